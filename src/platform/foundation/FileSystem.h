@@ -1,0 +1,24 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Folders the application keeps its files in, and the one atomic-write routine for stored state.
+// Any thread.
+namespace FileSystem {
+
+/// Sets the application's name and identity so QStandardPaths answers Sonarium's folders.
+void applyApplicationIdentity();
+
+/// AppDataLocation + "/Documents" (created, 0700): records, exports, "userProperties.plist".
+QString documentsDirectory();
+
+/// The system temporary folder + "/sonarium" (created): reports, scratch files.
+QString temporaryDirectory();
+
+/// Writes `bytes` to a temporary file beside `path`, fsyncs it and renames it over `path`, so a
+/// crash leaves either the old or the new file, never a torn one. Creates missing folders.
+/// `privateFile` makes the file 0600 and a newly created folder 0700. Answers false and logs
+/// the reason when any step fails; the old file is then untouched.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool privateFile = true);
+
+}  // namespace FileSystem

@@ -1,0 +1,76 @@
+#pragma once
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QVariantMap>
+
+/// The user-defaults store: one property-list file of typed values (strings, 64-bit integers,
+/// reals, booleans, dates, data, arrays, dictionaries) plus registered defaults that answer for
+/// keys never written.
+///
+/// Reads and writes go to memory under a lock, from any thread. Writes are flushed coalesced
+/// (shortly after the last change), at once on synchronize() and when the application quits,
+/// through a temporary file, fsync and rename, so a crash mid-write leaves the previous file.
+/// The previous good file is kept beside it as "<file>.bak". A corrupt file is moved aside as
+/// "<file>.corrupt-<timestamp>" with a logged error and the store starts empty (falling back to
+/// the backup when that one loads). The file is private to the user (0600, folder 0700).
+class UserDefaults : public QObject {
+    Q_OBJECT
+public:
+    /// The application's store, at AppDataLocation/Preferences/com.sonarium.app.plist.
+    static UserDefaults& standard();
+    static void resetStandardForTesting();
+
+    /// A store over `filePath` (tests use this to simulate a relaunch on the same file).
+    explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
+
+    QString filePath() const { return filePath_; }
+
+    /// Stored value, else registered default, else an invalid QVariant.
+    QVariant objectForKey(const QString& key) const;
+    QString stringForKey(const QString& key) const;        ///< "" when absent or not a string
+    qint64 integerForKey(const QString& key) const;        ///< 0 when absent; converts numbers/strings
+    double doubleForKey(const QString& key) const;         ///< 0 when absent
+    bool boolForKey(const QString& key) const;             ///< false when absent; "YES"/"1"/"true" count
+    QByteArray dataForKey(const QString& key) const;
+    QVariantList arrayForKey(const QString& key) const;
+    QVariantMap dictionaryForKey(const QString& key) const;
+    /// True only when the key was written (registered defaults do not count).
+    bool hasStoredValue(const QString& key) const;
+
+    /// Stores `value` (an invalid QVariant removes the key). Values a property list cannot
+    /// carry are refused with a logged error.
+    void setObject(const QVariant& value, const QString& key);
+    void setString(const QString& value, const QString& key) { setObject(value, key); }
+    void setInteger(qint64 value, const QString& key) { setObject(value, key); }
+    void setDouble(double value, const QString& key) { setObject(value, key); }
+    void setBool(bool value, const QString& key) { setObject(value, key); }
+    void removeObject(const QString& key) { setObject(QVariant(), key); }
+
+    /// Adds answers for keys that have no stored value; never written to the file.
+    void registerDefaults(const QVariantMap& defaults);
+
+    /// Writes pending changes now. Answers false (and logs) when the write failed.
+    bool synchronize();
+
+    /// Every stored key and value (not the registered defaults).
+    QVariantMap dictionaryRepresentation() const;
+
+signals:
+    /// Emitted (on the writer's thread) after a key's stored value changed.
+    void valueChanged(const QString& key);
+
+private:
+    void load();
+    void scheduleFlush();
+
+    const QString filePath_;
+    mutable QMutex mutex_;
+    QVariantMap values_;
+    QVariantMap defaults_;
+    bool dirty_ = false;
+    QTimer flushTimer_;
+};
