@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include "platform/foundation/Localization.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 
@@ -181,7 +182,7 @@ void CustomSwitch::setupLabels()
     const QFont font = AppFonts::namedFont(QStringLiteral("Avenir-Medium"), 13);
     for (int i = 0; i < 3; ++i) {
         Label* label = labels_[i];
-        label->setText(QString::fromLatin1(kDefaultTitles[i]));
+        label->setText(Localization::localizedString(QString::fromLatin1(kTitleKeys[i])));
         label->setTextAlignment(Qt::AlignHCenter);
         label->setFont(font);
         label->setTextColor(SwitchState(i) == switchState_ ? kSelectedLabel : kOtherLabel);

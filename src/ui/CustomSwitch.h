@@ -84,7 +84,8 @@ signals:
 protected:
     /// Gives the three labels their texts, colours, font and frames (above the thumb).
     virtual void setupLabels();
-    static constexpr std::array<const char*, 3> kDefaultTitles = {"OFF", "NR", "NC"};
+    /// Localisation keys of the default titles ("OFF", "NR", "NC").
+    static constexpr std::array<const char*, 3> kTitleKeys = {"ui.switch.off", "ui.switch.nr", "ui.switch.nc"};
 
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
