@@ -60,7 +60,7 @@ void reportError(const QString& event, const QString& description)
 }
 
 /// The token path, on the attribution queue.
-void attribute(const iAdAttributionService::TokenProvider& tokenProvider)
+void attribute(const iAdAttributionService::TokenProvider& tokenProvider, const QString& endpoint)
 {
     QString error;
     const std::optional<QString> token = tokenProvider(error);
@@ -69,7 +69,6 @@ void attribute(const iAdAttributionService::TokenProvider& tokenProvider)
         snmEventTracer::addAmplitudeEvent(QStringLiteral("attribution_token_error"));
         return;
     }
-    const QString endpoint = UserDefaults::standard().stringForKey(QString::fromLatin1(iAdAttributionService::kEndpointURLKey));
     if (endpoint.isEmpty()) {
         qCInfo(lcAttribution) << "no attribution endpoint is configured";
         return;
@@ -112,10 +111,12 @@ void attribute(const iAdAttributionService::TokenProvider& tokenProvider)
 
 void iAdAttributionService::sendAttributionDataIfNeeded()
 {
-    if (UserDefaults::standard().boolForKey(QString::fromLatin1(kDataSentKey)))
+    const UserDefaults& store = UserDefaults::standard();
+    if (store.boolForKey(QString::fromLatin1(kDataSentKey)))
         return;
+    const QString endpoint = store.stringForKey(QString::fromLatin1(kEndpointURLKey));
     AttributionQueue& attribution = queue();
-    attribution.pool.start([provider = attribution.tokenProvider] { attribute(provider); });
+    attribution.pool.start([provider = attribution.tokenProvider, endpoint] { attribute(provider, endpoint); });
 }
 
 void iAdAttributionService::setTokenProvider(TokenProvider provider)
