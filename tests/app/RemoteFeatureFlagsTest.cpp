@@ -2,7 +2,10 @@
 // 127.0.0.1, the single announcement on the main thread, and throttled or failed fetches.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 
@@ -200,4 +203,58 @@ TEST_F(RemoteFeatureFlagsTest, StoredSettingsDecideAutosaveAndTheDosimeterVideo)
     store.setBool(true, QStringLiteral("Dosimeter_Video_Tutorial_Shown"));
     EXPECT_FALSE(RemoteFeatureFlags::shouldShowDosimeterVideo());
     EXPECT_FALSE(RemoteFeatureFlags::shouldAddImmediateDosimeterNotification());
+}
+
+namespace {
+
+/// A cross-promotion controller that records the preload it is asked for.
+class RecordingCrossPromotion : public CrossPromotionController {
+public:
+    bool isControllerPrepared() const override { return prepared; }
+    void loadIconAndSKVCFromAppStoreWith(qint64 appId, std::function<void(bool)> completion) override
+    {
+        requestedAppIds.append(appId);
+        prepared = true;
+        completion(true);
+    }
+    bool prepared = false;
+    QList<qint64> requestedAppIds;
+};
+
+}  // namespace
+
+TEST_F(RemoteFeatureFlagsTest, ARemotePromotedAppIsPreloadedAndOfferedUntilTheUserHasSeenIt)
+{
+    auto promotion = std::make_shared<RecordingCrossPromotion>();
+    RemoteFeatureFlags::setCrossPromotionController(promotion);
+    EXPECT_FALSE(RemoteFeatureFlags::needToShowCrossPromo()) << "no promoted app before a fetch";
+
+    Server server(answering(200, R"({"crossPromoAppID": "1234567"})"));
+    serveConfiguration(server);
+    RemoteFeatureFlags::updateVariablesFromServer();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announcements.count > 0; }));
+    EXPECT_EQ(promotion->requestedAppIds, QList<qint64>{1234567});
+    EXPECT_TRUE(RemoteFeatureFlags::needToShowCrossPromo());
+
+    UserDefaults::standard().setBool(true, QStringLiteral("1234567"));
+    EXPECT_FALSE(RemoteFeatureFlags::needToShowCrossPromo());
+}
+
+TEST_F(RemoteFeatureFlagsTest, TheInformationDialogNeedsASubmittedScreen)
+{
+    QWidget screen;
+    screen.show();
+    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("not shown"));
+    EXPECT_EQ(screen.findChild<QMessageBox*>(), nullptr);
+
+    RemoteFeatureFlags::submitLastKnownController(&screen);
+    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("Daily noise dose has been successfully reset"));
+    QMessageBox* dialog = screen.findChild<QMessageBox*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text(), QStringLiteral("Daily noise dose has been successfully reset"));
+    EXPECT_TRUE(dialog->windowTitle().isEmpty());
+    ASSERT_EQ(dialog->buttons().size(), 1);
+    EXPECT_EQ(dialog->buttons().first()->text(), QStringLiteral("OK"));
+    dialog->buttons().first()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>() == nullptr; }));
 }
