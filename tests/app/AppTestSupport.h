@@ -1,8 +1,13 @@
 #pragma once
 #include <QCoreApplication>
 
+#include "app/RemoteFeatureFlags.h"
+#include "platform/cloud/RemoteConfig.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestSupport.h"
 
 namespace AppTestSupport {
 
@@ -14,6 +19,23 @@ inline void relaunch()
     QCoreApplication::sendPostedEvents();
     SharedInstances::resetAllForTesting();
     UserDefaults::resetStandardForTesting();
+}
+
+/// Serves `json` as the remote configuration from a server on 127.0.0.1 and lets the flags fetch
+/// and apply it; answers whether "kDidGetFirebaseConfig" came.
+inline bool applyRemoteConfiguration(const QByteArray& json)
+{
+    LoopbackHttpServer server([json](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, json, {}};
+    });
+    UserDefaults::standard().setString(server.url().toString(), QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
+    bool announced = false;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        nullptr, QString::fromLatin1(kDidGetFirebaseConfig), [&](const Notification&) { announced = true; });
+    RemoteFeatureFlags::updateVariablesFromServer();
+    TestSupport::waitUntil([&] { return announced; });
+    NotificationCenter::defaultCenter().removeObserver(token);
+    return announced;
 }
 
 }  // namespace AppTestSupport

@@ -51,17 +51,6 @@ void storeEventsStack(const QString& stack)
 }
 
 /// Applies a remote configuration that switches the stories push on, through the real fetch.
-void applyRemoteConfiguration(const QByteArray& json)
-{
-    LoopbackHttpServer server([json](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, json, {}}; });
-    UserDefaults::standard().setString(server.url().toString(), QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
-    bool announced = false;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        nullptr, QString::fromLatin1(kDidGetFirebaseConfig), [&](const Notification&) { announced = true; });
-    RemoteFeatureFlags::updateVariablesFromServer();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return announced; }));
-    NotificationCenter::defaultCenter().removeObserver(token);
-}
 
 }  // namespace
 
@@ -77,7 +66,7 @@ TEST(EventTracer, LaunchNumberCountsTheLaunchMarkersOfTheStoredStackAcrossRelaun
 
 TEST(EventTracer, TheStackIsPushedUnderStoriesOnlyWhenLongerThanTheLimitAndOnlyOnce)
 {
-    applyRemoteConfiguration(R"({"pushStories": true, "stackLengthToPush": "2000"})");
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"pushStories": true, "stackLengthToPush": "2000"})"));
     storeEventsStack(QString(2000, QLatin1Char('x')));
     snmEventTracer::pushInfoIfNeeded();
     EXPECT_TRUE(storiesPushes().isEmpty()) << "exactly the limit is not pushed";
@@ -91,7 +80,7 @@ TEST(EventTracer, TheStackIsPushedUnderStoriesOnlyWhenLongerThanTheLimitAndOnlyO
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("storiesPushed")), QStringLiteral("YES"));
 
     AppTestSupport::relaunch();
-    applyRemoteConfiguration(R"({"pushStories": true, "stackLengthToPush": "10"})");
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"pushStories": true, "stackLengthToPush": "10"})"));
     EXPECT_EQ(storiesPushes().size(), 1) << "the stack is pushed once per installation";
 }
 

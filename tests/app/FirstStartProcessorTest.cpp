@@ -25,17 +25,6 @@ QVariantMap userProperties()
     return PlistFile::dictionaryWithPlistFileAtPath(snmFirstStartProcessor::userPropertiesFilePath());
 }
 
-void applyRemoteConfiguration(const QByteArray& json)
-{
-    LoopbackHttpServer server([json](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, json, {}}; });
-    UserDefaults::standard().setString(server.url().toString(), QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
-    bool announced = false;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        nullptr, QString::fromLatin1(kDidGetFirebaseConfig), [&](const Notification&) { announced = true; });
-    RemoteFeatureFlags::updateVariablesFromServer();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return announced; }));
-    NotificationCenter::defaultCenter().removeObserver(token);
-}
 
 }  // namespace
 
@@ -67,8 +56,8 @@ TEST(FirstStartProcessor, LaterLaunchesKeepTheRecordedValuesWhateverTheRemoteCon
     const QVariantMap first = userProperties();
 
     AppTestSupport::relaunch();
-    applyRemoteConfiguration(R"({"notificationRequestOverlayType": 3, "firstTabBarItemType": 5,
-                                 "soundTypeDetectionEnabled": false})");
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 3, "firstTabBarItemType": 5,
+                                 "soundTypeDetectionEnabled": false})"));
     snmFirstStartProcessor::fireFirstSetupFirebaseParams();
     EXPECT_EQ(userProperties(), first);
 }
@@ -79,7 +68,7 @@ TEST(FirstStartProcessor, ADeletedFileIsWrittenAgainFromTheCurrentValues)
     QFile::remove(snmFirstStartProcessor::userPropertiesFilePath());
 
     AppTestSupport::relaunch();
-    applyRemoteConfiguration(R"({"firstTabBarItemType": 5, "notificationRequestOverlayType": 1})");
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"firstTabBarItemType": 5, "notificationRequestOverlayType": 1})"));
     snmFirstStartProcessor::fireFirstSetupFirebaseParams();
     const QVariantMap properties = userProperties();
     EXPECT_EQ(properties.size(), 53);
@@ -125,7 +114,8 @@ TEST(FirstStartProcessor, RemoteNotificationIdentifiersOfUsableEntriesAreRecorde
         QJsonObject{{"time_interval", 60}, {"notification_type", 1}, {"notification_body", "no identifier"}},
     };
     const QString list = QString::fromUtf8(QJsonDocument(QJsonObject{{"notifications", entries}}).toJson());
-    applyRemoteConfiguration(QJsonDocument(QJsonObject{{"addNewPushesAtStartup", true}, {"local_notifications_json", list}}).toJson());
+    const QJsonObject configuration{{"addNewPushesAtStartup", true}, {"local_notifications_json", list}};
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(QJsonDocument(configuration).toJson()));
     snmFirstStartProcessor::fireFirstSetupFirebaseParams();
     EXPECT_EQ(userProperties().value("firebase_local_notification_ids").toString(),
               QStringLiteral("spectrum_1h dosimeter_1d "));
