@@ -3,7 +3,21 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <QDebug>
+#include <QString>
+#include <QVariant>
+
 #include <functional>
+#include <ostream>
+
+// Readable GoogleTest failure messages for Qt values.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    QString text;
+    QDebug(&text) << v;
+    *os << text.toStdString();
+}
 
 namespace TestSupport {
 

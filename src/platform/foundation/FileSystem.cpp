@@ -12,6 +12,12 @@
 Q_LOGGING_CATEGORY(lcFiles, "sonarium.files")
 
 namespace {
+std::function<void()>& beforeCommitHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 QString ensureDirectory(const QString& path, bool privateDir)
 {
     QDir dir(path);
@@ -62,9 +68,16 @@ bool FileSystem::writeFileAtomically(const QString& path, const QByteArray& byte
         file.cancelWriting();
         return false;
     }
+    if (beforeCommitHook())
+        beforeCommitHook()();
     if (!file.commit()) {
         qCWarning(lcFiles) << "Cannot replace" << path << ":" << file.errorString();
         return false;
     }
     return true;
+}
+
+void FileSystem::setBeforeCommitHookForTesting(std::function<void()> hook)
+{
+    beforeCommitHook() = std::move(hook);
 }

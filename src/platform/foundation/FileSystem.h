@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Folders the application keeps its files in, and the one atomic-write routine for stored state.
 // Any thread.
 namespace FileSystem {
@@ -20,5 +22,9 @@ QString temporaryDirectory();
 /// `privateFile` makes the file 0600 and a newly created folder 0700. Answers false and logs
 /// the reason when any step fails; the old file is then untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool privateFile = true);
+
+/// Test hook run after the temporary file is written and synced, just before the rename
+/// (crash-consistency tests kill the process there). Empty by default.
+void setBeforeCommitHookForTesting(std::function<void()> hook);
 
 }  // namespace FileSystem

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class UserDefaultsTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/Preferences/store.plist"; }
+};
+
+TEST_F(UserDefaultsTest, StoredValuesSurviveARelaunchWithTheirTypes)
+{
+    {
+        UserDefaults store(path());
+        store.setString("dB-C", "weighting");
+        store.setInteger(500, "RESPONSE_TIME_IN_MILLISECONDS");
+        store.setDouble(2.5, "calibration");
+        store.setBool(true, "flag");
+        store.setObject(QVariantList{"a", 1}, "list");
+        store.setObject(QByteArray("\x01\x02"), "blob");
+        ASSERT_TRUE(store.synchronize());
+    }
+    UserDefaults relaunched(path());
+    EXPECT_EQ(relaunched.stringForKey("weighting"), "dB-C");
+    EXPECT_EQ(relaunched.integerForKey("RESPONSE_TIME_IN_MILLISECONDS"), 500);
+    EXPECT_DOUBLE_EQ(relaunched.doubleForKey("calibration"), 2.5);
+    EXPECT_TRUE(relaunched.boolForKey("flag"));
+    EXPECT_EQ(relaunched.arrayForKey("list"), (QVariantList{"a", qint64(1)}));
+    EXPECT_EQ(relaunched.dataForKey("blob"), QByteArray("\x01\x02"));
+}
+
+TEST_F(UserDefaultsTest, RegisteredDefaultsAnswerOnlyForMissingKeysAndAreNeverWritten)
+{
+    {
+        UserDefaults store(path());
+        store.setString("dB-B", "weighting");
+        store.registerDefaults({{"weighting", "dB-A"}, {"AUTO_SAVE_TIME", 30}});
+        EXPECT_EQ(store.stringForKey("weighting"), "dB-B");
+        EXPECT_EQ(store.integerForKey("AUTO_SAVE_TIME"), 30);
+        EXPECT_FALSE(store.hasStoredValue("AUTO_SAVE_TIME"));
+    }
+    UserDefaults relaunched(path());
+    EXPECT_FALSE(relaunched.objectForKey("AUTO_SAVE_TIME").isValid());
+}
+
+TEST_F(UserDefaultsTest, TypedReadersAnswerNeutralValuesForOtherTypes)
+{
+    UserDefaults store(path());
+    store.setString("YES", "runAtStartup");
+    store.setInteger(7, "number");
+    EXPECT_TRUE(store.boolForKey("runAtStartup"));
+    EXPECT_EQ(store.stringForKey("number"), "");
+    EXPECT_TRUE(store.arrayForKey("number").isEmpty());
+    EXPECT_EQ(store.integerForKey("absent"), 0);
+    EXPECT_FALSE(store.boolForKey("absent"));
+}
+
+TEST_F(UserDefaultsTest, WritesAreFlushedWithoutAnExplicitSynchronize)
+{
+    UserDefaults store(path());
+    store.setString("x", "key");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(path()); }));
+    EXPECT_EQ(UserDefaults(path()).stringForKey("key"), "x");
+}
+
+TEST_F(UserDefaultsTest, TheFileIsPrivateToTheUser)
+{
+    UserDefaults store(path());
+    store.setString("x", "key");
+    ASSERT_TRUE(store.synchronize());
+    const auto groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                              | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(path()) & groupOrOther);
+}
+
+TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndTheBackupRestored)
+{
+    {
+        UserDefaults store(path());
+        store.setString("first", "key");
+        ASSERT_TRUE(store.synchronize());
+        store.setString("second", "key");
+        ASSERT_TRUE(store.synchronize());  // keeps the "first" file as the backup
+    }
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<plist><dict><key>broken");
+    file.close();
+
+    UserDefaults relaunched(path());
+    EXPECT_EQ(relaunched.stringForKey("key"), "first");
+    const QStringList aside = QDir(dir.path() + "/Preferences").entryList({"store.plist.corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    QFile moved(dir.path() + "/Preferences/" + aside.first());
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "<plist><dict><key>broken") << "the corrupt file must be kept, not overwritten";
+}
+
+TEST_F(UserDefaultsTest, AWriterKilledBeforeTheRenameLeavesThePreviousValues)
+{
+    {
+        UserDefaults store(path());
+        store.setString("before", "key");
+        ASSERT_TRUE(store.synchronize());
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileSystem::setBeforeCommitHookForTesting([] { ::kill(::getpid(), SIGKILL); });
+        UserDefaults store(path());
+        store.setString("after", "key");
+        store.synchronize();
+        ::_exit(0);  // not reached: the hook kills the writer
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    UserDefaults relaunched(path());
+    EXPECT_EQ(relaunched.stringForKey("key"), "before");
+}
+
+TEST_F(UserDefaultsTest, ValuesAPropertyListCannotHoldAreRefused)
+{
+    UserDefaults store(path());
+    store.setObject(QPointF(1, 2), "point");
+    EXPECT_FALSE(store.objectForKey("point").isValid());
+}
+
+TEST(StandardUserDefaults, LivesInTheApplicationDataFolder)
+{
+    UserDefaults::standard().setString("x", "key");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(QFile::exists(UserDefaults::standard().filePath()));
+}
+
+}  // namespace
