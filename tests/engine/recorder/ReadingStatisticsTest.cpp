@@ -96,7 +96,8 @@ TEST(ReadingStatistics, EveryPollFromTwoReaderThreadsCountsWhileTheValueChanges)
 {
     ReadingStatistics statistics;
     statistics.restart();
-    constexpr int kPollsPerReader = 20000;
+    statistics.setCalibratedValue(40);
+    constexpr int kPollsPerReader = 200000;
     std::atomic<bool> stop{false};
 
     QThread* writer = QThread::create([&] {

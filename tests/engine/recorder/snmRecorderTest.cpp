@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "RecorderTestDoubles.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
