@@ -36,7 +36,8 @@ public:
     static constexpr int kAveragedFrames = 15;
 
     /// Main thread. Makes the windows, the FFT work arrays and the average for N samples.
-    /// N must be a supported frame size (MathParams::isSupportedFrameSize); callers check.
+    /// N should be a supported frame size (MathParams::isSupportedFrameSize); any other value
+    /// is logged as an error and the default size 512 is used instead.
     explicit BufferManager(uint32_t frameLength);
     /// Main thread, capture stopped.
     ~BufferManager();
@@ -104,6 +105,7 @@ private:
 
     const uint32_t mFFTInputBufferLen_;
 
+
     // Writer side (audio thread; the main thread touches it only while capture is stopped).
     std::vector<float> history_;  // ring of the newest N samples
     uint32_t historyWritePos_ = 0;
@@ -125,5 +127,4 @@ private:
     std::atomic<uint32_t> lastOversizedFrames_{0};  // length of the last oversized slice, for the log
 
     std::unique_ptr<FFTHelper> helper_;  // main thread
-    std::vector<float> readCopy_;        // main thread: the windowed private copy
 };
