@@ -16,6 +16,7 @@
 #include "engine/recorder/snmRecorder.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 #include "records/FileRecorderManager.h"
 
@@ -125,7 +126,7 @@ TEST_F(SnmRecorderTest, NonFiniteLevelInAnyHandlerIsASpike)
             EXPECT_EQ(recorder().calibratedValue(), 0);
             EXPECT_EQ(spectrum.holdResets, ++expectedResets);
             ASSERT_EQ(LogCapture::messages().size(), 1);
-            EXPECT_TRUE(LogCapture::messages().first().startsWith("Spike detected: ")) << LogCapture::messages().first();
+            EXPECT_TRUE(LogCapture::messages().first().startsWith("Spike detected: ")) << qPrintable(LogCapture::messages().first());
         }
     }
 }
