@@ -81,12 +81,8 @@ snmRecorder::snmRecorder()
     monotonicClock_.start();
 }
 
-snmRecorder::~snmRecorder()
-{
-    SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
-    if (spectrum && spectrum->delegate() == this)
-        spectrum->setDelegate(nullptr);
-}
+// The container holds its delegate weakly (a QObject), so it forgets this controller by itself.
+snmRecorder::~snmRecorder() = default;
 
 // ---- measuring ----
 
