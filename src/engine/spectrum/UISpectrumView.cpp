@@ -1,6 +1,8 @@
 #include "engine/spectrum/UISpectrumView.h"
 
 #include <QLoggingCategory>
+#include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -31,10 +33,28 @@ UISpectrumView::UISpectrumView(unsigned spectrumMode, int graphType, int scaleTy
     , spectrumMode_(spectrumMode)
     , graphType_(graphType)
 {
+    const SpectrumStyle defaults;
+    mainChartColor_ = defaults.mainChartColor;
+    mainFillColor_ = defaults.mainFillColor;
+    mainChartWidth_ = defaults.mainChartWidth;
+    supportChartColor_ = defaults.supportChartColor;
+    supportFillColor_ = defaults.supportFillColor;
+    supportChartWidth_ = defaults.supportChartWidth;
+    markerColor_ = defaults.markerColor;
+    markerWidth_ = defaults.markerWidth;
+    barsColor_ = defaults.barsColor;
+    maxBarColor_ = defaults.maxBarColor;
+    planchesColor_ = defaults.planchesColor;
+    peakMarkerWidth_ = defaults.peakMarkerWidth;
+    // Transparent: the container's axes and grid show through where nothing is drawn.
+    setAttribute(Qt::WA_NoSystemBackground);
+    updateBackingSize();
+
     analysis_.setScaleType(scaleType);
     audioController_->setStopAllActions(stopAllActions_);
     animationTimer_.setTimerType(Qt::PreciseTimer);
     connect(&animationTimer_, &QTimer::timeout, this, &UISpectrumView::invalidate);
+    drawView();
 }
 
 UISpectrumView::~UISpectrumView()
@@ -52,8 +72,9 @@ void UISpectrumView::invalidate()
     MaximusDelegate* delegate = liveDelegate();
     if (delegate && analysis_.fullOctaveOutput().size() == SpectrumAnalysis::kFullOctaveBands)
         delegate->setFullOctaveOutput(analysis_.fullOctaveOutput());
+    geometry_.rebuildVertexLists(needSpline_ && graphType_ == 0);
     if (needDrawPlot_)
-        update();
+        drawView();
     sendResultsToDelegate();
 }
 
@@ -167,6 +188,8 @@ void UISpectrumView::setMathParams(MathParams params)
 void UISpectrumView::setScaleType(int scaleType)
 {
     analysis_.setScaleType(scaleType);
+    if (spectrogram_.isSetUp())
+        spectrogram_.clearTextures(sonogramPalette_);
 }
 
 void UISpectrumView::setCurrentCalibration(std::shared_ptr<Calibration> calibration)
@@ -244,4 +267,144 @@ void UISpectrumView::stopFileRecord()
 void UISpectrumView::pauseFileRecord()
 {
     audioController_->pauseFileRecord();
+}
+
+// ---- drawing ----
+
+void UISpectrumView::drawView()
+{
+    if (spectrumMode_ != 0) {
+        if (!spectrogram_.isSetUp())
+            setUpSpectrogram();
+        if (isSpectrogramColumnDue()) {
+            const std::vector<float>& bins = analysis_.sonogramData();
+            spectrogram_.renderColumn(bins.data(), bins.size(), analysis_.scaleType(), sonogramPalette_);
+            sonogramLastUpdate_.emplace();
+            sonogramLastUpdate_->start();
+        }
+    } else if (!SpectrumPixelMapping::isOctaveScale(analysis_.scaleType())) {
+        graphType_ = 0;  // bars exist only in the octave modes
+    }
+    update();
+}
+
+bool UISpectrumView::isSpectrogramColumnDue() const
+{
+    return !sonogramLastUpdate_ || sonogramMinimumUpdateInterval_ <= 0
+           || double(sonogramLastUpdate_->nsecsElapsed()) / 1e9 > sonogramMinimumUpdateInterval_;
+}
+
+void UISpectrumView::setUpSpectrogram()
+{
+    if (spectrogram_.setUp(backingWidth(), backingHeight(), sonogramPalette_)) {
+        loggedSpectrogramFailure_ = false;
+        return;
+    }
+    if (!loggedSpectrogramFailure_)
+        qCCritical(lcSpectrumView, "No memory for the spectrogram of %d x %d pixels: it stays empty", backingWidth(),
+                   backingHeight());
+    loggedSpectrogramFailure_ = true;
+}
+
+const SpectrumGraphFrame& UISpectrumView::buildGraphFrame()
+{
+    SpectrumGraphFrame::Input input;
+    input.backingWidth = backingWidth();
+    input.backingHeight = backingHeight();
+    input.scaleType = analysis_.scaleType();
+    input.graphType = graphType_;
+    input.needFill = needFill_;
+    input.holdMaximum = analysis_.isHoldMaximum();
+    input.holdMinimum = analysis_.isHoldMinimum();
+    input.isMaxReady = analysis_.isMaxReady();
+    input.needPeakMarker = needPeakMarker_;
+    input.markerPosition = geometry_.markerPosition();
+    input.mainData = &geometry_.mainData();
+    input.maxesData = &geometry_.maxesData();
+    input.minsData = &geometry_.minsData();
+    graphFrame_.build(input, resolvedStyle());
+    return graphFrame_;
+}
+
+bool UISpectrumView::isBarsType() const
+{
+    return graphType_ == 1 && SpectrumPixelMapping::isOctaveScale(analysis_.scaleType());
+}
+
+SpectrumStyle UISpectrumView::resolvedStyle() const
+{
+    SpectrumStyle style;
+    style.mainChartColor = mainChartColor_.resolved();
+    style.mainFillColor = mainFillColor_.resolved();
+    style.mainChartWidth = mainChartWidth_;
+    style.supportChartColor = supportChartColor_.resolved();
+    style.supportFillColor = supportFillColor_.resolved();
+    style.supportChartWidth = supportChartWidth_;
+    style.markerColor = markerColor_.resolved();
+    style.markerWidth = markerWidth_;
+    style.barsColor = barsColor_.resolved();
+    style.maxBarColor = maxBarColor_.resolved();
+    style.planchesColor = planchesColor_.resolved();
+    style.peakMarkerColor = peakMarkerColor_.resolved();
+    style.peakMarkerWidth = peakMarkerWidth_;
+    return style;
+}
+
+void UISpectrumView::setSonogramColors(const QVariantList& stops)
+{
+    sonogramPalette_ = SpectrogramPalette::fromDictionaries(stops);
+}
+
+QVariantMap UISpectrumView::getValueByX(double x) const
+{
+    const auto value = geometry_.getValueByX(x);
+    return value ? value->toDictionary() : QVariantMap{};
+}
+
+QVariantMap UISpectrumView::getValueMaximumByX(double x) const
+{
+    return geometry_.getValueMaximumByX(x).toDictionary();
+}
+
+QVariantMap UISpectrumView::getValueMinimumByX(double x) const
+{
+    return geometry_.getValueMinimumByX(x).toDictionary();
+}
+
+void UISpectrumView::setMarkerAt(float x)
+{
+    geometry_.setMarkerAt(x);
+    update();
+}
+
+void UISpectrumView::updateBackingSize()
+{
+    const double ratio = devicePixelRatioF();
+    geometry_.setBackingSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+}
+
+void UISpectrumView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    spectrogram_.freeSpectrumObjects();
+    updateBackingSize();
+    if (spectrumMode_ != 0)
+        drawView();
+}
+
+void UISpectrumView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!painter.isActive()) {
+        qCWarning(lcSpectrumView) << "Spectrum plot not drawn: no painter for the widget";
+        return;
+    }
+    const double ratio = devicePixelRatioF();
+    if (spectrumMode_ != 0) {
+        SpectrumPainter::useDrawablePixels(painter, ratio);
+        SpectrumPainter::paintSpectrogram(painter, spectrogram_);
+    } else {
+        SpectrumPainter::useDrawableCoordinates(painter, ratio, backingHeight());
+        painter_.paintGraph(painter, buildGraphFrame());
+    }
 }

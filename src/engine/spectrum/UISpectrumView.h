@@ -1,16 +1,26 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "engine/fft/MathParams.h"
 #include "engine/spectrum/AreaParams.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
+#include "engine/spectrum/SpectrumPainter.h"
+#include "engine/spectrum/drawing/SpectrogramColumns.h"
+#include "engine/spectrum/drawing/SpectrogramPalette.h"
+#include "engine/spectrum/drawing/SpectrumGraphFrame.h"
+#include "engine/spectrum/drawing/SpectrumPlotGeometry.h"
+#include "engine/spectrum/drawing/SpectrumStyle.h"
+#include "ui/PaletteColor.h"
 
 class Calibration;
 class MaximusDelegate;
@@ -19,7 +29,16 @@ class SAudioController;
 // The spectrum plot. It owns the process's one SAudioController (the capture chain) and a
 // SpectrumAnalysis, runs the display tick (every 1/24 s while animating) and hands each tick's
 // results to its maximus delegate (the spectrum container): setFullOctaveOutput, then setMaximus.
-// This widget is the analysis half; it draws nothing of its own yet.
+//
+// Drawing: in the graph mode (spectrumMode 0) each tick rebuilds the vertex lists
+// (SpectrumPlotGeometry) and the widget paints a SpectrumGraphFrame: a line (smoothed or plain,
+// optionally filled) or octave bars, the held maximum and minimum curves, the peak marker and the
+// touch marker. In the spectrogram mode (1) each tick adds one column to the scrolling
+// SpectrogramColumns (at most one per sonogramMinimumUpdateInterval seconds). The widget's
+// background stays transparent so the container's axes and grid show through. Geometry is in
+// pixels of the drawable (widget size x device pixel ratio), origin bottom left, y up; the
+// container converts touches to these pixels. A frame that cannot be drawn is logged and
+// left empty.
 //
 // Capture starts only through startAnimation(): making the view opens no capture stream, so
 // nothing records before the measurement controller has the record permission.
@@ -77,14 +96,16 @@ public:
     void setMathParams(MathParams params);
     MathParams mathParams() const { return mathParams_; }
 
+    /// Also clears the spectrogram columns when they exist.
     void setScaleType(int scaleType);
     int scaleType() const { return analysis_.scaleType(); }
 
     void setCurrentCalibration(std::shared_ptr<Calibration> calibration);
     const std::shared_ptr<Calibration>& currentCalibration() const;
 
-    AreaParams areaParams() const { return areaParams_; }
-    void setAreaParams(AreaParams params) { areaParams_ = params; }
+    AreaParams areaParams() const { return geometry_.areaParams(); }
+    void setAreaParams(AreaParams params) { geometry_.setAreaParams(params); }
+    /// 0 graph, 1 spectrogram.
     unsigned spectrumMode() const { return spectrumMode_; }
     void setSpectrumMode(unsigned mode) { spectrumMode_ = mode; }
     int graphType() const { return graphType_; }
@@ -127,14 +148,98 @@ public:
     void stopFileRecord();
     void pauseFileRecord();
 
+    // ---- drawing ----
+
+    /// One frame: in the spectrogram mode makes the columns when missing and adds a column
+    /// when one is due; in the graph mode drops graph type 1 outside the octave modes. Then
+    /// schedules a repaint.
+    void drawView();
+    /// Drawable size in pixels.
+    int backingWidth() const { return geometry_.backingWidth(); }
+    int backingHeight() const { return geometry_.backingHeight(); }
+    /// The vertex lists, marker and look-ups of the last tick.
+    const SpectrumPlotGeometry& geometry() const { return geometry_; }
+    /// The graph frame as the next paint draws it, built from the current state.
+    const SpectrumGraphFrame& buildGraphFrame();
+    /// Whether bars are drawn: graph type 1 in an octave mode.
+    bool isBarsType() const;
+
+    // ---- style (colours follow the colour scheme when given as palette names) ----
+
+    PaletteColor mainChartColor() const { return mainChartColor_; }
+    void setMainChartColor(const PaletteColor& color) { mainChartColor_ = color; }
+    PaletteColor mainFillColor() const { return mainFillColor_; }
+    void setMainFillColor(const PaletteColor& color) { mainFillColor_ = color; }
+    double mainChartWidth() const { return mainChartWidth_; }
+    void setMainChartWidth(double pixels) { mainChartWidth_ = pixels; }
+    PaletteColor supportChartColor() const { return supportChartColor_; }
+    void setSupportChartColor(const PaletteColor& color) { supportChartColor_ = color; }
+    PaletteColor supportFillColor() const { return supportFillColor_; }
+    void setSupportFillColor(const PaletteColor& color) { supportFillColor_ = color; }
+    double supportChartWidth() const { return supportChartWidth_; }
+    void setSupportChartWidth(double pixels) { supportChartWidth_ = pixels; }
+    PaletteColor markerColor() const { return markerColor_; }
+    void setMarkerColor(const PaletteColor& color) { markerColor_ = color; }
+    double markerWidth() const { return markerWidth_; }
+    void setMarkerWidth(double pixels) { markerWidth_ = pixels; }
+    PaletteColor barsColor() const { return barsColor_; }
+    void setBarsColor(const PaletteColor& color) { barsColor_ = color; }
+    PaletteColor maxBarColor() const { return maxBarColor_; }
+    void setMaxBarColor(const PaletteColor& color) { maxBarColor_ = color; }
+    PaletteColor planchesColor() const { return planchesColor_; }
+    void setPlanchesColor(const PaletteColor& color) { planchesColor_ = color; }
+    /// None until set: no peak marker is drawn without a colour.
+    PaletteColor peakMarkerColor() const { return peakMarkerColor_; }
+    void setPeakMarkerColor(const PaletteColor& color) { peakMarkerColor_ = color; }
+    double peakMarkerWidth() const { return peakMarkerWidth_; }
+    void setPeakMarkerWidth(double pixels) { peakMarkerWidth_ = pixels; }
+    /// The style resolved under the current colour scheme.
+    SpectrumStyle resolvedStyle() const;
+
+    // ---- spectrogram ----
+
+    /// Palette stops {"level": 0 .. 1, "color": QColor} in ascending level; malformed stops are
+    /// logged and left out. Applies to columns drawn from now on.
+    void setSonogramColors(const QVariantList& stops);
+    const SpectrogramPalette& sonogramColors() const { return sonogramPalette_; }
+    /// Least seconds between two spectrogram columns (0: a column every tick).
+    void setSonogramMinimumUpdateInterval(double seconds) { sonogramMinimumUpdateInterval_ = seconds; }
+    double sonogramMinimumUpdateInterval() const { return sonogramMinimumUpdateInterval_; }
+    bool isSpectrogramInited() const { return spectrogram_.isSetUp(); }
+    const SpectrogramColumns& spectrogram() const { return spectrogram_; }
+
+    // ---- pixel look-ups and the touch marker (x in drawable pixels) ----
+
+    double getScale() const { return geometry_.getScale(); }
+    double getFreqForX(double x) const { return geometry_.getFreqForX(x); }
+    size_t getIndexForX(double x) const { return geometry_.getIndexForX(x); }
+    double getFreqMaximumForX(double x) const { return geometry_.getFreqMaximumForX(x); }
+    /// {"volume", "frequency"} of the spectrum under x; empty when there are no values.
+    QVariantMap getValueByX(double x) const;
+    QVariantMap getValueMaximumByX(double x) const;
+    QVariantMap getValueMinimumByX(double x) const;
+    /// Snaps the marker to the nearest drawn point (SpectrumMarker) and repaints.
+    void setMarkerAt(float x);
+    bool isMarkerVisible() const { return geometry_.isMarkerVisible(); }
+    float getCurrentX() const { return geometry_.getCurrentX(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    /// A new size restarts the spectrogram empty at that size and redraws at once in the
+    /// spectrogram mode.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void sendResultsToDelegate();
     MaximusDelegate* liveDelegate() const;
+    void updateBackingSize();
+    void setUpSpectrogram();
+    bool isSpectrogramColumnDue() const;
 
     SpectrumAnalysis analysis_;
+    SpectrumPlotGeometry geometry_{analysis_};
     std::unique_ptr<SAudioController> audioController_;
     MathParams mathParams_;
-    AreaParams areaParams_;
     unsigned spectrumMode_ = 0;
     int graphType_ = 0;
     bool needDrawPlot_ = true;
@@ -149,4 +254,27 @@ private:
 
     QTimer animationTimer_;
     double animationInterval_ = 1.0 / 24.0;
+
+    // Drawing.
+    SpectrumGraphFrame graphFrame_;
+    SpectrumPainter painter_;
+    SpectrogramColumns spectrogram_;
+    SpectrogramPalette sonogramPalette_;
+    double sonogramMinimumUpdateInterval_ = 0;
+    std::optional<QElapsedTimer> sonogramLastUpdate_;  // none before the first column
+    bool loggedSpectrogramFailure_ = false;
+
+    PaletteColor mainChartColor_;
+    PaletteColor mainFillColor_;
+    double mainChartWidth_;
+    PaletteColor supportChartColor_;
+    PaletteColor supportFillColor_;
+    double supportChartWidth_;
+    PaletteColor markerColor_;
+    double markerWidth_;
+    PaletteColor barsColor_;
+    PaletteColor maxBarColor_;
+    PaletteColor planchesColor_;
+    PaletteColor peakMarkerColor_;
+    double peakMarkerWidth_;
 };

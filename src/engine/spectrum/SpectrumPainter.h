@@ -1,0 +1,36 @@
+#pragma once
+#include <QPointF>
+
+#include <vector>
+
+class QPainter;
+class SpectrogramColumns;
+class SpectrumGraphFrame;
+
+// Paints the spectrum plot's frames with QPainter. Geometry comes in drawable pixels
+// (SpectrumGraphFrame, SpectrogramColumns); lines and the line graph are antialiased, fills and
+// bars are not. A frame holding coordinates that are not finite (a level that was not a
+// number) is not painted; the first such frame is logged.
+//
+// Main thread (paints the plot widget).
+class SpectrumPainter {
+public:
+    /// Makes the painter draw in drawable pixels with the origin at the bottom left and y up.
+    static void useDrawableCoordinates(QPainter& painter, double devicePixelRatio, int backingHeight);
+    /// Makes the painter draw in drawable pixels with the origin at the top left and y down.
+    static void useDrawablePixels(QPainter& painter, double devicePixelRatio);
+
+    /// Paints a graph frame; the painter must use drawable coordinates (y up).
+    void paintGraph(QPainter& painter, const SpectrumGraphFrame& frame);
+
+    /// Paints the spectrogram columns, newest at the right edge, 3 pixels each; the painter must
+    /// use drawable pixels (y down).
+    static void paintSpectrogram(QPainter& painter, const SpectrogramColumns& columns);
+
+private:
+    bool isDrawable(const SpectrumGraphFrame& frame);
+    void fillStrip(QPainter& painter, const std::vector<QPointF>& strip, const QColor& color);
+
+    std::vector<QPointF> polygon_;  // reused outline of a fill
+    bool loggedNotFinite_ = false;
+};

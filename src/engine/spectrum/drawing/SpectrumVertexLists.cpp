@@ -1,0 +1,71 @@
+#include "engine/spectrum/drawing/SpectrumVertexLists.h"
+
+#include <algorithm>
+
+#include "engine/spectrum/drawing/NaturalCubicSpline.h"
+
+namespace SpectrumVertexLists {
+
+namespace {
+constexpr double kNoPointYet = -100.0;      // left of any pixel, so the first drawn value is kept
+constexpr double kNoRunningTop = -10000.0;  // below any drawn height
+}  // namespace
+
+void vertexArrayFromData(const SpectrumPixelMapping& mapping, const float* values, size_t count, double minDiff,
+                         std::vector<QPointF>& out)
+{
+    out.clear();
+    if (count == 0)
+        return;
+    const bool octave = mapping.isOctaveMode();
+    if (octave)
+        out.emplace_back(0.0, mapping.yForValue(values[0]));
+
+    double lastX = kNoPointYet;
+    double runningTop = kNoRunningTop;
+    bool isFirstDrawn = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (!mapping.isDrawn(i, count))
+            continue;
+        const double x = mapping.xForIndex(i, count, isFirstDrawn);
+        const double y = mapping.yForValue(values[i]);
+        isFirstDrawn = false;
+        if (x - lastX > minDiff || i == count - 1) {
+            out.emplace_back(x, std::max(runningTop, y));
+            lastX = x;
+            runningTop = kNoRunningTop;
+        } else {
+            runningTop = std::max(runningTop, y);
+        }
+    }
+
+    if (octave)
+        out.emplace_back(double(mapping.backingWidth()), mapping.yForValue(values[count - 1]));
+}
+
+void splineVertexArrayFromData(const SpectrumPixelMapping& mapping, const float* values, size_t count,
+                               NaturalCubicSpline& spline, std::vector<QPointF>& knots, std::vector<QPointF>& out)
+{
+    vertexArrayFromData(mapping, values, count, kSplineKnotMinDiff, knots);
+    out.clear();
+    if (knots.empty())
+        return;
+    spline.fit(knots);
+    const double lastX = knots.back().x();
+    for (double x = 0; x < lastX; x += kSplineSampleStep)
+        out.emplace_back(x, spline.valueAt(x));
+    out.emplace_back(lastX, spline.valueAt(lastX));
+}
+
+void triangulateVertexArray(const std::vector<QPointF>& upper, const std::vector<QPointF>* lower,
+                            std::vector<QPointF>& strip)
+{
+    strip.clear();
+    for (size_t i = 0; i < upper.size(); ++i) {
+        const double bottom = (lower && i < lower->size()) ? (*lower)[i].y() : 0.0;
+        strip.emplace_back(upper[i].x(), bottom);
+        strip.push_back(upper[i]);
+    }
+}
+
+}  // namespace SpectrumVertexLists
