@@ -1,6 +1,8 @@
 #include "engine/spectrum/UISpectrumContainerView.h"
 
 #include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
 
@@ -12,15 +14,20 @@
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/spectrum/SpectrumModeSettings.h"
+#include "engine/spectrum/UISpectrumSonogramScaleView.h"
 #include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/axes/SpectrumAxesLayout.h"
 #include "platform/foundation/UserDefaults.h"
+#include "ui/Fonts.h"
 
 Q_LOGGING_CATEGORY(lcSpectrumContainer, "sonarium.engine.spectrum.container")
 
 namespace {
 constexpr double kCaptureRateHz = 44100.0;
-constexpr float kBottomMargin = 20.0f;     // room for the frequency labels
+constexpr float kBottomMargin = float(SpectrumAxesLayout::kBottomMargin);  // room for the frequency labels
 constexpr float kSonogramBottomMargin = 30.0f;
+constexpr double kDefaultLabelFontSize = 12;
+const QString kDefaultLabelFont = QStringLiteral("Avenir-Medium");
 
 int roundHalfAway(double value)
 {
@@ -28,7 +35,10 @@ int roundHalfAway(double value)
 }
 }  // namespace
 
-UISpectrumContainerView::UISpectrumContainerView(QWidget* parent) : QWidget(parent)
+UISpectrumContainerView::UISpectrumContainerView(QWidget* parent)
+    : UIScaleView(parent)
+    , axisLablesFont_(AppFonts::namedFont(kDefaultLabelFont, kDefaultLabelFontSize))
+    , axisVerticalLablesFont_(AppFonts::namedFont(kDefaultLabelFont, kDefaultLabelFontSize))
 {
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(40, 46, 46));
@@ -40,8 +50,12 @@ UISpectrumContainerView::UISpectrumContainerView(QWidget* parent) : QWidget(pare
     graphType_ = mode.graphType;
     spectrumMode_ = mode.spectrumMode;
 
+    const QRect plotRect = getUpdatedSpectrumRect().toRect();
     spectrumView_ = new UISpectrumView(spectrumMode_, graphType_, scaleType_, this);
-    spectrumView_->setGeometry(getUpdatedSpectrumRect().toRect());
+    spectrumView_->setGeometry(plotRect);
+    // Touches on the plot are the container's.
+    spectrumView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spectrumView_->setSonogramColors(defaultSonogramColors());
     spectrumView_->setMaximusDelegate(this);
 
     const BufferManager* manager = spectrumView_->audioController()
@@ -50,6 +64,11 @@ UISpectrumContainerView::UISpectrumContainerView(QWidget* parent) : QWidget(pare
     const uint32_t frameLength = manager ? manager->mFFTInputBufferLen()
                                          : static_cast<uint32_t>(spectrumView_->mathParams().frameSize);
     ensureDataBufferHolds(frameLength / 2);
+
+    sonogramScaleView_ = new UISpectrumSonogramScaleView(this, this);
+    sonogramScaleView_->setGeometry(plotRect);
+    sonogramScaleView_->hide();
+    needShowScale_ = true;
 
     connect(&dataProvideTimer_, &QTimer::timeout, this, &UISpectrumContainerView::provideData);
     startDataProvide();
@@ -86,6 +105,11 @@ void UISpectrumContainerView::pauseAnimation()
 void UISpectrumContainerView::setAnimationInterval(double seconds)
 {
     spectrumView_->setAnimationInterval(seconds);
+}
+
+void UISpectrumContainerView::setSonogramUpdateInterval(double seconds)
+{
+    spectrumView_->setSonogramMinimumUpdateInterval(seconds);
 }
 
 void UISpectrumContainerView::resetMaxMinData()
@@ -218,6 +242,7 @@ void UISpectrumContainerView::setScaleType(int scaleType)
     scaleType_ = scaleType;
     spectrumView_->setScaleType(scaleType);
     update();
+    sonogramScaleView_->update();
 }
 
 void UISpectrumContainerView::setGraphType(int graphType)
@@ -233,6 +258,7 @@ void UISpectrumContainerView::setGraphMode()
     spectrumMode_ = 0;
     layoutSpectrumView();
     spectrumView_->setSpectrumMode(spectrumMode_);
+    sonogramScaleView_->hide();
 }
 
 void UISpectrumContainerView::setSonogramMode(QSizeF paddings)
@@ -242,6 +268,7 @@ void UISpectrumContainerView::setSonogramMode(QSizeF paddings)
     spectrumMode_ = 1;
     layoutSpectrumView();
     spectrumView_->setSpectrumMode(spectrumMode_);
+    sonogramScaleView_->show();
 }
 
 void UISpectrumContainerView::setHoldMaximus(bool hold)
@@ -267,6 +294,162 @@ void UISpectrumContainerView::setNeedSpline(bool need)
 void UISpectrumContainerView::setNeedPeakMarker(bool need)
 {
     spectrumView_->setNeedPeakMarker(need);
+}
+
+// ---- plot styling ----
+
+void UISpectrumContainerView::setMainChartColor(const PaletteColor& color, double width)
+{
+    spectrumView_->setMainChartColor(color);
+    spectrumView_->setMainChartWidth(width);
+}
+
+void UISpectrumContainerView::setSupportChartColor(const PaletteColor& color, double width)
+{
+    spectrumView_->setSupportChartColor(color);
+    spectrumView_->setSupportChartWidth(width);
+}
+
+void UISpectrumContainerView::setMarkerColor(const PaletteColor& color, double width)
+{
+    spectrumView_->setMarkerColor(color);
+    spectrumView_->setMarkerWidth(width);
+}
+
+void UISpectrumContainerView::setPeakMarkerColor(const PaletteColor& color, double width)
+{
+    spectrumView_->setPeakMarkerColor(color);
+    spectrumView_->setPeakMarkerWidth(width);
+}
+
+void UISpectrumContainerView::setMainChartFill(const PaletteColor& color)
+{
+    spectrumView_->setMainFillColor(color);
+}
+
+void UISpectrumContainerView::setSupportChartFill(const PaletteColor& color)
+{
+    spectrumView_->setSupportFillColor(color);
+}
+
+void UISpectrumContainerView::setSonogramColors(const QVariantList& stops)
+{
+    spectrumView_->setSonogramColors(stops);
+}
+
+QVariantList UISpectrumContainerView::defaultSonogramColors()
+{
+    const auto stop = [](double level, const QColor& color) {
+        return QVariantMap{{QStringLiteral("level"), level}, {QStringLiteral("color"), color}};
+    };
+    return {stop(0, QColor::fromRgbF(0, 0, 0, 0)), stop(0.333, QColor::fromRgbF(0.7, 0, 0, 1)),
+            stop(0.667, QColor::fromRgbF(0, 0, 1, 1)), stop(1.0, QColor::fromRgbF(0, 1, 1, 1))};
+}
+
+// ---- axes ----
+
+ScaleTextAttributes UISpectrumContainerView::horizontalAttrsDictionary() const
+{
+    return {axisLablesFont_, axisLabelsColor_.resolved()};
+}
+
+ScaleTextAttributes UISpectrumContainerView::verticalAttrsDictionary() const
+{
+    return {axisVerticalLablesFont_, axisVerticalLabelsColor_.resolved()};
+}
+
+ScaleDrawing UISpectrumContainerView::layOutScale()
+{
+    verticalLabelsCount_ = SpectrumAxesLayout::verticalLabelsCountForHeight(height());
+    SpectrumAxesLayout::Input input;
+    input.size = size();
+    input.frameHeight = height();
+    input.leftPadding = currentLeftPadding_;
+    input.scaleType = scaleType_;
+    input.area = areaParams_;
+    input.verticalLabelsCount = verticalLabelsCount_;
+    input.horizontalLabelsCount = horizontalLabelsCount_;
+    input.axisColor = axisColor_.resolved();
+    input.axisWidth = axisWidth_;
+    input.subAxisColor = subAxisColor_.resolved();
+    input.subAxisWidth = subAxisWidth_;
+    input.subAxisColorHorizontal = subAxisColorHorizontal_.resolved();
+    input.horizontalFont = axisLablesFont_;
+    input.verticalFont = axisVerticalLablesFont_;
+    input.fullOctaveBands = Octave::parseOctavesResources(QStringLiteral("1"));
+    input.currentBands = spectrumView_->getCurrentOctaves();
+    return SpectrumAxesLayout::build(input);
+}
+
+void UISpectrumContainerView::paintEvent(QPaintEvent*)
+{
+    if (needShowScale_) {
+        QPainter painter(this);
+        paintScale(painter, layOutScale(), horizontalAttrsDictionary(), verticalAttrsDictionary());
+    } else if (sonogramScaleView_->isVisible()) {
+        sonogramScaleView_->update();
+    }
+}
+
+// ---- touches ----
+
+QList<QVariantMap> UISpectrumContainerView::valuesAt(float x, const QVariantMap& value) const
+{
+    QList<QVariantMap> values;
+    if (!value.isEmpty())
+        values.append(value);
+    if (spectrumView_->isHoldMaximum())
+        values.append(spectrumView_->getValueMaximumByX(x));
+    if (spectrumView_->isHoldMinimum())
+        values.append(spectrumView_->getValueMinimumByX(x));
+    return values;
+}
+
+void UISpectrumContainerView::touchToDelegate(QPointF position)
+{
+    const float x = float((position.x() - currentLeftPadding_) * spectrumView_->devicePixelRatioF());
+    const QList<QVariantMap> values = valuesAt(x, spectrumView_->getValueByX(x));
+    spectrumView_->setMarkerAt(x);
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->onTouch(values);
+}
+
+void UISpectrumContainerView::touchesBegan(QPointF position)
+{
+    touchToDelegate(position);
+}
+
+void UISpectrumContainerView::touchesMoved(QPointF position)
+{
+    touchToDelegate(position);
+    if (!spectrumView_->isMarkerVisible()) {
+        if (DataProvideDelegate* receiver = delegate_.get())
+            receiver->onRemoveMarker();
+    }
+}
+
+void UISpectrumContainerView::touchesEnded()
+{
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->onTouchEnd();
+}
+
+void UISpectrumContainerView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        touchesBegan(event->position());
+}
+
+void UISpectrumContainerView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        touchesMoved(event->position());
+}
+
+void UISpectrumContainerView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        touchesEnded();
 }
 
 // ---- results of the display tick ----
@@ -296,11 +479,15 @@ void UISpectrumContainerView::setMaximus(const QList<QVariantMap>& local, const 
         receiver->dbzValue(dbz);
 }
 
-std::optional<QList<QVariantMap>> UISpectrumContainerView::getCurrentValues() const
+std::optional<QList<QVariantMap>> UISpectrumContainerView::getCurrentValues()
 {
-    // Looking values up under the marker needs the plot's drawn points, which come with its
-    // drawing half; until then there is no value under any position.
-    return std::nullopt;
+    const float x = spectrumView_->getCurrentX();
+    const QVariantMap value = spectrumView_->getValueByX(x);
+    if (value.isEmpty())
+        return std::nullopt;
+    const QList<QVariantMap> values = valuesAt(x, value);
+    spectrumView_->setMarkerAt(x);
+    return values;
 }
 
 // ---- layout ----
@@ -324,7 +511,9 @@ QRectF UISpectrumContainerView::getUpdatedSpectrumRect()
 void UISpectrumContainerView::layoutSpectrumView()
 {
     spectrumView_->stopAnimation();
-    spectrumView_->setGeometry(getUpdatedSpectrumRect().toRect());
+    const QRect plotRect = getUpdatedSpectrumRect().toRect();
+    spectrumView_->setGeometry(plotRect);
+    sonogramScaleView_->setGeometry(plotRect);
     if (isStarted_)
         spectrumView_->startAnimation();
     update();

@@ -1,11 +1,12 @@
 #pragma once
+#include <QFont>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -16,7 +17,11 @@
 #include "engine/spectrum/DataProvideDelegate.h"
 #include "engine/spectrum/MaximusDelegate.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
+#include "engine/spectrum/UIScaleView.h"
+#include "engine/spectrum/axes/ScaleDrawing.h"
+#include "ui/PaletteColor.h"
 
+class UISpectrumSonogramScaleView;
 class UISpectrumView;
 
 /// The view that screens and services talk to for spectrum analysis. It makes the spectrum plot
@@ -25,12 +30,13 @@ class UISpectrumView;
 /// audio file, installs calibration curves, and passes every per-tick result to its one
 /// DataProvideDelegate.
 ///
-/// Drawing of the axes and labels, the spectrogram frequency scale and touches on the plot come
-/// with the plot's drawing half: until then selectedValues() carries none (no value can be
-/// looked up under a marker) and the container paints only its background.
+/// In the graph mode it draws the level and frequency axes, the grid and the frame around the
+/// plot (SpectrumAxesLayout); in the spectrogram mode a UISpectrumSonogramScaleView over the
+/// plot shows the frequency scale instead. Mouse presses, drags and releases on the container
+/// are its touches: they move the plot's marker and report the values under it.
 ///
 /// Main thread only.
-class UISpectrumContainerView : public QWidget, public MaximusDelegate, public SpectrumContainerControl {
+class UISpectrumContainerView : public UIScaleView, public MaximusDelegate, public SpectrumContainerControl {
     Q_OBJECT
 public:
     /// Left margin of the plot (room for the level labels), points, whatever the width.
@@ -44,6 +50,7 @@ public:
     ~UISpectrumContainerView() override;
 
     UISpectrumView* spectrumView() const { return spectrumView_; }
+    UISpectrumSonogramScaleView* sonogramScaleView() const { return sonogramScaleView_; }
 
     // ---- SpectrumContainerControl ----
 
@@ -61,6 +68,8 @@ public:
     /// Marks analysis stopped and stops the plot's tick and capture; the record is left as it is.
     void pauseAnimation();
     void setAnimationInterval(double seconds);
+    /// Least seconds between two spectrogram columns of the plot.
+    void setSonogramUpdateInterval(double seconds);
     /// Whether analysis was started through this container (a new layout restarts it).
     bool isStarted() const { return isStarted_; }
 
@@ -108,15 +117,63 @@ public:
     int graphType() const { return graphType_; }
     /// Graph mode: axes shown, plot spectrumMode 0.
     void setGraphMode();
-    /// Spectrogram mode: axes hidden, the plot offset by `paddings`, plot spectrumMode 1.
+    /// Spectrogram mode: axes hidden, the plot offset by `paddings`, plot spectrumMode 1, the
+    /// spectrogram's frequency scale shown.
     void setSonogramMode(QSizeF paddings);
     bool needShowScale() const { return needShowScale_; }
+    QSizeF paddings() const { return paddings_; }
     void setHoldMaximus(bool hold);
     void setNeedHold(bool hold) { setHoldMaximus(hold); }
     void setHoldMinimus(bool hold);
     void setNeedFill(bool need);
     void setNeedSpline(bool need);
     void setNeedPeakMarker(bool need);
+
+    // ---- plot styling (widths in drawable pixels) ----
+
+    void setMainChartColor(const PaletteColor& color, double width);
+    void setSupportChartColor(const PaletteColor& color, double width);
+    void setMarkerColor(const PaletteColor& color, double width);
+    void setPeakMarkerColor(const PaletteColor& color, double width);
+    void setMainChartFill(const PaletteColor& color);
+    void setSupportChartFill(const PaletteColor& color);
+    /// Spectrogram palette: stops {"level": 0 .. 1, "color": QColor} in ascending level.
+    void setSonogramColors(const QVariantList& stops);
+    /// The palette every container starts with: transparent, then (0.7, 0, 0), (0, 0, 1) and
+    /// (0, 1, 1) as stored, which show as dark blue, red and yellow.
+    static QVariantList defaultSonogramColors();
+
+    // ---- axis styling (points); each setter redraws the axes ----
+
+    PaletteColor axisColor() const { return axisColor_; }
+    void setAxisColor(const PaletteColor& color) { axisColor_ = color; update(); }
+    double axisWidth() const { return axisWidth_; }
+    void setAxisWidth(double width) { axisWidth_ = width; update(); }
+    PaletteColor subAxisColor() const { return subAxisColor_; }
+    void setSubAxisColor(const PaletteColor& color) { subAxisColor_ = color; update(); }
+    double subAxisWidth() const { return subAxisWidth_; }
+    void setSubAxisWidth(double width) { subAxisWidth_ = width; update(); }
+    PaletteColor subAxisColorHorizontal() const { return subAxisColorHorizontal_; }
+    void setSubAxisColorHorizontal(const PaletteColor& color) { subAxisColorHorizontal_ = color; update(); }
+    /// Stored only: the horizontal grid is always 0.5 points wide.
+    double subAxisWidthHorizontal() const { return subAxisWidthHorizontal_; }
+    void setSubAxisWidthHorizontal(double width) { subAxisWidthHorizontal_ = width; }
+    PaletteColor axisLabelsColor() const { return axisLabelsColor_; }
+    void setAxisLabelsColor(const PaletteColor& color) { axisLabelsColor_ = color; update(); }
+    QFont axisLablesFont() const { return axisLablesFont_; }
+    void setAxisLablesFont(const QFont& font) { axisLablesFont_ = font; update(); }
+    PaletteColor axisVerticalLabelsColor() const { return axisVerticalLabelsColor_; }
+    void setAxisVerticalLabelsColor(const PaletteColor& color) { axisVerticalLabelsColor_ = color; update(); }
+    QFont axisVerticalLablesFont() const { return axisVerticalLablesFont_; }
+    void setAxisVerticalLablesFont(const QFont& font) { axisVerticalLablesFont_ = font; update(); }
+    /// Level labels; drawing the axes resets it from the container's height.
+    int verticalLabelsCount() const { return verticalLabelsCount_; }
+    void setVerticalLabelsCount(int count) { verticalLabelsCount_ = count; }
+    int horizontalLabelsCount() const { return horizontalLabelsCount_; }
+    void setHorizontalLabelsCount(int count) { horizontalLabelsCount_ = count; update(); }
+    /// Attributes of the frequency labels and of the level labels (and the spectrogram scale).
+    ScaleTextAttributes horizontalAttrsDictionary() const;
+    ScaleTextAttributes verticalAttrsDictionary() const;
 
     // ---- MaximusDelegate: results of the plot's display tick ----
 
@@ -133,20 +190,42 @@ public:
     /// 38 is reported through currentLeftPaddingChanged. Spectrogram: (paddings, W, H - 30).
     QRectF getUpdatedSpectrumRect();
     float currentLeftPadding() const { return currentLeftPadding_; }
-    /// The values under the marker: none until the plot can look values up by position.
-    std::optional<QList<QVariantMap>> getCurrentValues() const;
+    /// The values at the last touched x (0 before any touch): the spectrum's value, then the
+    /// held maximum and minimum there when held; none when the plot has no values. Re-snaps the
+    /// marker to the current spectrum.
+    std::optional<QList<QVariantMap>> getCurrentValues();
+
+    /// Resets verticalLabelsCount from the height and answers the axes, grid and frame to draw
+    /// in the graph mode.
+    ScaleDrawing layOutScale();
+
+    // ---- touches (positions in container points) ----
+
+    /// Moves the marker to the plot pixel under `position` and sends onTouch with the values there.
+    void touchToDelegate(QPointF position);
+    void touchesBegan(QPointF position);
+    /// As touchesBegan, then onRemoveMarker when the marker ended up hidden.
+    void touchesMoved(QPointF position);
+    void touchesEnded();
 
 protected:
-    /// A new layout stops the plot's tick and capture, gives the plot its new rectangle and
-    /// restarts them only when analysis was started through this container.
+    /// A new layout stops the plot's tick and capture, gives the plot and the spectrogram scale
+    /// their new rectangle and restarts them only when analysis was started through this container.
     void resizeEvent(QResizeEvent* event) override;
+    /// The axes in the graph mode; otherwise a redraw of the spectrogram scale.
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void applyStoredSettings();
     void layoutSpectrumView();
     void ensureDataBufferHolds(size_t values);
+    /// `value` (when there is one), then the held maximum and minimum at plot pixel x when held.
+    QList<QVariantMap> valuesAt(float x, const QVariantMap& value) const;
 
     UISpectrumView* spectrumView_ = nullptr;  // child widget
+    UISpectrumSonogramScaleView* sonogramScaleView_ = nullptr;  // child widget
     WeakDelegate<DataProvideDelegate> delegate_;
 
     MathParams mathParams_{MathParams::Rectangle, 0};
@@ -157,8 +236,20 @@ private:
     bool isStarted_ = false;
     bool needShowScale_ = true;
     QSizeF paddings_;
-    float axisWidth_ = 2.0f;
     float currentLeftPadding_ = kLeftPadding;
+
+    PaletteColor axisColor_ = QColor::fromRgbF(0.5, 0.5, 0.5);
+    double axisWidth_ = 2;
+    PaletteColor subAxisColor_ = QColor::fromRgbF(0.25, 0.25, 0.25);
+    double subAxisWidth_ = 1;
+    PaletteColor subAxisColorHorizontal_ = QColor::fromRgbF(0.25, 0.25, 0.25);
+    double subAxisWidthHorizontal_ = 0.5;
+    PaletteColor axisLabelsColor_ = QColor(Qt::white);
+    QFont axisLablesFont_;
+    PaletteColor axisVerticalLabelsColor_ = QColor(Qt::white);
+    QFont axisVerticalLablesFont_;
+    int verticalLabelsCount_ = 10;
+    int horizontalLabelsCount_ = 15;
 
     // Data tick; the buffers are sized when the FFT size changes, never per tick. The running
     // maximum lives as long as the container (the shared container lives for the process).

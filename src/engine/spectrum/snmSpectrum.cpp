@@ -4,12 +4,17 @@
 
 #include "engine/spectrum/UISpectrumView.h"
 #include "platform/foundation/SharedInstances.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
 
 Q_LOGGING_CATEGORY(lcSnmSpectrum, "sonarium.engine.spectrum")
 
 namespace {
 constexpr int kPhoneScreenWidthPoints = 390;
 constexpr int kInitialHeightPoints = 100;
+const QString kLabelFont = QStringLiteral("HelveticaNeueCyr-UltraLight");
+constexpr double kFrequencyLabelSize = 11;
+constexpr double kLevelLabelSize = 10;
 }  // namespace
 
 snmSpectrum& snmSpectrum::sharedInstance()
@@ -34,9 +39,31 @@ snmSpectrum::snmSpectrum()
 
 void snmSpectrum::applyApplicationStyle()
 {
-    setAutoFillBackground(false);
-    spectrumView()->setNeedFill(true);
-    spectrumView()->setNeedSpline(false);
+    const QColor labels = QColor::fromRgbF(0.733f, 0.733f, 0.764f);
+    setAxisVerticalLabelsColor(labels);
+    setAxisLabelsColor(labels);
+    setSubAxisColorHorizontal(ColorPalette::colorWithHex(0x28282E, 0.03f));
+    setSubAxisWidthHorizontal(0.5);
+    setAxisColor(ColorPalette::colorWithHex(0x494952));
+    setSubAxisColor(ColorPalette::colorWithHex(0x28282E, 0.75f));
+    setAxisLablesFont(AppFonts::namedFont(kLabelFont, kFrequencyLabelSize));
+    setAxisVerticalLablesFont(AppFonts::namedFont(kLabelFont, kLevelLabelSize));
+
+    UISpectrumView* plot = spectrumView();
+    plot->setBarsColor(ColorPalette::colorWithHex(0xC93642));
+    plot->setMaxBarColor(ColorPalette::colorWithHex(0xC93642));
+    plot->setPlanchesColor(ColorPalette::colorWithHex(0x929295));
+    plot->setNeedFill(true);
+    plot->setMainFillColor(ColorPalette::colorWithHex(0xBD3541));
+    plot->setMainChartColor(ColorPalette::colorWithHex(0xFFFFFF));
+    plot->setSupportChartColor(ColorPalette::colorWithHex(0x969699));
+    plot->setSupportFillColor(ColorPalette::colorWithHex(0xFFFFFF, 0.2f));
+    plot->setMainChartWidth(2);
+    plot->setSupportChartWidth(1);
+    plot->setNeedSpline(false);
     setHoldMaximus(true);
     setHoldMinimus(false);
+    plot->setPeakMarkerColor(PaletteColor::named(QStringLiteral("graphBarsColor")));
+    plot->setPeakMarkerWidth(1);
+    setAutoFillBackground(false);  // clear: the screen behind shows through
 }

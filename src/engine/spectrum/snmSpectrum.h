@@ -7,9 +7,9 @@
 /// spectrum re-parents it into its own layout and sets itself or the measurement controller as
 /// the delegate. Start-up registers it with SpectrumWrapper for code that must not name it.
 ///
-/// Styling for the application: the maximum hold on, the minimum hold off, a filled plain
-/// (not smoothed) line and a clear background; the plot's colours and fonts come with its
-/// drawing half.
+/// Styling for the application: grey axes and labels, a white filled (red) plain line, red
+/// bars with grey planks, a grey held-maximum curve (the maximum hold on, the minimum hold off),
+/// the palette's graph-bar colour for the peak marker and a clear background.
 ///
 /// Main thread only.
 class snmSpectrum final : public UISpectrumContainerView {
