@@ -158,7 +158,7 @@ public:
     int backingWidth() const { return geometry_.backingWidth(); }
     int backingHeight() const { return geometry_.backingHeight(); }
     /// The vertex lists, marker and look-ups of the last tick.
-    const SpectrumPlotGeometry& geometry() const { return geometry_; }
+    const SpectrumPlotGeometry& plotGeometry() const { return geometry_; }
     /// The graph frame as the next paint draws it, built from the current state.
     const SpectrumGraphFrame& buildGraphFrame();
     /// Whether bars are drawn: graph type 1 in an octave mode.

@@ -1,6 +1,7 @@
 #include "engine/spectrum/axes/ScaleLabels.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ScaleLabels {
 
@@ -37,9 +38,13 @@ int getMinLogCoeff(int count)
 
 QString formatLabel(float value)
 {
+    // The C library's rounding (halves to even), which Qt's own formatting does not follow.
+    char text[64];
     if (value >= 1000)
-        return QString::asprintf("%.fk", double(value) / 1000);
-    return QString::asprintf("%.f", double(value));
+        std::snprintf(text, sizeof text, "%.fk", double(value) / 1000);
+    else
+        std::snprintf(text, sizeof text, "%.f", double(value));
+    return QString::fromLatin1(text);
 }
 
 QList<double> logarithmicLabelFrequencies(int count)

@@ -21,8 +21,8 @@ double getStepWithStart(double start, double end, int count);
 /// 8 to 11, 5 below.
 int getMinLogCoeff(int count);
 
-/// "%.f" of the value (printf rounding); from 1000 up "%.fk" of the value in thousands:
-/// 1000 -> "1k", 20000 -> "20k", 31.5 -> "32", 125 -> "125".
+/// "%.f" of the value (C printf rounding, halves to even); from 1000 up "%.fk" of the value in
+/// thousands: 1000 -> "1k", 20000 -> "20k", 2500 -> "2k", 31.5 -> "32", 125 -> "125".
 QString formatLabel(float value);
 
 /// The label frequencies of a logarithmic scale for `count` labels, from 30 Hz up, decade by

@@ -19,7 +19,7 @@ float snappedPosition(const std::vector<QPointF>& points, bool octaveMode, float
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const double left = points[i].x();
         const double right = points[i + 1].x();
-        if (left < x && x < right)
+        if (left <= x && x < right)
             return float((x - left < right - x) ? left : right);
     }
     return current;

@@ -16,8 +16,8 @@ constexpr float kHidden = -1.0f;
 /// - x <= 0, or (octave modes) x at or left of the first bar P[1]: hidden;
 /// - x at or right of the last point, or (octave modes) of the last bar P[n]: the last bar
 ///   (octave modes) or the last point;
-/// - between two points: the nearer one, the right one at equal distance;
-/// - exactly on a point's x: unchanged.
+/// - on a point: that point; between two points: the nearer one, the right one at equal
+///   distance.
 float snappedPosition(const std::vector<QPointF>& points, bool octaveMode, float current, float x);
 
 }  // namespace SpectrumMarker
