@@ -31,16 +31,7 @@ QPen linePen(const QColor& color, double width)
 {
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
     return pen;
-}
-
-void strokeLine(QPainter& painter, const SpectrumGraphFrame::Line& line)
-{
-    if (!line.points || line.points->size() < 2)
-        return;
-    painter.setPen(linePen(line.color, line.width));
-    painter.drawPolyline(line.points->data(), int(line.points->size()));
 }
 
 void strokeLines(QPainter& painter, const SpectrumGraphFrame::Lines& lines)
@@ -120,6 +111,19 @@ void SpectrumPainter::paintGraph(QPainter& painter, const SpectrumGraphFrame& fr
     strokeLine(painter, frame.mainLine);
     strokeLines(painter, frame.peakMarker);
     strokeLines(painter, frame.touchMarker);
+}
+
+void SpectrumPainter::strokeLine(QPainter& painter, const SpectrumGraphFrame::Line& line)
+{
+    if (!line.points || line.points->size() < 2)
+        return;
+    // A line strip is drawn segment by segment, without joins: a wide antialiased polyline
+    // would be stroked as one self-overlapping outline, which costs ten times more.
+    segments_.clear();
+    for (size_t i = 1; i < line.points->size(); ++i)
+        segments_.emplace_back((*line.points)[i - 1], (*line.points)[i]);
+    painter.setPen(linePen(line.color, line.width));
+    painter.drawLines(segments_.data(), int(segments_.size()));
 }
 
 void SpectrumPainter::fillStrip(QPainter& painter, const std::vector<QPointF>& strip, const QColor& color)

@@ -1,11 +1,13 @@
 #pragma once
+#include <QLineF>
 #include <QPointF>
 
 #include <vector>
 
+#include "engine/spectrum/drawing/SpectrumGraphFrame.h"
+
 class QPainter;
 class SpectrogramColumns;
-class SpectrumGraphFrame;
 
 // Paints the spectrum plot's frames with QPainter. Geometry comes in drawable pixels
 // (SpectrumGraphFrame, SpectrogramColumns); lines and the line graph are antialiased, fills and
@@ -29,8 +31,10 @@ public:
 
 private:
     bool isDrawable(const SpectrumGraphFrame& frame);
+    void strokeLine(QPainter& painter, const SpectrumGraphFrame::Line& line);
     void fillStrip(QPainter& painter, const std::vector<QPointF>& strip, const QColor& color);
 
     std::vector<QPointF> polygon_;  // reused outline of a fill
+    std::vector<QLineF> segments_;  // reused segments of a line
     bool loggedNotFinite_ = false;
 };

@@ -291,3 +291,19 @@ TEST(SonogramScale, ViewDrawsNothingOnceItsContainerIsGone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpectrumAxesPicture, RedrawsTheLabelsWhenTheScaleChanges)
+{
+    // The axes are kept as a picture between frames; a new scale must not show the old one.
+    UISpectrumContainerView container;
+    container.resize(600, 300);
+    const QRect frequencyLabels(38, 300 - 20, 600 - 38, 20);
+    const QImage logarithmic = container.grab(frequencyLabels).toImage();
+    EXPECT_EQ(container.grab(frequencyLabels).toImage(), logarithmic);
+    container.setScaleType(SpectrumAnalysis::FullOctave);
+    EXPECT_NE(container.grab(frequencyLabels).toImage(), logarithmic);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPalette>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,35 @@ TEST_F(SpectrumPictures, LineOfA1kHzTonePeaksAtThe1kHzPosition)
     EXPECT_LE(peak.x(), logX(1000) + 2.5);
     // The tone stands far above the window's side lobes a decade away.
     EXPECT_GT(peak.y() - meanY(geometry().mainData(), 60, 120), 60 * pixelsPerDb());
+}
+
+TEST_F(SpectrumPictures, LineOnTheLinearScalePeaksAtThe1kHzPosition)
+{
+    spectrum_->setScaleType(SpectrumAnalysis::Linear);
+    tickWith(plot(), tone1kHz());
+    savePicture(host_, QStringLiteral("line-linear-1khz"));
+
+    const double x1k = (1000.0 - 30) * plot().backingWidth() / 22020;
+    EXPECT_NEAR(highest(geometry().mainData()).x(), x1k, 2.5);
+}
+
+TEST_F(SpectrumPictures, MarkersCrossThePeakAndStandWhereTouched)
+{
+    plot().setNeedPeakMarker(true);
+    tickWith(plot(), tone1kHz());
+    const QPoint touch(38 + int(std::lround(logX(250))), 200);
+    QTest::mousePress(spectrum_, Qt::LeftButton, {}, touch);
+    QTest::mouseRelease(spectrum_, Qt::LeftButton, {}, touch);
+    savePicture(host_, QStringLiteral("markers-1khz"));
+
+    const SpectrumGraphFrame& frame = plot().buildGraphFrame();
+    const QPointF& peak = highest(geometry().mainData());
+    ASSERT_EQ(frame.peakMarker.lines.size(), 2u);
+    EXPECT_EQ(frame.peakMarker.lines[0].x1(), peak.x());
+    EXPECT_EQ(frame.peakMarker.lines[1].y1(), peak.y());
+    EXPECT_EQ(frame.peakMarker.color, PaletteColor::named(QStringLiteral("graphBarsColor")).resolved());
+    ASSERT_EQ(frame.touchMarker.lines.size(), 1u);
+    EXPECT_NEAR(frame.touchMarker.lines[0].x1(), logX(250), 2.0);  // snapped to a drawn point
 }
 
 TEST_F(SpectrumPictures, SplineOfA1kHzTonePeaksNearThe1kHzPosition)
@@ -229,7 +259,9 @@ TEST_F(SpectrumPictures, CapturedToneDrawsItsPeakAtThe1kHzPosition)
                    && highest(points).y() > 100 * pixelsPerDb();
         },
         10000));
+    TestSupport::spin(1000);  // let the 15-frame average forget the start of the stream
     spectrum_->stopAnimation();
+    EXPECT_NEAR(highest(geometry().mainData()).x(), logX(1000), 2.5);
     savePicture(host_, QStringLiteral("line-1khz-captured"));
 }
 

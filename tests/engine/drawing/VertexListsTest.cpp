@@ -18,10 +18,18 @@ SpectrumPixelMapping mapping(int scaleType)
     return SpectrumPixelMapping(kWidth, kHeight, scaleType, AreaParams{-130, -10});
 }
 
+std::vector<double> xPositions(const SpectrumPixelMapping& map, size_t count)
+{
+    std::vector<double> xs;
+    SpectrumVertexLists::prepareXPositions(map, count, xs);
+    return xs;
+}
+
 std::vector<QPointF> plainList(const SpectrumPixelMapping& map, const std::vector<float>& values, double minDiff = 2)
 {
     std::vector<QPointF> out;
-    SpectrumVertexLists::vertexArrayFromData(map, values.data(), values.size(), minDiff, out);
+    SpectrumVertexLists::vertexArrayFromData(map, xPositions(map, values.size()), values.data(), values.size(), minDiff,
+                                             out);
     return out;
 }
 
@@ -100,7 +108,8 @@ TEST(VertexLists, SmoothedListSamplesEveryTwoPixelsAndEndsOnTheLastKnot)
     const SpectrumPixelMapping map = mapping(SpectrumAnalysis::Linear);
     NaturalCubicSpline spline;
     std::vector<QPointF> knots, samples;
-    SpectrumVertexLists::splineVertexArrayFromData(map, values.data(), values.size(), spline, knots, samples);
+    SpectrumVertexLists::splineVertexArrayFromData(map, xPositions(map, values.size()), values.data(), values.size(),
+                                                   spline, knots, samples);
 
     ASSERT_EQ(knots, plainList(map, values, 10));
     ASSERT_GE(samples.size(), 2u);

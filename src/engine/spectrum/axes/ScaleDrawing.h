@@ -26,11 +26,15 @@ struct ScaleLabel {
     QString text;
     QRectF rect;  // the text's box: advance width x line height
     Attributes attributes = Attributes::Vertical;
+
+    friend bool operator==(const ScaleLabel&, const ScaleLabel&) = default;
 };
 
 struct ScaleDrawing {
     std::vector<ScaleLine> lines;
     std::vector<ScaleLabel> labels;
+
+    friend bool operator==(const ScaleDrawing&, const ScaleDrawing&) = default;
 };
 
 /// Text attributes of scale labels: font, colour and a baseline raised by `baselineOffset`
@@ -39,4 +43,6 @@ struct ScaleTextAttributes {
     QFont font;
     QColor color;
     double baselineOffset = 1;
+
+    friend bool operator==(const ScaleTextAttributes&, const ScaleTextAttributes&) = default;
 };

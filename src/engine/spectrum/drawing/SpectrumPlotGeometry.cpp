@@ -16,14 +16,27 @@ SpectrumPixelMapping SpectrumPlotGeometry::mapping() const
     return SpectrumPixelMapping(backingWidth_, backingHeight_, analysis_.scaleType(), area_);
 }
 
+const std::vector<double>& SpectrumPlotGeometry::xPositionsFor(const SpectrumPixelMapping& map, size_t count)
+{
+    if (count != preparedCount_ || map.backingWidth() != preparedWidth_ || map.scaleType() != preparedScaleType_) {
+        SpectrumVertexLists::prepareXPositions(map, count, xPositions_);
+        preparedCount_ = count;
+        preparedWidth_ = map.backingWidth();
+        preparedScaleType_ = map.scaleType();
+    }
+    return xPositions_;
+}
+
 void SpectrumPlotGeometry::rebuildVertexLists(bool smooth)
 {
     const SpectrumPixelMapping map = mapping();
     const auto build = [&](const std::vector<float>& values, std::vector<QPointF>& out) {
+        const std::vector<double>& xs = xPositionsFor(map, values.size());
         if (smooth)
-            SpectrumVertexLists::splineVertexArrayFromData(map, values.data(), values.size(), spline_, splineKnots_, out);
+            SpectrumVertexLists::splineVertexArrayFromData(map, xs, values.data(), values.size(), spline_, splineKnots_, out);
         else
-            SpectrumVertexLists::vertexArrayFromData(map, values.data(), values.size(), SpectrumVertexLists::kPlainMinDiff, out);
+            SpectrumVertexLists::vertexArrayFromData(map, xs, values.data(), values.size(),
+                                                     SpectrumVertexLists::kPlainMinDiff, out);
     };
     build(analysis_.fftData(), mainData_);
     build(analysis_.maxData(), maxesData_);

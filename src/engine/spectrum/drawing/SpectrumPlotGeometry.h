@@ -64,6 +64,9 @@ public:
 
 private:
     SpectrumAnalysis::Peak valueOfCurveByX(const std::vector<float>& curve, double x) const;
+    /// The x positions of `count` values, prepared again only when the width, scale or count
+    /// changed.
+    const std::vector<double>& xPositionsFor(const SpectrumPixelMapping& map, size_t count);
 
     const SpectrumAnalysis& analysis_;
     int backingWidth_ = 0;
@@ -72,6 +75,10 @@ private:
 
     std::vector<QPointF> mainData_, maxesData_, minsData_;
     std::vector<QPointF> splineKnots_;  // work space of the smoothed lists
+    std::vector<double> xPositions_;
+    size_t preparedCount_ = 0;
+    int preparedWidth_ = -1;
+    int preparedScaleType_ = -1;
     NaturalCubicSpline spline_;
 
     float markerPosition_ = -1.0f;

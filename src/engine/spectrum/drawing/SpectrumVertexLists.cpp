@@ -1,6 +1,7 @@
 #include "engine/spectrum/drawing/SpectrumVertexLists.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/spectrum/drawing/NaturalCubicSpline.h"
 
@@ -11,11 +12,25 @@ constexpr double kNoPointYet = -100.0;      // left of any pixel, so the first d
 constexpr double kNoRunningTop = -10000.0;  // below any drawn height
 }  // namespace
 
-void vertexArrayFromData(const SpectrumPixelMapping& mapping, const float* values, size_t count, double minDiff,
-                         std::vector<QPointF>& out)
+void prepareXPositions(const SpectrumPixelMapping& mapping, size_t count, std::vector<double>& xPositions)
+{
+    xPositions.resize(count);
+    bool isFirstDrawn = true;
+    for (size_t i = 0; i < count; ++i) {
+        if (!mapping.isDrawn(i, count)) {
+            xPositions[i] = std::nan("");
+            continue;
+        }
+        xPositions[i] = mapping.xForIndex(i, count, isFirstDrawn);
+        isFirstDrawn = false;
+    }
+}
+
+void vertexArrayFromData(const SpectrumPixelMapping& mapping, const std::vector<double>& xPositions,
+                         const float* values, size_t count, double minDiff, std::vector<QPointF>& out)
 {
     out.clear();
-    if (count == 0)
+    if (count == 0 || xPositions.size() != count)
         return;
     const bool octave = mapping.isOctaveMode();
     if (octave)
@@ -23,13 +38,11 @@ void vertexArrayFromData(const SpectrumPixelMapping& mapping, const float* value
 
     double lastX = kNoPointYet;
     double runningTop = kNoRunningTop;
-    bool isFirstDrawn = true;
     for (size_t i = 0; i < count; ++i) {
-        if (!mapping.isDrawn(i, count))
-            continue;
-        const double x = mapping.xForIndex(i, count, isFirstDrawn);
+        const double x = xPositions[i];
+        if (std::isnan(x))
+            continue;  // not drawn
         const double y = mapping.yForValue(values[i]);
-        isFirstDrawn = false;
         if (x - lastX > minDiff || i == count - 1) {
             out.emplace_back(x, std::max(runningTop, y));
             lastX = x;
@@ -43,10 +56,11 @@ void vertexArrayFromData(const SpectrumPixelMapping& mapping, const float* value
         out.emplace_back(double(mapping.backingWidth()), mapping.yForValue(values[count - 1]));
 }
 
-void splineVertexArrayFromData(const SpectrumPixelMapping& mapping, const float* values, size_t count,
-                               NaturalCubicSpline& spline, std::vector<QPointF>& knots, std::vector<QPointF>& out)
+void splineVertexArrayFromData(const SpectrumPixelMapping& mapping, const std::vector<double>& xPositions,
+                               const float* values, size_t count, NaturalCubicSpline& spline,
+                               std::vector<QPointF>& knots, std::vector<QPointF>& out)
 {
-    vertexArrayFromData(mapping, values, count, kSplineKnotMinDiff, knots);
+    vertexArrayFromData(mapping, xPositions, values, count, kSplineKnotMinDiff, knots);
     out.clear();
     if (knots.empty())
         return;
