@@ -16,7 +16,8 @@
 
 class CaptureTest : public testing::Test {
 protected:
-    /// Plays the sine into the sink, makes capture listen to its monitor, makes the controller.
+    /// Plays the sine into the sink (returning once its monitor gives it out), makes capture
+    /// listen to that monitor, and makes the controller.
     void makeController(double amplitude = 0.5, double dcOffset = 0.0)
     {
         ASSERT_TRUE(sink_.isReady());
@@ -37,13 +38,6 @@ protected:
                 return manager && manager->mNewFFTDataCount() > 0;
             },
             timeoutMs);
-    }
-
-    /// Captures until the sink's audio comes through (a new null sink starts slowly), so that
-    /// a recorder started next hears it at once.
-    bool waitUntilTheSinkIsHeard()
-    {
-        return controller_->startIOUnit() == 0 && waitForAnalysedAudio();
     }
 
     /// The averaged spectrum of the window (N/2 levels in dB).

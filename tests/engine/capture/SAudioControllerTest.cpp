@@ -259,7 +259,6 @@ TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     makeController(0.5);
-    ASSERT_TRUE(waitUntilTheSinkIsHeard());
     EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0);
     controller_->startFileRecord(QString());
     EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0) << "an empty address starts a record";
@@ -282,7 +281,6 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     makeController(0.5);
-    ASSERT_TRUE(waitUntilTheSinkIsHeard());
     for (const bool lossless : {false, true}) {
         UserDefaults::standard().setBool(lossless, QStringLiteral("LOSSLESS_RECORDING_ENABLED_KEY"));
         const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
@@ -311,7 +309,6 @@ TEST_F(CaptureTest, StoppingAPausedRecordCompletesItsFile)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     makeController(0.5);
-    ASSERT_TRUE(waitUntilTheSinkIsHeard());
     const QString caf = tempPath(QStringLiteral("paused.caf"));
     controller_->startFileRecord(caf);
     spin(500);
