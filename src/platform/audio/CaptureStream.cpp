@@ -3,7 +3,6 @@
 #include <pulse/pulseaudio.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSession.h"
@@ -11,13 +10,6 @@
 
 namespace {
 constexpr int kConnectTimeoutMs = 3000;
-
-int64_t monotonicNowNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 }  // namespace
 
 CaptureStream::CaptureStream(const QString& name, Format format, Receiver receiver)

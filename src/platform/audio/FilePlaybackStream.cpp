@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <ctime>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSession.h"
@@ -20,13 +19,6 @@ constexpr int kPrefillTimeoutMs = 2000;
 constexpr int kConnectTimeoutMs = 3000;
 constexpr int kDecoderIdleMs = 5;
 constexpr size_t kFrameBytes = AudioFileReader::kChannels * sizeof(float);
-
-int64_t monotonicNowNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 }  // namespace
 
 std::unique_ptr<FilePlaybackStream> FilePlaybackStream::open(const QString& path, uint32_t maxSliceFrames, Receiver receiver)
