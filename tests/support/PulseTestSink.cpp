@@ -146,25 +146,18 @@ bool PulseTestSink::openStreams()
     // A deep playback queue keeps the signal gapless on a busy machine.
     attributes.tlength = kQueueFrames * sizeof(float);
     attributes.fragsize = kBlockFrames * sizeof(float);
-    const auto ready = [this](pa_stream* stream) {
-        pa_stream_set_state_callback(
-            stream, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
-        return loop_->waitLocked([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }, kTimeoutMs)
-               && pa_stream_get_state(stream) == PA_STREAM_READY;
-    };
-
     stream_ = pa_stream_new(loop_->context(), "Sonarium test signal", &spec, nullptr);
     pa_stream_set_write_callback(stream_, &PulseTestSink::writeCallback, this);
     const QByteArray sink = sinkName_.toUtf8();
     if (pa_stream_connect_playback(stream_, sink.constData(), &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
-        || !ready(stream_))
+        || !loop_->waitForStreamReadyLocked(stream_, kTimeoutMs))
         return false;
 
     monitor_ = pa_stream_new(loop_->context(), "Sonarium test monitor", &spec, nullptr);
     pa_stream_set_read_callback(monitor_, &PulseTestSink::monitorCallback, this);
     const QByteArray monitor = monitorSourceName().toUtf8();
     return pa_stream_connect_record(monitor_, monitor.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) >= 0
-           && ready(monitor_);
+           && loop_->waitForStreamReadyLocked(monitor_, kTimeoutMs);
 }
 
 void PulseTestSink::monitorCallback(pa_stream*, size_t, void* userdata)

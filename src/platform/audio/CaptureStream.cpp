@@ -46,7 +46,6 @@ bool CaptureStream::start()
     }
     pa_stream_set_read_callback(stream_, &CaptureStream::readCallback, this);
     pa_stream_set_overflow_callback(stream_, &CaptureStream::overflowCallback, this);
-    pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
     pa_stream_set_event_callback(stream_, &CaptureStream::eventCallback, this);
 
     pa_buffer_attr attributes;
@@ -56,11 +55,7 @@ bool CaptureStream::start()
     delivered_ = 0;
     const int connected = pa_stream_connect_record(stream_, source.isEmpty() ? nullptr : source.constData(), &attributes,
                                                    PA_STREAM_ADJUST_LATENCY);
-    const auto settled = [this] {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    };
-    if (connected < 0 || !loop_->waitLocked(settled, kConnectTimeoutMs) || pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from"
                                      << (source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source)) + ":"
                                      << pa_strerror(pa_context_errno(loop_->context()));
@@ -131,11 +126,6 @@ void CaptureStream::deliverAvailable()
 void CaptureStream::overflowCallback(pa_stream*, void* userdata)
 {
     static_cast<CaptureStream*>(userdata)->overflows_.fetch_add(1, std::memory_order_relaxed);
-}
-
-void CaptureStream::stateCallback(pa_stream*, void* userdata)
-{
-    static_cast<CaptureStream*>(userdata)->loop_->signal();
 }
 
 void CaptureStream::eventCallback(pa_stream*, const char* name, pa_proplist*, void* userdata)

@@ -69,17 +69,11 @@ bool FilePlaybackStream::start()
         return false;
     }
     pa_stream_set_write_callback(stream_, &FilePlaybackStream::writeCallback, this);
-    pa_stream_set_state_callback(
-        stream_, [](pa_stream*, void* self) { static_cast<FilePlaybackStream*>(self)->loop_->signal(); }, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the queue length
     attributes.tlength = kOutputLatencyFrames * kFrameBytes;
     const int connected = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
-    const auto settled = [this] {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    };
-    if (connected < 0 || !loop_->waitLocked(settled, kConnectTimeoutMs) || pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
         qCWarning(lcAudio) << "The audio server refused the playback stream:" << pa_strerror(pa_context_errno(loop_->context()));
         releaseStream();
         stopDecoder();

@@ -8,6 +8,7 @@
 
 struct pa_context;
 struct pa_operation;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 // One connection to the PulseAudio server, served by its own thread ("the PulseAudio thread"):
@@ -67,6 +68,10 @@ public:
     /// Under Lock: waits for `operation` to finish and releases it. Answers false (and cancels
     /// the operation) when it did not finish within `timeoutMs`; a null operation answers false.
     bool waitForOperationLocked(pa_operation* operation, int timeoutMs) const;
+
+    /// Under Lock, right after connecting `stream`: waits until it is ready or has failed
+    /// (its state callback is taken for that). Answers true when ready.
+    bool waitForStreamReadyLocked(pa_stream* stream, int timeoutMs) const;
 
     /// PulseAudio thread: wakes every waitLocked() caller.
     void signal() const;
