@@ -7,28 +7,14 @@
 #include "platform/audio/routes/AudioSessionPortDescription.h"
 
 /// The input side of the audio session: which inputs exist, which one the route uses, and the
-/// preferred input. It announces every change of its inputs with RouteChangeNotification on
-/// the default notification centre, posted on the main thread after its lists are updated.
+/// preferred input. It announces every change of its inputs with the audio session's
+/// AudioSession::RouteChangeNotification, posted on the main thread after its lists are
+/// updated.
 ///
 /// Threads: the list readers may be called from any thread and answer a consistent snapshot.
 /// The setters block until the session has answered; call them from the main thread.
 class AudioRouteSession {
 public:
-    /// Posted with the reason under RouteChangeReasonKey (an unsigned RouteChangeReason).
-    static inline const QString RouteChangeNotification = QStringLiteral("AVAudioSessionRouteChangeNotification");
-    static inline const QString RouteChangeReasonKey = QStringLiteral("AVAudioSessionRouteChangeReasonKey");
-
-    enum RouteChangeReason : uint {
-        ReasonUnknown = 0,
-        ReasonNewDeviceAvailable = 1,
-        ReasonOldDeviceUnavailable = 2,
-        ReasonCategoryChange = 3,
-        ReasonOverride = 4,
-        ReasonWakeFromSleep = 6,
-        ReasonNoSuitableRouteForCategory = 7,
-        ReasonRouteConfigurationChange = 8,
-    };
-
     virtual ~AudioRouteSession() = default;
 
     /// The shared session: the PulseAudio one unless a test installed another. Created on

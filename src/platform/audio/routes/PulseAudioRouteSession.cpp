@@ -4,17 +4,18 @@
 #include <QLoggingCategory>
 
 #include <pulse/error.h>
-#include <pulse/timeval.h>
 
+#include "platform/audio/AudioSession.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/NotificationCenter.h"
 
 Q_LOGGING_CATEGORY(lcRoutes, "sonarium.audio.routes")
 
 namespace {
 
-constexpr int kFirstListWaitMs = 2000;
-constexpr pa_usec_t kReconnectDelayUs = 2 * PA_USEC_PER_SEC;
+constexpr int kConnectTimeoutMs = 2000;
+constexpr int kFirstListTimeoutMs = 2000;
+constexpr int kRequestTimeoutMs = 3000;
+constexpr int kWatchIntervalMs = 1000;
 
 void setError(QString* error, const QString& text)
 {
@@ -46,40 +47,39 @@ PulseRouteMapping::Source sourceFromInfo(const pa_source_info& info)
     return source;
 }
 
-void postRouteChange(uint reason)
+const PulseRouteMapping::Input* routeInput(const QList<PulseRouteMapping::Source>& sources,
+                                           const QList<PulseRouteMapping::Input>& inputs, const QString& sourceName)
 {
-    MainQueue::async([reason] {
-        NotificationCenter::defaultCenter().post(AudioRouteSession::RouteChangeNotification, {},
-                                                 {{AudioRouteSession::RouteChangeReasonKey, reason}});
-    });
+    for (const auto& source : sources) {
+        if (source.name == sourceName)
+            return PulseRouteMapping::inputOfSource(inputs, source.name, source.activePort);
+    }
+    return nullptr;
+}
+
+QString routeUid(const QList<PulseRouteMapping::Source>& sources, const QList<PulseRouteMapping::Input>& inputs,
+                 const QString& sourceName)
+{
+    const auto* input = routeInput(sources, inputs, sourceName);
+    return input ? input->port.UID : QString();
 }
 
 }  // namespace
 
 PulseAudioRouteSession::PulseAudioRouteSession()
-    : ownProcessId_(QString::number(QCoreApplication::applicationPid()))
+    : ownProcessId_(QString::number(QCoreApplication::applicationPid())), pulse_(QStringLiteral("Sonarium routes"))
 {
-    if (!loop_.start()) {
-        qCWarning(lcRoutes) << "Could not start the audio server thread; no audio input is available";
-        return;
-    }
-    {
-        PulseThreadedMainLoop::Lock lock(loop_);
-        connectContext();
-    }
-    QMutexLocker lock(&mutex_);
-    if (!firstAttemptFinished_)
-        firstAttemptDone_.wait(&mutex_, kFirstListWaitMs);
+    watch_.setInterval(kWatchIntervalMs);
+    watch_.callOnTimeout([this] { watchConnection(); });
+    watch_.start();
+    connectAndTrack();
 }
 
 PulseAudioRouteSession::~PulseAudioRouteSession()
 {
-    PulseThreadedMainLoop::Lock lock(loop_);
-    if (reconnectTimer_) {
-        loop_.api()->time_free(reconnectTimer_);
-        reconnectTimer_ = nullptr;
-    }
-    dropContext();
+    watch_.stop();
+    // No callback of ours runs once the context is gone.
+    pulse_.disconnect();
 }
 
 QList<AudioSessionPortDescription> PulseAudioRouteSession::availableInputs() const
@@ -93,7 +93,7 @@ QList<AudioSessionPortDescription> PulseAudioRouteSession::availableInputs() con
 QList<AudioSessionPortDescription> PulseAudioRouteSession::currentRouteInputs() const
 {
     const Snapshot current = snapshot();
-    if (const auto* input = routeInput(current))
+    if (const auto* input = routeInput(current.sources, current.inputs, current.routeSourceName))
         return {input->port};
     return {};
 }
@@ -108,14 +108,6 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
         return false;
     }
     const QByteArray sourceName = input->sourceName.toUtf8();
-    const bool madeDefault = runRequest(
-        [&](pa_context* context, pa_context_success_cb_t done, void* result) {
-            return pa_context_set_default_source(context, sourceName.constData(), done, result);
-        },
-        error);
-    if (!madeDefault)
-        return false;
-
     const auto source = std::find_if(current.sources.begin(), current.sources.end(),
                                      [&](const auto& s) { return s.name == input->sourceName; });
     if (!input->sourcePort.isEmpty() && source != current.sources.end() && source->activePort != input->sourcePort) {
@@ -130,7 +122,11 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
             return false;
     }
 
-    // Streams that were given a source explicitly do not follow the default; move ours.
+    AudioSession::sharedInstance().setPreferredInput(input->sourceName);
+    {
+        QMutexLocker lock(&mutex_);
+        preferredSourceName_ = input->sourceName;
+    }
     for (quint32 stream : current.ownRecordStreams) {
         QString moveError;
         const bool moved = runRequest(
@@ -139,8 +135,8 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
             },
             &moveError);
         if (!moved)
-            qCWarning(lcRoutes) << "Could not move record stream" << stream << "to" << input->sourceName << ":"
-                                << moveError;
+            qCWarning(lcRoutes).noquote() << "Could not move record stream" << stream << "to" << input->sourceName
+                                          << ":" << moveError;
     }
     return true;
 }
@@ -173,126 +169,62 @@ PulseAudioRouteSession::Snapshot PulseAudioRouteSession::snapshot() const
     return snapshot_;
 }
 
-const PulseRouteMapping::Input* PulseAudioRouteSession::routeInput(const Snapshot& snapshot) const
+// --- main thread --------------------------------------------------------------------------
+
+void PulseAudioRouteSession::connectAndTrack()
 {
-    for (const auto& source : snapshot.sources) {
-        if (source.name == snapshot.routeSourceName)
-            return PulseRouteMapping::inputOfSource(snapshot.inputs, source.name, source.activePort);
+    if (!pulse_.connect(kConnectTimeoutMs)) {
+        if (!serverUnreachable_)
+            qCWarning(lcRoutes).nospace() << "No audio server answers (" << pulse_.lastError()
+                                          << "); no audio input is available until one does";
+        serverUnreachable_ = true;
+        publish({});
+        return;
     }
-    return nullptr;
+    if (serverUnreachable_)
+        qCInfo(lcRoutes) << "Audio server answers again; audio inputs are tracked again";
+    serverUnreachable_ = false;
+
+    PulseMainLoop::Lock lock(pulse_);
+    pa_context* context = pulse_.context();
+    pa_context_set_subscribe_callback(context, &PulseAudioRouteSession::onSubscriptionEvent, this);
+    const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT
+                                             | PA_SUBSCRIPTION_MASK_SERVER);
+    if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
+        pa_operation_unref(op);
+    refreshing_ = false;
+    refresh();
+    pulse_.waitLocked([this] { return !refreshing_; }, kFirstListTimeoutMs);
+}
+
+void PulseAudioRouteSession::watchConnection()
+{
+    if (pulse_.isConnected())
+        return;
+    if (pulse_.connectionLost() && !serverUnreachable_) {
+        qCWarning(lcRoutes) << "The audio server went away; no audio input is available until it answers again";
+        serverUnreachable_ = true;
+        publish({});
+    }
+    connectAndTrack();
 }
 
 bool PulseAudioRouteSession::runRequest(const Request& request, QString* error)
 {
-    if (loop_.isLoopThread()) {
-        setError(error, QStringLiteral("Audio inputs cannot be changed from the audio server's own thread"));
-        return false;
-    }
-    PulseThreadedMainLoop::Lock lock(loop_);
-    if (!context_ || pa_context_get_state(context_) != PA_CONTEXT_READY) {
+    PulseMainLoop::Lock lock(pulse_);
+    if (!pulse_.isConnected()) {
         setError(error, QStringLiteral("No audio server answers"));
         return false;
     }
-    struct Result {
-        const PulseThreadedMainLoop* loop;
-        bool success = false;
-    } result{&loop_};
-    const auto done = [](pa_context*, int success, void* data) {
-        auto* r = static_cast<Result*>(data);
-        r->success = success != 0;
-        r->loop->signal();
-    };
-    const bool finished = loop_.waitForOperation(request(context_, done, &result));
-    if (finished && result.success)
+    bool success = false;
+    const auto done = [](pa_context*, int ok, void* result) { *static_cast<bool*>(result) = ok != 0; };
+    if (pulse_.waitForOperationLocked(request(pulse_.context(), done, &success), kRequestTimeoutMs) && success)
         return true;
-    setError(error, context_ ? QString::fromUtf8(pa_strerror(pa_context_errno(context_)))
-                             : QStringLiteral("The audio server went away"));
+    setError(error, QString::fromUtf8(pa_strerror(pa_context_errno(pulse_.context()))));
     return false;
 }
 
 // --- PulseAudio thread --------------------------------------------------------------------
-
-void PulseAudioRouteSession::connectContext()
-{
-    context_ = pa_context_new(loop_.api(), "Sonarium");
-    pa_context_set_state_callback(context_, &PulseAudioRouteSession::onContextState, this);
-    // A refused connection may already have been reported through the state callback.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 && context_)
-        connectionLost();
-}
-
-void PulseAudioRouteSession::onContextState(pa_context*, void* self)
-{
-    static_cast<PulseAudioRouteSession*>(self)->handleContextState();
-}
-
-void PulseAudioRouteSession::handleContextState()
-{
-    // Requests waiting in runRequest() learn of every state change.
-    loop_.signal();
-    switch (pa_context_get_state(context_)) {
-    case PA_CONTEXT_READY:
-        if (serverUnreachable_)
-            qCInfo(lcRoutes) << "Audio server reached; audio inputs are tracked again";
-        serverUnreachable_ = false;
-        pa_context_set_subscribe_callback(context_, &PulseAudioRouteSession::onSubscriptionEvent, this);
-        if (pa_operation* op = pa_context_subscribe(
-                context_,
-                pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT
-                                       | PA_SUBSCRIPTION_MASK_SERVER),
-                nullptr, nullptr))
-            pa_operation_unref(op);
-        refresh();
-        return;
-    case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED:
-        connectionLost();
-        return;
-    default:
-        return;
-    }
-}
-
-void PulseAudioRouteSession::connectionLost()
-{
-    if (!serverUnreachable_)
-        qCWarning(lcRoutes).nospace() << "No audio server answers (" << pa_strerror(pa_context_errno(context_))
-                                      << "); no audio input is available until one does";
-    serverUnreachable_ = true;
-    dropContext();
-    publish({});
-    scheduleReconnect();
-}
-
-void PulseAudioRouteSession::dropContext()
-{
-    if (!context_)
-        return;
-    pa_context_set_state_callback(context_, nullptr, nullptr);
-    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
-    context_ = nullptr;
-    refreshing_ = false;
-    refreshAgain_ = false;
-    loop_.signal();
-}
-
-void PulseAudioRouteSession::scheduleReconnect()
-{
-    timeval when{};
-    pa_gettimeofday(&when);
-    pa_timeval_add(&when, kReconnectDelayUs);
-    reconnectTimer_ = loop_.api()->time_new(loop_.api(), &when, &PulseAudioRouteSession::onReconnectTimer, this);
-}
-
-void PulseAudioRouteSession::onReconnectTimer(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self)
-{
-    auto* session = static_cast<PulseAudioRouteSession*>(self);
-    api->time_free(event);
-    session->reconnectTimer_ = nullptr;
-    session->connectContext();
-}
 
 void PulseAudioRouteSession::onSubscriptionEvent(pa_context*, pa_subscription_event_type_t, uint32_t, void* self)
 {
@@ -310,12 +242,13 @@ void PulseAudioRouteSession::refresh()
     building_ = {};
     defaultSourceName_.clear();
     ownStreamSources_.clear();
+    pa_context* context = pulse_.context();
     pendingReplies_ = 3;
-    for (pa_operation* op : {pa_context_get_server_info(context_, &PulseAudioRouteSession::onServerInfo, this),
-                             pa_context_get_source_info_list(context_, &PulseAudioRouteSession::onSourceInfo, this),
+    for (pa_operation* op : {pa_context_get_server_info(context, &PulseAudioRouteSession::onServerInfo, this),
+                             pa_context_get_source_info_list(context, &PulseAudioRouteSession::onSourceInfo, this),
                              pa_context_get_source_output_info_list(
-                                 context_, &PulseAudioRouteSession::onSourceOutputInfo, this)}) {
-        // A request that cannot be sent means the context is failing; its state callback follows.
+                                 context, &PulseAudioRouteSession::onSourceOutputInfo, this)}) {
+        // A request that cannot be sent means the connection is failing; the watch handles that.
         if (op)
             pa_operation_unref(op);
     }
@@ -358,34 +291,36 @@ void PulseAudioRouteSession::replyArrived()
     if (--pendingReplies_ > 0)
         return;
     Snapshot next = std::move(building_);
-    next.routeSourceName = defaultSourceName_;
-    if (!ownStreamSources_.isEmpty()) {
-        for (const auto& source : next.sources)
-            if (source.index == ownStreamSources_.first())
-                next.routeSourceName = source.name;
-    }
     next.inputs = PulseRouteMapping::inputsFromSources(next.sources);
+    QString preferred;
+    {
+        QMutexLocker lock(&mutex_);
+        preferred = preferredSourceName_;
+    }
+    const auto exists = [&](const QString& name) { return routeInput(next.sources, next.inputs, name) != nullptr; };
+    next.routeSourceName = exists(preferred) ? preferred : defaultSourceName_;
+    for (const auto& source : next.sources) {
+        if (!ownStreamSources_.isEmpty() && source.index == ownStreamSources_.first())
+            next.routeSourceName = source.name;
+    }
     publish(std::move(next));
     refreshing_ = false;
+    pulse_.signal();
     if (refreshAgain_)
         refresh();
 }
 
 void PulseAudioRouteSession::publish(Snapshot next)
 {
-    const auto routeUid = [this](const Snapshot& s) {
-        const auto* input = routeInput(s);
-        return input ? input->port.UID : QString();
-    };
     QMutexLocker lock(&mutex_);
     const Snapshot previous = std::exchange(snapshot_, std::move(next));
-    const bool announce = firstAttemptFinished_;
-    firstAttemptFinished_ = true;
-    firstAttemptDone_.wakeAll();
     // The first list is the starting state, not a change.
+    const bool announce = std::exchange(firstListPublished_, true);
     if (!announce)
         return;
-    for (uint reason : PulseRouteMapping::routeChangeReasons(previous.inputs, routeUid(previous), snapshot_.inputs,
-                                                             routeUid(snapshot_)))
-        postRouteChange(reason);
+    const QString routeBefore = routeUid(previous.sources, previous.inputs, previous.routeSourceName);
+    const QString routeAfter = routeUid(snapshot_.sources, snapshot_.inputs, snapshot_.routeSourceName);
+    for (const auto reason : PulseRouteMapping::routeChangeReasons(previous.inputs, routeBefore, snapshot_.inputs,
+                                                                   routeAfter))
+        MainQueue::async([reason, routeBefore] { AudioSession::sharedInstance().postRouteChange(reason, routeBefore); });
 }

@@ -117,7 +117,7 @@ const Input* inputOfSource(const QList<Input>& inputs, const QString& sourceName
     return first;
 }
 
-QList<uint> routeChangeReasons(const QList<Input>& before, const QString& routeBefore, const QList<Input>& after,
+QList<AudioSession::RouteChangeReason> routeChangeReasons(const QList<Input>& before, const QString& routeBefore, const QList<Input>& after,
                                const QString& routeAfter)
 {
     const auto uids = [](const QList<Input>& inputs) {
@@ -128,11 +128,11 @@ QList<uint> routeChangeReasons(const QList<Input>& before, const QString& routeB
     };
     const QSet<QString> uidsBefore = uids(before);
     const QSet<QString> uidsAfter = uids(after);
-    QList<uint> reasons;
+    QList<AudioSession::RouteChangeReason> reasons;
     if (!(uidsBefore - uidsAfter).isEmpty())
-        reasons.append(AudioRouteSession::ReasonOldDeviceUnavailable);
+        reasons.append(AudioSession::OldDeviceUnavailable);
     if (!(uidsAfter - uidsBefore).isEmpty())
-        reasons.append(AudioRouteSession::ReasonNewDeviceAvailable);
+        reasons.append(AudioSession::NewDeviceAvailable);
     if (!reasons.isEmpty())
         return reasons;
     const auto ports = [](const QList<Input>& inputs) {
@@ -142,7 +142,7 @@ QList<uint> routeChangeReasons(const QList<Input>& before, const QString& routeB
         return list;
     };
     if (ports(before) != ports(after) || routeBefore != routeAfter)
-        reasons.append(AudioRouteSession::ReasonRouteConfigurationChange);
+        reasons.append(AudioSession::RouteConfigurationChange);
     return reasons;
 }
 

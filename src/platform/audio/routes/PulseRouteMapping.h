@@ -4,7 +4,7 @@
 #include <QMap>
 #include <QString>
 
-#include "platform/audio/routes/AudioRouteSession.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/audio/routes/AudioSessionPortDescription.h"
 
 // How PulseAudio sources become audio-session inputs. Pure functions over plain copies of what
@@ -60,10 +60,10 @@ QList<Input> inputsFromSources(const QList<Source>& sources);
 const Input* inputOfSource(const QList<Input>& inputs, const QString& sourceName, const QString& activePort);
 
 /// The route-change reasons that lead from one list of inputs to the next, in posting order:
-/// ReasonOldDeviceUnavailable when an input went away, ReasonNewDeviceAvailable when one came,
-/// else ReasonRouteConfigurationChange when anything else about the inputs or the input in
-/// use (`routeBefore`, `routeAfter`: its UID) changed; nothing when all is the same.
-QList<uint> routeChangeReasons(const QList<Input>& before, const QString& routeBefore, const QList<Input>& after,
+/// OldDeviceUnavailable when an input went away, NewDeviceAvailable when one came, else
+/// RouteConfigurationChange when anything else about the inputs or the input in use
+/// (`routeBefore`, `routeAfter`: its UID) changed; nothing when all is the same.
+QList<AudioSession::RouteChangeReason> routeChangeReasons(const QList<Input>& before, const QString& routeBefore, const QList<Input>& after,
                                const QString& routeAfter);
 
 /// The data-source identifier of a source port: a hash of its name, stable across runs.
