@@ -37,7 +37,8 @@ public:
     void stop();
     bool isPlaying() const { return isPlaying_; }
 
-    /// Position := trunc(total frames ÷ 100 × percent) (double precision). Player stopped.
+    /// Position := trunc(total frames ÷ 100 × percent) (double precision), kept within the file.
+    /// A playing player stops, moves and plays on.
     void setCurrentPositionPercent(float percent);
     /// Position ÷ total frames × 100 (single precision); 0 for an empty file.
     float currentPositionInPercent() const;
@@ -53,7 +54,7 @@ signals:
     void didFinishPlaying();
 
 private:
-    AUFilePlayer(std::unique_ptr<FilePlaybackStream> stream, BufferManager* bufferManager);
+    AUFilePlayer(BufferManager* bufferManager, uint32_t maxSliceFrames);
     void fillBuffer(const AudioSlice& slice);  // PulseAudio thread
     void checkForEnd();
 

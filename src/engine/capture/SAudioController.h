@@ -81,7 +81,7 @@ public:
     /// "LOSSLESS_RECORDING_ENABLED_KEY" is true, to the same path with the extension "wav"
     /// (linear PCM). An empty path starts nothing. A recorder that cannot be made is absent.
     void startFileRecord(const QString& cafPath);
-    /// Finishes both files when the AAC recorder is recording.
+    /// Finishes both files when the AAC recorder is recording or paused.
     void stopFileRecord();
     /// Pauses both recorders when the AAC recorder is recording.
     void pauseFileRecord();
@@ -108,9 +108,11 @@ public:
     void setMuteAudio(bool mute) { muteAudio_ = mute; }
     bool muteAudio() const { return muteAudio_; }
 
-    /// Session observers. Interruption: began stops capture, ended reactivates the session and
-    /// starts it. Route change: logs. Media-services reset: rebuilds the chain on the new
-    /// connection and starts capture again when it was running.
+    /// Session observers, all doing nothing while stopAllActions(). Interruption: began stops
+    /// capture; ended reactivates the session and starts capture again when the interruption
+    /// stopped it. Route change: logs the reason and both routes. Media-services reset: rebuilds
+    /// the chain on the new connection, starts capture again when it was running, and gives a
+    /// running record a new stream.
     void handleInterruption(const Notification& notification);
     void handleRouteChange(const Notification& notification);
     void handleMediaServerReset(const Notification& notification);
@@ -127,6 +129,8 @@ private:
     bool stopAllActions_ = false;
     bool muteAudio_ = true;
     bool observersRegistered_ = false;
+    bool fileInput_ = false;                // the chain was built for the file, not the microphone
+    bool resumeAfterInterruption_ = false;  // capture ran when the interruption began
 
     // Shared with the PulseAudio thread (replaced only under the loop's lock or while stopped).
     std::unique_ptr<BufferManager> bufferManager_;

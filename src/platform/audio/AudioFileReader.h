@@ -57,8 +57,10 @@ public:
     bool seekToFrame(uint64_t frame);
 
 private:
-    bool decodeMore();
-    void discardPending(uint64_t frames);
+    bool decodeMore();       // answers true with unread frames in pending_
+    bool convertFrame();     // frame_ → pending_
+    bool flushResampler();   // the resampler's last samples → pending_
+    bool takeConverted(int converted);
     void close();
 
     AVFormatContext* format_ = nullptr;
@@ -71,6 +73,8 @@ private:
     double durationSeconds_ = 0;
     std::vector<float> pending_;  // converted frames not yet handed out (interleaved)
     size_t pendingOffset_ = 0;    // floats of pending_ already handed out
-    bool draining_ = false;       // the demuxer ended; the decoder is being flushed
     bool atEnd_ = false;
+    int64_t decodedPosition_ = 0;  // output frame just after pending_
+    bool positionKnown_ = false;   // false until the first frame after opening or seeking
+    int64_t seekTarget_ = -1;      // frames before it are dropped; -1 when not seeking
 };

@@ -48,7 +48,10 @@ public:
     void pause();
     /// Writes what was taken and completes the file; synchronous. Harmless when stopped.
     void stop();
-    bool isRecording() const;
+    /// True between record() and pause() or stop().
+    bool isRecording() const { return recording_; }
+    /// True once stop() completed the file; the recorder cannot record again.
+    bool isStopped() const { return stopped_; }
 
     /// Ends the current metering interval.
     void updateMeters();
@@ -60,12 +63,12 @@ public:
     QString path() const { return path_; }
 
 private:
-    AudioRecorder(const QString& path, std::unique_ptr<RecordFileWriter> writer);
+    AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer);
     void takeSlice(const AudioSlice& slice);  // PulseAudio thread
     void encodeLoop();                        // encoder thread
-    bool drainRing();                         // encoder thread
 
     const QString path_;
+    const int channels_;
     std::unique_ptr<RecordFileWriter> writer_;  // encoder thread while it runs
     std::unique_ptr<CaptureStream> stream_;
     SpscRing ring_;
@@ -77,5 +80,6 @@ private:
     double meterSumOfSquares_ = 0;
     uint64_t meterSamples_ = 0;
     float averagePower_ = kMeterFloorDb;  // main thread
+    bool recording_ = false;
     bool stopped_ = false;
 };

@@ -129,4 +129,5 @@ private:
     QString preferredInput_;
     bool active_ = false;
     bool everConnected_ = false;
+    bool reportedLoss_ = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -31,8 +32,10 @@ public:
     PulseMainLoop& operator=(const PulseMainLoop&) = delete;
 
     /// Connects a new context (dropping a failed one) and waits up to `timeoutMs` for it to be
-    /// ready. Answers true when connected; a refused or timed-out attempt answers false.
+    /// ready. Answers true when connected; a refused or timed-out attempt answers false and
+    /// leaves the reason in lastError() (the caller decides whether to log it).
     bool connect(int timeoutMs = 3000);
+    QString lastError() const { return lastError_; }
     /// Disconnects the context; streams made on it fail.
     void disconnect();
 
@@ -78,6 +81,7 @@ private:
     static void contextStateChanged(pa_context* context, void* userdata);
 
     const QByteArray clientName_;
+    QString lastError_;
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     std::atomic<bool> ready_{false};

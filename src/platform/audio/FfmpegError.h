@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// FFmpeg's text for an error code (a negative AVERROR value). Any thread.
+QString ffmpegErrorText(int error);
