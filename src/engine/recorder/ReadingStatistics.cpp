@@ -45,6 +45,12 @@ void ReadingStatistics::setMinVal(int value)
     minVal_ = value;
 }
 
+int ReadingStatistics::readingCount() const
+{
+    QMutexLocker lock(&mutex_);
+    return static_cast<int>(count_);
+}
+
 Readings ReadingStatistics::takeReading()
 {
     QMutexLocker lock(&mutex_);

@@ -41,6 +41,9 @@ public:
     /// 5 < v < minimum, and counts the reading.
     Readings takeReading();
 
+    /// Readings taken since the last restart (for diagnostics and tests).
+    int readingCount() const;
+
 private:
     mutable QMutex mutex_;
     int calibratedValue_ = 0;
