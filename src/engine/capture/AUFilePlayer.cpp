@@ -70,7 +70,6 @@ void AUFilePlayer::checkForEnd()
         return;
     stop();
     stream_->setPositionFrames(0);
-    emit didFinishPlaying();
 }
 
 void AUFilePlayer::setCurrentPositionPercent(float percent)

@@ -49,10 +49,6 @@ public:
     uint64_t totalPacketCount() const;
     uint64_t startingPacketCount() const;
 
-signals:
-    /// The end of the file was reached; the player has stopped and rewound.
-    void didFinishPlaying();
-
 private:
     AUFilePlayer(BufferManager* bufferManager, uint32_t maxSliceFrames);
     void fillBuffer(const AudioSlice& slice);  // PulseAudio thread

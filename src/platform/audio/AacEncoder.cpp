@@ -12,6 +12,7 @@ extern "C" {
 
 std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int bitRate)
 {
+    limitFfmpegLoggingToErrors();
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
         qCWarning(lcAudio) << "FFmpeg has no AAC encoder";

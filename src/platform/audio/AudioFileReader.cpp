@@ -45,6 +45,7 @@ void AudioFileReader::close()
 bool AudioFileReader::open(const QString& path)
 {
     close();
+    limitFfmpegLoggingToErrors();
     const QByteArray file = path.toUtf8();
     int error = avformat_open_input(&format_, file.constData(), nullptr, nullptr);
     if (error >= 0)
