@@ -126,6 +126,7 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
     {
         QMutexLocker lock(&mutex_);
         preferredSourceName_ = input->sourceName;
+        snapshot_.routeSourceName = input->sourceName;
     }
     for (quint32 stream : current.ownRecordStreams) {
         QString moveError;
@@ -193,8 +194,9 @@ void PulseAudioRouteSession::connectAndTrack()
     if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
         pa_operation_unref(op);
     refreshing_ = false;
+    const quint64 listsBefore = listsRead_;
     refresh();
-    pulse_.waitLocked([this] { return !refreshing_; }, kFirstListTimeoutMs);
+    pulse_.waitLocked([&] { return listsRead_ != listsBefore; }, kFirstListTimeoutMs);
 }
 
 void PulseAudioRouteSession::watchConnection()
@@ -304,6 +306,7 @@ void PulseAudioRouteSession::replyArrived()
             next.routeSourceName = source.name;
     }
     publish(std::move(next));
+    ++listsRead_;
     refreshing_ = false;
     pulse_.signal();
     if (refreshAgain_)

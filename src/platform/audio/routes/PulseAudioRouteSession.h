@@ -77,6 +77,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int pendingReplies_ = 0;
+    quint64 listsRead_ = 0;
     Snapshot building_;
     QString defaultSourceName_;
     QList<quint32> ownStreamSources_;
