@@ -164,6 +164,16 @@ TEST_F(InputTracking, NewDeviceIsAnnouncedOnTheMainThreadWithTheLastExternalInpu
     EXPECT_EQ(log.messages(), QStringList{"headphone plugged in"});
 }
 
+TEST_F(InputTracking, ServiceFirstUsedOffTheMainThreadStillHandlesRoutesOnTheMainThread)
+{
+    std::thread([] { DeviceInputsService::sharedService(); }).join();
+    session->inputs = {Ports::headset()};
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_FALSE(session->readOffMainThread);
+    EXPECT_EQ(announced.first()->portId(), "Wired Headset");
+}
+
 TEST_F(InputTracking, NewDeviceWithoutExternalInputsAnnouncesNothing)
 {
     service();
