@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/fft/MathParams.h"
+#include "platform/dsp/VectorMath.h"
 
 FFTHelper::FFTHelper(uint32_t frameLength)
     : fft_(frameLength)
@@ -61,19 +62,11 @@ void FFTHelper::computeFFT(const float* samples, float* out, int32_t window)
 {
     prepareWindow(window);
     const uint32_t n = frameLength();
-    float* input = fft_.input();
-    for (uint32_t i = 0; i < n; ++i)
-        input[i] = samples[i] * windowTable_[i];
+    VectorMath::multiply(samples, windowTable_.data(), fft_.input(), n);
     fft_.execute();
-
-    const std::complex<float>* bins = fft_.output();
-    const float scale = 1.0f / float(n);
-    const uint32_t half = n / 2;
-    for (uint32_t k = 0; k < half; ++k) {
-        const float re = bins[k].real() * scale;
-        const float im = k == 0 ? 0.0f : bins[k].imag() * scale;
-        frame_[k] = 10.0f * std::log10(re * re + im * im + kPowerFloor);
-    }
+    // Bin k of the unnormalised transform divided by N is the DFT coefficient; bin 0 of a real
+    // input is real (DC alone), and the Nyquist bin N/2 is not part of the frame.
+    VectorMath::powerDecibels(fft_.output(), 1.0f / float(n), kPowerFloor, frame_.data(), n / 2);
     averager_.addFrame(frame_.data());
     averager_.average(out);
 }

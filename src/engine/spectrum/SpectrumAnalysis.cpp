@@ -7,6 +7,7 @@
 #include "engine/calibration/Calibration.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/spectrum/Weighting.h"
+#include "platform/dsp/VectorMath.h"
 
 namespace {
 
@@ -122,10 +123,8 @@ void SpectrumAnalysis::groupBands(const float* bins, const std::vector<BandRange
             out[b] = 0.0f;
             continue;
         }
-        float sum = 0.0f;
-        for (int i = low; i <= high; ++i)
-            sum += bins[i];
-        out[b] = sum / float(high - low + 1);
+        const size_t count = size_t(high - low + 1);
+        out[b] = VectorMath::sum(bins + low, count) / float(count);
     }
 }
 
@@ -147,8 +146,7 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
         prepareBands();
 
     manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
-    for (size_t i = 0; i < binCount_; ++i)
-        sonogramData_[i] = corrections_[i] + averagedSpectrum_[i];
+    VectorMath::add(corrections_.data(), averagedSpectrum_.data(), sonogramData_.data(), binCount_);
 
     computeWeightedLevels();
     if (isOctaveMode())
@@ -164,14 +162,8 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
 
 void SpectrumAnalysis::computeWeightedLevels()
 {
-    float sumA = 0, sumB = 0, sumC = 0, sumZ = 0;
-    for (size_t i = 0; i < binCount_; ++i) {
-        const float power = powerGain(sonogramData_[i]);
-        sumA += power * gainA_[i];
-        sumB += power * gainB_[i];
-        sumC += power * gainC_[i];
-        sumZ += power * gainZ_[i];
-    }
+    const auto [sumA, sumB, sumC, sumZ] = VectorMath::weightedPowerSums(
+        sonogramData_.data(), {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
     weightedLevels_ = {10.0f * std::log10(sumA), 10.0f * std::log10(sumB), 10.0f * std::log10(sumC),
                        10.0f * std::log10(sumZ)};
 }
@@ -198,10 +190,7 @@ void SpectrumAnalysis::updateHolds()
     }
     const size_t count = fftData_.size();
     if (maxData_.size() == count && minData_.size() == count) {
-        for (size_t i = 0; i < count; ++i) {
-            maxData_[i] = std::max(maxData_[i], fftData_[i]);
-            minData_[i] = std::min(minData_[i], fftData_[i]);
-        }
+        VectorMath::foldExtremes(fftData_.data(), maxData_.data(), minData_.data(), count);
     } else {
         maxData_.assign(count, kHoldMaximumStart);
         minData_.assign(count, kHoldMinimumStart);
@@ -286,14 +275,8 @@ QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
 
 std::optional<SpectrumAnalysis::Peak> SpectrumAnalysis::getLocalMaximumOf(const float* values, size_t count) const
 {
-    float best = kPeakSearchStart;
-    std::optional<size_t> bestIndex;
-    for (size_t i = 0; i < count; ++i) {
-        if (values[i] > best) {
-            best = values[i];
-            bestIndex = i;
-        }
-    }
+    const std::optional<size_t> bestIndex = VectorMath::indexOfFirstMaximum(values, count, kPeakSearchStart);
+    const float best = bestIndex ? values[*bestIndex] : kPeakSearchStart;
     if (isOctaveMode()) {
         const QList<Octave>& bands = bandsValid_ ? currentBands_ : getCurrentOctaves();
         if (!bestIndex || *bestIndex >= size_t(bands.size()))
