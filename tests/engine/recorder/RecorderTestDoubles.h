@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <QStringList>
 
 #include <utility>
@@ -64,4 +65,52 @@ public:
     QList<QList<float>> bandLevels;
     std::vector<float> dba;
     std::vector<float> dbc;
+};
+
+/// Keeps the name of every call in order, and what the calls carried.
+class RecordingDataDelegate : public QObject, public DataProvideDelegate {
+public:
+    void fftValues(const QList<float>& levels) override
+    {
+        calls.append("fftValues");
+        bandLevels = levels;
+    }
+    void selectedValues(const std::optional<QList<QVariantMap>>& values) override
+    {
+        calls.append("selectedValues");
+        hadSelectedValues = values.has_value();
+    }
+    void maximusArray(const QList<QVariantMap>& maximus, const QList<QVariantMap>&, const QList<QVariantMap>&) override
+    {
+        calls.append("maximusArray");
+        peaks = maximus;
+    }
+    void dbaValue(float level) override { record("dbaValue", level); }
+    void dbbValue(float level) override { record("dbbValue", level); }
+    void dbcValue(float level) override { record("dbcValue", level); }
+    void dbzValue(float level) override { record("dbzValue", level); }
+    void provideData(std::span<const SpectrumBinValue> bins) override
+    {
+        calls.append("provideData");
+        providedBins.assign(bins.begin(), bins.end());
+    }
+    void onTouch(const QList<QVariantMap>&) override { calls.append("onTouch"); }
+    void onRemoveMarker() override { calls.append("onRemoveMarker"); }
+    void onTouchEnd() override { calls.append("onTouchEnd"); }
+    void currentLeftPaddingChanged(float padding) override { paddings.push_back(padding); }
+
+    QStringList calls;
+    QList<float> bandLevels;
+    bool hadSelectedValues = true;
+    QList<QVariantMap> peaks;
+    std::vector<float> levels;
+    std::vector<SpectrumBinValue> providedBins;
+    std::vector<float> paddings;
+
+private:
+    void record(const char* name, float level)
+    {
+        calls.append(name);
+        levels.push_back(level);
+    }
 };

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HandlerCase{"dB-A", -60.7f, -40, 62}, HandlerCase{"dB-B", -60.7f, -40, 51},
                     HandlerCase{"dB-C", -60.7f, -40, 66}, HandlerCase{"dB-Z", -60.7f, -40, 47},
                     // No handler of a rating weighting sets a decibel reading.
-                    HandlerCase{"NR", -60.7f, -40, -1}));
+                    HandlerCase{"NR", -60.7f, -40, -1}),
+    [](const testing::TestParamInfo<HandlerCase>& info) { return QString(info.param.weighting).remove('-').toStdString(); });
 
 TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
 {
