@@ -30,17 +30,14 @@ QString uniqueSinkName(const QString& purpose)
 
 namespace TestSupport {
 
-bool audioServerAnswers()
+QString audioServerProblem()
 {
     PulseMainLoop loop(QStringLiteral("Sonarium test probe"));
-    return loop.connect(2000);
-}
-
-QString audioServerMissingReason()
-{
-    return QStringLiteral("No PulseAudio server answers (PULSE_SERVER=\"%1\"): start one with "
+    if (loop.connect(kTimeoutMs))
+        return {};
+    return QStringLiteral("No PulseAudio server answers (PULSE_SERVER=\"%1\": %2): start one with "
                           "`eval \"$(scripts/pulse-test-server start)\"` or run scripts/test")
-        .arg(qEnvironmentVariable("PULSE_SERVER"));
+        .arg(qEnvironmentVariable("PULSE_SERVER"), loop.lastError());
 }
 
 }  // namespace TestSupport
