@@ -27,15 +27,16 @@ struct pa_threaded_mainloop;
 class PulseMainLoop {
 public:
     explicit PulseMainLoop(const QString& clientName);
+    ~PulseMainLoop();
+
     /// The name the server shows for this connection's client and its streams
     /// ("application.name").
     QString clientName() const { return QString::fromUtf8(clientName_); }
-    ~PulseMainLoop();
 
     PulseMainLoop(const PulseMainLoop&) = delete;
     PulseMainLoop& operator=(const PulseMainLoop&) = delete;
 
-    /// Connects a new context (dropping a failed one) and waits up to `timeoutMs` for it to be
+    /// Connects a new context (dropping the current one) and waits up to `timeoutMs` for it to be
     /// ready. Answers true when connected; a refused or timed-out attempt answers false and
     /// leaves the reason in lastError() (the caller decides whether to log it).
     bool connect(int timeoutMs = 3000);
