@@ -74,15 +74,8 @@ PulseTestSink::~PulseTestSink()
     if (!loop_->context())
         return;
     PulseMainLoop::Lock lock(*loop_);
-    for (pa_stream* stream : {stream_, monitor_}) {
-        if (!stream)
-            continue;
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_set_read_callback(stream, nullptr, nullptr);
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-    }
+    PulseMainLoop::releaseStreamLocked(stream_);
+    PulseMainLoop::releaseStreamLocked(monitor_);
     if (moduleIndex_ >= 0) {
         loop_->waitForOperationLocked(pa_context_unload_module(
                                           loop_->context(), uint32_t(moduleIndex_),

@@ -59,7 +59,7 @@ bool CaptureStream::start()
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from"
                                      << (source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source)) + ":"
                                      << pa_strerror(pa_context_errno(loop_->context()));
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
         return false;
     }
     return true;
@@ -70,20 +70,9 @@ void CaptureStream::stop()
     if (!stream_)
         return;
     PulseMainLoop::Lock lock(*loop_);
-    releaseStream();
+    PulseMainLoop::releaseStreamLocked(stream_);
 }
 
-void CaptureStream::releaseStream()
-{
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_set_overflow_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_event_callback(stream_, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-        pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-}
 
 void CaptureStream::logAudioThreadEvents()
 {

@@ -59,7 +59,6 @@ private:
     static void overflowCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
     void deliverAvailable();
-    void releaseStream();
 
     const QByteArray name_;
     const Format format_;

@@ -75,7 +75,7 @@ bool FilePlaybackStream::start()
     const int connected = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
     if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
         qCWarning(lcAudio) << "The audio server refused the playback stream:" << pa_strerror(pa_context_errno(loop_->context()));
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
         stopDecoder();
         return false;
     }
@@ -88,20 +88,11 @@ void FilePlaybackStream::stop()
         return;
     {
         PulseMainLoop::Lock lock(*loop_);
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
     }
     stopDecoder();
 }
 
-void FilePlaybackStream::releaseStream()
-{
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-        pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-}
 
 void FilePlaybackStream::setPositionFrames(uint64_t frame)
 {

@@ -147,6 +147,21 @@ bool PulseMainLoop::waitForStreamReadyLocked(pa_stream* stream, int timeoutMs) c
     return waitLocked(settled, timeoutMs) && pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
+void PulseMainLoop::releaseStreamLocked(pa_stream*& stream)
+{
+    if (!stream)
+        return;
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_overflow_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_event_callback(stream, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
 void PulseMainLoop::signal() const
 {
     pa_threaded_mainloop_signal(mainloop_, 0);

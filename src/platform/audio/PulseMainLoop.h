@@ -77,6 +77,10 @@ public:
     /// (its state callback is taken for that). Answers true when ready.
     bool waitForStreamReadyLocked(pa_stream* stream, int timeoutMs) const;
 
+    /// Under Lock: silences every callback of `stream`, disconnects it (when its connection
+    /// still stands), releases it and sets it to null. No callback of it runs afterwards.
+    static void releaseStreamLocked(pa_stream*& stream);
+
     /// PulseAudio thread: wakes every waitLocked() caller.
     void signal() const;
 
