@@ -39,7 +39,8 @@ TEST_P(SpectrumAveragerCases, AveragesTheLastFifteenFramesAtMost)
         EXPECT_NEAR(value, c.expectedMean, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameCounts, SpectrumAveragerCases, testing::ValuesIn(kAverageCases));
+INSTANTIATE_TEST_SUITE_P(FrameCounts, SpectrumAveragerCases, testing::ValuesIn(kAverageCases),
+                         [](const auto& info) { return std::to_string(info.param.framesAdded) + "Frames"; });
 
 TEST(SpectrumAverager, AveragesEachBinOnItsOwnInDecibels)
 {
