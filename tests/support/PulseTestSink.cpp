@@ -17,6 +17,7 @@ namespace {
 constexpr int kTimeoutMs = 5000;
 constexpr int kSignalTimeoutMs = 10000;  // a new null sink may take seconds to start
 constexpr size_t kBlockFrames = 2048;    // the monitor's power is measured per block
+constexpr size_t kQueueFrames = 8820;    // 200 ms of signal queued ahead
 
 QString uniqueSinkName(const QString& purpose)
 {
@@ -142,7 +143,9 @@ bool PulseTestSink::openStreams()
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 1};
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
-    attributes.tlength = attributes.fragsize = kBlockFrames * sizeof(float);
+    // A deep playback queue keeps the signal gapless on a busy machine.
+    attributes.tlength = kQueueFrames * sizeof(float);
+    attributes.fragsize = kBlockFrames * sizeof(float);
     const auto ready = [this](pa_stream* stream) {
         pa_stream_set_state_callback(
             stream, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
