@@ -26,6 +26,9 @@ struct pa_threaded_mainloop;
 class PulseMainLoop {
 public:
     explicit PulseMainLoop(const QString& clientName);
+    /// The name the server shows for this connection's client and its streams
+    /// ("application.name").
+    QString clientName() const { return QString::fromUtf8(clientName_); }
     ~PulseMainLoop();
 
     PulseMainLoop(const PulseMainLoop&) = delete;
