@@ -62,4 +62,28 @@ TEST_F(LiveLevelWindowTest, RefusedMicrophoneSaysSoAndPresentsTheAlert)
     alert->close();
 }
 
+TEST_F(LiveLevelWindowTest, VanishedAudioServerIsShownAndMeasuringResumesWhenItReturns)
+{
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        LiveLevelWindow window;
+        window.show();
+        window.start();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window.levelText() != "--"; }, 10000));
+        EXPECT_TRUE(window.statusText().isEmpty());
+
+        server.stop();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window.statusText() == "No audio input available"; }, 10000));
+        EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
+
+        ASSERT_TRUE(server.start());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return window.statusText().isEmpty(); }, 10000));
+        window.close();
+    }
+    qputenv("PULSE_SERVER", previousServer);
+}
+
 }  // namespace

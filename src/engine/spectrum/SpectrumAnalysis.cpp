@@ -93,11 +93,8 @@ void SpectrumAnalysis::prepareBands()
 {
     currentBands_ = getCurrentOctaves();
     currentBandRanges_ = bandRanges(currentBands_, binCount_);
-    const QList<Octave> fullOctaves = Octave::parseOctavesResources(kFullOctaveTable);
-    fullOctaveRanges_ = fullOctaves.size() >= kFullOctaveBands ? bandRanges(fullOctaves.first(kFullOctaveBands), binCount_)
-                                                              : std::vector<BandRange>{};
-    fullOctaveBands_.resize(fullOctaveRanges_.size());
-    fftData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : binCount_);
+    fullOctaveRanges_ = fullOctaveRanges(binCount_);
+    bandData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : 0);
     bandsValid_ = true;
 }
 
@@ -106,13 +103,29 @@ std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::bandRanges(const QLis
     std::vector<BandRange> ranges;
     ranges.reserve(size_t(bands.size()));
     const double binsPerHz = double(bins) / kNyquistHz;
-    const int lastBin = int(bins) - 1;
+    const double lastBin = double(bins) - 1.0;
     for (const Octave& band : bands) {
-        const int low = std::max(0, int(std::floor(binsPerHz * band.lowFreq)));
-        const int high = std::min(lastBin, int(std::ceil(binsPerHz * band.highFreq)));
-        ranges.push_back({low, high});
+        // Clamped while still a double, so any finite edge converts to int safely.
+        const double low = std::clamp(std::floor(binsPerHz * band.lowFreq), 0.0, double(bins));
+        const double high = std::clamp(std::ceil(binsPerHz * band.highFreq), -1.0, lastBin);
+        ranges.push_back({int(low), int(high)});
     }
     return ranges;
+}
+
+std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::fullOctaveRanges(size_t bins)
+{
+    const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
+    if (octaves.size() < kFullOctaveBands)
+        return {};
+    return bandRanges(octaves.first(kFullOctaveBands), bins);
+}
+
+void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out)
+{
+    groupBands(bins, ranges, out);
+    for (size_t b = 0; b < size_t(kFullOctaveBands); ++b)
+        out[b] += kFullOctaveOffsets[b];
 }
 
 void SpectrumAnalysis::groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out)
@@ -146,13 +159,10 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
         prepareBands();
 
     manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
-    VectorMath::add(corrections_.data(), averagedSpectrum_.data(), sonogramData_.data(), binCount_);
-
-    computeWeightedLevels();
-    if (isOctaveMode())
-        groupBands(sonogramData_.data(), currentBandRanges_, fftData_.data());
-    else
-        std::copy(sonogramData_.begin(), sonogramData_.end(), fftData_.begin());
+    computeCalibratedSpectrumAndWeightedLevels();
+    fftDataIsBands_ = isOctaveMode();
+    if (fftDataIsBands_)
+        groupBands(sonogramData_.data(), currentBandRanges_, bandData_.data());
     updateFullOctaveOutput();
     updateHolds();
     isMaxReady_ = true;
@@ -160,10 +170,11 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
     return true;
 }
 
-void SpectrumAnalysis::computeWeightedLevels()
+void SpectrumAnalysis::computeCalibratedSpectrumAndWeightedLevels()
 {
-    const auto [sumA, sumB, sumC, sumZ] = VectorMath::weightedPowerSums(
-        sonogramData_.data(), {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
+    const auto [sumA, sumB, sumC, sumZ] =
+        VectorMath::calibratedPowerSums(averagedSpectrum_.data(), corrections_.data(), sonogramData_.data(),
+                                        {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
     weightedLevels_ = {10.0f * std::log10(sumA), 10.0f * std::log10(sumB), 10.0f * std::log10(sumC),
                        10.0f * std::log10(sumZ)};
 }
@@ -174,10 +185,8 @@ void SpectrumAnalysis::updateFullOctaveOutput()
         fullOctaveOutput_.clear();
         return;
     }
-    groupBands(sonogramData_.data(), fullOctaveRanges_, fullOctaveBands_.data());
     fullOctaveOutput_.resize(kFullOctaveBands);
-    for (int b = 0; b < kFullOctaveBands; ++b)
-        fullOctaveOutput_[b] = fullOctaveBands_[size_t(b)] + kFullOctaveOffsets[size_t(b)];
+    groupFullOctaves(sonogramData_.data(), fullOctaveRanges_, fullOctaveOutput_.data());
 }
 
 void SpectrumAnalysis::updateHolds()
@@ -188,9 +197,10 @@ void SpectrumAnalysis::updateHolds()
         std::fill(maxData_.begin(), maxData_.end(), kHoldMaximumStart);
         std::fill(minData_.begin(), minData_.end(), kHoldMinimumStart);
     }
-    const size_t count = fftData_.size();
+    const std::vector<float>& values = fftData();
+    const size_t count = values.size();
     if (maxData_.size() == count && minData_.size() == count) {
-        VectorMath::foldExtremes(fftData_.data(), maxData_.data(), minData_.data(), count);
+        VectorMath::foldExtremes(values.data(), maxData_.data(), minData_.data(), count);
     } else {
         maxData_.assign(count, kHoldMaximumStart);
         minData_.assign(count, kHoldMinimumStart);
@@ -199,7 +209,7 @@ void SpectrumAnalysis::updateHolds()
 
 void SpectrumAnalysis::updatePeaks()
 {
-    localMaximus_ = getLocalMaximumOf(fftData_.data(), fftData_.size());
+    localMaximus_ = getLocalMaximumOf(fftData().data(), fftData().size());
     holdedMaximus_ = holdMaximum_ ? getLocalMaximumOf(maxData_.data(), maxData_.size()) : std::nullopt;
     holdedMinimus_ = holdMinimum_ ? getLocalMaximumOf(minData_.data(), minData_.size()) : std::nullopt;
 }
@@ -262,14 +272,11 @@ QList<float> SpectrumAnalysis::processData(const QList<float>& bins) const
 
 QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
 {
-    const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
-    if (octaves.size() < kFullOctaveBands)
+    const std::vector<BandRange> ranges = fullOctaveRanges(size_t(bins.size()));
+    if (ranges.empty())
         return {};
-    const std::vector<BandRange> ranges = bandRanges(octaves.first(kFullOctaveBands), size_t(bins.size()));
     QList<float> levels(kFullOctaveBands);
-    groupBands(bins.constData(), ranges, levels.data());
-    for (int b = 0; b < kFullOctaveBands; ++b)
-        levels[b] += kFullOctaveOffsets[size_t(b)];
+    groupFullOctaves(bins.constData(), ranges, levels.data());
     return levels;
 }
 

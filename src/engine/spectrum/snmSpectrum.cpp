@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "engine/spectrum/UISpectrumView.h"
-#include "platform/foundation/SharedInstances.h"
+#include "platform/registry/SharedInstance.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 
@@ -19,16 +19,10 @@ constexpr double kLevelLabelSize = 10;
 
 snmSpectrum& snmSpectrum::sharedInstance()
 {
-    static snmSpectrum* instance = nullptr;
-    if (!instance) {
+    return SharedInstance<snmSpectrum>::get([] {
         qCInfo(lcSnmSpectrum) << "Create snmSpectrum";
-        instance = new snmSpectrum;
-        SharedInstances::registerReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return *instance;
+        return new snmSpectrum;
+    });
 }
 
 snmSpectrum::snmSpectrum()

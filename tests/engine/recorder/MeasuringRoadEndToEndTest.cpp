@@ -22,11 +22,11 @@
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/Weighting.h"
 #include "engine/spectrum/snmSpectrum.h"
-#include "platform/audio/AudioFileReader.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "records/FileRecorderManager.h"
+#include "support/AudioTestFiles.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 
@@ -105,28 +105,6 @@ WeightedLevels settledLevels(snmSpectrum& spectrum, RecordingDataDelegate& probe
     probe.levels.clear();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return probe.levels.size() >= 4 * 20; }, 5000));
     return medianLevels(probe);
-}
-
-void writeMonoFloatWav(const QString& path, const std::vector<float>& samples)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const auto u32 = [&](uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&](uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t dataBytes = uint32_t(samples.size() * sizeof(float));
-    file.write("RIFF");
-    u32(36 + dataBytes);
-    file.write("WAVEfmt ");
-    u32(16);
-    u16(3);  // IEEE float
-    u16(1);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(32);
-    file.write("data");
-    u32(dataBytes);
-    file.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
 }
 
 class MeasuringRoad : public testing::Test {
@@ -233,16 +211,13 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
         const char* codec;
     };
     for (const Expected& e : {Expected{"caf", "aac"}, Expected{"wav", "pcm_"}}) {
-        AudioFileReader reader;
-        ASSERT_TRUE(reader.open(FileRecorderManager::sharedRecoder().currentRecordFilePath(e.extension))) << e.extension;
-        EXPECT_TRUE(reader.sourceFormat().codecName.startsWith(e.codec)) << qPrintable(reader.sourceFormat().codecName);
-        EXPECT_EQ(reader.sourceFormat().sampleRate, 44100);
-        EXPECT_EQ(reader.sourceFormat().channels, 2);
-        std::vector<float> buffer(4096 * 2);
-        uint64_t frames = 0;
-        while (uint32_t read = reader.read(buffer.data(), 4096))
-            frames += read;
-        EXPECT_NEAR(frames / 44100.0, recordedSeconds, 0.3) << e.extension;
+        const TestSupport::DecodedFile decoded =
+            TestSupport::decodeFile(FileRecorderManager::sharedRecoder().currentRecordFilePath(e.extension));
+        ASSERT_TRUE(decoded.opened) << e.extension;
+        EXPECT_TRUE(decoded.format.codecName.startsWith(e.codec)) << qPrintable(decoded.format.codecName);
+        EXPECT_EQ(decoded.format.sampleRate, 44100);
+        EXPECT_EQ(decoded.format.channels, 2);
+        EXPECT_NEAR(decoded.frames() / 44100.0, recordedSeconds, 0.3) << e.extension;
     }
 }
 
@@ -251,7 +226,7 @@ TEST_F(MeasuringRoad, ToneFromAWavFileGivesTheSameLevelsAndEndsRewound)
     constexpr double amplitude = 0.2;
     constexpr double fileSeconds = 5.0;
     const QString path = QDir(FileSystem::temporaryDirectory()).filePath("tone.wav");
-    writeMonoFloatWav(path, PulseTestSink::sine(kToneHz, amplitude, size_t(44100 * fileSeconds)));
+    ASSERT_TRUE(TestSupport::writeWavFile(path, PulseTestSink::sine(kToneHz, amplitude, size_t(44100 * fileSeconds)), 1));
 
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     spectrum.setInputFile(path);
