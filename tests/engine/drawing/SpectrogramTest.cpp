@@ -188,6 +188,14 @@ TEST_F(SpectrogramColumnsTest, ClearingRefillsEveryColumn)
         EXPECT_EQ(columns_.texel(age, 5), palette_.clearTexel());
 }
 
+TEST_F(SpectrogramColumnsTest, OversizedDrawableGetsNoColumns)
+{
+    EXPECT_FALSE(columns_.setUp(100000, 100000, palette_));
+    EXPECT_FALSE(columns_.isSetUp());
+    EXPECT_EQ(columns_.columnCount(), 0);
+    EXPECT_TRUE(columns_.image().isNull());
+}
+
 TEST_F(SpectrogramColumnsTest, DrawableWithoutAreaHasNoColumnsAndIgnoresData)
 {
     ASSERT_TRUE(columns_.setUp(0, 300, palette_));

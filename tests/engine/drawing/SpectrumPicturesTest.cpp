@@ -12,6 +12,7 @@
 #include "engine/spectrum/drawing/SpectrumPixelMapping.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
+#include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPalette.h"
@@ -240,6 +241,21 @@ TEST_F(SpectrumPictures, SpectrogramOfPinkNoiseIsBrighterLow)
     };
     const int quarter = columns.backingHeight() / 4;
     EXPECT_GT(meanGreen(0, quarter), meanGreen(3 * quarter, 4 * quarter) + 20);
+}
+
+TEST_F(SpectrumPictures, FrameOfLevelsThatAreNotNumbersIsLoggedAndLeftEmpty)
+{
+    std::vector<float> broken = tone1kHz();
+    broken[100] = std::nanf("");
+    TestSupport::LogCapture log;
+    tickWith(plot(), broken, 1);
+    const QImage picture = savePicture(host_, QStringLiteral("line-not-a-number"));
+
+    EXPECT_TRUE(log.contains(QStringLiteral("not drawn")));
+    // Nothing of the spectrum's colours shows; the axes and background do.
+    const QColor fill = ColorPalette::colorWithHex(0xBD3541);
+    for (int y = 10; y < 370; y += 10)
+        EXPECT_NE(picture.pixelColor(500, y), fill) << y;
 }
 
 // ---- with the audio server: the real capture path ----

@@ -25,6 +25,8 @@ bool SpectrogramColumns::setUp(int backingWidth, int backingHeight, const Spectr
     }
     const int texBufferSize = getTexBufferSizeForHeight(backingHeight);
     const int columnCount = (backingWidth + kColumnWidthPixels - 1) / kColumnWidthPixels;
+    if (qint64(columnCount) * texBufferSize * 4 > kMaxStorageBytes)
+        return false;
     QImage image(columnCount, texBufferSize, QImage::Format_RGBA8888_Premultiplied);
     if (image.isNull())
         return false;

@@ -30,13 +30,16 @@ class SpectrogramPalette;
 class SpectrogramColumns {
 public:
     static constexpr int kColumnWidthPixels = 3;
+    /// Most bytes the columns may take (a 16384 x 16384 pixel drawable needs 176 MiB).
+    static constexpr qint64 kMaxStorageBytes = 256LL * 1024 * 1024;
 
     /// 2, doubled while below `height`.
     static int getTexBufferSizeForHeight(int height);
 
     /// Makes the columns for a drawable of `backingWidth` x `backingHeight` pixels, each filled
-    /// with the palette's first stop. Answers false (and keeps nothing) when the storage cannot
-    /// be had; a drawable without area makes no columns and answers true.
+    /// with the palette's first stop. Answers false (and keeps nothing) when the storage would
+    /// exceed kMaxStorageBytes or cannot be had; a drawable without area makes no columns and
+    /// answers true.
     bool setUp(int backingWidth, int backingHeight, const SpectrogramPalette& palette);
     /// Drops the columns.
     void freeSpectrumObjects();

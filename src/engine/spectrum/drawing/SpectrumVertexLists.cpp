@@ -10,6 +10,13 @@ namespace SpectrumVertexLists {
 namespace {
 constexpr double kNoPointYet = -100.0;      // left of any pixel, so the first drawn value is kept
 constexpr double kNoRunningTop = -10000.0;  // below any drawn height
+
+/// The higher of two heights; a height that is not a number wins, so a broken level reaches the
+/// list (and the painter, which refuses the frame) instead of vanishing.
+double higher(double a, double b)
+{
+    return (std::isnan(a) || std::isnan(b)) ? std::nan("") : std::max(a, b);
+}
 }  // namespace
 
 void prepareXPositions(const SpectrumPixelMapping& mapping, size_t count, std::vector<double>& xPositions)
@@ -44,11 +51,11 @@ void vertexArrayFromData(const SpectrumPixelMapping& mapping, const std::vector<
             continue;  // not drawn
         const double y = mapping.yForValue(values[i]);
         if (x - lastX > minDiff || i == count - 1) {
-            out.emplace_back(x, std::max(runningTop, y));
+            out.emplace_back(x, higher(runningTop, y));
             lastX = x;
             runningTop = kNoRunningTop;
         } else {
-            runningTop = std::max(runningTop, y);
+            runningTop = higher(runningTop, y);
         }
     }
 
