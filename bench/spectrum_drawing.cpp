@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <random>
 #include <vector>
 
 #include "engine/capture/SAudioController.h"
@@ -25,6 +24,7 @@
 #include "engine/spectrum/SpectrumPainter.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "../tests/support/PinkNoise.h"
 #include "engine/spectrum/drawing/SpectrogramColumns.h"
 #include "engine/spectrum/drawing/SpectrogramPalette.h"
 #include "engine/spectrum/drawing/SpectrumGraphFrame.h"
@@ -35,22 +35,6 @@ namespace {
 constexpr uint32_t kFrameSize = 4096;
 
 enum Mode { Line, Spline, OctaveBars, ThirdOctaveBars, SixthOctaveBars, Spectrogram };
-
-std::vector<float> pinkNoise(size_t frames)
-{
-    std::mt19937 generator(7);
-    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
-    std::vector<float> samples(frames);
-    float b0 = 0, b1 = 0, b2 = 0;
-    for (float& sample : samples) {
-        const float w = white(generator);
-        b0 = 0.99765f * b0 + w * 0.0990460f;
-        b1 = 0.96300f * b1 + w * 0.2965164f;
-        b2 = 0.57000f * b2 + w * 1.0526913f;
-        sample = 0.05f * (b0 + b1 + b2 + w * 0.1848f);
-    }
-    return samples;
-}
 
 int scaleTypeOf(Mode mode)
 {
@@ -85,7 +69,7 @@ SpectrumStyle applicationStyle()
 /// An analysis that has seen a few ticks of pink noise.
 void analyse(SpectrumAnalysis& analysis, BufferManager& manager)
 {
-    const std::vector<float> samples = pinkNoise(kFrameSize * 8);
+    const std::vector<float> samples = TestSupport::pinkNoise(kFrameSize * 8);
     for (size_t start = 0; start + kFrameSize <= samples.size(); start += kFrameSize / 2) {
         manager.CopyAudioDataToFFTInputBuffer(samples.data() + start, kFrameSize);
         analysis.processTick(&manager, MathParams::Hann);
@@ -169,7 +153,7 @@ void BM_ContainerFrame(benchmark::State& state)
 
     UISpectrumView& plot = *spectrum.spectrumView();
     BufferManager& manager = *plot.audioController()->getBufferManagerInstance();
-    const std::vector<float> samples = pinkNoise(kFrameSize * 2);
+    const std::vector<float> samples = TestSupport::pinkNoise(kFrameSize * 2);
     QImage screen(spectrum.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         manager.CopyAudioDataToFFTInputBuffer(samples.data(), kFrameSize);

@@ -33,19 +33,6 @@ UISpectrumView::UISpectrumView(unsigned spectrumMode, int graphType, int scaleTy
     , spectrumMode_(spectrumMode)
     , graphType_(graphType)
 {
-    const SpectrumStyle defaults;
-    mainChartColor_ = defaults.mainChartColor;
-    mainFillColor_ = defaults.mainFillColor;
-    mainChartWidth_ = defaults.mainChartWidth;
-    supportChartColor_ = defaults.supportChartColor;
-    supportFillColor_ = defaults.supportFillColor;
-    supportChartWidth_ = defaults.supportChartWidth;
-    markerColor_ = defaults.markerColor;
-    markerWidth_ = defaults.markerWidth;
-    barsColor_ = defaults.barsColor;
-    maxBarColor_ = defaults.maxBarColor;
-    planchesColor_ = defaults.planchesColor;
-    peakMarkerWidth_ = defaults.peakMarkerWidth;
     // Transparent: the container's axes and grid show through where nothing is drawn.
     setAttribute(Qt::WA_NoSystemBackground);
     updateBackingSize();
@@ -333,21 +320,7 @@ bool UISpectrumView::isBarsType() const
 
 SpectrumStyle UISpectrumView::resolvedStyle() const
 {
-    SpectrumStyle style;
-    style.mainChartColor = mainChartColor_.resolved();
-    style.mainFillColor = mainFillColor_.resolved();
-    style.mainChartWidth = mainChartWidth_;
-    style.supportChartColor = supportChartColor_.resolved();
-    style.supportFillColor = supportFillColor_.resolved();
-    style.supportChartWidth = supportChartWidth_;
-    style.markerColor = markerColor_.resolved();
-    style.markerWidth = markerWidth_;
-    style.barsColor = barsColor_.resolved();
-    style.maxBarColor = maxBarColor_.resolved();
-    style.planchesColor = planchesColor_.resolved();
-    style.peakMarkerColor = peakMarkerColor_.resolved();
-    style.peakMarkerWidth = peakMarkerWidth_;
-    return style;
+    return style_.map([](const PaletteColor& color) { return color.resolved(); });
 }
 
 void UISpectrumView::setSonogramColors(const QVariantList& stops)

@@ -166,33 +166,33 @@ public:
 
     // ---- style (colours follow the colour scheme when given as palette names) ----
 
-    PaletteColor mainChartColor() const { return mainChartColor_; }
-    void setMainChartColor(const PaletteColor& color) { mainChartColor_ = color; }
-    PaletteColor mainFillColor() const { return mainFillColor_; }
-    void setMainFillColor(const PaletteColor& color) { mainFillColor_ = color; }
-    double mainChartWidth() const { return mainChartWidth_; }
-    void setMainChartWidth(double pixels) { mainChartWidth_ = pixels; }
-    PaletteColor supportChartColor() const { return supportChartColor_; }
-    void setSupportChartColor(const PaletteColor& color) { supportChartColor_ = color; }
-    PaletteColor supportFillColor() const { return supportFillColor_; }
-    void setSupportFillColor(const PaletteColor& color) { supportFillColor_ = color; }
-    double supportChartWidth() const { return supportChartWidth_; }
-    void setSupportChartWidth(double pixels) { supportChartWidth_ = pixels; }
-    PaletteColor markerColor() const { return markerColor_; }
-    void setMarkerColor(const PaletteColor& color) { markerColor_ = color; }
-    double markerWidth() const { return markerWidth_; }
-    void setMarkerWidth(double pixels) { markerWidth_ = pixels; }
-    PaletteColor barsColor() const { return barsColor_; }
-    void setBarsColor(const PaletteColor& color) { barsColor_ = color; }
-    PaletteColor maxBarColor() const { return maxBarColor_; }
-    void setMaxBarColor(const PaletteColor& color) { maxBarColor_ = color; }
-    PaletteColor planchesColor() const { return planchesColor_; }
-    void setPlanchesColor(const PaletteColor& color) { planchesColor_ = color; }
+    PaletteColor mainChartColor() const { return style_.mainChartColor; }
+    void setMainChartColor(const PaletteColor& color) { style_.mainChartColor = color; }
+    PaletteColor mainFillColor() const { return style_.mainFillColor; }
+    void setMainFillColor(const PaletteColor& color) { style_.mainFillColor = color; }
+    double mainChartWidth() const { return style_.mainChartWidth; }
+    void setMainChartWidth(double pixels) { style_.mainChartWidth = pixels; }
+    PaletteColor supportChartColor() const { return style_.supportChartColor; }
+    void setSupportChartColor(const PaletteColor& color) { style_.supportChartColor = color; }
+    PaletteColor supportFillColor() const { return style_.supportFillColor; }
+    void setSupportFillColor(const PaletteColor& color) { style_.supportFillColor = color; }
+    double supportChartWidth() const { return style_.supportChartWidth; }
+    void setSupportChartWidth(double pixels) { style_.supportChartWidth = pixels; }
+    PaletteColor markerColor() const { return style_.markerColor; }
+    void setMarkerColor(const PaletteColor& color) { style_.markerColor = color; }
+    double markerWidth() const { return style_.markerWidth; }
+    void setMarkerWidth(double pixels) { style_.markerWidth = pixels; }
+    PaletteColor barsColor() const { return style_.barsColor; }
+    void setBarsColor(const PaletteColor& color) { style_.barsColor = color; }
+    PaletteColor maxBarColor() const { return style_.maxBarColor; }
+    void setMaxBarColor(const PaletteColor& color) { style_.maxBarColor = color; }
+    PaletteColor planchesColor() const { return style_.planchesColor; }
+    void setPlanchesColor(const PaletteColor& color) { style_.planchesColor = color; }
     /// None until set: no peak marker is drawn without a colour.
-    PaletteColor peakMarkerColor() const { return peakMarkerColor_; }
-    void setPeakMarkerColor(const PaletteColor& color) { peakMarkerColor_ = color; }
-    double peakMarkerWidth() const { return peakMarkerWidth_; }
-    void setPeakMarkerWidth(double pixels) { peakMarkerWidth_ = pixels; }
+    PaletteColor peakMarkerColor() const { return style_.peakMarkerColor; }
+    void setPeakMarkerColor(const PaletteColor& color) { style_.peakMarkerColor = color; }
+    double peakMarkerWidth() const { return style_.peakMarkerWidth; }
+    void setPeakMarkerWidth(double pixels) { style_.peakMarkerWidth = pixels; }
     /// The style resolved under the current colour scheme.
     SpectrumStyle resolvedStyle() const;
 
@@ -264,17 +264,5 @@ private:
     std::optional<QElapsedTimer> sonogramLastUpdate_;  // none before the first column
     bool loggedSpectrogramFailure_ = false;
 
-    PaletteColor mainChartColor_;
-    PaletteColor mainFillColor_;
-    double mainChartWidth_;
-    PaletteColor supportChartColor_;
-    PaletteColor supportFillColor_;
-    double supportChartWidth_;
-    PaletteColor markerColor_;
-    double markerWidth_;
-    PaletteColor barsColor_;
-    PaletteColor maxBarColor_;
-    PaletteColor planchesColor_;
-    PaletteColor peakMarkerColor_;
-    double peakMarkerWidth_;
+    SpectrumStyleOf<PaletteColor> style_;
 };
