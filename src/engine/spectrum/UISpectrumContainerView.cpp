@@ -383,12 +383,12 @@ ScaleDrawing UISpectrumContainerView::layOutScale()
 
 void UISpectrumContainerView::paintEvent(QPaintEvent*)
 {
-    if (needShowScale_) {
-        QPainter painter(this);
-        paintScale(painter, layOutScale(), horizontalAttrsDictionary(), verticalAttrsDictionary());
-    } else if (sonogramScaleView_->isVisible()) {
-        sonogramScaleView_->update();
-    }
+    // In the spectrogram mode there is nothing of the container's own to draw: the spectrogram
+    // scale is a child, repainted with every repaint of the area under it.
+    if (!needShowScale_)
+        return;
+    QPainter painter(this);
+    paintScale(painter, layOutScale(), horizontalAttrsDictionary(), verticalAttrsDictionary());
 }
 
 // ---- touches ----

@@ -212,7 +212,7 @@ protected:
     /// A new layout stops the plot's tick and capture, gives the plot and the spectrogram scale
     /// their new rectangle and restarts them only when analysis was started through this container.
     void resizeEvent(QResizeEvent* event) override;
-    /// The axes in the graph mode; otherwise a redraw of the spectrogram scale.
+    /// The axes in the graph mode.
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
