@@ -115,6 +115,7 @@ void ViewPropertyAnimator::startAnimationAfterDelay(double delay)
     if (state_ == State::Stopped)
         return;
     state_ = State::Active;
+    keepAlive_ = weak_from_this().lock();
     delayTimer_.start(static_cast<int>(delay * 1000));
 }
 
@@ -133,6 +134,7 @@ void ViewPropertyAnimator::continueAnimation(double durationFactor)
         return;
     state_ = State::Active;
     delayTimer_.stop();
+    keepAlive_ = weak_from_this().lock();
     fractionAtResume_ = fraction_;
     secondsToFinish_ = std::max(0.0, durationFactor * duration_);
     clock_.start();
@@ -190,7 +192,9 @@ void ViewPropertyAnimator::complete(Position position)
     delayTimer_.stop();
     state_ = State::Stopped;
     releaseProperties();
-    // Completions may start new animations or delete this animator (deleteLater only).
+    // Completions may start new animations or delete this animator (deleteLater only); a
+    // self-held animator lets go of itself only once they have run.
+    auto self = std::move(keepAlive_);
     auto completions = std::move(completions_);
     completions_.clear();
     for (auto& completion : completions)

@@ -26,9 +26,12 @@ class QWidget;
 /// running animator of another owner animates finishes that animator where it stands
 /// (completions with Position::Current), so the newest animation of a property wins.
 ///
+/// A running animator held by a shared pointer keeps itself alive until it completes, so
+/// "make, start and forget" works as it does on the platform.
+///
 /// Main thread only. Nothing is drawn by the animator itself; views repaint as their properties
 /// change.
-class ViewPropertyAnimator : public QObject {
+class ViewPropertyAnimator : public QObject, public std::enable_shared_from_this<ViewPropertyAnimator> {
     Q_OBJECT
 public:
     enum class Position { End, Start, Current };
@@ -100,6 +103,7 @@ private:
     QTimer timer_;
     QTimer delayTimer_;
     QElapsedTimer clock_;
+    std::shared_ptr<ViewPropertyAnimator> keepAlive_;
     double fractionAtResume_ = 0;
     double secondsToFinish_ = 0;
 };

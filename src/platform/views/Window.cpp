@@ -83,6 +83,14 @@ void Window::setSafeAreaInsets(const QMargins& insets)
     emit safeAreaInsetsChanged();
 }
 
+void Window::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
+{
+    if (interfaceStyle_ == style)
+        return;
+    interfaceStyle_ = style;
+    emit userInterfaceStyleChanged();
+}
+
 ViewController* Window::frontViewController() const
 {
     ViewController* front = root_;

@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/views/NavigationController.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "support/TestSupport.h"
+
+/// True when no modal transition or push runs anywhere in `window`.
+inline bool transitionsIdle(const Window& window)
+{
+    for (ViewController* c = window.rootViewController(); c; c = c->presentedViewController()) {
+        if (c->isBeingPresented() || c->isBeingDismissed())
+            return false;
+        if (auto* stack = qobject_cast<NavigationController*>(c); stack && stack->isTransitioning())
+            return false;
+    }
+    return true;
+}
+
+inline bool waitForTransitions(const Window& window)
+{
+    return TestSupport::waitUntil([&] { return transitionsIdle(window); });
+}
