@@ -19,9 +19,8 @@ ProgressOverlay::ProgressOverlay(QWidget* view) : QWidget(view), label_(new QLab
     setObjectName(QStringLiteral("progressOverlay"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label_->setPalette(palette);
+    // Its own style, whatever the covered view's style sheet says.
+    label_->setStyleSheet(QStringLiteral("background: transparent; color: white;"));
     QFont font = label_->font();
     font.setPixelSize(14);
     font.setBold(true);
@@ -117,6 +116,7 @@ void ProgressOverlay::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(box, 10, 10);
 
     const QRectF ring(box.center().x() - 18, box.top() + 32, 36, 36);
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(255, 255, 255, 60), 4));
     painter.drawEllipse(ring);
     painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));

@@ -113,7 +113,8 @@ void TableView::reloadData()
 
 void TableView::layoutRows()
 {
-    const int width = viewport()->width();
+    // A table not yet shown has not sized its viewport; it will be as wide as it can be.
+    const int width = isVisible() ? viewport()->width() : maximumViewportSize().width();
     int y = 0;
     int nextRow = 0;
     for (int section = 0; section < numberOfSections(); ++section) {

@@ -20,3 +20,14 @@ inline bool waitForTransitions(const Window& window)
 {
     return TestSupport::waitUntil([&] { return transitionsIdle(window); });
 }
+
+#include <QCoreApplication>
+#include <QDir>
+
+/// Where offscreen grabs go: a "grabs" folder beside the test program, inside the build tree.
+inline QString grabPath(const QString& fileName)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + fileName;
+}
