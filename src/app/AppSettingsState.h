@@ -24,6 +24,10 @@ public:
     static AppSettingsState& currentState();
     static QString userDefaultsKey() { return QStringLiteral("AppSettingsState"); }
 
+    AppSettingsState() = default;
+    /// A settings object as decoded from its archive.
+    explicit AppSettingsState(qint64 storedGaugeType) : mainGaugeType_(storedGaugeType) {}
+
     qint64 mainGaugeType() const { return mainGaugeType_; }
     /// Milliseconds; 0 when none is saved.
     int savedResponseTime() const { return savedResponseTime_; }

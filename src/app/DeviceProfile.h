@@ -44,7 +44,7 @@ public:
     static void setCurrent(const DeviceProfile& profile);
     /// The current profile fitted to a window of `windowSize` points: the same device when its
     /// size matches either way round, else the preset of that size, else a generic phone
-    /// (short side below 600) or tablet of that size with an unknown screen type.
+    /// (short side below 600) or tablet of that size, native height 0 (screen type unknown).
     static void followWindowSize(const QSizeF& windowSize);
 
     QString name() const { return name_; }
@@ -64,9 +64,9 @@ public:
     /// This device turned to landscape or back to portrait.
     DeviceProfile turnedToLandscape(bool landscape) const;
 
-    /// The window's safe-area insets as the device is held. In landscape the status-bar side
-    /// moves to both sides (left and right take the portrait top), the top becomes 0 and a home
-    /// indicator keeps 21 points at the bottom.
+    /// The window's safe-area insets as the device is held. A tablet keeps its portrait insets;
+    /// a phone in landscape hides its status bar (top 0) and, when it has a home indicator, keeps
+    /// the portrait top on both sides and 21 points at the bottom.
     SafeAreaInsets safeAreaInsets() const;
     double topSafeArea() const { return safeAreaInsets().top; }
     double bottomSafeArea() const { return safeAreaInsets().bottom; }

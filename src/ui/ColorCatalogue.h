@@ -12,9 +12,13 @@
 /// Any thread (the table is constant).
 namespace ColorCatalogue {
 
+/// What a colour is used for; text colours keep 4.5:1 contrast on every background colour.
+enum class Role { Background, Text, Graphic };
+
 struct Variants {
     QColor dark;
     QColor light;
+    Role role;
 };
 
 /// Both variants of `name`; nothing when the catalogue has no such colour.
