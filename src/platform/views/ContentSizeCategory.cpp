@@ -32,13 +32,4 @@ void setPreferred(const QString& category)
     preference() = category;
 }
 
-bool isAccessibilityCategory(const QString& category)
-{
-    for (const char* accessibility : {AccessibilityMedium, AccessibilityLarge, AccessibilityExtraLarge,
-                                      AccessibilityExtraExtraLarge, AccessibilityExtraExtraExtraLarge})
-        if (category == QLatin1String(accessibility))
-            return true;
-    return false;
-}
-
 }  // namespace ContentSizeCategory

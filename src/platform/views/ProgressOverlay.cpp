@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 
 namespace {
@@ -38,9 +38,9 @@ ProgressOverlay::ProgressOverlay(QWidget* view) : QWidget(view), label_(new QLab
 ProgressOverlay* ProgressOverlay::showAddedTo(QWidget* view, bool animated)
 {
     auto* overlay = new ProgressOverlay(view);
-    View::addSubview(view, overlay);
+    ViewTools::addSubview(view, overlay);
     if (animated) {
-        View::setAlpha(overlay, 0.0);
+        ViewTools::setAlpha(overlay, 0.0);
         ViewPropertyAnimator::animate(kFadeDuration, 0, TimingCurve::easeOut(),
                                       [overlay](ViewPropertyAnimator& a) { a.addAlphaAnimation(overlay, 1.0); });
     }

@@ -1,6 +1,6 @@
 #include "platform/views/SplitViewController.h"
 
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 void SplitViewController::setViewControllers(const QList<ViewController*>& controllers)
 {
@@ -9,7 +9,7 @@ void SplitViewController::setViewControllers(const QList<ViewController*>& contr
             continue;
         child->willMoveToParentViewController(nullptr);
         if (child->isViewLoaded())
-            View::removeFromSuperview(child->view());
+            ViewTools::removeFromSuperview(child->view());
         child->removeFromParentViewController();
     }
     for (ViewController* controller : controllers.mid(0, 2)) {
@@ -17,7 +17,7 @@ void SplitViewController::setViewControllers(const QList<ViewController*>& contr
             continue;
         addChildViewController(controller);
         if (isViewLoaded())
-            View::addSubview(view(), controller->view());
+            ViewTools::addSubview(view(), controller->view());
         controller->didMoveToParentViewController(this);
     }
     if (isViewLoaded())
@@ -28,7 +28,7 @@ void SplitViewController::loadView()
 {
     setView(new QWidget);
     for (ViewController* child : childViewControllers())
-        View::addSubview(view(), child->view());
+        ViewTools::addSubview(view(), child->view());
 }
 
 void SplitViewController::viewDidLayoutSubviews()

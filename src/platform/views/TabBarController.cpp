@@ -1,6 +1,6 @@
 #include "platform/views/TabBarController.h"
 
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 void TabBarController::setViewControllers(const QList<ViewController*>& controllers)
 {
@@ -13,7 +13,7 @@ void TabBarController::setViewControllers(const QList<ViewController*>& controll
         if (child == previous && onScreen)
             child->beginAppearanceTransition(false, false);
         if (child->isViewLoaded())
-            View::removeFromSuperview(child->view());
+            ViewTools::removeFromSuperview(child->view());
         if (child == previous && onScreen)
             child->endAppearanceTransition();
         child->removeFromParentViewController();
@@ -78,7 +78,7 @@ void TabBarController::showSelected()
         return;
     for (ViewController* child : childViewControllers()) {
         if (child == selectedViewController()) {
-            View::addSubview(view(), child->view());
+            ViewTools::addSubview(view(), child->view());
             child->view()->setGeometry(view()->rect());
         } else if (child->isViewLoaded()) {
             child->view()->hide();

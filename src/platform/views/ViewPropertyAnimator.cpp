@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 namespace {
 
@@ -82,11 +82,11 @@ void ViewPropertyAnimator::addFrameAnimation(QWidget* view, const QRect& frame)
 
 void ViewPropertyAnimator::addAlphaAnimation(QWidget* view, double alpha)
 {
-    const double from = View::alpha(view);
+    const double from = ViewTools::alpha(view);
     QPointer<QWidget> guard(view);
     addPropertyTween(view, AlphaKey, [guard, from, alpha](double p) {
         if (guard)
-            View::setAlpha(guard, from + (alpha - from) * p);
+            ViewTools::setAlpha(guard, from + (alpha - from) * p);
     });
 }
 

@@ -9,7 +9,7 @@
 #include "platform/views/TransitionContext.h"
 #include "platform/views/TransitionCoordinator.h"
 #include "platform/views/Transitioning.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 
 namespace {
@@ -126,7 +126,7 @@ public:
     void presentationTransitionWillBegin() override
     {
         log_->append("willBegin");
-        View::addSubview(containerView(), presentedView());
+        ViewTools::addSubview(containerView(), presentedView());
     }
     void presentationTransitionDidEnd(bool completed) override { log_->append(completed ? "didEnd" : "didEndCancelled"); }
     void dismissalTransitionWillBegin() override { log_->append("dismissalWillBegin"); }
@@ -238,14 +238,14 @@ TEST(CustomPresentation, ADrivenDismissalThatIsCancelledLeavesThePanelPresented)
         [dimming](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(dimming, 0.0); });
     delegate->driver.updateInteractiveTransition(0.5);
     EXPECT_EQ(sheet->view()->geometry().top(), 422 + 211);
-    EXPECT_DOUBLE_EQ(View::alpha(dimming), 0.5);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(dimming), 0.5);
     EXPECT_DOUBLE_EQ(delegate->driver.percentComplete(), 0.5);
 
     delegate->driver.cancelInteractiveTransition();
     ASSERT_TRUE(waitForTransitions(stage.window));
     EXPECT_EQ(stage.root->presentedViewController(), sheet);
     EXPECT_EQ(sheet->view()->geometry(), QRect(0, 422, 390, 422));
-    EXPECT_DOUBLE_EQ(View::alpha(dimming), 1.0) << "alongside animations run back with a cancellation";
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(dimming), 1.0) << "alongside animations run back with a cancellation";
     EXPECT_EQ(stage.log, (QStringList{"dismissalWillBegin", "B.viewWillDisappear", "dismissalDidEndCancelled",
                                       "B.viewWillAppear", "B.viewDidAppear"}));
 }

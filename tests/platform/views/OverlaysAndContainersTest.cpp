@@ -35,15 +35,16 @@ TEST(ProgressOverlay, CoversItsViewAndSpinsOnlyWhileShown)
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(ContentSizeCategory, OnlyTheFiveAccessibilitySizesCount)
+TEST(ContentSizeCategory, IsTheStandardSizeUntilChanged)
 {
-    EXPECT_EQ(ContentSizeCategory::preferred(), ContentSizeCategory::Large);
-    for (const char* standard : {ContentSizeCategory::ExtraSmall, ContentSizeCategory::Large, ContentSizeCategory::ExtraExtraExtraLarge})
-        EXPECT_FALSE(ContentSizeCategory::isAccessibilityCategory(standard)) << standard;
-    for (const char* large : {ContentSizeCategory::AccessibilityMedium, ContentSizeCategory::AccessibilityExtraExtraExtraLarge})
-        EXPECT_TRUE(ContentSizeCategory::isAccessibilityCategory(large)) << large;
-    ContentSizeCategory::setPreferred(ContentSizeCategory::AccessibilityLarge);
-    EXPECT_EQ(ContentSizeCategory::preferred(), ContentSizeCategory::AccessibilityLarge);
+    EXPECT_EQ(ContentSizeCategory::preferred(), "UICTContentSizeCategoryL");
+    ContentSizeCategory::setPreferred("UICTContentSizeCategoryAccessibilityL");
+    EXPECT_EQ(ContentSizeCategory::preferred(), "UICTContentSizeCategoryAccessibilityL");
+}
+
+TEST(ContentSizeCategory, StartsAfreshInEveryTest)
+{
+    EXPECT_EQ(ContentSizeCategory::preferred(), "UICTContentSizeCategoryL");
 }
 
 TEST(TabBarController, OnlyTheSelectedScreenIsShownAndAppears)

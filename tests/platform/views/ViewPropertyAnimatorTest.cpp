@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST(ViewPropertyAnimator, RunsEveryTweenToItsEndAndReportsTheEnd)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return reached.has_value(); }));
     EXPECT_EQ(*reached, Position::End);
     EXPECT_EQ(view.geometry(), QRect(50, 60, 10, 20));
-    EXPECT_DOUBLE_EQ(View::alpha(&view), 0.25);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(&view), 0.25);
 }
 
 TEST(ViewPropertyAnimator, ScrubbingSetsEveryTweenToTheCurvedProgress)
@@ -76,12 +76,12 @@ TEST(ViewPropertyAnimator, TheNewestAnimationOfAPropertyEndsTheOlderWhereItStand
 TEST(ViewPropertyAnimator, AnAlphaBelowOnePercentLetsClicksThrough)
 {
     QWidget view;
-    View::setAlpha(&view, 0.0);
+    ViewTools::setAlpha(&view, 0.0);
     EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
-    View::setAlpha(&view, 0.5);
+    ViewTools::setAlpha(&view, 0.5);
     EXPECT_FALSE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_DOUBLE_EQ(View::alpha(&view), 0.5);
-    View::setAlpha(&view, 1.0);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(&view), 0.5);
+    ViewTools::setAlpha(&view, 1.0);
     EXPECT_EQ(view.graphicsEffect(), nullptr) << "an opaque view carries no effect";
 }
 

@@ -1,4 +1,4 @@
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QWidget>
@@ -10,7 +10,7 @@ constexpr auto kAlphaPassThrough = "views.alphaPassThrough";
 
 }  // namespace
 
-namespace View {
+namespace ViewTools {
 
 double alpha(const QWidget* view)
 {
@@ -54,9 +54,9 @@ QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to)
     return QRect(convertPoint(rect.topLeft(), from, to), rect.size());
 }
 
-}  // namespace View
+}  // namespace ViewTools
 
-namespace View {
+namespace ViewTools {
 
 void addSubview(QWidget* parent, QWidget* child)
 {
@@ -73,4 +73,4 @@ void removeFromSuperview(QWidget* view)
     view->hide();
 }
 
-}  // namespace View
+}  // namespace ViewTools
