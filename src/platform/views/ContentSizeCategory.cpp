@@ -1,21 +1,13 @@
 #include "platform/views/ContentSizeCategory.h"
 
-#include "platform/foundation/SharedInstances.h"
+#include "platform/views/ProcessWide.h"
 
 namespace {
 
 QString& preference()
 {
-    static QString category = QString::fromLatin1(ContentSizeCategory::Large);
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        SharedInstances::registerReset([] {
-            category = QString::fromLatin1(ContentSizeCategory::Large);
-            resetRegistered = false;
-        });
-    }
-    return category;
+    static ProcessWide<QString> category(QString::fromLatin1(ContentSizeCategory::Large));
+    return category.get();
 }
 
 }  // namespace
