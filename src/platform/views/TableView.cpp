@@ -84,7 +84,7 @@ void TableView::reloadData()
         rowCounts_.append(rows);
         if (delegate_) {
             QWidget* header = delegate_->viewForHeaderInSection(this, section);
-            const int height = static_cast<int>(std::lround(delegate_->heightForHeaderInSection(this, section)));
+            const double height = delegate_->heightForHeaderInSection(this, section);
             if (header || height > 0) {
                 if (header) {
                     header->setParent(content_);
@@ -105,7 +105,7 @@ void TableView::reloadData()
                     delegate_->didSelectRowAtIndexPath(this, *indexPath);
             });
             const double height = delegate_ ? delegate_->heightForRowAtIndexPath(this, indexPath) : rowHeight_;
-            rows_.append({indexPath, cell, static_cast<int>(std::lround(height)), {}});
+            rows_.append({indexPath, cell, height, {}});
         }
     }
     layoutRows();
@@ -115,24 +115,29 @@ void TableView::layoutRows()
 {
     // A table not yet shown has not sized its viewport; it will be as wide as it can be.
     const int width = isVisible() ? viewport()->width() : maximumViewportSize().width();
-    int y = 0;
+    double y = 0;
+    auto span = [&y](double height) {
+        const int top = static_cast<int>(std::lround(y));
+        y += height;
+        return std::pair{top, static_cast<int>(std::lround(y)) - top};
+    };
     int nextRow = 0;
     for (int section = 0; section < numberOfSections(); ++section) {
         for (const Header& header : headers_) {
             if (header.section != section)
                 continue;
+            const auto [top, height] = span(header.height);
             if (header.view)
-                header.view->setGeometry(0, y, width, header.height);
-            y += header.height;
+                header.view->setGeometry(0, top, width, height);
         }
         for (int row = 0; row < rowCounts_.at(section); ++row, ++nextRow) {
             Row& entry = rows_[nextRow];
-            entry.frame = QRect(0, y, width, entry.height);
+            const auto [top, height] = span(entry.height);
+            entry.frame = QRect(0, top, width, height);
             entry.cell->setGeometry(entry.frame);
-            y += entry.height;
         }
     }
-    content_->resize(width, y);
+    content_->resize(width, static_cast<int>(std::lround(y)));
 }
 
 int TableView::numberOfRowsInSection(int section) const

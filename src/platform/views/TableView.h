@@ -55,7 +55,8 @@ public:
     }
 };
 
-/// A vertical list of rows in sections, scrolling when taller than itself. reloadData() asks
+/// A vertical list of rows in sections, scrolling when taller than itself. Heights may be
+/// fractional: rows are placed at their rounded running totals, so they add up exactly. reloadData() asks
 /// the data source for every row and builds its cells (cells are not recycled: tables here are
 /// short); a click on a row tells the delegate. The data source and delegate are not owned and
 /// must outlive the table or be unset.
@@ -104,13 +105,13 @@ private:
     struct Row {
         IndexPath indexPath;
         TableViewCell* cell;
-        int height;
+        double height;
         QRect frame;
     };
     struct Header {
         int section;
         QWidget* view;
-        int height;
+        double height;
     };
     void clearRows();
     void layoutRows();
