@@ -63,10 +63,11 @@ QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
 
 void ViewPropertyAnimator::addPropertyTween(QWidget* view, int key, std::function<void(double)> apply)
 {
-    auto& owner = propertyOwners()[{view, key}];
-    if (owner && owner != this && owner->state() == State::Active)
-        owner->finishAnimation(Position::Current);
-    owner = this;
+    // Finishing the previous owner erases its entry, so look it up again afterwards.
+    const QPointer<ViewPropertyAnimator> previous = propertyOwners()[{view, key}];
+    if (previous && previous != this && previous->state() == State::Active)
+        previous->finishAnimation(Position::Current);
+    propertyOwners()[{view, key}] = this;
     tweens_.push_back(Tween{view, true, std::move(apply), view, key});
 }
 

@@ -44,6 +44,11 @@ void Window::makeKeyAndVisible()
     }
 }
 
+ViewController* Window::rootViewController() const
+{
+    return root_;
+}
+
 void Window::setRootViewController(ViewController* controller)
 {
     if (root_ == controller)

@@ -27,7 +27,7 @@ public:
     /// Makes this the key window, shows it, and lets the root screen appear.
     void makeKeyAndVisible();
 
-    ViewController* rootViewController() const { return root_; }
+    ViewController* rootViewController() const;
     /// Replaces the root screen; its view fills the window. The old root disappears and, when
     /// the window adopted it, is deleted.
     void setRootViewController(ViewController* controller);
