@@ -95,7 +95,7 @@ void ViewPropertyAnimator::addAnimation(std::function<void(double)> apply, QObje
 {
     tweens_.push_back(Tween{context, context != nullptr, std::move(apply), nullptr, 0});
     if (state_ == State::Active)
-        applyProgress();
+        tweens_.back().apply(progress_);
 }
 
 void ViewPropertyAnimator::addCompletion(Completion completion)
@@ -137,9 +137,9 @@ void ViewPropertyAnimator::continueAnimation(double durationFactor)
     delayTimer_.stop();
     keepAlive_ = weak_from_this().lock();
     fractionAtResume_ = fraction_;
+    progressAtResume_ = progress_;
     secondsToFinish_ = std::max(0.0, durationFactor * duration_);
     clock_.start();
-    applyProgress();
     timer_.start();
     if (secondsToFinish_ <= 0)
         tick();
@@ -151,7 +151,7 @@ void ViewPropertyAnimator::setFractionComplete(double fraction)
         return;
     state_ = State::Active;
     fraction_ = std::clamp(fraction, 0.0, 1.0);
-    applyProgress();
+    applyProgress(fraction_);
 }
 
 void ViewPropertyAnimator::tick()
@@ -161,14 +161,16 @@ void ViewPropertyAnimator::tick()
     const double elapsed = clock_.nsecsElapsed() / 1e9;
     const double done = secondsToFinish_ <= 0 ? 1.0 : std::min(1.0, elapsed / secondsToFinish_);
     fraction_ = fractionAtResume_ + (reversed_ ? -1 : 1) * span * done;
-    applyProgress();
+    // The rest of the way runs along the curve from wherever the tweens stand.
+    const double targetProgress = reversed_ ? 0.0 : 1.0;
+    applyProgress(progressAtResume_ + (targetProgress - progressAtResume_) * curve_(done));
     if (done >= 1.0)
         complete(reversed_ ? Position::Start : Position::End);
 }
 
-void ViewPropertyAnimator::applyProgress()
+void ViewPropertyAnimator::applyProgress(double progress)
 {
-    const double progress = curve_(fraction_);
+    progress_ = progress;
     for (auto& tween : tweens_) {
         if (tween.hasContext && !tween.context)
             continue;
@@ -182,7 +184,7 @@ void ViewPropertyAnimator::finishAnimation(Position position)
         return;
     if (position != Position::Current) {
         fraction_ = position == Position::End ? 1.0 : 0.0;
-        applyProgress();
+        applyProgress(fraction_);
     }
     complete(position);
 }

@@ -26,11 +26,11 @@ TEST(ViewPropertyAnimator, RunsEveryTweenToItsEndAndReportsTheEnd)
     EXPECT_DOUBLE_EQ(ViewTools::alpha(&view), 0.25);
 }
 
-TEST(ViewPropertyAnimator, ScrubbingSetsEveryTweenToTheCurvedProgress)
+TEST(ViewPropertyAnimator, ScrubbingMovesTweensLinearlyWhateverTheCurve)
 {
     QWidget view;
     view.setGeometry(0, 0, 100, 100);
-    ViewPropertyAnimator animator(1.0, TimingCurve::linear());
+    ViewPropertyAnimator animator(1.0, TimingCurve::easeOut());
     animator.addFrameAnimation(&view, QRect(0, 200, 100, 100));
     animator.setFractionComplete(0.25);
     EXPECT_EQ(view.geometry().top(), 50);
