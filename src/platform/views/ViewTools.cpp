@@ -1,6 +1,8 @@
 #include "platform/views/ViewTools.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 namespace {
@@ -64,6 +66,21 @@ void addSubview(QWidget* parent, QWidget* child)
         child->setParent(parent);
     child->raise();
     child->show();
+}
+
+QWidget* snapshotView(QWidget* view)
+{
+    for (QWidget* widget : view->findChildren<QWidget*>())
+        if (widget->layout())
+            widget->layout()->activate();
+    if (view->layout())
+        view->layout()->activate();
+    auto* snapshot = new QLabel;
+    snapshot->setObjectName(QStringLiteral("snapshot"));
+    snapshot->setPixmap(view->grab());
+    snapshot->setScaledContents(true);
+    snapshot->resize(view->size());
+    return snapshot;
 }
 
 void removeFromSuperview(QWidget* view)

@@ -28,4 +28,8 @@ void addSubview(QWidget* parent, QWidget* child);
 /// Takes `view` out of its parent without destroying it (it becomes hidden and parentless).
 void removeFromSuperview(QWidget* view);
 
+/// A new parentless view showing a picture of `view` as it looks now (laid out first), the
+/// size of `view`; hiding or moving `view` afterwards does not change it.
+QWidget* snapshotView(QWidget* view);
+
 }  // namespace ViewTools
