@@ -1,7 +1,6 @@
 #include "ui/SeparateSimpleSlideAnimator.h"
 
 #include "platform/views/TransitionContext.h"
-#include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 #include "ui/SeparatedView.h"
 #include "ui/SlideAnimatorSteps.h"
@@ -20,10 +19,7 @@ void SeparateSimpleSlideAnimator::animateTransition(TransitionContext& context)
         return;
     }
     const QRect finalFrame = context.finalFrameForViewController(to);
-    QWidget* incoming = to->view();
-    ViewTools::addSubview(context.containerView(), incoming);
-    incoming->setGeometry(finalFrame);
-    incoming->hide();
+    QWidget* incoming = addHiddenIncomingView(context);
 
     QWidget* topSnapshot = addSnapshot(context, toView->topView());
     QWidget* bottomSnapshot = addSnapshot(context, toView->bottomView());

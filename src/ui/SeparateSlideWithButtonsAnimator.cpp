@@ -37,10 +37,7 @@ void SeparateSlideWithButtonsAnimator::animateTransition(TransitionContext& cont
         return;
     }
     const QRect finalFrame = context.finalFrameForViewController(to);
-    QWidget* incoming = to->view();
-    ViewTools::addSubview(context.containerView(), incoming);
-    incoming->setGeometry(finalFrame);
-    incoming->hide();
+    QWidget* incoming = addHiddenIncomingView(context);
     if (QWidget* animationContainer = welcome->animationContainer())
         animationContainer->hide();
 

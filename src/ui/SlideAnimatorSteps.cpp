@@ -21,6 +21,16 @@ void completeWithoutAnimation(TransitionContext& context)
     context.completeTransition(true);
 }
 
+QWidget* addHiddenIncomingView(TransitionContext& context)
+{
+    ViewController* to = context.viewControllerForKey(TransitionContext::Key::To);
+    QWidget* incoming = to->view();
+    ViewTools::addSubview(context.containerView(), incoming);
+    incoming->setGeometry(context.finalFrameForViewController(to));
+    incoming->hide();
+    return incoming;
+}
+
 QWidget* addSnapshot(TransitionContext& context, QWidget* view)
 {
     QWidget* snapshot = ViewTools::snapshotView(view);

@@ -15,6 +15,10 @@ namespace SlideAnimatorSteps {
 /// stays at the frame the context gives it and the transition completes at once.
 void completeWithoutAnimation(TransitionContext& context);
 
+/// The incoming screen's view in the container at its final frame, hidden while pictures stand
+/// in for it; answers the view.
+QWidget* addHiddenIncomingView(TransitionContext& context);
+
 /// A picture of `view` added to the context's container (above what is there).
 QWidget* addSnapshot(TransitionContext& context, QWidget* view);
 

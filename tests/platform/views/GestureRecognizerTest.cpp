@@ -77,14 +77,17 @@ TEST(TapGesture, AButtonInsideTheViewKeepsItsClick)
     EXPECT_TRUE(recorded.states.isEmpty());
 }
 
-TEST(LongPressGesture, HoldingBeginsAndReleasingEnds)
-{
+// A long press and a tap watching the same area.
+class LongPressAndTap : public testing::Test {
+protected:
     Surface surface;
-    auto* longPress = new LongPressGestureRecognizer(surface.area);
-    auto* tap = new TapGestureRecognizer(surface.area);
-    Recorded pressStates(longPress);
-    Recorded tapStates(tap);
-    MouseDriver mouse(surface.area);
+    Recorded pressStates{new LongPressGestureRecognizer(surface.area)};
+    Recorded tapStates{new TapGestureRecognizer(surface.area)};
+    MouseDriver mouse{surface.area};
+};
+
+TEST_F(LongPressAndTap, HoldingBeginsAndReleasingEnds)
+{
     mouse.press({20, 300}, 0);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !pressStates.states.isEmpty(); }));
     mouse.move({25, 305}, 700);
@@ -93,14 +96,8 @@ TEST(LongPressGesture, HoldingBeginsAndReleasingEnds)
     EXPECT_TRUE(tapStates.states.isEmpty()) << "the long press wins the press";
 }
 
-TEST(LongPressGesture, AShortClickIsATapNotALongPress)
+TEST_F(LongPressAndTap, AShortClickIsATapNotALongPress)
 {
-    Surface surface;
-    auto* longPress = new LongPressGestureRecognizer(surface.area);
-    auto* tap = new TapGestureRecognizer(surface.area);
-    Recorded pressStates(longPress);
-    Recorded tapStates(tap);
-    MouseDriver mouse(surface.area);
     mouse.press({20, 300}, 0);
     mouse.release({20, 300}, 100);
     TestSupport::spin(700);
