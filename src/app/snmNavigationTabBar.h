@@ -4,7 +4,7 @@
 
 #include "app/TabBarLongPressCard.h"
 #include "app/snmNavigationTabBarDelegate.h"
-#include "platform/views/WeakDelegate.h"
+#include "engine/WeakDelegate.h"
 #include "ui/View.h"
 
 class GestureRecognizer;
@@ -27,7 +27,7 @@ public:
     explicit snmNavigationTabBar(QWidget* parent = nullptr);
 
     snmNavigationTabBarDelegate* delegate() const { return delegate_.get(); }
-    void setDelegate(snmNavigationTabBarDelegate* delegate) { delegate_ = delegate; }
+    void setDelegate(snmNavigationTabBarDelegate* delegate) { delegate_.set(delegate); }
     /// The type shown as current (0: home).
     int currentItemType() const { return currentItemType_; }
     /// The type last selected through the bar.

@@ -287,7 +287,7 @@ PopupTableViewDelegate* PopupTableView::delegate() const
 
 void PopupTableView::setDelegate(PopupTableViewDelegate* delegate)
 {
-    delegate_ = delegate;
+    delegate_.set(delegate);
 }
 
 void PopupTableView::paintEvent(QPaintEvent*)

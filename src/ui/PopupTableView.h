@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/views/TableView.h"
-#include "platform/views/WeakDelegate.h"
+#include "engine/WeakDelegate.h"
 #include "ui/PopupDataManager.h"
 #include "ui/PopupTableViewDelegate.h"
 #include "ui/StyledCorners.h"
