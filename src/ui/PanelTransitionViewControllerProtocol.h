@@ -1,6 +1,6 @@
 #pragma once
 
-/// A screen presented as a bottom panel may choose the panel's height.
+/// A screen presented as a bottom panel may choose the panel's height. Main thread only.
 class PanelTransitionViewControllerProtocol {
 public:
     virtual ~PanelTransitionViewControllerProtocol() = default;
