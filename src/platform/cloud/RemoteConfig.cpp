@@ -1,0 +1,159 @@
+#include "platform/cloud/RemoteConfig.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include "platform/cloud/CloudFiles.h"
+#include "platform/cloud/HttpExchange.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcRemoteConfig, "sonarium.cloud.remoteconfig")
+
+constexpr int kDefaultThrottleSeconds = 60;
+std::unique_ptr<RemoteConfig> sharedConfig;
+
+}  // namespace
+
+RemoteConfig& RemoteConfig::remoteConfig()
+{
+    if (!sharedConfig) {
+        sharedConfig = std::make_unique<RemoteConfig>();
+        SharedInstances::registerReset([] { sharedConfig.reset(); });
+    }
+    return *sharedConfig;
+}
+
+RemoteConfig::RemoteConfig()
+{
+    queue_.setMaxThreadCount(1);  // one fetch or activation at a time, in order
+    load();
+}
+
+RemoteConfig::~RemoteConfig()
+{
+    queue_.waitForDone();
+}
+
+void RemoteConfig::fetchWithExpirationDuration(int expirationSeconds, FetchCompletion completion)
+{
+    queue_.start([this, expirationSeconds, completion = std::move(completion)] {
+        QString error;
+        const RemoteConfigFetchStatus status = fetch(expirationSeconds, error);
+        if (!error.isEmpty())
+            qCWarning(lcRemoteConfig) << "fetch did not succeed:" << error;
+        completion(status, error);
+    });
+}
+
+RemoteConfigFetchStatus RemoteConfig::fetch(int expirationSeconds, QString& error)
+{
+    const QString address = UserDefaults::standard().stringForKey(QString::fromLatin1(kRemoteConfigURLKey));
+    if (address.isEmpty()) {
+        error = QStringLiteral("no remote configuration address is configured");
+        return RemoteConfigFetchStatus::Failure;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        QMutexLocker lock(&mutex_);
+        if (now < state_.throttledUntilMs) {
+            error = QStringLiteral("throttled for %1 more seconds").arg((state_.throttledUntilMs - now) / 1000);
+            return RemoteConfigFetchStatus::Throttled;
+        }
+        if (state_.fetchedFrom == address && state_.fetchedAtMs > 0
+            && now - state_.fetchedAtMs < qint64(expirationSeconds) * 1000)
+            return RemoteConfigFetchStatus::Success;  // the cached fetch is still fresh
+    }
+
+    HttpExchange::Request request;
+    request.url = QUrl(address);
+    request.headers = {{"Accept", "application/json"}};
+    const HttpExchange::Answer answer = HttpExchange::send(request);
+
+    QMutexLocker lock(&mutex_);
+    if (answer.status == 429) {
+        const int seconds = answer.retryAfterSeconds > 0 ? answer.retryAfterSeconds : kDefaultThrottleSeconds;
+        state_.throttledUntilMs = now + qint64(seconds) * 1000;
+        save();
+        error = QStringLiteral("the server throttled fetches for %1 seconds").arg(seconds);
+        return RemoteConfigFetchStatus::Throttled;
+    }
+    if (answer.status != 200) {
+        error = answer.status == 0 ? answer.error : QStringLiteral("HTTP status %1").arg(answer.status);
+        return RemoteConfigFetchStatus::Failure;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body, &parseError);
+    if (!document.isObject()) {
+        error = QStringLiteral("the answer is not a JSON object (%1)").arg(parseError.errorString());
+        return RemoteConfigFetchStatus::Failure;
+    }
+    state_.fetched = document.object();
+    state_.fetchedFrom = address;
+    state_.fetchedAtMs = now;
+    save();
+    return RemoteConfigFetchStatus::Success;
+}
+
+void RemoteConfig::activate(ActivateCompletion completion)
+{
+    queue_.start([this, completion = std::move(completion)] {
+        bool changed = false;
+        {
+            QMutexLocker lock(&mutex_);
+            if (state_.active != state_.fetched) {
+                state_.active = state_.fetched;
+                save();
+                changed = true;
+            }
+        }
+        completion(changed, changed ? QString() : QStringLiteral("the fetched values are already active"));
+    });
+}
+
+RemoteConfigValue RemoteConfig::configValueForKey(const QString& key) const
+{
+    QMutexLocker lock(&mutex_);
+    return RemoteConfigValue(state_.active.value(key));
+}
+
+QString RemoteConfig::stateFilePath()
+{
+    return CloudFiles::directory() + QStringLiteral("/remote-config.json");
+}
+
+void RemoteConfig::load()
+{
+    QFile file(stateFilePath());
+    if (!file.exists())
+        return;
+    const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll())
+                                                                  : QJsonDocument();
+    if (!document.isObject()) {
+        qCWarning(lcRemoteConfig) << "ignoring unreadable remote configuration cache" << file.fileName();
+        return;
+    }
+    const QJsonObject root = document.object();
+    state_.fetched = root.value(QStringLiteral("fetched")).toObject();
+    state_.fetchedFrom = root.value(QStringLiteral("fetchedFrom")).toString();
+    state_.fetchedAtMs = qint64(root.value(QStringLiteral("fetchedAt")).toDouble());
+    state_.active = root.value(QStringLiteral("active")).toObject();
+    state_.throttledUntilMs = qint64(root.value(QStringLiteral("throttledUntil")).toDouble());
+}
+
+void RemoteConfig::save() const
+{
+    const QJsonObject root{
+        {QStringLiteral("fetched"), state_.fetched},
+        {QStringLiteral("fetchedFrom"), state_.fetchedFrom},
+        {QStringLiteral("fetchedAt"), double(state_.fetchedAtMs)},
+        {QStringLiteral("active"), state_.active},
+        {QStringLiteral("throttledUntil"), double(state_.throttledUntilMs)},
+    };
+    FileSystem::writeFileAtomically(stateFilePath(), QJsonDocument(root).toJson());
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QJsonObject>
+#include <QMutex>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+
+#include "platform/cloud/RemoteConfigValue.h"
+
+enum class RemoteConfigFetchStatus { Success, Failure, Throttled };
+
+/// The remote-configuration service of the cloud backend stand-in. A fetch is an HTTP GET of one
+/// JSON object from the address stored under kRemoteConfigURLKey (none stored: every fetch fails,
+/// as when offline). Fetched values become readable only after activate().
+///
+/// Rules: a fetch younger than the expiration answers Success from the cache without asking the
+/// server; a server answer 429 throttles fetches for its "Retry-After" seconds (60 when not
+/// given) and answers Throttled, as does every fetch until then. Fetched and active values, the
+/// fetch time and the throttle end are kept in "remote-config.json" in the cloud folder.
+///
+/// Thread: any thread. Fetches and activations run one at a time on the client's own serial
+/// queue (a worker thread), and their completions run there too.
+class RemoteConfig {
+public:
+    /// The stored setting holding the configuration's address.
+    static constexpr auto kRemoteConfigURLKey = "CloudRemoteConfigURL";
+
+    static RemoteConfig& remoteConfig();
+
+    using FetchCompletion = std::function<void(RemoteConfigFetchStatus status, const QString& error)>;
+    using ActivateCompletion = std::function<void(bool changed, const QString& error)>;
+
+    void fetchWithExpirationDuration(int expirationSeconds, FetchCompletion completion);
+    /// Makes the last fetched values the active ones; `changed` tells whether they differ.
+    void activate(ActivateCompletion completion);
+
+    /// The active value under `key`.
+    RemoteConfigValue configValueForKey(const QString& key) const;
+
+    RemoteConfig();
+    ~RemoteConfig();
+
+private:
+    struct State {
+        QJsonObject fetched;
+        QString fetchedFrom;
+        qint64 fetchedAtMs = 0;
+        QJsonObject active;
+        qint64 throttledUntilMs = 0;
+    };
+
+    RemoteConfigFetchStatus fetch(int expirationSeconds, QString& error);
+    void load();
+    void save() const;  // callers hold mutex_
+    static QString stateFilePath();
+
+    mutable QMutex mutex_;
+    State state_;
+    QThreadPool queue_;
+};
