@@ -31,18 +31,18 @@ bool WatchSessionServer::listen()
 {
     if (server_)
         return server_->isListening();
+    // Listening replaces whatever file is at the path, so first make sure no live server of
+    // another instance is there; only a stale socket file may be removed.
+    if (anotherServerAnswers()) {
+        qCWarning(lcWatchServer) << "Another watch session already listens at" << serverPath_;
+        return false;
+    }
+    QLocalServer::removeServer(serverPath_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(serverPath_)) {
-        if (server_->serverError() != QAbstractSocket::AddressInUseError || anotherServerAnswers()) {
-            qCWarning(lcWatchServer) << "Watch session cannot listen at" << serverPath_ << ":" << server_->errorString();
-            return false;
-        }
-        QLocalServer::removeServer(serverPath_);
-        if (!server_->listen(serverPath_)) {
-            qCWarning(lcWatchServer) << "Watch session cannot listen at" << serverPath_ << ":" << server_->errorString();
-            return false;
-        }
+        qCWarning(lcWatchServer) << "Watch session cannot listen at" << serverPath_ << ":" << server_->errorString();
+        return false;
     }
     connect(server_, &QLocalServer::newConnection, this, &WatchSessionServer::acceptConnections);
     return true;
