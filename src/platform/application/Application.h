@@ -27,8 +27,8 @@ public:
 /// background -> active is "will enter foreground" then "did become active". The application
 /// starts inactive, as while launching.
 ///
-/// Desktop stand-ins: the badge number and the idle-timer and remote-control switches are kept
-/// and answered, with nothing further to drive on a Linux desktop.
+/// Desktop stand-ins: the badge number, the alternate icon name and the idle-timer and
+/// remote-control switches are kept and answered, with nothing further to drive on a Linux desktop.
 /// Main thread only.
 class Application : public QObject {
     Q_OBJECT
@@ -52,6 +52,9 @@ public:
     void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
     bool isReceivingRemoteControlEvents() const { return receivingRemoteControlEvents_; }
     void beginReceivingRemoteControlEvents() { receivingRemoteControlEvents_ = true; }
+    /// The chosen alternate application icon; empty while the primary icon is in use.
+    QString alternateIconName() const { return alternateIconName_; }
+    void setAlternateIconName(const QString& name) { alternateIconName_ = name; }
 
     /// The state a window in this condition gives the application.
     static ApplicationState stateForWindow(bool visible, bool minimized, bool focused);
@@ -72,4 +75,5 @@ private:
     int badgeNumber_ = 0;
     bool idleTimerDisabled_ = false;
     bool receivingRemoteControlEvents_ = false;
+    QString alternateIconName_;
 };
