@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+/// The badge that marks a new feature beside a control. Setting its feature id hides it when
+/// the feature counts as explored (NewFeatureManager); featureExplored() records the feature and
+/// hides the badge, unless disableExploreFeature is set.
+/// Main thread only.
+class NewFeatureBadgeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit NewFeatureBadgeView(QWidget* parent = nullptr);
+
+    QString featureId() const { return featureId_; }
+    void setFeatureId(const QString& featureId);
+    bool disableExploreFeature() const { return disableExploreFeature_; }
+    void setDisableExploreFeature(bool disable) { disableExploreFeature_ = disable; }
+    virtual void featureExplored();
+
+private:
+    QString featureId_;
+    bool disableExploreFeature_ = false;
+};
+
+/// A badge that can draw attention around another view. Until the content subsystem brings the
+/// stroke animation, animateHiding() only shows or hides the badge at once.
+class AnimatedNewFeatureBadgeView : public NewFeatureBadgeView {
+    Q_OBJECT
+public:
+    using NewFeatureBadgeView::NewFeatureBadgeView;
+    /// Forwards (`reversed` false) shows the badge around `view`; reversed hides it.
+    void animateHiding(bool reversed, QWidget* view);
+};
