@@ -1,0 +1,440 @@
+#include "platform/views/ModalPresentation.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <set>
+
+#include "platform/views/BuiltInModalAnimator.h"
+#include "platform/views/ModalPresentationController.h"
+#include "platform/views/TransitionCoordinator.h"
+#include "platform/views/Transitioning.h"
+#include "platform/views/View.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcViewController)
+
+namespace {
+
+// The container of one presentation: covers the window and reports size changes so the
+// presentation controller can lay out its views.
+class PresentationContainerView : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onLayout;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (onLayout)
+            onLayout();
+    }
+};
+
+// The presentation controller of the built-in styles: the presented view fills the container;
+// full screen also takes the presenter's view out of the window.
+class BuiltInPresentationController : public ModalPresentationController {
+public:
+    BuiltInPresentationController(ViewController* presented, ViewController* presenting, bool removesPresenter)
+        : ModalPresentationController(presented, presenting), removesPresenter_(removesPresenter)
+    {
+    }
+    bool shouldRemovePresentersView() const override { return removesPresenter_; }
+    void containerViewDidLayoutSubviews() override
+    {
+        if (QWidget* view = presentedView(); view && containerView() && containerView()->isAncestorOf(view))
+            view->setGeometry(frameOfPresentedViewInContainerView());
+    }
+
+private:
+    bool removesPresenter_;
+};
+
+// Animators hold on to the context by reference until they complete it, so a context lives
+// until then even when its presentation is gone.
+std::set<std::shared_ptr<TransitionContext>>& liveContexts()
+{
+    static std::set<std::shared_ptr<TransitionContext>> contexts;
+    return contexts;
+}
+
+void releaseWhenIdle(TransitionContext* context)
+{
+    auto& live = liveContexts();
+    const auto it = std::find_if(live.begin(), live.end(), [context](const auto& c) { return c.get() == context; });
+    if (it == live.end())
+        return;
+    QTimer::singleShot(0, qApp, [keep = *it] {});
+    live.erase(it);
+}
+
+ViewController* topmostPresented(ViewController* controller)
+{
+    ViewController* top = controller;
+    while (ViewController* next = top->presentedViewController())
+        top = next;
+    return top;
+}
+
+}  // namespace
+
+ModalPresentation::ModalPresentation(ViewController* presenter, ViewController* presented)
+    : presenter_(presenter), presented_(presented)
+{
+}
+
+ModalPresentation::~ModalPresentation()
+{
+    if (container_) {
+        if (presented_ && presented_->view_ && container_->isAncestorOf(presented_->view_))
+            View::removeFromSuperview(presented_->view_);
+        container_->hide();
+        container_->deleteLater();
+    }
+    setPresenterHidden(false);
+}
+
+QWidget* ModalPresentation::presenterHost() const
+{
+    if (!presenter_)
+        return nullptr;
+    if (presenter_->presentation_)
+        return presenter_->presentation_->container_;
+    return presenter_->view_;
+}
+
+void ModalPresentation::setPresenterHidden(bool hidden)
+{
+    if (presenterHidden_ == hidden)
+        return;
+    presenterHidden_ = hidden;
+    if (QWidget* host = presenterHost())
+        host->setVisible(!hidden);
+}
+
+// --- Presenting ----------------------------------------------------------------------------------
+
+void ModalPresentation::present(ViewController* source, ViewController* presented, bool animated,
+                                std::function<void()> completion)
+{
+    if (!source || !presented)
+        return;
+    ViewController* presenter = source->containmentRoot();
+    Window* window = presenter->window();
+    if (presenter->presented_) {
+        qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "already presents"
+                                    << presenter->presented_.data();
+        return;
+    }
+    if (presented == presenter || presented->presentation_ || presented->parent_) {
+        qCWarning(lcViewController) << "Refusing to present" << presented << ": it is already shown elsewhere";
+        return;
+    }
+    if (!window) {
+        qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "is not in a window";
+        return;
+    }
+    if (presenter->presentation_ && presenter->presentation_->phase_ != Phase::Presented) {
+        qCWarning(lcViewController) << "Refusing to present" << presented << "during a transition of" << presenter;
+        return;
+    }
+
+    std::shared_ptr<ModalPresentation> record(new ModalPresentation(presenter, presented));
+    presented->adoptIfOrphan(presenter);
+    presenter->presented_ = presented;
+    presented->presenting_ = presenter;
+    presented->presentation_ = record;
+
+    const auto delegate = presented->transitioningDelegate();
+    if (presented->modalPresentationStyle() == ModalPresentationStyle::Custom && delegate)
+        record->controller_ = delegate->presentationControllerForPresentedViewController(presented, presenter, source);
+    if (!record->controller_)
+        record->controller_ = std::make_shared<BuiltInPresentationController>(
+            presented, presenter, presented->modalPresentationStyle() == ModalPresentationStyle::FullScreen);
+    auto controller = record->controller_;
+
+    auto* container = new PresentationContainerView(window);
+    container->setObjectName(QStringLiteral("presentationContainer"));
+    container->setGeometry(window->rect());
+    container->show();
+    container->raise();
+    window->addPresentationContainer(container);
+    record->container_ = container;
+    controller->container_ = container;
+    std::weak_ptr<ModalPresentationController> weakController = controller;
+    container->onLayout = [weakController] {
+        if (auto c = weakController.lock()) {
+            c->containerViewWillLayoutSubviews();
+            c->containerViewDidLayoutSubviews();
+        }
+    };
+
+    presented->loadViewIfNeeded();
+
+    std::shared_ptr<AnimatedTransitioning> animator;
+    if (animated) {
+        if (delegate)
+            animator = delegate->animationControllerForPresentedController(presented, presenter, source);
+        if (!animator)
+            animator = std::make_shared<BuiltInModalAnimator>(presented->modalTransitionStyle(), true);
+    }
+    InteractiveTransitioning* interaction =
+        animator && delegate ? delegate->interactionControllerForPresentation(animator.get()) : nullptr;
+
+    const bool removesPresenter = controller->shouldRemovePresentersView();
+    QWidget* presenterView = presenter->view();
+    TransitionContext::Setup setup;
+    setup.container = container;
+    setup.from = presenter;
+    setup.to = presented;
+    setup.fromView = removesPresenter ? presenterView : nullptr;
+    setup.toView = controller->presentedView();
+    setup.initialFromFrame = View::convertRect(presenterView->rect(), presenterView, container);
+    setup.finalFromFrame = setup.initialFromFrame;
+    setup.finalToFrame = controller->frameOfPresentedViewInContainerView();
+    setup.animated = animated;
+
+    QPointer<ViewController> presenterGuard(presenter);
+    QPointer<ViewController> presentedGuard(presented);
+    std::weak_ptr<ModalPresentation> weakRecord = record;
+    record->runTransition(
+        setup, animator, interaction,
+        [=] {
+            controller->presentationTransitionWillBegin();
+            if (removesPresenter)
+                presenterGuard->beginAppearanceTransition(false, animated);
+            presentedGuard->beginAppearanceTransition(true, animated);
+        },
+        [=] {
+            if (QWidget* view = controller->presentedView(); view && !container->isAncestorOf(view)) {
+                View::addSubview(container, view);
+                view->setGeometry(setup.finalToFrame);
+            }
+        },
+        [=](bool completed) {
+            auto self = weakRecord.lock();
+            if (!self)
+                return;
+            controller->presentationTransitionDidEnd(completed);
+            if (completed) {
+                self->phase_ = Phase::Presented;
+                if (removesPresenter)
+                    self->setPresenterHidden(true);
+                if (presenterGuard && removesPresenter)
+                    presenterGuard->endAppearanceTransition();
+                if (presentedGuard)
+                    presentedGuard->endAppearanceTransition();
+                if (Window* w = presentedGuard ? presentedGuard->window() : nullptr)
+                    w->setNeedsStatusBarAppearanceUpdate();
+                if (completion)
+                    completion();
+                return;
+            }
+            if (presentedGuard) {
+                presentedGuard->beginAppearanceTransition(false, animated);
+                presentedGuard->endAppearanceTransition();
+            }
+            if (presenterGuard && removesPresenter) {
+                presenterGuard->beginAppearanceTransition(true, animated);
+                presenterGuard->endAppearanceTransition();
+            }
+            self->tearDown();
+            if (presentedGuard)
+                presentedGuard->releaseAdoption();
+        });
+}
+
+// --- Dismissing ----------------------------------------------------------------------------------
+
+void ModalPresentation::dismiss(ViewController* requester, bool animated, std::function<void()> completion)
+{
+    if (!requester)
+        return;
+    ViewController* root = requester->containmentRoot();
+    ViewController* target = root->presented_ ? root->presented_.data() : (root->presenting_ ? root : nullptr);
+    if (!target)
+        return;
+    auto record = target->presentation_;
+    if (!record || record->phase_ != Phase::Presented) {
+        qCWarning(lcViewController) << "Refusing to dismiss" << target << "during a transition";
+        return;
+    }
+    // Screens presented above the one dismissed leave with it, without animation.
+    for (ViewController* top = topmostPresented(target); top != target; top = topmostPresented(target)) {
+        auto above = top->presentation_;
+        if (!above || above->phase_ != Phase::Presented) {
+            qCWarning(lcViewController) << "Refusing to dismiss" << target << "during a transition above it";
+            return;
+        }
+        above->dismissAnimated(false, {});
+    }
+    record->dismissAnimated(animated, std::move(completion));
+}
+
+void ModalPresentation::dismissAnimated(bool animated, std::function<void()> completion)
+{
+    auto self = shared_from_this();
+    ViewController* target = presented_;
+    ViewController* presenter = presenter_;
+    auto controller = controller_;
+    const bool removesPresenter = controller->shouldRemovePresentersView();
+    const auto delegate = target->transitioningDelegate();
+
+    std::shared_ptr<AnimatedTransitioning> animator;
+    if (animated) {
+        if (delegate)
+            animator = delegate->animationControllerForDismissedController(target);
+        if (!animator)
+            animator = std::make_shared<BuiltInModalAnimator>(target->modalTransitionStyle(), false);
+    }
+    InteractiveTransitioning* interaction =
+        animator && delegate ? delegate->interactionControllerForDismissal(animator.get()) : nullptr;
+
+    // The presenter comes back beneath the container before the animation uncovers it.
+    setPresenterHidden(false);
+
+    QWidget* presentedView = controller->presentedView();
+    QWidget* presenterView = presenter ? presenter->view() : nullptr;
+    TransitionContext::Setup setup;
+    setup.container = container_;
+    setup.from = target;
+    setup.to = presenter;
+    setup.fromView = presentedView;
+    setup.toView = removesPresenter ? presenterView : nullptr;
+    if (presentedView)
+        setup.initialFromFrame = View::convertRect(presentedView->rect(), presentedView, container_);
+    setup.finalFromFrame = setup.initialFromFrame;
+    if (presenterView)
+        setup.initialToFrame = View::convertRect(presenterView->rect(), presenterView, container_);
+    setup.finalToFrame = setup.initialToFrame;
+    setup.animated = animated;
+
+    QPointer<ViewController> targetGuard(target);
+    QPointer<ViewController> presenterGuard(presenter);
+    std::weak_ptr<ModalPresentation> weakSelf = self;
+    phase_ = Phase::Dismissing;
+    runTransition(
+        setup, animator, interaction,
+        [=] {
+            controller->dismissalTransitionWillBegin();
+            if (targetGuard)
+                targetGuard->beginAppearanceTransition(false, animated);
+            if (presenterGuard && removesPresenter)
+                presenterGuard->beginAppearanceTransition(true, animated);
+        },
+        [] {},
+        [=](bool completed) {
+            auto record = weakSelf.lock();
+            if (!record)
+                return;
+            controller->dismissalTransitionDidEnd(completed);
+            if (completed) {
+                Window* window = presenterGuard ? presenterGuard->window() : nullptr;
+                record->tearDown();
+                if (targetGuard)
+                    targetGuard->endAppearanceTransition();
+                if (presenterGuard && removesPresenter)
+                    presenterGuard->endAppearanceTransition();
+                if (window)
+                    window->setNeedsStatusBarAppearanceUpdate();
+                if (completion)
+                    completion();
+                if (targetGuard)
+                    targetGuard->releaseAdoption();
+                return;
+            }
+            record->phase_ = Phase::Presented;
+            if (removesPresenter)
+                record->setPresenterHidden(true);
+            if (targetGuard) {
+                targetGuard->beginAppearanceTransition(true, animated);
+                targetGuard->endAppearanceTransition();
+            }
+            if (presenterGuard && removesPresenter) {
+                presenterGuard->beginAppearanceTransition(false, animated);
+                presenterGuard->endAppearanceTransition();
+            }
+        });
+}
+
+void ModalPresentation::abandon(ViewController* presented)
+{
+    if (auto record = presented->presentation_)
+        record->tearDown();
+    presented->releaseAdoption();
+}
+
+// --- Running a transition ------------------------------------------------------------------------
+
+void ModalPresentation::runTransition(const TransitionContext::Setup& setup, std::shared_ptr<AnimatedTransitioning> animator,
+                                      InteractiveTransitioning* interaction, const std::function<void()>& willBegin,
+                                      const std::function<void()>& placeAtOnce, std::function<void(bool)> didEnd)
+{
+    std::weak_ptr<ModalPresentation> weakSelf = shared_from_this();
+    auto contextHolder = std::make_shared<TransitionContext*>(nullptr);
+    context_ = std::make_shared<TransitionContext>(setup, [weakSelf, contextHolder](bool completed) {
+        releaseWhenIdle(*contextHolder);
+        if (auto self = weakSelf.lock())
+            self->transitionEnded(completed);
+    });
+    *contextHolder = context_.get();
+    liveContexts().insert(context_);
+    coordinator_ = std::make_unique<TransitionCoordinator>(context_);
+    animator_ = animator;
+    didEnd_ = std::move(didEnd);
+    auto context = context_;
+
+    willBegin();
+    if (!animator) {
+        placeAtOnce();
+        context->completeTransition(true);
+        return;
+    }
+    if (interaction) {
+        if (auto interruptible = animator->interruptibleAnimatorForTransition(*context)) {
+            context->setInterruptibleAnimator(interruptible);
+            coordinator_->attach(interruptible);
+            interaction->startInteractiveTransition(context);
+            return;
+        }
+    }
+    coordinator_->runAlone(animator->transitionDuration(*context));
+    animator->animateTransition(*context);
+}
+
+void ModalPresentation::transitionEnded(bool completed)
+{
+    auto self = shared_from_this();
+    auto context = std::move(context_);
+    auto coordinator = std::move(coordinator_);
+    auto animator = std::move(animator_);
+    auto didEnd = std::move(didEnd_);
+    if (coordinator)
+        coordinator->transitionDidEnd();
+    if (didEnd)
+        didEnd(completed);
+    if (animator)
+        animator->animationEnded(completed);
+}
+
+void ModalPresentation::tearDown()
+{
+    auto self = shared_from_this();
+    if (container_) {
+        if (presented_ && presented_->view_ && container_->isAncestorOf(presented_->view_))
+            View::removeFromSuperview(presented_->view_);
+        container_->hide();
+        container_->deleteLater();
+        container_ = nullptr;
+    }
+    setPresenterHidden(false);
+    if (presenter_ && presenter_->presented_ == presented_)
+        presenter_->presented_ = nullptr;
+    if (presented_) {
+        presented_->presenting_ = nullptr;
+        presented_->presentation_.reset();
+    }
+}

@@ -1,0 +1,125 @@
+#include "platform/views/NavigationBar.h"
+
+#include <QPainter>
+
+#include "platform/views/NavigationItem.h"
+
+namespace {
+
+constexpr int kSideMargin = 8;
+
+}  // namespace
+
+NavigationBar::NavigationBar(QWidget* parent)
+    : QWidget(parent), backButton_(new QToolButton(this)), titleLabel_(new QLabel(this))
+{
+    backButton_->setObjectName(QStringLiteral("navigationBackButton"));
+    backButton_->setAutoRaise(true);
+    backButton_->setCursor(Qt::PointingHandCursor);
+    backButton_->hide();
+    connect(backButton_, &QToolButton::clicked, this, &NavigationBar::backRequested);
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    QFont font = titleLabel_->font();
+    font.setPixelSize(17);
+    font.setWeight(QFont::DemiBold);
+    titleLabel_->setFont(font);
+    applyColors();
+}
+
+void NavigationBar::showItem(NavigationItem& item, const QString& title, const QString& backTitle)
+{
+    titleLabel_->setText(item.title().isEmpty() ? title : item.title());
+    backButton_->setText(QStringLiteral("\u2039 ") + backTitle);
+    backButton_->setVisible(!backTitle.isEmpty() && !item.hidesBackButton());
+
+    for (QWidget* old : {left_.data(), right_.data()})
+        if (old && old != item.leftBarButtonWidget() && old != item.rightBarButtonWidget() && old->parentWidget() == this)
+            old->hide();
+    left_ = item.leftBarButtonWidget();
+    right_ = item.rightBarButtonWidget();
+    for (QWidget* side : {left_.data(), right_.data()}) {
+        if (!side)
+            continue;
+        side->setParent(this);
+        side->show();
+    }
+    if (left_)
+        backButton_->hide();
+    applyColors();
+    layoutContent();
+}
+
+void NavigationBar::setTintColor(const QColor& color)
+{
+    tintColor_ = color;
+    applyColors();
+}
+
+void NavigationBar::setBarTintColor(const QColor& color)
+{
+    barTintColor_ = color;
+    update();
+}
+
+void NavigationBar::setAppearance(const NavigationBarAppearance& appearance)
+{
+    appearance_ = appearance;
+    applyColors();
+    update();
+}
+
+void NavigationBar::setTopInset(int inset)
+{
+    topInset_ = inset;
+    updateGeometry();
+    layoutContent();
+}
+
+QSize NavigationBar::sizeHint() const
+{
+    return QSize(320, kBarHeight + topInset_);
+}
+
+void NavigationBar::applyColors()
+{
+    const QColor title = appearance_.titleColor.isValid() ? appearance_.titleColor : palette().color(QPalette::WindowText);
+    QPalette titlePalette = titleLabel_->palette();
+    titlePalette.setColor(QPalette::WindowText, title);
+    titleLabel_->setPalette(titlePalette);
+    if (appearance_.titleFont != QFont())
+        titleLabel_->setFont(appearance_.titleFont);
+    backButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; font-size: 17px; }")
+                                   .arg(tintColor_.name(QColor::HexArgb)));
+}
+
+void NavigationBar::layoutContent()
+{
+    const QRect content(0, topInset_, width(), kBarHeight);
+    auto placeSide = [&](QWidget* widget, bool leading) {
+        const QSize hint = widget->sizeHint().boundedTo(QSize(width() / 3, kBarHeight));
+        const int x = leading ? kSideMargin : width() - kSideMargin - hint.width();
+        widget->setGeometry(x, content.center().y() - hint.height() / 2, hint.width(), hint.height());
+        return hint.width();
+    };
+    int leading = 0;
+    if (left_)
+        leading = placeSide(left_, true);
+    else if (backButton_->isVisible())
+        leading = placeSide(backButton_, true);
+    const int trailing = right_ ? placeSide(right_, false) : 0;
+    const int sideWidth = std::max(leading, trailing) + 2 * kSideMargin;
+    titleLabel_->setGeometry(content.adjusted(sideWidth, 0, -sideWidth, 0));
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContent();
+}
+
+void NavigationBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor background = appearance_.backgroundColor.isValid() ? appearance_.backgroundColor : barTintColor_;
+    painter.fillRect(rect(), background);
+}

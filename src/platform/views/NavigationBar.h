@@ -1,0 +1,68 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
+#include <QWidget>
+
+class NavigationItem;
+
+/// How the bar paints itself: its background and its title's colour and font. A colour that is
+/// not valid leaves the bar's own (the bar tint, the tint).
+struct NavigationBarAppearance {
+    QColor backgroundColor;
+    QColor titleColor;
+    QFont titleFont;
+};
+
+/// The bar across the top of a navigation stack: a back button (when there is a screen to go
+/// back to), the top screen's title in the middle, and the top screen's own widgets at either
+/// end. 44 points high below the window's top safe-area inset; always painted opaque.
+/// Main thread only.
+class NavigationBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBarHeight = 44;
+
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    /// Shows `item` (with `title` when the item has none); `backTitle` empty hides the back
+    /// button.
+    void showItem(NavigationItem& item, const QString& title, const QString& backTitle);
+    QString titleText() const { return titleLabel_->text(); }
+    QToolButton* backButton() const { return backButton_; }
+
+    /// Colour of the back button and bar button texts.
+    void setTintColor(const QColor& color);
+    QColor tintColor() const { return tintColor_; }
+    /// Background colour when no appearance sets one.
+    void setBarTintColor(const QColor& color);
+    QColor barTintColor() const { return barTintColor_; }
+    void setAppearance(const NavigationBarAppearance& appearance);
+    NavigationBarAppearance appearance() const { return appearance_; }
+
+    /// Extra height above the bar's content (the window's top safe-area inset).
+    void setTopInset(int inset);
+    QSize sizeHint() const override;
+
+signals:
+    void backRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColors();
+    void layoutContent();
+
+    QToolButton* backButton_;
+    QLabel* titleLabel_;
+    QPointer<QWidget> left_;
+    QPointer<QWidget> right_;
+    QColor tintColor_ = QColor(0x0A, 0x84, 0xFF);
+    QColor barTintColor_ = QColor(0xF7, 0xF7, 0xF7);
+    NavigationBarAppearance appearance_;
+    int topInset_ = 0;
+};

@@ -1,0 +1,296 @@
+#include "platform/views/NavigationController.h"
+
+#include <QLoggingCategory>
+
+#include "platform/views/NavigationBar.h"
+#include "platform/views/View.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/Window.h"
+
+Q_DECLARE_LOGGING_CATEGORY(lcViewController)
+
+NavigationController::NavigationController(ViewController* rootViewController, QObject* parent)
+    : ViewController(parent)
+{
+    if (rootViewController) {
+        addChildViewController(rootViewController);
+        stack_.append(rootViewController);
+        rootViewController->didMoveToParentViewController(this);
+    }
+}
+
+QList<ViewController*> NavigationController::viewControllers() const
+{
+    QList<ViewController*> controllers;
+    for (const auto& controller : stack_)
+        if (controller)
+            controllers.append(controller);
+    return controllers;
+}
+
+ViewController* NavigationController::topViewController() const
+{
+    const auto controllers = viewControllers();
+    return controllers.isEmpty() ? nullptr : controllers.last();
+}
+
+ViewController* NavigationController::visibleViewController() const
+{
+    ViewController* top = topViewController();
+    if (ViewController* presented = presentedViewController())
+        return presented;
+    return top;
+}
+
+bool NavigationController::isTransitioning() const
+{
+    return !running_.isNull();
+}
+
+NavigationBar* NavigationController::navigationBar()
+{
+    loadViewIfNeeded();
+    return bar_;
+}
+
+void NavigationController::setNavigationBarHidden(bool hidden)
+{
+    barHidden_ = hidden;
+    if (bar_) {
+        bar_->setVisible(!hidden);
+        layoutBarAndContent();
+    }
+}
+
+void NavigationController::loadView()
+{
+    auto* root = new QWidget;
+    bar_ = new NavigationBar(root);
+    bar_->setVisible(!barHidden_);
+    content_ = new QWidget(root);
+    content_->setObjectName(QStringLiteral("navigationContent"));
+    connect(bar_, &NavigationBar::backRequested, this, [this] { popViewControllerAnimated(true); });
+    setView(root);
+    if (ViewController* top = topViewController()) {
+        View::addSubview(content_, top->view());
+        navigationBarNeedsUpdate();
+    }
+}
+
+void NavigationController::viewDidLayoutSubviews()
+{
+    layoutBarAndContent();
+}
+
+QRect NavigationController::contentFrame() const
+{
+    return content_ ? content_->rect() : QRect();
+}
+
+void NavigationController::layoutBarAndContent()
+{
+    if (!bar_)
+        return;
+    QWidget* root = view();
+    const Window* w = window();
+    bar_->setTopInset(w ? w->safeAreaInsets().top() : 0);
+    const int barHeight = barHidden_ ? 0 : bar_->sizeHint().height();
+    bar_->setGeometry(0, 0, root->width(), barHeight);
+    content_->setGeometry(0, barHeight, root->width(), root->height() - barHeight);
+    if (ViewController* top = topViewController(); top && top->isViewLoaded() && !running_)
+        top->view()->setGeometry(contentFrame());
+}
+
+void NavigationController::navigationBarNeedsUpdate()
+{
+    if (!bar_)
+        return;
+    const auto controllers = viewControllers();
+    if (controllers.isEmpty())
+        return;
+    ViewController* top = controllers.last();
+    QString backTitle;
+    if (controllers.size() > 1) {
+        ViewController* below = controllers.at(controllers.size() - 2);
+        backTitle = below->navigationItem().backButtonTitle();
+        if (backTitle.isEmpty())
+            backTitle = below->title().isEmpty() ? tr("Back") : below->title();
+    }
+    bar_->showItem(top->navigationItem(), top->title(), backTitle);
+}
+
+QList<ViewController*> NavigationController::childrenForAppearanceForwarding() const
+{
+    if (ViewController* top = topViewController())
+        return {top};
+    return {};
+}
+
+// --- Changing the stack --------------------------------------------------------------------------
+
+void NavigationController::pushViewController(ViewController* controller, bool animated)
+{
+    if (!controller || controller->parentViewController() || controller->presentingViewController()) {
+        qCWarning(lcViewController) << "Refusing to push" << controller << ": it is already shown elsewhere";
+        return;
+    }
+    completeRunningTransition();
+    ViewController* from = topViewController();
+    addChildViewController(controller);
+    stack_.append(controller);
+    transition(from, Direction::Push, animated, {});
+}
+
+ViewController* NavigationController::popViewControllerAnimated(bool animated)
+{
+    completeRunningTransition();
+    const auto controllers = viewControllers();
+    if (controllers.size() < 2)
+        return nullptr;
+    ViewController* popped = controllers.last();
+    popped->willMoveToParentViewController(nullptr);
+    stack_.removeAll(popped);
+    transition(popped, Direction::Pop, animated, {popped});
+    return popped;
+}
+
+QList<ViewController*> NavigationController::popToRootViewControllerAnimated(bool animated)
+{
+    const auto controllers = viewControllers();
+    return controllers.isEmpty() ? QList<ViewController*>{} : popToViewController(controllers.first(), animated);
+}
+
+QList<ViewController*> NavigationController::popToViewController(ViewController* controller, bool animated)
+{
+    completeRunningTransition();
+    const auto controllers = viewControllers();
+    const qsizetype index = controllers.indexOf(controller);
+    if (index < 0 || index == controllers.size() - 1)
+        return {};
+    const QList<ViewController*> leaving = controllers.mid(index + 1);
+    for (ViewController* leavingController : leaving) {
+        leavingController->willMoveToParentViewController(nullptr);
+        stack_.removeAll(leavingController);
+    }
+    transition(leaving.last(), Direction::Pop, animated, leaving);
+    return leaving;
+}
+
+void NavigationController::setViewControllers(const QList<ViewController*>& controllers, bool animated)
+{
+    completeRunningTransition();
+    const QList<ViewController*> old = viewControllers();
+    ViewController* from = old.isEmpty() ? nullptr : old.last();
+    QList<ViewController*> leaving;
+    for (ViewController* controller : old)
+        if (!controllers.contains(controller)) {
+            controller->willMoveToParentViewController(nullptr);
+            leaving.append(controller);
+        }
+    stack_.clear();
+    for (ViewController* controller : controllers) {
+        if (!old.contains(controller))
+            addChildViewController(controller);
+        stack_.append(controller);
+    }
+    for (ViewController* controller : controllers)
+        if (!old.contains(controller) && controller != topViewController())
+            controller->didMoveToParentViewController(this);
+    ViewController* to = topViewController();
+    const Direction direction = old.contains(to) ? Direction::Pop : Direction::Push;
+    transition(from == to ? nullptr : from, direction, animated, leaving);
+}
+
+// --- The transition ------------------------------------------------------------------------------
+
+void NavigationController::transition(ViewController* from, Direction direction, bool animated, QList<ViewController*> leaving)
+{
+    ViewController* to = topViewController();
+    const bool arriving = to && direction == Direction::Push;
+    if (!isViewLoaded()) {
+        if (arriving)
+            to->didMoveToParentViewController(this);
+        detach(leaving);
+        return;
+    }
+
+    const auto state = appearanceState();
+    const bool onScreen = state == AppearanceState::Appeared;
+    if (to) {
+        to->loadViewIfNeeded();
+        View::addSubview(content_, to->view());
+        to->view()->setGeometry(contentFrame());
+    }
+    if (from && (onScreen || state == AppearanceState::Appearing))
+        from->beginAppearanceTransition(false, animated && onScreen);
+    if (to && (onScreen || state == AppearanceState::Appearing))
+        to->beginAppearanceTransition(true, animated && onScreen);
+    if (from && state == AppearanceState::Appearing)
+        from->endAppearanceTransition();
+    navigationBarNeedsUpdate();
+
+    QPointer<ViewController> fromGuard(from);
+    QPointer<ViewController> toGuard(to);
+    QList<QPointer<ViewController>> leavingGuards(leaving.begin(), leaving.end());
+    auto finish = [this, fromGuard, toGuard, onScreen, arriving, leavingGuards] {
+        running_ = nullptr;
+        if (fromGuard && fromGuard != topViewController() && fromGuard->isViewLoaded()) {
+            fromGuard->view()->hide();
+            fromGuard->view()->setGeometry(contentFrame());
+        }
+        if (toGuard)
+            toGuard->view()->setGeometry(contentFrame());
+        if (onScreen) {
+            if (fromGuard)
+                fromGuard->endAppearanceTransition();
+            if (toGuard)
+                toGuard->endAppearanceTransition();
+        }
+        if (arriving && toGuard)
+            toGuard->didMoveToParentViewController(this);
+        QList<ViewController*> stillThere;
+        for (const auto& controller : leavingGuards)
+            if (controller)
+                stillThere.append(controller);
+        detach(stillThere);
+    };
+
+    if (!animated || !onScreen || !from || !to) {
+        finish();
+        return;
+    }
+    const QRect frame = contentFrame();
+    const int width = frame.width();
+    QWidget* fromView = from->view();
+    QWidget* toView = to->view();
+    if (direction == Direction::Push) {
+        toView->setGeometry(frame.translated(width, 0));
+        toView->raise();
+    } else {
+        toView->setGeometry(frame.translated(-width / 3, 0));
+        fromView->raise();
+    }
+    running_ = ViewPropertyAnimator::animate(
+        kTransitionDuration, 0, TimingCurve::easeInOut(),
+        [&](ViewPropertyAnimator& animator) {
+            animator.addFrameAnimation(toView, frame);
+            animator.addFrameAnimation(fromView, direction == Direction::Push ? frame.translated(-width / 3, 0)
+                                                                             : frame.translated(width, 0));
+        },
+        [finish](bool) { finish(); });
+}
+
+void NavigationController::completeRunningTransition()
+{
+    if (running_)
+        running_->finishAnimation(ViewPropertyAnimator::Position::End);
+}
+
+void NavigationController::detach(const QList<ViewController*>& leaving)
+{
+    for (ViewController* controller : leaving) {
+        if (controller->isViewLoaded() && content_ && content_->isAncestorOf(controller->view()))
+            View::removeFromSuperview(controller->view());
+        controller->removeFromParentViewController();
+    }
+}

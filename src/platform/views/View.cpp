@@ -1,0 +1,76 @@
+#include "platform/views/View.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QWidget>
+
+namespace {
+
+// Marks the click pass-through this helper turned on, so it only ever turns off its own.
+constexpr auto kAlphaPassThrough = "views.alphaPassThrough";
+
+}  // namespace
+
+namespace View {
+
+double alpha(const QWidget* view)
+{
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void setAlpha(QWidget* view, double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+    if (alpha >= 1.0) {
+        if (effect)
+            view->setGraphicsEffect(nullptr);
+    } else {
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(view);
+            view->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(alpha);
+    }
+
+    const bool passThrough = alpha < 0.01;
+    const bool ownPassThrough = view->property(kAlphaPassThrough).toBool();
+    if (passThrough && !view->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        view->setProperty(kAlphaPassThrough, true);
+    } else if (!passThrough && ownPassThrough) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        view->setProperty(kAlphaPassThrough, false);
+    }
+}
+
+QPoint convertPoint(const QPoint& point, const QWidget* from, const QWidget* to)
+{
+    return to->mapFromGlobal(from->mapToGlobal(point));
+}
+
+QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to)
+{
+    return QRect(convertPoint(rect.topLeft(), from, to), rect.size());
+}
+
+}  // namespace View
+
+namespace View {
+
+void addSubview(QWidget* parent, QWidget* child)
+{
+    if (child->parentWidget() != parent)
+        child->setParent(parent);
+    child->raise();
+    child->show();
+}
+
+void removeFromSuperview(QWidget* view)
+{
+    if (view->parentWidget())
+        view->setParent(nullptr);
+    view->hide();
+}
+
+}  // namespace View

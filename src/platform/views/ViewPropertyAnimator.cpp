@@ -1,0 +1,210 @@
+#include "platform/views/ViewPropertyAnimator.h"
+
+#include <QWidget>
+
+#include <map>
+
+#include "platform/views/View.h"
+
+namespace {
+
+enum PropertyKey { FrameKey = 1, AlphaKey = 2 };
+
+constexpr int kFrameIntervalMs = 16;
+
+// Which animator currently animates a view's property; the newest one wins.
+std::map<std::pair<const QWidget*, int>, QPointer<ViewPropertyAnimator>>& propertyOwners()
+{
+    static std::map<std::pair<const QWidget*, int>, QPointer<ViewPropertyAnimator>> owners;
+    return owners;
+}
+
+QRect interpolate(const QRect& from, const QRect& to, double p)
+{
+    auto mix = [p](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * p)); };
+    return QRect(mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+                 mix(from.height(), to.height()));
+}
+
+}  // namespace
+
+ViewPropertyAnimator::ViewPropertyAnimator(double duration, TimingFunction curve, QObject* parent)
+    : QObject(parent), duration_(std::max(0.0, duration)), curve_(curve ? std::move(curve) : TimingCurve::linear())
+{
+    timer_.setInterval(kFrameIntervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ViewPropertyAnimator::tick);
+    delayTimer_.setSingleShot(true);
+    connect(&delayTimer_, &QTimer::timeout, this, &ViewPropertyAnimator::startAnimation);
+}
+
+ViewPropertyAnimator::~ViewPropertyAnimator()
+{
+    releaseProperties();
+}
+
+QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
+    double duration, double delay, TimingFunction curve,
+    const std::function<void(ViewPropertyAnimator&)>& animations, std::function<void(bool)> completion)
+{
+    auto* animator = new ViewPropertyAnimator(duration, std::move(curve));
+    animations(*animator);
+    animator->addCompletion([animator, completion = std::move(completion)](Position position) {
+        if (completion)
+            completion(position == Position::End);
+        animator->deleteLater();
+    });
+    if (delay > 0)
+        animator->startAnimationAfterDelay(delay);
+    else
+        animator->startAnimation();
+    return animator;
+}
+
+void ViewPropertyAnimator::addPropertyTween(QWidget* view, int key, std::function<void(double)> apply)
+{
+    auto& owner = propertyOwners()[{view, key}];
+    if (owner && owner != this && owner->state() == State::Active)
+        owner->finishAnimation(Position::Current);
+    owner = this;
+    tweens_.push_back(Tween{view, true, std::move(apply), view, key});
+}
+
+void ViewPropertyAnimator::addFrameAnimation(QWidget* view, const QRect& frame)
+{
+    const QRect from = view->geometry();
+    QPointer<QWidget> guard(view);
+    addPropertyTween(view, FrameKey, [guard, from, frame](double p) {
+        if (guard)
+            guard->setGeometry(interpolate(from, frame, p));
+    });
+}
+
+void ViewPropertyAnimator::addAlphaAnimation(QWidget* view, double alpha)
+{
+    const double from = View::alpha(view);
+    QPointer<QWidget> guard(view);
+    addPropertyTween(view, AlphaKey, [guard, from, alpha](double p) {
+        if (guard)
+            View::setAlpha(guard, from + (alpha - from) * p);
+    });
+}
+
+void ViewPropertyAnimator::addAnimation(std::function<void(double)> apply, QObject* context)
+{
+    tweens_.push_back(Tween{context, context != nullptr, std::move(apply), nullptr, 0});
+    if (state_ == State::Active)
+        applyProgress();
+}
+
+void ViewPropertyAnimator::addCompletion(Completion completion)
+{
+    completions_.push_back(std::move(completion));
+}
+
+void ViewPropertyAnimator::startAnimation()
+{
+    if (state_ == State::Stopped)
+        return;
+    state_ = State::Active;
+    continueAnimation(reversed_ ? fraction_ : 1.0 - fraction_);
+}
+
+void ViewPropertyAnimator::startAnimationAfterDelay(double delay)
+{
+    if (state_ == State::Stopped)
+        return;
+    state_ = State::Active;
+    delayTimer_.start(static_cast<int>(delay * 1000));
+}
+
+void ViewPropertyAnimator::pauseAnimation()
+{
+    if (state_ == State::Stopped)
+        return;
+    state_ = State::Active;
+    delayTimer_.stop();
+    timer_.stop();
+}
+
+void ViewPropertyAnimator::continueAnimation(double durationFactor)
+{
+    if (state_ == State::Stopped)
+        return;
+    state_ = State::Active;
+    delayTimer_.stop();
+    fractionAtResume_ = fraction_;
+    secondsToFinish_ = std::max(0.0, durationFactor * duration_);
+    clock_.start();
+    applyProgress();
+    timer_.start();
+    if (secondsToFinish_ <= 0)
+        tick();
+}
+
+void ViewPropertyAnimator::setFractionComplete(double fraction)
+{
+    if (state_ == State::Stopped || isRunning())
+        return;
+    state_ = State::Active;
+    fraction_ = std::clamp(fraction, 0.0, 1.0);
+    applyProgress();
+}
+
+void ViewPropertyAnimator::tick()
+{
+    const double target = reversed_ ? 0.0 : 1.0;
+    const double span = std::abs(target - fractionAtResume_);
+    const double elapsed = clock_.nsecsElapsed() / 1e9;
+    const double done = secondsToFinish_ <= 0 ? 1.0 : std::min(1.0, elapsed / secondsToFinish_);
+    fraction_ = fractionAtResume_ + (reversed_ ? -1 : 1) * span * done;
+    applyProgress();
+    if (done >= 1.0)
+        complete(reversed_ ? Position::Start : Position::End);
+}
+
+void ViewPropertyAnimator::applyProgress()
+{
+    const double progress = curve_(fraction_);
+    for (auto& tween : tweens_) {
+        if (tween.hasContext && !tween.context)
+            continue;
+        tween.apply(progress);
+    }
+}
+
+void ViewPropertyAnimator::finishAnimation(Position position)
+{
+    if (state_ == State::Stopped)
+        return;
+    if (position != Position::Current) {
+        fraction_ = position == Position::End ? 1.0 : 0.0;
+        applyProgress();
+    }
+    complete(position);
+}
+
+void ViewPropertyAnimator::complete(Position position)
+{
+    timer_.stop();
+    delayTimer_.stop();
+    state_ = State::Stopped;
+    releaseProperties();
+    // Completions may start new animations or delete this animator (deleteLater only).
+    auto completions = std::move(completions_);
+    completions_.clear();
+    for (auto& completion : completions)
+        completion(position);
+}
+
+void ViewPropertyAnimator::releaseProperties()
+{
+    auto& owners = propertyOwners();
+    for (const auto& tween : tweens_) {
+        if (!tween.propertyView)
+            continue;
+        const auto it = owners.find({tween.propertyView, tween.propertyKey});
+        if (it != owners.end() && (it->second == this || !it->second))
+            owners.erase(it);
+    }
+}

@@ -1,0 +1,125 @@
+#include "platform/views/Window.h"
+
+#include "platform/views/ViewController.h"
+
+namespace {
+
+QPointer<Window>& keyWindowPointer()
+{
+    static QPointer<Window> key;
+    return key;
+}
+
+}  // namespace
+
+Window::Window(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_StyledBackground, true);
+}
+
+Window::~Window()
+{
+    // The root screen leaves first so its view is not destroyed under it.
+    if (root_ && root_->parent() == this)
+        delete root_.data();
+}
+
+Window* Window::keyWindow()
+{
+    return keyWindowPointer();
+}
+
+void Window::makeKeyWindow()
+{
+    keyWindowPointer() = this;
+}
+
+void Window::makeKeyAndVisible()
+{
+    makeKeyWindow();
+    show();
+    if (root_) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(ViewController* controller)
+{
+    if (root_ == controller)
+        return;
+    ViewController* old = root_;
+    root_ = controller;
+    const bool onScreen = isVisible();
+    if (old) {
+        if (onScreen)
+            old->beginAppearanceTransition(false, false);
+        if (old->view_)
+            old->view_->setParent(nullptr);
+        if (onScreen)
+            old->endAppearanceTransition();
+        old->releaseAdoption();
+    }
+    if (!controller)
+        return;
+    controller->adoptIfOrphan(this);
+    QWidget* view = controller->view();
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->lower();
+    view->show();
+    if (onScreen) {
+        controller->beginAppearanceTransition(true, false);
+        controller->endAppearanceTransition();
+    }
+    setNeedsStatusBarAppearanceUpdate();
+}
+
+void Window::setSafeAreaInsets(const QMargins& insets)
+{
+    if (safeAreaInsets_ == insets)
+        return;
+    safeAreaInsets_ = insets;
+    emit safeAreaInsetsChanged();
+}
+
+ViewController* Window::frontViewController() const
+{
+    ViewController* front = root_;
+    while (front && front->presentedViewController())
+        front = front->presentedViewController();
+    return front;
+}
+
+void Window::setNeedsStatusBarAppearanceUpdate()
+{
+    ViewController* front = frontViewController();
+    const int style = front ? front->preferredStatusBarStyle() : 0;
+    if (style == statusBarStyle_)
+        return;
+    statusBarStyle_ = style;
+    emit statusBarStyleChanged(style);
+}
+
+void Window::addPresentationContainer(QWidget* container)
+{
+    containers_.removeAll(nullptr);
+    containers_.append(container);
+}
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (root_ && root_->view_ && root_->view_->parentWidget() == this)
+        root_->view_->setGeometry(rect());
+    containers_.removeAll(nullptr);
+    for (const auto& container : containers_)
+        container->setGeometry(rect());
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!keyWindowPointer())
+        makeKeyWindow();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+class ViewController;
+
+/// The phone screen: a top-level widget holding the root screen's view, with the containers of
+/// modal presentations stacked above it. It has the device's safe-area insets and keeps the
+/// status-bar style of the screen in front. One window is the key window, the one alerts,
+/// overlays and "the application's window" refer to.
+/// Main thread only.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    /// The window made key last (and still alive), or none.
+    static Window* keyWindow();
+    void makeKeyWindow();
+    /// Makes this the key window, shows it, and lets the root screen appear.
+    void makeKeyAndVisible();
+
+    ViewController* rootViewController() const { return root_; }
+    /// Replaces the root screen; its view fills the window. The old root disappears and, when
+    /// the window adopted it, is deleted.
+    void setRootViewController(ViewController* controller);
+
+    /// Insets (points) that content keeps clear of: status bar, notch, home indicator.
+    QMargins safeAreaInsets() const { return safeAreaInsets_; }
+    void setSafeAreaInsets(const QMargins& insets);
+
+    /// The status-bar style (0 dark content, 1 light content) of the screen in front: the
+    /// top-most presented screen, else the root screen.
+    int statusBarStyle() const { return statusBarStyle_; }
+    void setNeedsStatusBarAppearanceUpdate();
+
+    /// The screen in front, where presentations stack (the top-most presented one or the root).
+    ViewController* frontViewController() const;
+
+    /// Registers a presentation container so it follows the window's size.
+    void addPresentationContainer(QWidget* container);
+
+signals:
+    void safeAreaInsetsChanged();
+    void statusBarStyleChanged(int style);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<ViewController> root_;
+    QList<QPointer<QWidget>> containers_;
+    QMargins safeAreaInsets_;
+    int statusBarStyle_ = 0;
+};
