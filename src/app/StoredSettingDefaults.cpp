@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
@@ -28,8 +29,9 @@ void writeWhenMissing(UserDefaults& store, const char* key, const QVariant& valu
 
 }  // namespace
 
-void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, QSizeF screen)
+void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, const DeviceProfile& device)
 {
+    const QSizeF screen = device.mainScreenBounds();
     writeWhenMissing(store, SettingKey::runAtStartup, QStringLiteral("YES"));
     store.synchronize();
 

@@ -1,8 +1,7 @@
 #pragma once
-#include <QSizeF>
-
 #include "app/Constants.h"
 
+class DeviceProfile;
 class UserDefaults;
 
 /// Keys of the stored settings registered at every launch. Switches are the strings "YES"/"NO".
@@ -32,9 +31,9 @@ inline constexpr auto currentAvg = "currentAvg";
 /// "dB-B" or none becomes "dB-A", "currentAvg" becomes "PEAK"). Main thread.
 namespace StoredSettingDefaults {
 
-/// Applies the defaults and corrections to `store` and synchronises it. `screenSizeInPoints` is
-/// the main screen's current bounds (width x height in points), which chooses the FFT sizes:
-/// height 480 -> 256 (octave) / 512 (FFT); else width 568 -> 512 / 512; else 2048 / 2048.
-void applyAtLaunch(UserDefaults& store, QSizeF screenSizeInPoints);
+/// Applies the defaults and corrections to `store` and synchronises it. The device's main-screen
+/// bounds as held (points) choose the FFT sizes: height 480 -> 256 (octave) / 512 (FFT); else
+/// width 568 -> 512 / 512; else 2048 / 2048.
+void applyAtLaunch(UserDefaults& store, const DeviceProfile& device);
 
 }  // namespace StoredSettingDefaults

@@ -42,18 +42,19 @@ RemoteConfig::~RemoteConfig()
 
 void RemoteConfig::fetchWithExpirationDuration(int expirationSeconds, FetchCompletion completion)
 {
-    queue_.start([this, expirationSeconds, completion = std::move(completion)] {
+    // Read on the caller's thread: the store belongs to the main thread's start-up.
+    const QString address = UserDefaults::standard().stringForKey(QString::fromLatin1(kRemoteConfigURLKey));
+    queue_.start([this, address, expirationSeconds, completion = std::move(completion)] {
         QString error;
-        const RemoteConfigFetchStatus status = fetch(expirationSeconds, error);
+        const RemoteConfigFetchStatus status = fetch(address, expirationSeconds, error);
         if (!error.isEmpty())
             qCWarning(lcRemoteConfig) << "fetch did not succeed:" << error;
         completion(status, error);
     });
 }
 
-RemoteConfigFetchStatus RemoteConfig::fetch(int expirationSeconds, QString& error)
+RemoteConfigFetchStatus RemoteConfig::fetch(const QString& address, int expirationSeconds, QString& error)
 {
-    const QString address = UserDefaults::standard().stringForKey(QString::fromLatin1(kRemoteConfigURLKey));
     if (address.isEmpty()) {
         error = QStringLiteral("no remote configuration address is configured");
         return RemoteConfigFetchStatus::Failure;

@@ -19,7 +19,8 @@ enum class RemoteConfigFetchStatus { Success, Failure, Throttled };
 /// given) and answers Throttled, as does every fetch until then. Fetched and active values, the
 /// fetch time and the throttle end are kept in "remote-config.json" in the cloud folder.
 ///
-/// Thread: any thread. Fetches and activations run one at a time on the client's own serial
+/// Thread: fetchWithExpirationDuration() on the main thread (the address is read there);
+/// activate() and configValueForKey() on any thread. Fetches and activations run one at a time on the client's own serial
 /// queue (a worker thread), and their completions run there too.
 class RemoteConfig {
 public:
@@ -50,7 +51,7 @@ private:
         qint64 throttledUntilMs = 0;
     };
 
-    RemoteConfigFetchStatus fetch(int expirationSeconds, QString& error);
+    RemoteConfigFetchStatus fetch(const QString& address, int expirationSeconds, QString& error);
     void load();
     void save() const;  // callers hold mutex_
     static QString stateFilePath();

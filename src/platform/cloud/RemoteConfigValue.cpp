@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 QString RemoteConfigValue::stringValue() const
 {
@@ -10,7 +11,7 @@ QString RemoteConfigValue::stringValue() const
     case QJsonValue::String:
         return value_.toString();
     case QJsonValue::Double:
-        return QString::number(value_.toDouble(), 'g', 17);
+        return QString::number(value_.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QJsonValue::Bool:
         return value_.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Array:

@@ -1,0 +1,327 @@
+#include "engine/recorder/snmRecorder.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/snmEventTracer.h"
+#include "dosimeter/NotificationService.h"
+#include "engine/ratings/NCCalculator.h"
+#include "engine/ratings/NRCalculator.h"
+#include "engine/recorder/SpectrumWrapper.h"
+#include "engine/recorder/WeightedReadingFormulas.h"
+#include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
+#include "hearing/snmHealthKitExporter.h"
+#include "platform/dates/DateStyleFormatter.h"
+#include "platform/foundation/Localization.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+#include "records/FileRecorderManager.h"
+
+Q_LOGGING_CATEGORY(lcRecorder, "sonarium.engine.recorder")
+
+namespace {
+
+const QString kWeightingKey = QStringLiteral("weighting");
+const QString kGlobalCoefKey = QStringLiteral("globalCalibrationCoef");
+const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
+const QString kSaveToHealthKey = QStringLiteral("SAVE_TO_HEALTH_APP_KEY");
+const QString kPermissionProperty = QStringLiteral("permMicrophone");
+
+constexpr float kDefaultDosimeterIntervalSeconds = 0.8f;
+constexpr int kPermissionAlertDelayMs = 2000;
+
+float dosimeterIntervalFromDefaults()
+{
+    const QVariant stored = UserDefaults::standard().objectForKey(kResponseTimeKey);
+    if (!stored.isValid())
+        return kDefaultDosimeterIntervalSeconds;
+    const qint64 milliseconds = UserDefaults::standard().integerForKey(kResponseTimeKey);
+    if (milliseconds <= 0) {
+        qCWarning(lcRecorder) << "Ignoring the response time" << stored << "for the dosimeter; using"
+                              << kDefaultDosimeterIntervalSeconds << "s";
+        return kDefaultDosimeterIntervalSeconds;
+    }
+    return static_cast<float>(milliseconds) / 1000.0f;
+}
+
+QString selectedWeighting()
+{
+    return UserDefaults::standard().stringForKey(kWeightingKey);
+}
+
+}  // namespace
+
+snmRecorder& snmRecorder::sharedInstance()
+{
+    static snmRecorder* instance = nullptr;
+    if (!instance) {
+        instance = new snmRecorder;
+        SharedInstances::registerReset([] {
+            delete instance;
+            instance = nullptr;
+        });
+        if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+            spectrum->setDelegate(instance);
+    }
+    return *instance;
+}
+
+snmRecorder::snmRecorder()
+    : notificationService_(std::make_shared<NotificationService>()),
+      doseThrottle_(dosimeterIntervalFromDefaults())
+{
+    monotonicClock_.start();
+}
+
+snmRecorder::~snmRecorder()
+{
+    SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    if (spectrum && spectrum->delegate() == this)
+        spectrum->setDelegate(nullptr);
+}
+
+// ---- measuring ----
+
+void snmRecorder::startRecording()
+{
+    if (isActive_ || isStartingRecording_)
+        return;
+    isStartingRecording_ = true;
+
+    statistics_.restart();
+    if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
+        globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+    statistics_.setCalibratedValue(0);
+    doseThrottle_.restart();
+
+    if (needToDelete_)
+        FileRecorderManager::sharedRecoder().clearCurrentRecordFiles();
+    needToDelete_ = true;
+
+    // The session answers later on the main queue.
+    QPointer<snmRecorder> self(this);
+    AudioSession::sharedInstance().requestRecordPermission([self](bool granted) {
+        if (self)
+            self->handleRecordPermission(granted);
+    });
+}
+
+void snmRecorder::handleRecordPermission(bool granted)
+{
+    if (granted) {
+        snmEventTracer::sendUserProperty(QStringLiteral("granted"), kPermissionProperty);
+        isActive_ = true;
+        currentRecordSaved_ = false;
+        const QString cafPath = FileRecorderManager::sharedRecoder().startRecording();
+        if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
+            spectrum->setDelegate(this);
+            spectrum->setInputFile({});
+            spectrum->startAnimation(cafPath);
+        }
+        isStartingRecording_ = false;
+        return;
+    }
+
+    if (!deniedAlertShown_) {
+        deniedAlertShown_ = true;
+        snmEventTracer::sendUserProperty(QStringLiteral("not_granted"), kPermissionProperty);
+        QTimer::singleShot(kPermissionAlertDelayMs, this, [this] {
+            emit permissionDeniedAlertRequested(Localization::localizedString(QStringLiteral("permissionDeniedTitle")),
+                                                Localization::localizedString(QStringLiteral("PermissionDeniedText")),
+                                                QStringLiteral("OK"),
+                                                Localization::localizedString(QStringLiteral("Settings")));
+        });
+    }
+    isStartingRecording_ = false;
+    if (snmRecorderProtocol* receiver = delegate_.get())
+        receiver->micAccessDenied();
+}
+
+void snmRecorder::stopRecording()
+{
+    if (!isActive_)
+        return;
+    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+        spectrum->stopAnimation();
+    isActive_ = false;
+}
+
+void snmRecorder::saveRecordAndStopRecording()
+{
+    if (currentRecordSaved_)
+        return;
+    needToDelete_ = false;
+    stopRecording();
+    FileRecorderManager::sharedRecoder().saveExtendedCSVFiles();
+    currentRecordSaved_ = true;
+}
+
+QString snmRecorder::currentRecordName() const
+{
+    return FileRecorderManager::sharedRecoder().currentRecordName();
+}
+
+// ---- readings ----
+
+QVariantMap snmRecorder::getReadings()
+{
+    return getReadingsWithFileRecord(false);
+}
+
+QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
+{
+    const Readings readings = statistics_.takeReading();
+    if (writeToFile)
+        writeReadingLine(readings);
+    return readings.toVariantMap();
+}
+
+void snmRecorder::writeReadingLine(const Readings& readings)
+{
+    using DateStyleFormatter::Style;
+    const QDateTime now = QDateTime::currentDateTime();
+    QString date = DateStyleFormatter::format(now, Style::Medium, Style::None);
+    date.remove(u',');
+    const QString time = DateStyleFormatter::format(now, Style::None, Style::Medium);
+    FileRecorderManager::sharedRecoder().writeReadingToFile(
+        QStringLiteral("%1,%2,%3,%4,%5\n").arg(date, time).arg(readings.peak).arg(readings.max).arg(readings.avg));
+}
+
+void snmRecorder::resetLocalValues()
+{
+    statistics_.restart();
+}
+
+// ---- calibration coefficient ----
+
+void snmRecorder::setGlobalCoef(int coefficient)
+{
+    UserDefaults::standard().setInteger(coefficient, kGlobalCoefKey);
+    UserDefaults::standard().synchronize();
+    globalCalibrationCoef_ = coefficient;
+}
+
+void snmRecorder::setGlobalCalibrationCoefficient(int coefficient)
+{
+    globalCalibrationCoef_ = coefficient;
+}
+
+void snmRecorder::resetGlobalCalibrationCoefficient()
+{
+    globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+}
+
+void snmRecorder::setNotificationService(std::shared_ptr<NotificationService> service)
+{
+    notificationService_ = std::move(service);
+}
+
+// ---- level handlers ----
+
+int snmRecorder::recorderMetering() const
+{
+    SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    return spectrum ? spectrum->getRecorderPeakPowerForChannel() : 0;
+}
+
+void snmRecorder::handleSpike(float level)
+{
+    qCWarning(lcRecorder, "Spike detected: %f", static_cast<double>(level));
+    statistics_.setCalibratedValue(0);
+    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+        spectrum->resetMaxMinData();
+}
+
+void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
+{
+    if (selectedWeighting() == weighting)
+        statistics_.setCalibratedValue(value);
+}
+
+void snmRecorder::dbaValue(float level)
+{
+    int g = 0;
+    if (std::isfinite(level)) {
+        g = WeightedReadingFormulas::dbA(WeightedReadingFormulas::truncateLevel(level), recorderMetering());
+        setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + g);
+    } else {
+        handleSpike(level);
+    }
+
+    healthAlternation_ = !healthAlternation_;
+    const int aWeightedReading = globalCalibrationCoef_ + g;
+    if (FFTValuesDelegate* receiver = fftDelegate_.get())
+        receiver->dbaValue(static_cast<float>(aWeightedReading));
+    sendDataToDosimeter(g);
+
+    if (healthAlternation_ && UserDefaults::standard().stringForKey(kSaveToHealthKey) == QLatin1String("YES")) {
+        const int exported = std::clamp(aWeightedReading, ReadingStatistics::kLowestReading,
+                                        ReadingStatistics::kHighestReading);
+        snmHealthKitExporter::sharedInstance().exportdBAValue(exported, QDateTime::currentDateTime());
+    }
+}
+
+void snmRecorder::dbbValue(float level)
+{
+    if (!std::isfinite(level)) {
+        handleSpike(level);
+        return;
+    }
+    setReadingIfSelected(QStringLiteral("dB-B"),
+                         WeightedReadingFormulas::dbB(WeightedReadingFormulas::truncateLevel(level)));
+}
+
+void snmRecorder::dbcValue(float level)
+{
+    if (!std::isfinite(level)) {
+        handleSpike(level);
+        return;
+    }
+    const int value = WeightedReadingFormulas::dbC(WeightedReadingFormulas::truncateLevel(level), recorderMetering());
+    setReadingIfSelected(QStringLiteral("dB-C"), value);
+    if (FFTValuesDelegate* receiver = fftDelegate_.get())
+        receiver->dbcValue(static_cast<float>(value));
+}
+
+void snmRecorder::dbzValue(float level)
+{
+    if (!std::isfinite(level)) {
+        handleSpike(level);
+        return;
+    }
+    setReadingIfSelected(QStringLiteral("dB-Z"),
+                         WeightedReadingFormulas::dbZ(WeightedReadingFormulas::truncateLevel(level)));
+}
+
+void snmRecorder::fftValues(const QList<float>& fullOctaveLevels)
+{
+    const QString weighting = selectedWeighting();
+    const std::span<const float> levels(fullOctaveLevels.constData(), fullOctaveLevels.size());
+    if (weighting == QLatin1String("NR"))
+        statistics_.setCalibratedValue(NRCalculator::calculateWithValues(levels));
+    else if (weighting == QLatin1String("NC"))
+        statistics_.setCalibratedValue(NCCalculator::calculateWithValues(levels));
+    if (FFTValuesDelegate* receiver = fftDelegate_.get())
+        receiver->fftValues(fullOctaveLevels);
+}
+
+// ---- dosimeter ----
+
+void snmRecorder::sendDataToDosimeter(int level)
+{
+    const std::optional<float> credit = doseThrottle_.accept(monotonicClock_.elapsed());
+    if (!credit)
+        return;
+    if (snmRecorderProtocol* doseStore = mockDelegate_.get())
+        doseStore->noiseValueWasUpdated(level, *credit);
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive && notificationService_)
+        notificationService_->storeDBValue(level, *credit);
+}

@@ -1,0 +1,163 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+#include "engine/WeakDelegate.h"
+#include "engine/recorder/DoseFeedThrottle.h"
+#include "engine/recorder/ReadingStatistics.h"
+#include "engine/recorder/RecorderProtocol.h"
+#include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/spectrum/DataProvideDelegate.h"
+
+class NotificationService;
+class SpectrumContainerControl;
+
+/// The measurement controller: starts and stops a measurement, turns the weighted levels of
+/// the shared spectrum container into the whole-decibel reading of the selected weighting
+/// (stored "weighting": "dB-A", "dB-B", "dB-C", "dB-Z", "NR", "NC"), keeps the running peak,
+/// maximum, minimum and average, and answers them as the readings dictionary
+/// {"peak", "max", "avg", "min"}. It feeds the day's dose store, the noise alert and, when
+/// enabled, the health store with the A-weighted level.
+///
+/// It is the container's delegate (the container calls the level handlers on every display
+/// tick) and reaches the container only through SpectrumWrapper, so it names no widget.
+///
+/// Threads: the main thread for everything, except getReadings(), calibratedValue(),
+/// setCalibratedValue(), setMaxVal() and setMinVal(), which any thread may call (the statistics
+/// lock themselves; every call of getReadings() from any thread counts as one reading).
+class snmRecorder : public QObject, public DataProvideDelegate, public RecorderProtocol {
+    Q_OBJECT
+public:
+    /// The one controller, made on first use (first call on the main thread). Making it makes it
+    /// the delegate of the shared spectrum container.
+    static snmRecorder& sharedInstance();
+
+    // ---- measuring ----
+
+    /// Starts a measurement unless one runs or a start is waiting: restarts the statistics,
+    /// re-reads the stored calibration coefficient, deletes the previous record's files unless
+    /// that record was saved, and asks for record permission. Granted: a new record begins and
+    /// the container analyses the microphone and records to the record's ".caf". Refused: the
+    /// delegate's micAccessDenied(), and once per process the permission alert (see
+    /// permissionDeniedAlertRequested).
+    void startRecording() override;
+    /// When active: stops the container's analysis and the record's audio.
+    void stopRecording() override;
+    /// Keeps the current record: stops measuring and writes the extended CSV files; once per record.
+    void saveRecordAndStopRecording();
+
+    bool isActive() const { return isActive_; }
+    bool currentRecordSaved() const { return currentRecordSaved_; }
+    QString currentRecordName() const;
+
+    // ---- readings ----
+
+    /// getReadingsWithFileRecord(false). Any thread.
+    QVariantMap getReadings();
+    /// Takes one reading (ReadingStatistics::takeReading) and answers the readings dictionary;
+    /// with `writeToFile` appends "date,time,current,max,avg" to the record's CSV file
+    /// (main thread only when `writeToFile` is true).
+    QVariantMap getReadingsWithFileRecord(bool writeToFile);
+    /// Average 0, count 0, maximum 0, minimum 120.
+    void resetLocalValues();
+
+    int calibratedValue() const override { return statistics_.calibratedValue(); }
+    void setCalibratedValue(int value) override { statistics_.setCalibratedValue(value); }
+    void setMaxVal(int value) { statistics_.setMaxVal(value); }
+    void setMinVal(int value) { statistics_.setMinVal(value); }
+
+    // ---- calibration coefficient (dB added to the dB-A reading) ----
+
+    /// Stores the coefficient under "globalCalibrationCoef" (written out at once) and applies it.
+    void setGlobalCoef(int coefficient);
+    /// Applies a coefficient without storing it (a microphone profile's main gain).
+    void setGlobalCalibrationCoefficient(int coefficient);
+    /// Applies the stored coefficient again (0 when none is stored).
+    void resetGlobalCalibrationCoefficient();
+    int globalCalibrationCoef() const { return globalCalibrationCoef_; }
+
+    // ---- receivers ----
+
+    /// The screen told when microphone access is refused.
+    snmRecorderProtocol* delegate() const { return delegate_.get(); }
+    void setDelegate(snmRecorderProtocol* delegate) { delegate_.set(delegate); }
+    /// The day's dose store (weak).
+    snmRecorderProtocol* mockDelegate() const override { return mockDelegate_.get(); }
+    void setMockDelegate(snmRecorderProtocol* delegate) override { mockDelegate_.set(delegate); }
+    /// A secondary receiver of the band levels and the dB-A and dB-C readings (weak).
+    void setFftDelegate(FFTValuesDelegate* delegate) { fftDelegate_.set(delegate); }
+    /// Replaces the noise-alert service the controller made for itself.
+    void setNotificationService(std::shared_ptr<NotificationService> service);
+
+    /// Seconds between two levels handed to the dosimeter: "RESPONSE_TIME_IN_MILLISECONDS" / 1000
+    /// when the key held a positive value when the controller was made, else 0.8.
+    float dosimeterInterval() const { return doseThrottle_.intervalSeconds(); }
+
+    // ---- DataProvideDelegate: called by the container on every display tick ----
+
+    /// dB-A: g = WeightedReadingFormulas::dbA(trunc(level), metering); the reading (with the
+    /// calibration coefficient) when "dB-A" is selected. Then, whatever the weighting: the
+    /// secondary receiver gets coefficient + g, the dosimeter g (throttled), and on every second
+    /// delivery, when "SAVE_TO_HEALTH_APP_KEY" is "YES", the health store coefficient + g
+    /// clamped to 0..130. A level that is not finite is a spike (see handleSpike).
+    void dbaValue(float level) override;
+    void dbbValue(float level) override;
+    void dbcValue(float level) override;
+    void dbzValue(float level) override;
+    /// "NR" or "NC" selected: the reading is the Noise Rating or Noise Criterion number of the
+    /// ten band levels. The secondary receiver gets the levels whatever the weighting.
+    void fftValues(const QList<float>& fullOctaveLevels) override;
+    void selectedValues(const std::optional<QList<QVariantMap>>&) override {}
+    void maximusArray(const QList<QVariantMap>&, const QList<QVariantMap>&, const QList<QVariantMap>&) override {}
+    void provideData(std::span<const SpectrumBinValue>) override {}
+    void onTouch(const QList<QVariantMap>&) override {}
+    void onRemoveMarker() override {}
+    void onTouchEnd() override {}
+    void currentLeftPaddingChanged(float) override {}
+
+    /// Hands `level` (dB-A without coefficient) to the dose store, and to the noise alert while
+    /// the application is not active, at most once per dosimeter interval, credited with the
+    /// measured time since the last level handed on (DoseFeedThrottle).
+    void sendDataToDosimeter(int level);
+
+signals:
+    /// Emitted 2 s after the first refusal of microphone access in this process: the user
+    /// interface presents an alert with `title`, `message`, a cancel action `okTitle` and an
+    /// action `settingsTitle` that opens the application's settings page.
+    void permissionDeniedAlertRequested(const QString& title, const QString& message,
+                                        const QString& okTitle, const QString& settingsTitle);
+
+private:
+    snmRecorder();
+    ~snmRecorder() override;
+
+    void handleRecordPermission(bool granted);
+    /// A level that is not a finite number: logs "Spike detected: %f", sets the reading to 0
+    /// whatever the weighting and asks the spectrum view to restart its holds.
+    void handleSpike(float level);
+    /// When `weighting` is the selected one, the reading becomes `value`.
+    void setReadingIfSelected(const QString& weighting, int value);
+    int recorderMetering() const;
+    void writeReadingLine(const Readings& readings);
+
+    ReadingStatistics statistics_;
+    int globalCalibrationCoef_ = 0;
+    bool isActive_ = false;
+    bool isStartingRecording_ = false;
+    bool needToDelete_ = false;
+    bool currentRecordSaved_ = false;
+    bool healthAlternation_ = true;
+    bool deniedAlertShown_ = false;
+
+    WeakDelegate<snmRecorderProtocol> delegate_;
+    WeakDelegate<snmRecorderProtocol> mockDelegate_;
+    WeakDelegate<FFTValuesDelegate> fftDelegate_;
+    std::shared_ptr<NotificationService> notificationService_;
+
+    DoseFeedThrottle doseThrottle_;
+    QElapsedTimer monotonicClock_;
+};

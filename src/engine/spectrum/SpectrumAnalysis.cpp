@@ -1,0 +1,294 @@
+#include "engine/spectrum/SpectrumAnalysis.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/calibration/Calibration.h"
+#include "engine/fft/BufferManager.h"
+#include "engine/spectrum/Weighting.h"
+#include "platform/dsp/VectorMath.h"
+
+namespace {
+
+const QString kFullOctaveTable = QStringLiteral("1");
+
+/// Added in dB to the ten full-octave band levels, in band order.
+constexpr std::array<float, SpectrumAnalysis::kFullOctaveBands> kFullOctaveOffsets = {
+    140.2339f, 135.89854f, 134.64954f, 134.74522f, 135.80695f,
+    136.38951f, 137.63363f, 141.29194f, 140.0f, 155.4224f,
+};
+
+/// Peak reported in an octave mode when no band fits.
+constexpr SpectrumAnalysis::Peak kOctaveFallbackPeak{1.0f, 100.0f};
+constexpr float kPeakSearchStart = -10000.0f;
+
+QString tableForScale(int scaleType)
+{
+    switch (scaleType) {
+    case SpectrumAnalysis::FullOctave:
+        return kFullOctaveTable;
+    case SpectrumAnalysis::ThirdOctave:
+        return QStringLiteral("1_3");
+    case SpectrumAnalysis::SixthOctave:
+        return QStringLiteral("1_6");
+    default:
+        return {};
+    }
+}
+
+/// 10^(dB / 10): the linear power gain of a level in dB.
+float powerGain(float decibels)
+{
+    return float(std::pow(10.0, 0.1 * double(decibels)));
+}
+
+}  // namespace
+
+QVariantMap SpectrumAnalysis::Peak::toDictionary() const
+{
+    return getDictionaryFromVolume(volume, frequency);
+}
+
+SpectrumAnalysis::SpectrumAnalysis() = default;
+
+SpectrumAnalysis::~SpectrumAnalysis() = default;
+
+// ---- preparation: once per bin count, scale or curve ----
+
+void SpectrumAnalysis::prepareForBinCount(size_t bins)
+{
+    if (bins == binCount_)
+        return;
+    binCount_ = bins;
+    binFrequencies_.resize(bins);
+    gainA_.resize(bins);
+    gainB_.resize(bins);
+    gainC_.resize(bins);
+    gainZ_.resize(bins);
+    const double binWidth = kNyquistHz / double(bins);
+    for (size_t i = 0; i < bins; ++i) {
+        const float f = float(double(i) * binWidth);
+        binFrequencies_[i] = f;
+        gainA_[i] = powerGain(Weighting::aWeight(f));
+        gainB_[i] = powerGain(Weighting::bWeight(f));
+        gainC_[i] = powerGain(Weighting::cWeight(f));
+        gainZ_[i] = powerGain(Weighting::zWeight(f));
+    }
+    averagedSpectrum_.assign(bins, 0.0f);
+    sonogramData_.assign(bins, 0.0f);
+    corrections_.assign(bins, 0.0f);
+    correctionsValid_ = false;
+    bandsValid_ = false;
+}
+
+void SpectrumAnalysis::prepareCorrections()
+{
+    for (size_t i = 0; i < binCount_; ++i)
+        corrections_[i] = currentCalibration_ ? currentCalibration_->getCorrectionForFrequency(binFrequencies_[i]) : 0.0f;
+    correctionsValid_ = true;
+}
+
+void SpectrumAnalysis::prepareBands()
+{
+    currentBands_ = getCurrentOctaves();
+    currentBandRanges_ = bandRanges(currentBands_, binCount_);
+    const QList<Octave> fullOctaves = Octave::parseOctavesResources(kFullOctaveTable);
+    fullOctaveRanges_ = fullOctaves.size() >= kFullOctaveBands ? bandRanges(fullOctaves.first(kFullOctaveBands), binCount_)
+                                                              : std::vector<BandRange>{};
+    fullOctaveBands_.resize(fullOctaveRanges_.size());
+    fftData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : binCount_);
+    bandsValid_ = true;
+}
+
+std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::bandRanges(const QList<Octave>& bands, size_t bins)
+{
+    std::vector<BandRange> ranges;
+    ranges.reserve(size_t(bands.size()));
+    const double binsPerHz = double(bins) / kNyquistHz;
+    const int lastBin = int(bins) - 1;
+    for (const Octave& band : bands) {
+        const int low = std::max(0, int(std::floor(binsPerHz * band.lowFreq)));
+        const int high = std::min(lastBin, int(std::ceil(binsPerHz * band.highFreq)));
+        ranges.push_back({low, high});
+    }
+    return ranges;
+}
+
+void SpectrumAnalysis::groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out)
+{
+    for (size_t b = 0; b < ranges.size(); ++b) {
+        const auto [low, high] = ranges[b];
+        if (low > high) {
+            out[b] = 0.0f;
+            continue;
+        }
+        const size_t count = size_t(high - low + 1);
+        out[b] = VectorMath::sum(bins + low, count) / float(count);
+    }
+}
+
+// ---- the tick ----
+
+bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
+{
+    if (!manager)
+        return false;
+    manager->logAudioThreadEvents();
+    if (manager->mNewFFTDataCount() == 0)
+        return false;
+
+    const uint32_t frameLength = manager->mFFTInputBufferLen();
+    prepareForBinCount(frameLength / 2);
+    if (!correctionsValid_)
+        prepareCorrections();
+    if (!bandsValid_)
+        prepareBands();
+
+    manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
+    VectorMath::add(corrections_.data(), averagedSpectrum_.data(), sonogramData_.data(), binCount_);
+
+    computeWeightedLevels();
+    if (isOctaveMode())
+        groupBands(sonogramData_.data(), currentBandRanges_, fftData_.data());
+    else
+        std::copy(sonogramData_.begin(), sonogramData_.end(), fftData_.begin());
+    updateFullOctaveOutput();
+    updateHolds();
+    isMaxReady_ = true;
+    updatePeaks();
+    return true;
+}
+
+void SpectrumAnalysis::computeWeightedLevels()
+{
+    const auto [sumA, sumB, sumC, sumZ] = VectorMath::weightedPowerSums(
+        sonogramData_.data(), {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
+    weightedLevels_ = {10.0f * std::log10(sumA), 10.0f * std::log10(sumB), 10.0f * std::log10(sumC),
+                       10.0f * std::log10(sumZ)};
+}
+
+void SpectrumAnalysis::updateFullOctaveOutput()
+{
+    if (fullOctaveRanges_.empty()) {
+        fullOctaveOutput_.clear();
+        return;
+    }
+    groupBands(sonogramData_.data(), fullOctaveRanges_, fullOctaveBands_.data());
+    fullOctaveOutput_.resize(kFullOctaveBands);
+    for (int b = 0; b < kFullOctaveBands; ++b)
+        fullOctaveOutput_[b] = fullOctaveBands_[size_t(b)] + kFullOctaveOffsets[size_t(b)];
+}
+
+void SpectrumAnalysis::updateHolds()
+{
+    // A held maximum above 0 dB (a spike, +inf included) or an explicit request restarts both.
+    if (!maxData_.empty() && (maxData_.front() > 0 || resetRequested_)) {
+        resetRequested_ = false;
+        std::fill(maxData_.begin(), maxData_.end(), kHoldMaximumStart);
+        std::fill(minData_.begin(), minData_.end(), kHoldMinimumStart);
+    }
+    const size_t count = fftData_.size();
+    if (maxData_.size() == count && minData_.size() == count) {
+        VectorMath::foldExtremes(fftData_.data(), maxData_.data(), minData_.data(), count);
+    } else {
+        maxData_.assign(count, kHoldMaximumStart);
+        minData_.assign(count, kHoldMinimumStart);
+    }
+}
+
+void SpectrumAnalysis::updatePeaks()
+{
+    localMaximus_ = getLocalMaximumOf(fftData_.data(), fftData_.size());
+    holdedMaximus_ = holdMaximum_ ? getLocalMaximumOf(maxData_.data(), maxData_.size()) : std::nullopt;
+    holdedMinimus_ = holdMinimum_ ? getLocalMaximumOf(minData_.data(), minData_.size()) : std::nullopt;
+}
+
+// ---- settings ----
+
+void SpectrumAnalysis::setCurrentCalibration(std::shared_ptr<Calibration> calibration)
+{
+    currentCalibration_ = std::move(calibration);
+    correctionsValid_ = false;
+}
+
+void SpectrumAnalysis::setScaleType(int scaleType)
+{
+    scaleType_ = scaleType;
+    bandsValid_ = false;
+}
+
+bool SpectrumAnalysis::isOctaveMode() const
+{
+    return scaleType_ == FullOctave || scaleType_ == ThirdOctave || scaleType_ == SixthOctave;
+}
+
+void SpectrumAnalysis::setHoldMaximum(bool hold)
+{
+    holdMaximum_ = hold;
+    isMaxReady_ = false;
+    maxData_.clear();
+}
+
+void SpectrumAnalysis::setHoldMinimum(bool hold)
+{
+    holdMinimum_ = hold;
+    isMaxReady_ = false;
+    minData_.clear();
+}
+
+void SpectrumAnalysis::resetMaxMinData()
+{
+    resetRequested_ = true;
+}
+
+// ---- building blocks ----
+
+QList<Octave> SpectrumAnalysis::getCurrentOctaves() const
+{
+    const QString table = tableForScale(scaleType_);
+    return table.isEmpty() ? QList<Octave>{} : Octave::parseOctavesResources(table);
+}
+
+QList<float> SpectrumAnalysis::processData(const QList<float>& bins) const
+{
+    if (!isOctaveMode())
+        return bins;
+    const std::vector<BandRange> ranges = bandRanges(getCurrentOctaves(), size_t(bins.size()));
+    QList<float> bands(qsizetype(ranges.size()));
+    groupBands(bins.constData(), ranges, bands.data());
+    return bands;
+}
+
+QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
+{
+    const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
+    if (octaves.size() < kFullOctaveBands)
+        return {};
+    const std::vector<BandRange> ranges = bandRanges(octaves.first(kFullOctaveBands), size_t(bins.size()));
+    QList<float> levels(kFullOctaveBands);
+    groupBands(bins.constData(), ranges, levels.data());
+    for (int b = 0; b < kFullOctaveBands; ++b)
+        levels[b] += kFullOctaveOffsets[size_t(b)];
+    return levels;
+}
+
+std::optional<SpectrumAnalysis::Peak> SpectrumAnalysis::getLocalMaximumOf(const float* values, size_t count) const
+{
+    const std::optional<size_t> bestIndex = VectorMath::indexOfFirstMaximum(values, count, kPeakSearchStart);
+    const float best = bestIndex ? values[*bestIndex] : kPeakSearchStart;
+    if (isOctaveMode()) {
+        const QList<Octave>& bands = bandsValid_ ? currentBands_ : getCurrentOctaves();
+        if (!bestIndex || *bestIndex >= size_t(bands.size()))
+            return kOctaveFallbackPeak;
+        return Peak{best, bands[qsizetype(*bestIndex)].midFreq};
+    }
+    if (count == 0)
+        return std::nullopt;
+    return Peak{best, float(bestIndex.value_or(0)) * float(kNyquistHz / double(count))};
+}
+
+QVariantMap SpectrumAnalysis::getDictionaryFromVolume(float volume, float frequency)
+{
+    return {{QStringLiteral("volume"), volume}, {QStringLiteral("frequency"), frequency}};
+}

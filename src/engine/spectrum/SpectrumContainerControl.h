@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class DataProvideDelegate;
+
+/// What code outside the spectrum views (the measurement controller, services) uses of the
+/// shared spectrum container, without naming its widget class. snmSpectrum implements it;
+/// SpectrumWrapper answers the shared one.
+/// Main thread only.
+class SpectrumContainerControl {
+public:
+    virtual ~SpectrumContainerControl() = default;
+
+    /// The one receiver of every per-tick result (weak: a destroyed QObject delegate is dropped).
+    virtual void setDelegate(DataProvideDelegate* delegate) = 0;
+    virtual DataProvideDelegate* delegate() const = 0;
+
+    /// Analyses the audio file at `filePath`, or the microphone when the path is empty; rebuilds
+    /// the capture chain.
+    virtual void setInputFile(const QString& filePath) = 0;
+
+    /// Starts the display tick and capture, and records the analysed audio to
+    /// `recordFilePath` (".caf"; empty: no record).
+    virtual void startAnimation(const QString& recordFilePath) = 0;
+    /// Stops the display tick, capture and the record.
+    virtual void stopAnimation() = 0;
+
+    /// Asks the spectrum view to restart its held maximum and minimum curves at the next tick.
+    virtual void resetMaxMinData() = 0;
+
+    /// Metering of the record's audio recorder: average power of channel 0 in whole dBFS
+    /// (truncated toward zero, floor -160); 0 while no record has been started.
+    virtual int getRecorderPeakPowerForChannel() = 0;
+};

@@ -1,0 +1,337 @@
+#include "engine/spectrum/UISpectrumContainerView.h"
+
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/calibration/LinearCalibration.h"
+#include "engine/capture/SAudioController.h"
+#include "engine/fft/BufferManager.h"
+#include "engine/spectrum/SpectrumModeSettings.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "platform/foundation/UserDefaults.h"
+
+Q_LOGGING_CATEGORY(lcSpectrumContainer, "sonarium.engine.spectrum.container")
+
+namespace {
+constexpr double kCaptureRateHz = 44100.0;
+constexpr float kBottomMargin = 20.0f;     // room for the frequency labels
+constexpr float kSonogramBottomMargin = 30.0f;
+
+int roundHalfAway(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
+}  // namespace
+
+UISpectrumContainerView::UISpectrumContainerView(QWidget* parent) : QWidget(parent)
+{
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(40, 46, 46));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const SpectrumModeSettings mode = SpectrumModeSettings::fromStoredSettings(UserDefaults::standard());
+    scaleType_ = mode.scaleType;
+    graphType_ = mode.graphType;
+    spectrumMode_ = mode.spectrumMode;
+
+    spectrumView_ = new UISpectrumView(spectrumMode_, graphType_, scaleType_, this);
+    spectrumView_->setGeometry(getUpdatedSpectrumRect().toRect());
+    spectrumView_->setMaximusDelegate(this);
+
+    const BufferManager* manager = spectrumView_->audioController()
+                                       ? spectrumView_->audioController()->getBufferManagerInstance()
+                                       : nullptr;
+    const uint32_t frameLength = manager ? manager->mFFTInputBufferLen()
+                                         : static_cast<uint32_t>(spectrumView_->mathParams().frameSize);
+    ensureDataBufferHolds(frameLength / 2);
+
+    connect(&dataProvideTimer_, &QTimer::timeout, this, &UISpectrumContainerView::provideData);
+    startDataProvide();
+}
+
+UISpectrumContainerView::~UISpectrumContainerView()
+{
+    if (spectrumView_)
+        spectrumView_->setMaximusDelegate(nullptr);
+}
+
+// ---- analysis ----
+
+void UISpectrumContainerView::startAnimation(const QString& recordFilePath)
+{
+    isStarted_ = true;
+    spectrumView_->startAnimation();
+    spectrumView_->startFileRecord(recordFilePath);
+}
+
+void UISpectrumContainerView::stopAnimation()
+{
+    isStarted_ = false;
+    spectrumView_->stopAnimation();
+    spectrumView_->stopFileRecord();
+}
+
+void UISpectrumContainerView::pauseAnimation()
+{
+    isStarted_ = false;
+    spectrumView_->pauseAnimation();
+}
+
+void UISpectrumContainerView::setAnimationInterval(double seconds)
+{
+    spectrumView_->setAnimationInterval(seconds);
+}
+
+void UISpectrumContainerView::resetMaxMinData()
+{
+    spectrumView_->resetMaxMinData();
+}
+
+int UISpectrumContainerView::getRecorderPeakPowerForChannel()
+{
+    SAudioController* audio = spectrumView_->audioController();
+    return audio ? audio->getRecorderPeakPowerForChannel() : 0;
+}
+
+// ---- data tick ----
+
+void UISpectrumContainerView::startDataProvide()
+{
+    dataProvideTimer_.start(static_cast<int>(std::lround(dataProvideInterval_ * 1000.0)));
+}
+
+void UISpectrumContainerView::stopDataProvide()
+{
+    dataProvideTimer_.stop();
+}
+
+void UISpectrumContainerView::setDataProvideInterval(double seconds)
+{
+    dataProvideInterval_ = seconds;
+    if (dataProvideTimer_.isActive())
+        startDataProvide();
+}
+
+void UISpectrumContainerView::provideData()
+{
+    if (!delegate_.get())
+        return;
+    SAudioController* audio = spectrumView_->audioController();
+    BufferManager* manager = audio ? audio->getBufferManagerInstance() : nullptr;
+    if (!manager || manager->mNewFFTDataCount() == 0)
+        return;
+
+    const uint32_t frameLength = manager->mFFTInputBufferLen();
+    const size_t bins = frameLength / 2;
+    ensureDataBufferHolds(bins);
+    manager->ReadSpectrum(l_fftData_.data(), mathParams_);
+
+    if (runningMaximum_.size() != bins) {
+        runningMaximum_.assign(l_fftData_.begin(), l_fftData_.begin() + static_cast<std::ptrdiff_t>(bins));
+        providedBins_.resize(bins);
+        for (size_t j = 0; j < bins; ++j)
+            providedBins_[j].frequency = static_cast<float>(j * kCaptureRateHz / frameLength);
+    }
+    for (size_t j = 0; j < bins; ++j) {
+        runningMaximum_[j] = std::max(runningMaximum_[j], l_fftData_[j]);
+        providedBins_[j].volume = runningMaximum_[j];
+    }
+
+    // The delegate may have changed while the spectrum was read.
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->provideData(providedBins_);
+}
+
+void UISpectrumContainerView::ensureDataBufferHolds(size_t values)
+{
+    if (l_fftData_.size() < values)
+        l_fftData_.assign(values, 0.0f);
+}
+
+// ---- input file ----
+
+void UISpectrumContainerView::setInputFile(const QString& filePath)
+{
+    SAudioController* audio = spectrumView_->audioController();
+    if (!audio)
+        return;
+    audio->setFileUrl(filePath);
+    audio->reinitIOUnit();
+}
+
+void UISpectrumContainerView::setCurrentPositionPercent(float percent)
+{
+    if (SAudioController* audio = spectrumView_->audioController())
+        audio->startProcessingFileFrom(percent);
+}
+
+float UISpectrumContainerView::getCurrentPositionPercent() const
+{
+    const SAudioController* audio = spectrumView_->audioController();
+    return audio ? audio->currentPositionInPercent() : 0.0f;
+}
+
+// ---- calibration ----
+
+void UISpectrumContainerView::setLinearCalibrationValues(const QVariantList& points)
+{
+    spectrumView_->setCurrentCalibration(std::make_shared<LinearCalibration>(points));
+}
+
+std::optional<QVariantList> UISpectrumContainerView::currentCalibrationValues() const
+{
+    const auto& calibration = spectrumView_->currentCalibration();
+    if (!calibration)
+        return std::nullopt;
+    return calibration->calibrations();
+}
+
+// ---- modes ----
+
+void UISpectrumContainerView::setMathParams(MathParams params)
+{
+    if (!MathParams::isSupportedFrameSize(params.frameSize)) {
+        qCCritical(lcSpectrumContainer) << "Refusing FFT size" << params.frameSize
+                                        << "(powers of two from 256 to 16384 only); keeping"
+                                        << spectrumView_->mathParams().frameSize;
+        return;
+    }
+    l_fftData_.assign(static_cast<size_t>(params.frameSize), 0.0f);
+    mathParams_ = params;
+    spectrumView_->setMathParams(params);
+}
+
+void UISpectrumContainerView::setAreaParams(AreaParams params)
+{
+    areaParams_ = params;
+    spectrumView_->setAreaParams(params);
+}
+
+void UISpectrumContainerView::setScaleType(int scaleType)
+{
+    scaleType_ = scaleType;
+    spectrumView_->setScaleType(scaleType);
+    update();
+}
+
+void UISpectrumContainerView::setGraphType(int graphType)
+{
+    graphType_ = graphType;
+    spectrumView_->setGraphType(graphType);
+    update();
+}
+
+void UISpectrumContainerView::setGraphMode()
+{
+    needShowScale_ = true;
+    spectrumMode_ = 0;
+    layoutSpectrumView();
+    spectrumView_->setSpectrumMode(spectrumMode_);
+}
+
+void UISpectrumContainerView::setSonogramMode(QSizeF paddings)
+{
+    paddings_ = paddings;
+    needShowScale_ = false;
+    spectrumMode_ = 1;
+    layoutSpectrumView();
+    spectrumView_->setSpectrumMode(spectrumMode_);
+}
+
+void UISpectrumContainerView::setHoldMaximus(bool hold)
+{
+    spectrumView_->setHoldMaximum(hold);
+}
+
+void UISpectrumContainerView::setHoldMinimus(bool hold)
+{
+    spectrumView_->setHoldMinimum(hold);
+}
+
+void UISpectrumContainerView::setNeedFill(bool need)
+{
+    spectrumView_->setNeedFill(need);
+}
+
+void UISpectrumContainerView::setNeedSpline(bool need)
+{
+    spectrumView_->setNeedSpline(need);
+}
+
+void UISpectrumContainerView::setNeedPeakMarker(bool need)
+{
+    spectrumView_->setNeedPeakMarker(need);
+}
+
+// ---- results of the display tick ----
+
+void UISpectrumContainerView::setFullOctaveOutput(const QList<float>& levels)
+{
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->fftValues(levels);
+}
+
+void UISpectrumContainerView::setMaximus(const QList<QVariantMap>& local, const QList<QVariantMap>& holdedMax,
+                                         const QList<QVariantMap>& holdedMin, float dba, float dbb, float dbc,
+                                         float dbz)
+{
+    // Each handler may hand the delegate role on, so it is looked up before every call.
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->selectedValues(getCurrentValues());
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->maximusArray(local, holdedMax, holdedMin);
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->dbaValue(dba);
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->dbbValue(dbb);
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->dbcValue(dbc);
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->dbzValue(dbz);
+}
+
+std::optional<QList<QVariantMap>> UISpectrumContainerView::getCurrentValues() const
+{
+    // Looking values up under the marker needs the plot's drawn points, which come with its
+    // drawing half; until then there is no value under any position.
+    return std::nullopt;
+}
+
+// ---- layout ----
+
+QRectF UISpectrumContainerView::getUpdatedSpectrumRect()
+{
+    const double width = this->width();
+    const double height = this->height();
+    if (!needShowScale_)
+        return QRectF(paddings_.width(), paddings_.height(), width, height - kSonogramBottomMargin);
+
+    currentLeftPadding_ = kLeftPadding;
+    if (DataProvideDelegate* receiver = delegate_.get())
+        receiver->currentLeftPaddingChanged(currentLeftPadding_);
+    qCDebug(lcSpectrumContainer) << "Spectrum container height" << height;
+    const double a = axisWidth_;
+    return QRectF(roundHalfAway(currentLeftPadding_ + a / 2), a / 2, roundHalfAway(width - kLeftPadding - a),
+                  roundHalfAway(height - kBottomMargin - a));
+}
+
+void UISpectrumContainerView::layoutSpectrumView()
+{
+    spectrumView_->stopAnimation();
+    spectrumView_->setGeometry(getUpdatedSpectrumRect().toRect());
+    if (isStarted_)
+        spectrumView_->startAnimation();
+    update();
+}
+
+void UISpectrumContainerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSpectrumView();
+}

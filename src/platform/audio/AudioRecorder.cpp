@@ -1,0 +1,138 @@
+#include "platform/audio/AudioRecorder.h"
+
+#include <QMutexLocker>
+
+#include <chrono>
+#include <cmath>
+
+#include "platform/audio/AudioLog.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/CafAacFileWriter.h"
+#include "platform/audio/CaptureStream.h"
+#include "platform/audio/WavFileWriter.h"
+
+namespace {
+constexpr int kRingSeconds = 2;
+constexpr uint32_t kEncodeBlockFrames = 4096;
+constexpr uint32_t kFragmentFrames = 1024;  // ~23 ms between deliveries
+constexpr int kEncoderIdleMs = 5;
+
+std::unique_ptr<RecordFileWriter> makeWriter(const QString& path, const AudioRecorder::Settings& settings)
+{
+    if (settings.format == AudioRecorder::Format::MPEG4AAC)
+        return CafAacFileWriter::create(path, settings.sampleRate, settings.channels);
+    return WavFileWriter::create(path, settings.sampleRate, settings.channels);
+}
+}  // namespace
+
+std::unique_ptr<AudioRecorder> AudioRecorder::create(const QString& path, Settings settings)
+{
+    if (settings.sampleRate != AudioSession::kSampleRate || settings.channels < 1) {
+        qCWarning(lcAudio) << "Cannot record" << settings.channels << "channels at" << settings.sampleRate << "Hz";
+        return nullptr;
+    }
+    std::unique_ptr<RecordFileWriter> writer = makeWriter(path, settings);
+    if (!writer)
+        return nullptr;
+    return std::unique_ptr<AudioRecorder>(new AudioRecorder(path, settings.channels, std::move(writer)));
+}
+
+AudioRecorder::AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer)
+    : path_(path)
+    , channels_(channels)
+    , writer_(std::move(writer))
+    , ring_(size_t(kRingSeconds) * AudioSession::kSampleRate * channels)
+{
+    const CaptureStream::Format format{uint32_t(channels), kEncodeBlockFrames, kFragmentFrames};
+    stream_ = std::make_unique<CaptureStream>(QStringLiteral("Sonarium record"), format,
+                                              [this](const AudioSlice& slice) { takeSlice(slice); });
+    encoder_ = std::thread([this] { encodeLoop(); });
+}
+
+AudioRecorder::~AudioRecorder()
+{
+    stop();
+}
+
+bool AudioRecorder::record()
+{
+    if (stopped_)
+        return false;
+    recording_ = stream_->start();
+    return recording_;
+}
+
+void AudioRecorder::pause()
+{
+    stream_->stop();
+    recording_ = false;
+}
+
+void AudioRecorder::stop()
+{
+    if (stopped_)
+        return;
+    stream_->stop();  // nothing enters the ring from here on
+    recording_ = false;
+    stopped_ = true;
+    finishing_.store(true, std::memory_order_release);
+    encoder_.join();
+    stream_->logAudioThreadEvents();
+    if (const uint64_t dropped = ring_.droppedValues())
+        qCWarning(lcAudio) << "The record" << path_ << "lost" << dropped / uint64_t(channels_)
+                           << "frames: its encoder fell behind";
+}
+
+void AudioRecorder::updateMeters()
+{
+    QMutexLocker locker(&meterMutex_);
+    if (meterSamples_ > 0) {
+        const double meanSquare = meterSumOfSquares_ / double(meterSamples_);
+        averagePower_ = meanSquare > 0 ? std::max(kMeterFloorDb, float(10.0 * std::log10(meanSquare))) : kMeterFloorDb;
+    }
+    meterSumOfSquares_ = 0;
+    meterSamples_ = 0;
+}
+
+void AudioRecorder::takeSlice(const AudioSlice& slice)
+{
+    ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount);
+}
+
+void AudioRecorder::encodeLoop()
+{
+    std::vector<float> block(size_t(kEncodeBlockFrames) * channels_);
+    bool writable = true;
+    for (;;) {
+        // Read the flag before draining: whatever was pushed before it was set is drained.
+        const bool finishing = finishing_.load(std::memory_order_acquire);
+        const size_t values = ring_.pop(block.data(), block.size());
+        if (values == 0) {
+            if (finishing)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kEncoderIdleMs));
+            continue;
+        }
+        const uint32_t frames = uint32_t(values / channels_);
+        double sumOfSquares = 0;
+        uint64_t metered = 0;
+        for (uint32_t i = 0; i < frames; ++i) {
+            const double sample = block[size_t(i) * channels_];
+            if (std::isfinite(sample)) {
+                sumOfSquares += sample * sample;
+                ++metered;
+            }
+        }
+        {
+            QMutexLocker locker(&meterMutex_);
+            meterSumOfSquares_ += sumOfSquares;
+            meterSamples_ += metered;
+        }
+        if (writable) {
+            writable = writer_->write(block.data(), frames);
+            framesWritten_.fetch_add(frames);
+        }
+    }
+    if (writable)
+        writer_->finish();
+}

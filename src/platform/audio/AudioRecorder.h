@@ -1,0 +1,85 @@
+#pragma once
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "platform/audio/SpscRing.h"
+
+class CaptureStream;
+class RecordFileWriter;
+struct AudioSlice;
+
+// Records the audio session's input to a file, apart from the capture chain: its own stereo
+// capture stream feeds a lock-free ring on the PulseAudio thread, and an encoder thread of its
+// own drains the ring into the file and into the meter.
+//
+// Formats: AAC (44100 Hz, 2 channels) in a CAF file (desc, kuki, data, pakt chunks) or linear
+// PCM (16-bit, 44100 Hz, 2 channels) in a WAV file.
+//
+// Metering: averagePower() is the average power of channel 0 over the last metering interval
+// (from one updateMeters() to the next), 10 × log10(mean of x²) in dBFS, never below −160; an
+// interval without audio keeps the previous value.
+//
+// Threads: main thread only; the ring producer runs on the PulseAudio thread and the encoder
+// on its own thread.
+class AudioRecorder {
+public:
+    enum class Format { MPEG4AAC, LinearPCM };
+    struct Settings {
+        Format format = Format::MPEG4AAC;
+        int sampleRate = 44100;
+        int channels = 2;
+    };
+
+    static constexpr float kMeterFloorDb = -160.0f;
+
+    /// Creates (truncates) the file and prepares the encoder. Answers null (logged) when the
+    /// file or the encoder cannot be made.
+    static std::unique_ptr<AudioRecorder> create(const QString& path, Settings settings);
+    ~AudioRecorder();  // stop()
+
+    /// Starts or resumes recording. Answers false (logged) without record permission or server.
+    bool record();
+    /// Stops taking audio; the file stays open for record().
+    void pause();
+    /// Writes what was taken and completes the file; synchronous. Harmless when stopped.
+    void stop();
+    /// True between record() and pause() or stop().
+    bool isRecording() const { return recording_; }
+    /// True once stop() completed the file; the recorder cannot record again.
+    bool isStopped() const { return stopped_; }
+
+    /// Ends the current metering interval.
+    void updateMeters();
+    /// Channel 0's average power of the last metering interval, dBFS.
+    float averagePower() const { return averagePower_; }
+
+    /// Frames written to the file so far (complete after stop()).
+    uint64_t framesWritten() const { return framesWritten_.load(); }
+    QString path() const { return path_; }
+
+private:
+    AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer);
+    void takeSlice(const AudioSlice& slice);  // PulseAudio thread
+    void encodeLoop();                        // encoder thread
+
+    const QString path_;
+    const int channels_;
+    std::unique_ptr<RecordFileWriter> writer_;  // encoder thread while it runs
+    std::unique_ptr<CaptureStream> stream_;
+    SpscRing ring_;
+    std::thread encoder_;
+    std::atomic<bool> finishing_{false};
+    std::atomic<uint64_t> framesWritten_{0};
+
+    mutable QMutex meterMutex_;  // encoder thread ↔ main thread
+    double meterSumOfSquares_ = 0;
+    uint64_t meterSamples_ = 0;
+    float averagePower_ = kMeterFloorDb;  // main thread
+    bool recording_ = false;
+    bool stopped_ = false;
+};

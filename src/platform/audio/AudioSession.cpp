@@ -1,0 +1,132 @@
+#include "platform/audio/AudioSession.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioLog.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+AudioSession*& sharedSession()
+{
+    static AudioSession* session = nullptr;
+    return session;
+}
+
+const QString kGranted = QStringLiteral("granted");
+const QString kDenied = QStringLiteral("denied");
+}  // namespace
+
+AudioSession& AudioSession::sharedInstance()
+{
+    AudioSession*& session = sharedSession();
+    if (!session) {
+        session = new AudioSession;
+        SharedInstances::registerReset([] {
+            delete sharedSession();
+            sharedSession() = nullptr;
+        });
+    }
+    return *session;
+}
+
+AudioSession::AudioSession()
+    : pulse_(QStringLiteral("Sonarium"))
+{
+    monitor_.setInterval(kMonitorIntervalMs);
+    connect(&monitor_, &QTimer::timeout, this, &AudioSession::monitorConnection);
+}
+
+AudioSession::~AudioSession() = default;
+
+void AudioSession::setCategory(Category category, int options)
+{
+    category_ = category;
+    categoryOptions_ = options;
+}
+
+void AudioSession::setPreferredIOBufferDuration(double seconds)
+{
+    if (!(seconds > 0)) {
+        qCWarning(lcAudio) << "Refused a preferred I/O buffer duration of" << seconds << "s";
+        return;
+    }
+    preferredIOBufferDuration_ = seconds;
+}
+
+uint32_t AudioSession::preferredSliceFrames() const
+{
+    return std::max<uint32_t>(1, uint32_t(std::floor(preferredIOBufferDuration_ * kSampleRate)));
+}
+
+bool AudioSession::setActive(bool active)
+{
+    active_ = active;
+    if (!active)
+        return true;
+    monitor_.start();
+    if (pulse_.isConnected())
+        return true;
+    if (pulse_.connect()) {
+        everConnected_ = true;
+        return true;
+    }
+    qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
+    return false;
+}
+
+bool AudioSession::isServerAvailable() const
+{
+    return pulse_.isConnected();
+}
+
+QString AudioSession::currentRouteDescription() const
+{
+    return QStringLiteral("input: %1").arg(preferredInput_.isEmpty() ? QStringLiteral("default source") : preferredInput_);
+}
+
+AudioSession::RecordPermission AudioSession::recordPermission() const
+{
+    return UserDefaults::standard().stringForKey(RecordPermissionKey) == kDenied ? RecordPermission::Denied
+                                                                                 : RecordPermission::Granted;
+}
+
+void AudioSession::setRecordPermission(RecordPermission permission)
+{
+    UserDefaults::standard().setString(permission == RecordPermission::Granted ? kGranted : kDenied, RecordPermissionKey);
+}
+
+void AudioSession::requestRecordPermission(std::function<void(bool granted)> answer)
+{
+    const bool granted = recordPermission() == RecordPermission::Granted;
+    MainQueue::async([answer = std::move(answer), granted] { answer(granted); });
+}
+
+void AudioSession::postRouteChange(RouteChangeReason reason, const QString& previousRoute)
+{
+    NotificationCenter::defaultCenter().post(RouteChangeNotification, {},
+                                             {{RouteChangeReasonKey, int(reason)}, {RouteChangePreviousRouteKey, previousRoute}});
+}
+
+void AudioSession::monitorConnection()
+{
+    const int interruption = pulse_.takeInterruptionRequest();
+    if (interruption >= 0) {
+        NotificationCenter::defaultCenter().post(InterruptionNotification, {},
+                                                 {{InterruptionTypeKey, interruption ? InterruptionBegan : InterruptionEnded}});
+    }
+    if (pulse_.isConnected())
+        return;
+    if (pulse_.connectionLost() && !reportedLoss_) {
+        qCWarning(lcAudio) << "The audio server went away; waiting for it to answer again";
+        reportedLoss_ = true;
+    }
+    if (!active_ || !pulse_.connect(kMonitorIntervalMs))
+        return;
+    qCInfo(lcAudio) << (everConnected_ ? "The audio server answers again" : "An audio server answers");
+    everConnected_ = true;
+    reportedLoss_ = false;
+    NotificationCenter::defaultCenter().post(MediaServicesWereResetNotification);
+}

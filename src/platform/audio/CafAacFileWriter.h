@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+#include "platform/audio/AacEncoder.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/audio/RecordFileWriter.h"
+
+// AAC-LC in a CAF file: FFmpeg's encoder (AacEncoder) wrapped in our CAF writer, because
+// FFmpeg cannot put AAC into CAF itself. The magic cookie is the MPEG-4 elementary stream
+// descriptor ("esds") around the encoder's AudioSpecificConfig, as CAF readers expect.
+//
+// Threads: as RecordFileWriter.
+class CafAacFileWriter : public RecordFileWriter {
+public:
+    static constexpr int kBitRate = 128000;
+
+    /// Answers null (logged) when the encoder or the file cannot be made.
+    static std::unique_ptr<CafAacFileWriter> create(const QString& path, int sampleRate, int channels);
+
+    bool write(const float* frames, uint32_t frameCount) override;
+    bool finish() override;
+
+    /// The "kuki" contents for an AAC stream: version and flags, then the ES descriptor with
+    /// the decoder configuration (object type AAC, audio stream, bit rates) and `config`.
+    static QByteArray magicCookie(const QByteArray& audioSpecificConfig, int bitRate);
+
+private:
+    CafAacFileWriter() = default;
+
+    std::unique_ptr<AacEncoder> encoder_;
+    CafWriter caf_;
+    AacEncoder::PacketSink sink_;
+};

@@ -1,0 +1,76 @@
+#pragma once
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "platform/audio/AudioSlice.h"
+
+struct pa_stream;
+class PulseMainLoop;
+
+// A PulseAudio record stream of 32-bit float samples at 44100 Hz from the audio session's
+// preferred input (or the server's default source). It hands the captured audio to its
+// receiver on the PulseAudio thread in slices of at most `maxSliceFrames` frames: a chunk the
+// server delivers in one piece is cut into several slices, never dropped.
+//
+// The stream opens only while the audio session's record permission is granted and a server
+// answers. A stream that stopped cannot be resumed in place: start() makes a new one.
+//
+// Threads: construct, start(), stop(), logAudioThreadEvents() and destroy on the main thread.
+// The receiver runs on the PulseAudio thread with the loop's lock held; it must not allocate,
+// lock, log or wait. stop() returns only after the last call of the receiver has ended.
+class CaptureStream {
+public:
+    using Receiver = std::function<void(const AudioSlice&)>;
+
+    struct Format {
+        uint32_t channels = 1;
+        /// Largest slice handed to the receiver, in frames.
+        uint32_t maxSliceFrames = 220;
+        /// How much audio the server gathers before delivering, in frames (latency).
+        uint32_t fragmentFrames = 220;
+    };
+
+    CaptureStream(const QString& name, Format format, Receiver receiver);
+    ~CaptureStream();
+
+    CaptureStream(const CaptureStream&) = delete;
+    CaptureStream& operator=(const CaptureStream&) = delete;
+
+    /// Opens the stream and starts delivering. Answers false, logging why, when the record
+    /// permission is denied, no server answers or the server refuses the stream.
+    bool start();
+    /// Closes the stream; synchronous. Harmless when not running or when the server vanished.
+    void stop();
+    bool isRunning() const { return stream_ != nullptr; }
+
+    const Format& format() const { return format_; }
+    /// Frames delivered since the last start().
+    uint64_t deliveredFrames() const { return delivered_.load(std::memory_order_relaxed); }
+
+    /// Logs what the PulseAudio thread counted since the last call (overruns: audio the server
+    /// had to throw away because it was not read in time; holes in the stream).
+    void logAudioThreadEvents();
+
+private:
+    static void readCallback(pa_stream* stream, size_t bytes, void* userdata);
+    static void overflowCallback(pa_stream* stream, void* userdata);
+    static void stateCallback(pa_stream* stream, void* userdata);
+    static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
+    void deliverAvailable();
+    void releaseStream();
+
+    const QByteArray name_;
+    const Format format_;
+    const Receiver receiver_;
+    PulseMainLoop* loop_ = nullptr;  // the loop the current stream lives on
+    pa_stream* stream_ = nullptr;
+
+    std::atomic<uint64_t> delivered_{0};
+    std::atomic<uint32_t> overflows_{0};
+    std::atomic<uint32_t> holes_{0};
+    uint32_t loggedOverflows_ = 0;  // main thread
+    uint32_t loggedHoles_ = 0;      // main thread
+};

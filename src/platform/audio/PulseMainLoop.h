@@ -1,0 +1,90 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+struct pa_context;
+struct pa_operation;
+struct pa_threaded_mainloop;
+
+// One connection to the PulseAudio server, served by its own thread ("the PulseAudio thread"):
+// a threaded main loop and one context on it. Every stream callback of the audio layer runs on
+// that thread with the loop's lock held, so a main-thread change made under Lock never overlaps
+// a callback: that is how the audio layer swaps buffers and receivers without the audio thread
+// ever taking a lock itself.
+//
+// The server is the one PULSE_SERVER names, else the user's default; it is never autospawned.
+// When the server goes away the context fails; connect() makes a new context on the same loop
+// (streams of the old context keep it alive until they are released).
+//
+// Threads: construct, connect(), disconnect() and destroy on the main thread (or a test's
+// thread); Lock and the wait helpers on any thread but the PulseAudio thread; the state
+// accessors on any thread; the note*/signal functions from callbacks on the PulseAudio thread.
+class PulseMainLoop {
+public:
+    explicit PulseMainLoop(const QString& clientName);
+    ~PulseMainLoop();
+
+    PulseMainLoop(const PulseMainLoop&) = delete;
+    PulseMainLoop& operator=(const PulseMainLoop&) = delete;
+
+    /// Connects a new context (dropping a failed one) and waits up to `timeoutMs` for it to be
+    /// ready. Answers true when connected; a refused or timed-out attempt answers false and
+    /// leaves the reason in lastError() (the caller decides whether to log it).
+    bool connect(int timeoutMs = 3000);
+    QString lastError() const { return lastError_; }
+    /// Disconnects the context; streams made on it fail.
+    void disconnect();
+
+    /// True while the context is ready.
+    bool isConnected() const;
+    /// True when the context was ready and then failed or ended (the server went away), until
+    /// the next successful connect().
+    bool connectionLost() const;
+
+    pa_threaded_mainloop* mainloop() const { return mainloop_; }
+    /// The current context, or null before the first connect(). Use under Lock.
+    pa_context* context() const { return context_; }
+
+    /// Holds the loop's lock for its lifetime (never on the PulseAudio thread).
+    class Lock {
+    public:
+        explicit Lock(const PulseMainLoop& loop);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        pa_threaded_mainloop* mainloop_;
+    };
+
+    /// Under Lock: releases the lock while waiting until `done` answers true or `timeoutMs`
+    /// passes (callbacks call signal() when something changed). Answers done().
+    bool waitLocked(const std::function<bool()>& done, int timeoutMs) const;
+    /// Under Lock: waits for `operation` to finish and releases it. Answers false (and cancels
+    /// the operation) when it did not finish within `timeoutMs`; a null operation answers false.
+    bool waitForOperationLocked(pa_operation* operation, int timeoutMs) const;
+
+    /// PulseAudio thread: wakes every waitLocked() caller.
+    void signal() const;
+
+    /// PulseAudio thread: a stream was asked by the server to pause (true) or resume (false).
+    /// The audio session turns the latest request into an interruption notification.
+    void noteInterruptionRequest(bool began);
+    /// Any thread: takes the pending interruption request: +1 began, 0 ended, -1 none.
+    int takeInterruptionRequest();
+
+private:
+    static void contextStateChanged(pa_context* context, void* userdata);
+
+    const QByteArray clientName_;
+    QString lastError_;
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> lost_{false};
+    std::atomic<int> pendingInterruption_{-1};
+};

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <complex>
+#include <cstddef>
+#include <optional>
+
+// Array arithmetic for the per-bin spectrum work, four lanes at a time (GCC/Clang vector
+// extensions: SSE on x86-64, NEON on ARM), with logarithm and exponential approximations
+// accurate to a few units in the last place of a float (well below 0.001 dB).
+//
+// Non-finite inputs stay non-finite: a NaN gives NaN, +inf gives +inf. Any thread, including
+// the audio thread: nothing allocates, locks or logs. Arrays may have any length.
+namespace VectorMath {
+
+/// out[i] = a[i] * b[i]
+void multiply(const float* a, const float* b, float* out, size_t n);
+
+/// out[i] = a[i] + b[i]
+void add(const float* a, const float* b, float* out, size_t n);
+
+/// sum[i] += incoming[i] - outgoing[i]: moves a running sum on by one frame.
+void slide(float* sum, const float* incoming, const float* outgoing, size_t n);
+
+/// out[i] = in[i] * factor (in and out may be the same array)
+void scale(const float* in, float factor, float* out, size_t n);
+
+/// Sum of the n values, accumulated in four lanes.
+float sum(const float* values, size_t n);
+
+/// out[i] = 10 * log10(|bins[i] * factor|^2 + floorPower): power in dB of scaled complex bins.
+void powerDecibels(const std::complex<float>* bins, float factor, float floorPower, float* out, size_t n);
+
+/// For each of the four gain arrays g: sum over i of 10^(decibels[i] / 10) * g[i].
+std::array<float, 4> weightedPowerSums(const float* decibels, const std::array<const float*, 4>& gains, size_t n);
+
+/// maxima[i] = max(maxima[i], values[i]) and minima[i] = min(minima[i], values[i]); a NaN value
+/// leaves both unchanged.
+void foldExtremes(const float* values, float* maxima, float* minima, size_t n);
+
+/// Index of the first value strictly greater than `floor` and greater than every earlier value
+/// (the first of equal maxima); none when no value exceeds `floor`. NaN values never win.
+std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor);
+
+}  // namespace VectorMath

@@ -1,0 +1,14 @@
+#pragma once
+#include "profiles/InputProfilesService.h"
+
+/// The profile service until microphone profiles exist: there is no selected profile, so both
+/// states leave the correction at 0 dB and no input preferred; it keeps the switch so callers
+/// can read it back.
+class StandInInputProfilesService final : public InputProfilesService {
+public:
+    void setIgnoreProfiles(bool ignore) override { ignoreProfiles_ = ignore; }
+    bool ignoreProfiles() const override { return ignoreProfiles_; }
+
+private:
+    bool ignoreProfiles_ = false;
+};

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "DspTestSignals.h"
+#include "engine/calibration/LinearCalibration.h"
+#include "engine/spectrum/SpectrumAnalysis.h"
+#include "engine/spectrum/Weighting.h"
+
+using namespace DspTestSignals;
+
+namespace {
+
+/// Feeds one full window of a signal into a manager and runs one display tick on it.
+bool tickWith(SpectrumAnalysis& analysis, BufferManager& manager, const std::vector<float>& window,
+              int32_t windowType = MathParams::Rectangle)
+{
+    append(manager, window);
+    return analysis.processTick(&manager, windowType);
+}
+
+/// The bin nearest to `frequency` and its exact frequency, for window length n.
+std::pair<int, float> binNear(double frequency, uint32_t n)
+{
+    const int bin = int(std::lround(frequency / binFrequency(1, n)));
+    return {bin, float(bin * (22050.0 / (n / 2)))};
+}
+
+double decibels(double amplitude)
+{
+    return 20.0 * std::log10(amplitude);
+}
+
+// ---- weighted levels against the closed form ----
+
+struct ToneCase {
+    uint32_t frameSize;
+    double frequency;
+};
+
+class WeightedLevels : public testing::TestWithParam<ToneCase> {};
+
+TEST_P(WeightedLevels, ToneAtABinCentreReadsItsLevelPlusTheWeightAtThatBin)
+{
+    // Rectangular window, tone on a bin centre: all its power, (a/2)^2, lies in that one bin,
+    // so every weighted level is 20 log10(a/2) + W(f). The amplitudes keep the tone far above
+    // the summed power floor of the other bins (about -89 dB at N = 16384).
+    const auto [n, target] = GetParam();
+    const auto [bin, f] = binNear(target, n);
+    for (double amplitude : {0.05, 0.5}) {
+        BufferManager manager(n);
+        SpectrumAnalysis analysis;
+        ASSERT_TRUE(tickWith(analysis, manager, sine(amplitude, f, n)));
+        const auto& levels = analysis.weightedLevels();
+        const double level = decibels(amplitude / 2);
+        EXPECT_NEAR(levels.dba, level + Weighting::aWeight(f), 0.01) << "a = " << amplitude;
+        EXPECT_NEAR(levels.dbb, level + Weighting::bWeight(f), 0.01) << "a = " << amplitude;
+        EXPECT_NEAR(levels.dbc, level + Weighting::cWeight(f), 0.01) << "a = " << amplitude;
+        EXPECT_NEAR(levels.dbz, level, 0.01) << "Z is flat; a = " << amplitude;
+    }
+}
+
+TEST_P(WeightedLevels, TwentyDecibelsMoreInputMovesEveryLevelByTwenty)
+{
+    const auto [n, target] = GetParam();
+    const double f = target;  // off the bin centre on purpose: leakage must scale too
+    SpectrumAnalysis quiet, loud;
+    BufferManager quietManager(n), loudManager(n);
+    ASSERT_TRUE(tickWith(quiet, quietManager, sine(0.05, f, n), MathParams::Hann));
+    ASSERT_TRUE(tickWith(loud, loudManager, sine(0.5, f, n), MathParams::Hann));
+    EXPECT_NEAR(loud.weightedLevels().dba - quiet.weightedLevels().dba, 20.0, 0.01);
+    EXPECT_NEAR(loud.weightedLevels().dbb - quiet.weightedLevels().dbb, 20.0, 0.01);
+    EXPECT_NEAR(loud.weightedLevels().dbc - quiet.weightedLevels().dbc, 20.0, 0.01);
+    EXPECT_NEAR(loud.weightedLevels().dbz - quiet.weightedLevels().dbz, 20.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndFrequencies, WeightedLevels,
+                         testing::Values(ToneCase{512, 1000}, ToneCase{2048, 1000}, ToneCase{4096, 1000},
+                                         ToneCase{16384, 1000}, ToneCase{2048, 100}, ToneCase{2048, 10000},
+                                         ToneCase{16384, 125}));
+
+TEST(WeightedLevels, OneKilohertzToneReadsTheSameInEveryWeighting)
+{
+    constexpr uint32_t n = 4096;
+    BufferManager manager(n);
+    SpectrumAnalysis analysis;
+    ASSERT_TRUE(tickWith(analysis, manager, sine(0.5, 1000.0, n), MathParams::Hann));
+    const auto& levels = analysis.weightedLevels();
+    EXPECT_NEAR(levels.dba, levels.dbc, 0.1);
+    EXPECT_NEAR(levels.dbb, levels.dbc, 0.1);
+    EXPECT_NEAR(levels.dbz, levels.dbc, 0.1) << "with a flat Z, dB-Z sits with the others at 1 kHz";
+}
+
+TEST(WeightedLevels, CalibrationCurveRaisesEveryBinBeforeWeighting)
+{
+    constexpr uint32_t n = 2048;
+    const auto [bin, f] = binNear(1000.0, n);
+    QVariantList points;
+    for (double frequency : {30.0, 60.0, 125.0, 250.0, 500.0, 1000.0, 2000.0, 4000.0, 8000.0, 16000.0, 20000.0})
+        points.append(QVariantMap{{QStringLiteral("frequency"), frequency}, {QStringLiteral("volume"), 6}});
+
+    BufferManager plainManager(n), calibratedManager(n);
+    SpectrumAnalysis plain, calibrated;
+    calibrated.setCurrentCalibration(std::make_shared<LinearCalibration>(points));
+    const std::vector<float> tone = sine(0.1, f, n);
+    ASSERT_TRUE(tickWith(plain, plainManager, tone));
+    ASSERT_TRUE(tickWith(calibrated, calibratedManager, tone));
+    EXPECT_NEAR(calibrated.weightedLevels().dba - plain.weightedLevels().dba, 6.0, 0.001);
+    EXPECT_NEAR(calibrated.sonogramData()[size_t(bin)] - plain.sonogramData()[size_t(bin)], 6.0, 0.001);
+    // Below 30 Hz the curve adds nothing.
+    EXPECT_EQ(calibrated.sonogramData()[1], plain.sonogramData()[1]);
+}
+
+TEST(WeightedLevels, NonFiniteInputReachesTheReceiversAsNonFiniteLevels)
+{
+    constexpr uint32_t n = 512;
+    BufferManager manager(n);
+    SpectrumAnalysis analysis;
+    std::vector<float> samples = sine(0.1, 1000.0, n);
+    samples[100] = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(tickWith(analysis, manager, samples));
+    EXPECT_FALSE(std::isfinite(analysis.weightedLevels().dba));
+    EXPECT_FALSE(std::isfinite(analysis.weightedLevels().dbz));
+}
+
+TEST(SpectrumAnalysis, DoesNothingWithoutNewDataOrWithoutAManager)
+{
+    SpectrumAnalysis analysis;
+    EXPECT_FALSE(analysis.processTick(nullptr, 0));
+    BufferManager manager(512);
+    append(manager, std::vector<float>(300, 0.1f));  // not yet a full window
+    EXPECT_FALSE(analysis.processTick(&manager, 0));
+    EXPECT_TRUE(analysis.fftData().empty());
+}
+
+// ---- band grouping ----
+
+struct BandCase {
+    int scaleType;
+    int band;
+    float expectedMean;  // bins hold their own index, so a band reads the middle of its range
+};
+
+// With 256 bins (N = 512) bin index = floor / ceil of 256 / 22050 * edge, clamped to 0 .. 255.
+const BandCase kBandCases[] = {
+    {SpectrumAnalysis::FullOctave, 0, 0.5f},     // 31.5 Hz: bins 0 .. 1
+    {SpectrumAnalysis::FullOctave, 1, 1.0f},     // 63 Hz: bins 0 .. 2
+    {SpectrumAnalysis::FullOctave, 3, 3.5f},     // 250 Hz: bins 2 .. 5
+    {SpectrumAnalysis::FullOctave, 5, 12.5f},    // 1 kHz: bins 8 .. 17
+    {SpectrumAnalysis::FullOctave, 9, 192.5f},   // 16 kHz: bins 130 .. 255 (edge above 22050 Hz)
+    {SpectrumAnalysis::ThirdOctave, 0, 0.5f},    // 25 Hz, narrower than a bin: still bins 0 .. 1
+    {SpectrumAnalysis::ThirdOctave, 29, 230.5f}, // 20 kHz: bins 206 .. 255
+};
+
+class BandGrouping : public testing::TestWithParam<BandCase> {};
+
+TEST_P(BandGrouping, AveragesTheDecibelValuesOfTheBandsBins)
+{
+    const BandCase& c = GetParam();
+    SpectrumAnalysis analysis;
+    analysis.setScaleType(c.scaleType);
+    QList<float> bins(256);
+    for (int i = 0; i < 256; ++i)
+        bins[i] = float(i);
+    const QList<float> bands = analysis.processData(bins);
+    ASSERT_EQ(bands.size(), analysis.getCurrentOctaves().size());
+    EXPECT_FLOAT_EQ(bands[c.band], c.expectedMean);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BandGrouping, testing::ValuesIn(kBandCases));
+
+TEST(BandGrouping, LinearAndLogarithmicModesPassBinsThrough)
+{
+    for (int scale : {int(SpectrumAnalysis::Linear), int(SpectrumAnalysis::Logarithmic)}) {
+        SpectrumAnalysis analysis;
+        analysis.setScaleType(scale);
+        const QList<float> bins{-3.0f, -2.0f, -1.0f};
+        EXPECT_EQ(analysis.processData(bins), bins);
+        EXPECT_TRUE(analysis.getCurrentOctaves().isEmpty());
+    }
+}
+
+TEST(BandGrouping, FullOctaveLevelsCarryTheirBandOffsets)
+{
+    QList<float> bins(256);
+    for (int i = 0; i < 256; ++i)
+        bins[i] = float(i);
+    const QList<float> levels = SpectrumAnalysis::fullOctaveLevels(bins);
+    ASSERT_EQ(levels.size(), 10);
+    EXPECT_FLOAT_EQ(levels[0], 0.5f + 140.2339f);
+    EXPECT_FLOAT_EQ(levels[5], 12.5f + 136.38951f);
+    EXPECT_FLOAT_EQ(levels[9], 192.5f + 155.4224f);
+}
+
+TEST(BandGrouping, FullOctaveOutputComesWithEveryTickInEveryScale)
+{
+    for (int scale = SpectrumAnalysis::Linear; scale <= SpectrumAnalysis::SixthOctave; ++scale) {
+        SpectrumAnalysis analysis;
+        analysis.setScaleType(scale);
+        BufferManager manager(512);
+        ASSERT_TRUE(tickWith(analysis, manager, sine(0.1, 1000.0, 512)));
+        ASSERT_EQ(analysis.fullOctaveOutput().size(), 10) << "scale " << scale;
+        EXPECT_EQ(analysis.fftData().size(), scale <= 1 ? 256u : size_t(analysis.getCurrentOctaves().size()));
+    }
+}
+
+// ---- peak search ----
+
+struct PeakCase {
+    const char* name;
+    int scaleType;
+    std::vector<float> values;
+    std::optional<SpectrumAnalysis::Peak> expected;
+};
+
+const PeakCase kPeakCases[] = {
+    {"LinearFirstOfEqualMaxima", SpectrumAnalysis::Linear, {1, 5, 5, 2}, SpectrumAnalysis::Peak{5, 5512.5f}},
+    {"LogarithmicIndexTimesBinWidth", SpectrumAnalysis::Logarithmic, {-90, -80, -85, -70}, SpectrumAnalysis::Peak{-70, 16537.5f}},
+    {"LinearNoValues", SpectrumAnalysis::Linear, {}, std::nullopt},
+    {"OctaveBandCentre", SpectrumAnalysis::FullOctave, {-50, -40, -45, -30, -60, -70, -80, -90, -90, -90}, SpectrumAnalysis::Peak{-30, 250}},
+    {"OctaveFirstOfEqualMaxima", SpectrumAnalysis::FullOctave, {-50, -20, -20, -30, -60, -70, -80, -90, -90, -90}, SpectrumAnalysis::Peak{-20, 63}},
+    {"OctaveNothingAboveTheSearchStart", SpectrumAnalysis::FullOctave, {-20000, -20000}, SpectrumAnalysis::Peak{1, 100}},
+    {"OctaveNoValues", SpectrumAnalysis::ThirdOctave, {}, SpectrumAnalysis::Peak{1, 100}},
+};
+
+class PeakSearch : public testing::TestWithParam<PeakCase> {};
+
+TEST_P(PeakSearch, FindsTheFirstGreatestValueAndItsFrequency)
+{
+    const PeakCase& c = GetParam();
+    SpectrumAnalysis analysis;
+    analysis.setScaleType(c.scaleType);
+    EXPECT_EQ(analysis.getLocalMaximumOf(c.values.data(), c.values.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PeakSearch, testing::ValuesIn(kPeakCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PeakSearch, PeakDictionaryCarriesVolumeAndFrequency)
+{
+    const QVariantMap peak = SpectrumAnalysis::Peak{-12.5f, 440.0f}.toDictionary();
+    EXPECT_EQ(peak.value(QStringLiteral("volume")).toFloat(), -12.5f);
+    EXPECT_EQ(peak.value(QStringLiteral("frequency")).toFloat(), 440.0f);
+    EXPECT_EQ(peak.size(), 2);
+}
+
+// ---- holds ----
+
+class Holds : public testing::Test {
+protected:
+    static constexpr uint32_t n = 512;
+    static constexpr int toneBin = 12;
+
+    std::vector<float> tone(double amplitude, double dc = 0.0) const
+    {
+        std::vector<float> samples = sine(amplitude, binFrequency(toneBin, n), n);
+        for (float& s : samples)
+            s += float(dc);
+        return samples;
+    }
+
+    SpectrumAnalysis analysis;
+};
+
+TEST_F(Holds, StartFromTheSentinelsAndThenFollowTheExtremes)
+{
+    BufferManager manager(n);
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    EXPECT_TRUE(analysis.isMaxReady());
+    EXPECT_EQ(analysis.maxData(), std::vector<float>(n / 2, -130.0f));
+    EXPECT_EQ(analysis.minData(), std::vector<float>(n / 2, 10.0f));
+
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    EXPECT_EQ(analysis.maxData(), analysis.fftData());
+    EXPECT_EQ(analysis.minData(), analysis.fftData());
+    const float quietLevel = analysis.fftData()[toneBin];
+
+    BufferManager loudManager(n);  // a fresh average, so the tick reads the loud tone alone
+    ASSERT_TRUE(tickWith(analysis, loudManager, tone(1.0)));
+    EXPECT_NEAR(analysis.maxData()[toneBin], -6.02f, 0.01f);
+    EXPECT_EQ(analysis.minData()[toneBin], quietLevel);
+}
+
+struct RestartCase {
+    const char* name;
+    double dcOfTheLoudTicks;  // 2.0 puts the DC bin at +6 dB: a held maximum above 0 dB
+    bool explicitReset;
+    bool expectRestart;
+};
+
+class HoldRestart : public Holds, public testing::WithParamInterface<RestartCase> {};
+
+TEST_P(HoldRestart, RestartsOnASpikeOrARequestAndOtherwiseKeepsTheMaximum)
+{
+    const RestartCase& c = GetParam();
+    BufferManager loud(n), quiet(n);
+    ASSERT_TRUE(tickWith(analysis, loud, tone(1.0, c.dcOfTheLoudTicks)));
+    ASSERT_TRUE(tickWith(analysis, loud, tone(1.0, c.dcOfTheLoudTicks)));
+    if (c.explicitReset)
+        analysis.resetMaxMinData();
+    ASSERT_TRUE(tickWith(analysis, quiet, tone(0.01)));
+    const float held = analysis.maxData()[toneBin];
+    if (c.expectRestart)
+        EXPECT_EQ(held, analysis.fftData()[toneBin]);
+    else
+        EXPECT_NEAR(held, -6.02f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HoldRestart,
+                         testing::Values(RestartCase{"NoSpike", 0.0, false, false},
+                                         RestartCase{"SpikeAboveZeroDecibels", 2.0, false, true},
+                                         RestartCase{"ExplicitRequest", 0.0, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Holds, ChangingTheScaleRestartsBothHoldsAtTheNewLength)
+{
+    BufferManager manager(n);
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    analysis.setScaleType(SpectrumAnalysis::ThirdOctave);
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    EXPECT_EQ(analysis.maxData(), std::vector<float>(30, -130.0f));
+    EXPECT_EQ(analysis.minData(), std::vector<float>(30, 10.0f));
+}
+
+TEST_F(Holds, SwitchingAHoldModeClearsReadinessAndReportsItsPeak)
+{
+    BufferManager manager(n);
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    EXPECT_FALSE(analysis.holdedMaximus().has_value());
+    EXPECT_FALSE(analysis.holdedMinimus().has_value());
+
+    analysis.setHoldMaximum(true);
+    analysis.setHoldMinimum(true);
+    EXPECT_FALSE(analysis.isMaxReady());
+    EXPECT_TRUE(analysis.maxData().empty());
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    ASSERT_TRUE(analysis.holdedMaximus().has_value());
+    EXPECT_EQ(analysis.holdedMaximus()->frequency, float(binFrequency(toneBin, n)));
+    ASSERT_TRUE(analysis.localMaximus().has_value());
+    EXPECT_EQ(analysis.localMaximus()->frequency, float(binFrequency(toneBin, n)));
+    EXPECT_TRUE(analysis.holdedMinimus().has_value());
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+#include "dosimeter/NotificationService.h"
+#include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/spectrum/DataProvideDelegate.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
+#include "hearing/snmHealthKitExporter.h"
+
+// Test doubles for the measurement controller's neighbours: each records what it was given.
+
+/// Stands in for the shared spectrum container; answers a settable recorder metering.
+class RecordingSpectrumContainer : public SpectrumContainerControl {
+public:
+    void setDelegate(DataProvideDelegate* delegate) override { delegate_ = delegate; }
+    DataProvideDelegate* delegate() const override { return delegate_; }
+    void setInputFile(const QString& filePath) override { inputFiles.append(filePath); }
+    void startAnimation(const QString& recordFilePath) override { startedRecords.append(recordFilePath); }
+    void stopAnimation() override { ++stops; }
+    void resetMaxMinData() override { ++holdResets; }
+    int getRecorderPeakPowerForChannel() override { return metering; }
+
+    QStringList inputFiles;
+    QStringList startedRecords;
+    int stops = 0;
+    int holdResets = 0;
+    int metering = 0;
+
+private:
+    DataProvideDelegate* delegate_ = nullptr;
+};
+
+/// The main screen and the dose store in one: counts refusals, keeps the dose updates.
+class RecordingRecorderReceiver : public snmRecorderProtocol {
+public:
+    void micAccessDenied() override { ++deniedCalls; }
+    void noiseValueWasUpdated(int level, float intervalSeconds) override { doseUpdates.emplace_back(level, intervalSeconds); }
+
+    int deniedCalls = 0;
+    std::vector<std::pair<int, float>> doseUpdates;
+};
+
+class RecordingNoiseAlert : public NotificationService {
+public:
+    void storeDBValue(int level, float intervalSeconds) override { values.emplace_back(level, intervalSeconds); }
+    std::vector<std::pair<int, float>> values;
+};
+
+class RecordingHealthExporter : public snmHealthKitExporter {
+public:
+    void exportdBAValue(int level, const QDateTime&) override { levels.push_back(level); }
+    std::vector<int> levels;
+};
+
+class RecordingFftReceiver : public FFTValuesDelegate {
+public:
+    void fftValues(const QList<float>& levels) override { bandLevels.append(levels); }
+    void dbaValue(float level) override { dba.push_back(level); }
+    void dbcValue(float level) override { dbc.push_back(level); }
+
+    QList<QList<float>> bandLevels;
+    std::vector<float> dba;
+    std::vector<float> dbc;
+};
+
+/// Keeps the name of every call in order, and what the calls carried.
+class RecordingDataDelegate : public QObject, public DataProvideDelegate {
+public:
+    void fftValues(const QList<float>& levels) override
+    {
+        calls.append("fftValues");
+        bandLevels = levels;
+    }
+    void selectedValues(const std::optional<QList<QVariantMap>>& values) override
+    {
+        calls.append("selectedValues");
+        hadSelectedValues = values.has_value();
+    }
+    void maximusArray(const QList<QVariantMap>& maximus, const QList<QVariantMap>&, const QList<QVariantMap>&) override
+    {
+        calls.append("maximusArray");
+        peaks = maximus;
+    }
+    void dbaValue(float level) override { record("dbaValue", level); }
+    void dbbValue(float level) override { record("dbbValue", level); }
+    void dbcValue(float level) override { record("dbcValue", level); }
+    void dbzValue(float level) override { record("dbzValue", level); }
+    void provideData(std::span<const SpectrumBinValue> bins) override
+    {
+        calls.append("provideData");
+        providedBins.assign(bins.begin(), bins.end());
+    }
+    void onTouch(const QList<QVariantMap>&) override { calls.append("onTouch"); }
+    void onRemoveMarker() override { calls.append("onRemoveMarker"); }
+    void onTouchEnd() override { calls.append("onTouchEnd"); }
+    void currentLeftPaddingChanged(float padding) override { paddings.push_back(padding); }
+
+    QStringList calls;
+    QList<float> bandLevels;
+    bool hadSelectedValues = true;
+    QList<QVariantMap> peaks;
+    std::vector<float> levels;
+    std::vector<SpectrumBinValue> providedBins;
+    std::vector<float> paddings;
+
+private:
+    void record(const char* name, float level)
+    {
+        calls.append(name);
+        levels.push_back(level);
+    }
+};

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <cmath>
+#include <limits>
+
+#include "RecorderTestDoubles.h"
+#include "support/TestSupport.h"
+#include "engine/recorder/RecorderWrapper.h"
+#include "engine/recorder/SpectrumWrapper.h"
+#include "engine/recorder/snmRecorder.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+#include "records/FileRecorderManager.h"
+
+namespace {
+
+/// Collects the messages logged while it exists.
+class LogCapture {
+public:
+    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { messages().append(message); }
+    QtMessageHandler previous_;
+};
+
+class SnmRecorderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
+        snmHealthKitExporter::registerExporter(exporter);
+    }
+
+    snmRecorder& recorder() { return snmRecorder::sharedInstance(); }
+
+    void selectWeighting(const QString& weighting) { UserDefaults::standard().setString(weighting, "weighting"); }
+
+    /// Starts a measurement and waits for the permission answer.
+    void startAndWaitForAnswer()
+    {
+        const int startsBefore = spectrum.startedRecords.size();
+        const int deniedBefore = receiver.deniedCalls;
+        recorder().startRecording();
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return spectrum.startedRecords.size() > startsBefore || receiver.deniedCalls > deniedBefore; }));
+    }
+
+    RecordingSpectrumContainer spectrum;
+    RecordingRecorderReceiver receiver;
+    std::shared_ptr<RecordingHealthExporter> exporter = std::make_shared<RecordingHealthExporter>();
+};
+
+// ---- weighted-level handlers ----
+
+struct HandlerCase {
+    const char* weighting;
+    float level;
+    int metering;
+    int expectedReading;
+};
+
+class SnmRecorderHandlers : public SnmRecorderTest, public testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(SnmRecorderHandlers, TheSelectedWeightingsHandlerSetsTheReading)
+{
+    const HandlerCase c = GetParam();
+    selectWeighting(c.weighting);
+    spectrum.metering = c.metering;
+    recorder().setCalibratedValue(-1);
+    recorder().dbaValue(c.level);
+    recorder().dbbValue(c.level);
+    recorder().dbcValue(c.level);
+    recorder().dbzValue(c.level);
+    EXPECT_EQ(recorder().calibratedValue(), c.expectedReading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExample, SnmRecorderHandlers,
+    testing::Values(HandlerCase{"dB-A", -60.7f, -40, 62}, HandlerCase{"dB-B", -60.7f, -40, 51},
+                    HandlerCase{"dB-C", -60.7f, -40, 66}, HandlerCase{"dB-Z", -60.7f, -40, 47},
+                    // No handler of a rating weighting sets a decibel reading.
+                    HandlerCase{"NR", -60.7f, -40, -1}));
+
+TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
+{
+    recorder().setGlobalCalibrationCoefficient(5);
+    spectrum.metering = -40;
+    selectWeighting("dB-A");
+    recorder().dbaValue(-60.0f);
+    EXPECT_EQ(recorder().calibratedValue(), 67);
+    selectWeighting("dB-C");
+    recorder().dbcValue(-60.0f);
+    EXPECT_EQ(recorder().calibratedValue(), 66);
+}
+
+TEST_F(SnmRecorderTest, NonFiniteLevelInAnyHandlerIsASpike)
+{
+    using Handler = void (snmRecorder::*)(float);
+    const Handler handlers[] = {&snmRecorder::dbaValue, &snmRecorder::dbbValue, &snmRecorder::dbcValue,
+                                &snmRecorder::dbzValue};
+    const float spikes[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    selectWeighting("dB-B");
+    int expectedResets = 0;
+    for (Handler handler : handlers) {
+        for (float spike : spikes) {
+            LogCapture log;
+            LogCapture::messages().clear();
+            recorder().setCalibratedValue(77);
+            (recorder().*handler)(spike);
+            EXPECT_EQ(recorder().calibratedValue(), 0);
+            EXPECT_EQ(spectrum.holdResets, ++expectedResets);
+            ASSERT_EQ(LogCapture::messages().size(), 1);
+            EXPECT_TRUE(LogCapture::messages().first().startsWith("Spike detected: ")) << qPrintable(LogCapture::messages().first());
+        }
+    }
+}
+
+TEST_F(SnmRecorderTest, HugeFiniteLevelsSaturateInsteadOfOverflowing)
+{
+    selectWeighting("dB-Z");
+    recorder().dbzValue(std::numeric_limits<float>::max());
+    EXPECT_EQ(recorder().getReadings().value("peak").toInt(), 130);
+    recorder().dbzValue(std::numeric_limits<float>::lowest());
+    EXPECT_EQ(recorder().getReadings().value("peak").toInt(), 0);
+}
+
+TEST_F(SnmRecorderTest, RatingWeightingsTakeTheNoiseRatingOrCriterionOfTheBandLevels)
+{
+    struct Case {
+        const char* weighting;
+        QList<float> levels;
+        int expected;
+    };
+    const Case cases[] = {
+        {"NR", QList<float>(9, 50.0f), 120},  // not ten bands
+        {"NC", QList<float>(9, 50.0f), 70},
+        {"NR", {0, 0, 0, 0, 0, 40, 0, 0, 0, 0}, 40},  // 40 dB at 1 kHz is NR 40
+    };
+    for (const Case& c : cases) {
+        selectWeighting(c.weighting);
+        recorder().fftValues(c.levels);
+        EXPECT_EQ(recorder().calibratedValue(), c.expected) << c.weighting;
+    }
+}
+
+TEST_F(SnmRecorderTest, SecondaryReceiverGetsBandLevelsAndTheDbAAndDbCReadings)
+{
+    RecordingFftReceiver fftReceiver;
+    recorder().setFftDelegate(&fftReceiver);
+    recorder().setGlobalCalibrationCoefficient(2);
+    spectrum.metering = -40;
+    selectWeighting("dB-B");
+    const QList<float> bands(10, 30.0f);
+    recorder().fftValues(bands);
+    recorder().dbaValue(-60.0f);
+    recorder().dbcValue(-60.0f);
+    ASSERT_EQ(fftReceiver.bandLevels.size(), 1);
+    EXPECT_EQ(fftReceiver.bandLevels.first(), bands);
+    ASSERT_EQ(fftReceiver.dba.size(), 1u);
+    EXPECT_FLOAT_EQ(fftReceiver.dba.front(), 64.0f);
+    ASSERT_EQ(fftReceiver.dbc.size(), 1u);
+    EXPECT_FLOAT_EQ(fftReceiver.dbc.front(), 66.0f);
+    recorder().setFftDelegate(nullptr);
+}
+
+// ---- health export ----
+
+TEST_F(SnmRecorderTest, HealthStoreGetsTheClampedAWeightedReadingOnEverySecondDelivery)
+{
+    UserDefaults::standard().setString("YES", "SAVE_TO_HEALTH_APP_KEY");
+    selectWeighting("dB-C");  // the selected reading must not be exported as dBA
+    recorder().setGlobalCalibrationCoefficient(80);
+    spectrum.metering = -40;
+    const float levels[] = {-60.0f, -60.0f, -60.0f, -60.0f, -200.0f, -200.0f};
+    for (float level : levels)
+        recorder().dbaValue(level);
+    // g = 62 for -60 (+80 = 142, clamped to 130); for -200: -200 - 5 + 30 + 110 = -65 (+80 = 15).
+    EXPECT_EQ(exporter->levels, (std::vector<int>{130, 130, 15}));
+}
+
+TEST_F(SnmRecorderTest, HealthStoreGetsNothingUnlessSavingIsSwitchedOn)
+{
+    UserDefaults::standard().setString("NO", "SAVE_TO_HEALTH_APP_KEY");
+    for (int k = 0; k < 4; ++k)
+        recorder().dbaValue(-60.0f);
+    EXPECT_TRUE(exporter->levels.empty());
+}
+
+// ---- dosimeter and noise alert ----
+
+TEST_F(SnmRecorderTest, DoseStoreGetsTheUncalibratedLevelAtMostOncePerInterval)
+{
+    recorder().setMockDelegate(&receiver);
+    recorder().setGlobalCalibrationCoefficient(9);
+    spectrum.metering = -40;
+    recorder().dbaValue(-60.0f);
+    recorder().dbaValue(-60.0f);
+    ASSERT_EQ(receiver.doseUpdates.size(), 1u);
+    EXPECT_EQ(receiver.doseUpdates[0].first, 62);
+    EXPECT_FLOAT_EQ(receiver.doseUpdates[0].second, recorder().dosimeterInterval());
+    recorder().setMockDelegate(nullptr);
+}
+
+TEST_F(SnmRecorderTest, DosimeterIntervalComesFromTheResponseTimeWhenTheControllerIsMade)
+{
+    EXPECT_FLOAT_EQ(recorder().dosimeterInterval(), 0.8f);
+    SharedInstances::resetAllForTesting();
+    UserDefaults::standard().setInteger(500, "RESPONSE_TIME_IN_MILLISECONDS");
+    SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
+    EXPECT_FLOAT_EQ(snmRecorder::sharedInstance().dosimeterInterval(), 0.5f);
+}
+
+TEST_F(SnmRecorderTest, NoiseAlertIsFedOnlyWhileTheApplicationIsNotActive)
+{
+    auto alert = std::make_shared<RecordingNoiseAlert>();
+    recorder().setNotificationService(alert);
+    ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    recorder().sendDataToDosimeter(70);
+    ASSERT_EQ(alert->values.size(), 1u);
+
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    TestSupport::spin(900);  // past the 0.8 s interval
+    recorder().sendDataToDosimeter(71);
+    EXPECT_EQ(alert->values.size(), 1u);
+}
+
+// ---- starting and stopping ----
+
+TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecordsCaf)
+{
+    recorder().setDelegate(&receiver);
+    startAndWaitForAnswer();
+    EXPECT_TRUE(recorder().isActive());
+    EXPECT_FALSE(recorder().currentRecordSaved());
+    EXPECT_EQ(spectrum.delegate(), static_cast<DataProvideDelegate*>(&recorder()));
+    EXPECT_EQ(spectrum.inputFiles, QStringList{QString()});
+    const QString name = recorder().currentRecordName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(spectrum.startedRecords, QStringList{QDir(FileSystem::documentsDirectory()).filePath(name + ".caf")});
+    recorder().stopRecording();
+    EXPECT_FALSE(recorder().isActive());
+    EXPECT_EQ(spectrum.stops, 1);
+}
+
+TEST_F(SnmRecorderTest, SecondStartWhileThePermissionQuestionIsOpenDoesNothing)
+{
+    recorder().startRecording();
+    recorder().startRecording();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !spectrum.startedRecords.isEmpty(); }));
+    TestSupport::spin(100);
+    EXPECT_EQ(spectrum.startedRecords.size(), 1);
+}
+
+TEST_F(SnmRecorderTest, RefusedPermissionTellsTheDelegateEveryTimeAndAlertsOncePerProcess)
+{
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    recorder().setDelegate(&receiver);
+    QSignalSpy alerts(&recorder(), &snmRecorder::permissionDeniedAlertRequested);
+
+    startAndWaitForAnswer();
+    EXPECT_FALSE(recorder().isActive());
+    EXPECT_EQ(receiver.deniedCalls, 1);
+    ASSERT_TRUE(alerts.wait(3000));
+    EXPECT_EQ(alerts.first().at(2).toString(), "OK");
+
+    startAndWaitForAnswer();
+    EXPECT_EQ(receiver.deniedCalls, 2);
+    TestSupport::spin(2500);
+    EXPECT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(spectrum.startedRecords.isEmpty());
+}
+
+TEST_F(SnmRecorderTest, StartRestartsTheStatisticsAndTheReading)
+{
+    selectWeighting("dB-A");
+    startAndWaitForAnswer();
+    for (int value : {50, 60, 70, 80}) {
+        recorder().setCalibratedValue(value);
+        recorder().getReadings();
+    }
+    recorder().stopRecording();
+    EXPECT_EQ(recorder().getReadings().value("max").toInt(), 80);  // kept after the stop
+    startAndWaitForAnswer();
+    const QVariantMap readings = recorder().getReadings();
+    EXPECT_EQ(readings.value("peak").toInt(), 0);
+    EXPECT_EQ(readings.value("max").toInt(), 0);
+    EXPECT_EQ(readings.value("min").toInt(), 120);
+    EXPECT_EQ(readings.value("avg").toInt(), 0);
+}
+
+TEST_F(SnmRecorderTest, StartDeletesThePreviousRecordsFilesUnlessItWasSaved)
+{
+    const auto csvOf = [](const QString& name) {
+        return QDir(FileSystem::documentsDirectory()).filePath(name + ".csv");
+    };
+    startAndWaitForAnswer();
+    const QString unsaved = recorder().currentRecordName();
+    ASSERT_TRUE(QFile::exists(csvOf(unsaved)));
+    recorder().stopRecording();
+
+    startAndWaitForAnswer();
+    EXPECT_FALSE(QFile::exists(csvOf(unsaved)));
+    const QString saved = recorder().currentRecordName();
+    recorder().saveRecordAndStopRecording();
+    EXPECT_TRUE(recorder().currentRecordSaved());
+    EXPECT_FALSE(recorder().isActive());
+
+    startAndWaitForAnswer();
+    EXPECT_TRUE(QFile::exists(csvOf(saved)));
+}
+
+TEST_F(SnmRecorderTest, StoredCoefficientReplacesAProfilesCoefficientAtStart)
+{
+    recorder().setGlobalCalibrationCoefficient(7);  // a profile's gain, not stored
+    startAndWaitForAnswer();
+    EXPECT_EQ(recorder().globalCalibrationCoef(), 7);  // nothing stored: kept
+    recorder().stopRecording();
+
+    recorder().setGlobalCoef(3);
+    recorder().setGlobalCalibrationCoefficient(7);
+    startAndWaitForAnswer();
+    EXPECT_EQ(recorder().globalCalibrationCoef(), 3);
+    EXPECT_EQ(UserDefaults::standard().integerForKey("globalCalibrationCoef"), 3);
+
+    recorder().setGlobalCalibrationCoefficient(7);
+    recorder().resetGlobalCalibrationCoefficient();
+    EXPECT_EQ(recorder().globalCalibrationCoef(), 3);
+}
+
+TEST_F(SnmRecorderTest, ReadingWithFileRecordAppendsOneCsvLine)
+{
+    selectWeighting("dB-C");
+    startAndWaitForAnswer();
+    recorder().setCalibratedValue(64);
+    recorder().getReadingsWithFileRecord(true);
+    recorder().getReadingsWithFileRecord(false);
+    QFile csv(QDir(FileSystem::documentsDirectory()).filePath(recorder().currentRecordName() + ".csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Date,Time,Current (dB-C),Max (dB-C), Average (dB-C)");
+    const QStringList fields = lines[1].split(',');
+    ASSERT_EQ(fields.size(), 5) << lines[1].toStdString();
+    EXPECT_FALSE(fields[0].isEmpty());
+    EXPECT_FALSE(fields[1].isEmpty());
+    EXPECT_EQ(fields.mid(2), (QStringList{"64", "0", "64"}));
+}
+
+TEST_F(SnmRecorderTest, WrappersAnswerTheSharedController)
+{
+    recorder().setCalibratedValue(42);
+    EXPECT_EQ(&RecorderWrapper::recorderObject(), static_cast<RecorderProtocol*>(&recorder()));
+    EXPECT_EQ(RecorderWrapper::calibratedValue(), 42);
+    EXPECT_EQ(SpectrumWrapper::spectrumObject(), &spectrum);
+    EXPECT_EQ(spectrum.delegate(), static_cast<DataProvideDelegate*>(&recorder()));  // made its delegate
+}
+
+}  // namespace

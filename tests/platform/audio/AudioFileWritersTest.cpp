@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include "support/AudioTestFiles.h"
+#include "support/LogCapture.h"
+#include "support/PulseTestSink.h"
+#include "platform/audio/CafAacFileWriter.h"
+#include "platform/audio/CafWriter.h"
+#include "platform/audio/WavFileWriter.h"
+
+using namespace TestSupport;
+
+namespace {
+
+QString tempPath(const QString& name)
+{
+    return QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+std::vector<float> stereoSine(double frequency, double leftAmplitude, double rightAmplitude, size_t frames)
+{
+    const std::vector<float> left = PulseTestSink::sine(frequency, leftAmplitude, frames);
+    const std::vector<float> right = PulseTestSink::sine(frequency, rightAmplitude, frames);
+    std::vector<float> interleaved(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        interleaved[2 * i] = left[i];
+        interleaved[2 * i + 1] = right[i];
+    }
+    return interleaved;
+}
+
+/// The chunks of a CAF file in order: type and size.
+std::vector<std::pair<QByteArray, int64_t>> cafChunks(const QByteArray& file)
+{
+    std::vector<std::pair<QByteArray, int64_t>> chunks;
+    for (qsizetype at = 8; at + 12 <= file.size();) {
+        const int64_t size = qFromBigEndian<qint64>(file.constData() + at + 4);
+        chunks.emplace_back(file.mid(at, 4), size);
+        at += 12 + size;
+    }
+    return chunks;
+}
+
+struct VariableLengthCase {
+    uint64_t value;
+    QByteArray bytes;
+};
+
+TEST(CafWriter, EncodesVariableLengthIntegersSevenBitsPerByteMostSignificantFirst)
+{
+    const VariableLengthCase cases[] = {
+        {0, QByteArray::fromHex("00")},
+        {127, QByteArray::fromHex("7f")},
+        {128, QByteArray::fromHex("8100")},
+        {371, QByteArray::fromHex("8273")},
+        {16383, QByteArray::fromHex("ff7f")},
+        {16384, QByteArray::fromHex("818000")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CafWriter::variableLengthInteger(c.value).toHex(), c.bytes.toHex()) << c.value;
+}
+
+TEST(CafAacFileWriter, WritesACafThatFfmpegDecodesAsStereoAacOfTheWrittenLength)
+{
+    const QString path = tempPath(QStringLiteral("tone.caf"));
+    constexpr size_t kFrames = 44100 + 777;  // not a whole number of packets
+    const std::vector<float> input = stereoSine(1000, 0.5, 0.05, kFrames);
+    auto writer = CafAacFileWriter::create(path, 44100, 2);
+    ASSERT_TRUE(writer);
+    // Fed in uneven pieces, as the encoder thread does.
+    for (size_t at = 0; at < kFrames;) {
+        const size_t n = std::min<size_t>(1000 + at % 313, kFrames - at);
+        ASSERT_TRUE(writer->write(input.data() + 2 * at, uint32_t(n)));
+        at += n;
+    }
+    ASSERT_TRUE(writer->finish());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.left(4), QByteArray("caff"));
+    std::vector<QByteArray> types;
+    for (const auto& [type, size] : cafChunks(bytes)) {
+        types.push_back(type);
+        EXPECT_GE(size, 0) << type.constData() << " has no final size";
+    }
+    EXPECT_EQ(types, (std::vector<QByteArray>{"desc", "kuki", "data", "pakt"}));
+
+    const DecodedFile decoded = decodeFile(path);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.format.codecName, QStringLiteral("aac"));
+    EXPECT_EQ(decoded.format.sampleRate, 44100);
+    EXPECT_EQ(decoded.format.channels, 2);
+    // The decoder also gives out the encoder's priming and the padding of the last packet.
+    EXPECT_GE(decoded.frames(), kFrames);
+    EXPECT_LE(decoded.frames(), kFrames + 2 * 1024);
+    EXPECT_NEAR(decoded.durationSeconds, double(kFrames) / 44100, 0.05);
+    // Well inside the signal the levels survive the lossy coding.
+    EXPECT_NEAR(powerDb(decoded.left, 11025, 33075), sinePowerDb(0.5), 0.5);
+    EXPECT_NEAR(powerDb(decoded.right, 11025, 33075), sinePowerDb(0.05), 0.5);
+}
+
+TEST(CafAacFileWriter, MagicCookieIsAnEsDescriptorAroundTheAudioSpecificConfig)
+{
+    const QByteArray config = QByteArray::fromHex("1210");  // AAC-LC, 44100 Hz, stereo
+    const QByteArray cookie = CafAacFileWriter::magicCookie(config, 128000);
+    EXPECT_EQ(cookie.toHex(), QByteArray("00000000"       // version and flags
+                                         "0319000000"     // ES descriptor, id 0, no flags
+                                         "0411" "4015" "000000" "0001f400" "0001f400"  // decoder config
+                                         "0502" "1210"    // decoder-specific info
+                                         "060102"));      // sync layer config
+}
+
+TEST(CafAacFileWriter, RefusesAFolderItCannotWriteInWithALoggedError)
+{
+    LogCapture log;
+    EXPECT_FALSE(CafAacFileWriter::create(tempPath(QStringLiteral("missing/folder/x.caf")), 44100, 2));
+    EXPECT_TRUE(log.contains(QStringLiteral("Cannot write the audio file")));
+}
+
+TEST(WavFileWriter, WritesA16BitPcmHeaderWithTheFinalSizes)
+{
+    const QString path = tempPath(QStringLiteral("pcm.wav"));
+    ASSERT_TRUE(writeWavFile(path, {0.0f, 1.0f, -1.0f, 0.5f, 2.0f, -3.0f}, 2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 12);
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto s16 = [&](int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); };
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(u32(4), 36u + 12u);
+    EXPECT_EQ(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(u16(20), 1);           // linear PCM
+    EXPECT_EQ(u16(22), 2);           // channels
+    EXPECT_EQ(u32(24), 44100u);      // sample rate
+    EXPECT_EQ(u32(28), 44100u * 4);  // bytes per second
+    EXPECT_EQ(u16(32), 4);           // bytes per frame
+    EXPECT_EQ(u16(34), 16);          // bits per sample
+    EXPECT_EQ(bytes.mid(36, 4), QByteArray("data"));
+    EXPECT_EQ(u32(40), 12u);
+    // Samples rounded to 16 bits, beyond full scale clipped.
+    const qint16 expected[] = {0, 32767, -32767, 16384, 32767, -32767};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s16(44 + 2 * i), expected[i]) << "sample " << i;
+}
+
+}  // namespace

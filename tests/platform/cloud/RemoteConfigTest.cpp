@@ -1,0 +1,183 @@
+// The remote-configuration service against a real HTTP server on 127.0.0.1: fetching, the
+// expiration cache, throttling, activation and the readings of values.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <optional>
+
+#include "support/LoopbackHttpServer.h"
+#include "support/TestSupport.h"
+#include "platform/cloud/RemoteConfig.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+using Server = LoopbackHttpServer;
+
+Server::Handler answering(int status, const QByteArray& body, QList<QPair<QByteArray, QByteArray>> headers = {})
+{
+    return [=](const Server::Request&) { return Server::Response{status, body, headers}; };
+}
+
+void configureAddress(const QUrl& url)
+{
+    UserDefaults::standard().setString(url.toString(), QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
+}
+
+struct FetchResult {
+    RemoteConfigFetchStatus status;
+    QString error;
+};
+
+FetchResult fetchAndWait(int expirationSeconds)
+{
+    std::optional<FetchResult> result;
+    QMutex mutex;
+    RemoteConfig::remoteConfig().fetchWithExpirationDuration(expirationSeconds,
+                                                             [&](RemoteConfigFetchStatus status, const QString& error) {
+                                                                 QMutexLocker lock(&mutex);
+                                                                 result = FetchResult{status, error};
+                                                             });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { QMutexLocker lock(&mutex); return result.has_value(); }));
+    QMutexLocker lock(&mutex);
+    return result.value_or(FetchResult{RemoteConfigFetchStatus::Failure, QStringLiteral("no completion")});
+}
+
+bool activateAndWait()
+{
+    std::atomic<int> changed = -1;
+    RemoteConfig::remoteConfig().activate([&](bool didChange, const QString&) { changed = didChange ? 1 : 0; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return changed != -1; }));
+    return changed == 1;
+}
+
+}  // namespace
+
+TEST(RemoteConfig, FetchedValuesBecomeReadableOnlyAfterActivation)
+{
+    Server server(answering(200, R"({"firstTabBarItemType": 5, "newArticleUrl": "https://example.org/a"})"));
+    configureAddress(server.url(QStringLiteral("/config")));
+
+    EXPECT_EQ(fetchAndWait(2400).status, RemoteConfigFetchStatus::Success);
+    EXPECT_FALSE(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("firstTabBarItemType")).exists());
+
+    EXPECT_TRUE(activateAndWait());
+    EXPECT_EQ(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("firstTabBarItemType")).numberValue(), 5);
+    EXPECT_EQ(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("newArticleUrl")).stringValue(),
+              QStringLiteral("https://example.org/a"));
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests().first().method, QByteArray("GET"));
+    EXPECT_EQ(server.requests().first().path, QByteArray("/config"));
+}
+
+TEST(RemoteConfig, FetchWithinTheExpirationIsAnsweredFromTheCacheAcrossARelaunch)
+{
+    Server server(answering(200, R"({"mainCount": "7"})"));
+    configureAddress(server.url());
+    EXPECT_EQ(fetchAndWait(2400).status, RemoteConfigFetchStatus::Success);
+
+    SharedInstances::resetAllForTesting();  // a relaunch: the client starts again from its files
+    EXPECT_EQ(fetchAndWait(2400).status, RemoteConfigFetchStatus::Success);
+    EXPECT_EQ(server.requestCount(), 1);
+
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Success);
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST(RemoteConfig, ServerThrottlingAnswersThrottledUntilRetryAfterAndKeepsActiveValues)
+{
+    Server server(answering(200, R"({"pushStories": true})"));
+    configureAddress(server.url());
+    ASSERT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Success);
+    ASSERT_TRUE(activateAndWait());
+
+    server.setHandler(answering(429, {}, {{"Retry-After", "3600"}}));
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
+    EXPECT_EQ(server.requestCount(), 2) << "a throttled client must not ask again before Retry-After";
+    EXPECT_TRUE(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("pushStories")).boolValue());
+}
+
+TEST(RemoteConfig, FetchFailsWithoutAnAddressOnServerErrorsAndOnNonObjectAnswers)
+{
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Failure);
+
+    struct Case {
+        int status;
+        QByteArray body;
+    };
+    const Case cases[] = {{500, "{}"}, {404, ""}, {200, "not json"}, {200, "[1, 2]"}};
+    for (const Case& c : cases) {
+        Server server(answering(c.status, c.body));
+        configureAddress(server.url());
+        const FetchResult result = fetchAndWait(0);
+        EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure) << c.status << " " << c.body.constData();
+        EXPECT_FALSE(result.error.isEmpty());
+    }
+}
+
+TEST(RemoteConfig, AnUnreachableServerFailsTheFetch)
+{
+    quint16 closedPort = 0;
+    {
+        Server server(answering(200, "{}"));
+        closedPort = quint16(server.url().port());
+    }
+    configureAddress(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Failure);
+}
+
+TEST(RemoteConfig, ActivatingTheSameValuesAgainReportsNoChange)
+{
+    Server server(answering(200, R"({"a": 1})"));
+    configureAddress(server.url());
+    fetchAndWait(0);
+    EXPECT_TRUE(activateAndWait());
+    fetchAndWait(0);
+    EXPECT_FALSE(activateAndWait());
+}
+
+TEST(RemoteConfigValue, ReadsEveryJsonTypeAsTextNumberAndSwitch)
+{
+    struct Case {
+        const char* json;
+        QString text;
+        double number;
+        bool flag;
+    };
+    const Case cases[] = {
+        {R"("35")", "35", 35, true},
+        {R"("0")", "0", 0, false},
+        {R"("true")", "true", 0, true},
+        {R"("YES")", "YES", 0, true},
+        {R"("no")", "no", 0, false},
+        {R"("12abc")", "12abc", 0, false},
+        {"35", "35", 35, true},
+        {"0.35", "0.35", 0.35, true},
+        {"true", "true", 1, true},
+        {"false", "false", 0, false},
+        {"[1,2]", "[1,2]", 0, false},
+        {R"({"a":1})", R"({"a":1})", 0, false},
+    };
+    for (const Case& c : cases) {
+        const QJsonValue json = QJsonDocument::fromJson(QByteArray("{\"v\":") + c.json + "}").object().value("v");
+        const RemoteConfigValue value(json);
+        EXPECT_TRUE(value.exists()) << c.json;
+        EXPECT_EQ(value.stringValue(), c.text) << c.json;
+        EXPECT_DOUBLE_EQ(value.numberValue(), c.number) << c.json;
+        EXPECT_EQ(value.boolValue(), c.flag) << c.json;
+    }
+}
+
+TEST(RemoteConfigValue, AMissingKeyReadsEmptyZeroAndFalse)
+{
+    const RemoteConfigValue missing;
+    EXPECT_FALSE(missing.exists());
+    EXPECT_EQ(missing.stringValue(), QString());
+    EXPECT_EQ(missing.numberValue(), 0.0);
+    EXPECT_FALSE(missing.boolValue());
+}

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/dsp/VectorMath.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+/// Lengths around the vector width, so whole blocks and every tail length are exercised.
+class VectorLengths : public testing::TestWithParam<size_t> {
+protected:
+    std::vector<float> random(float low, float high, uint32_t seed = 11) const
+    {
+        std::mt19937 engine(seed);
+        std::uniform_real_distribution<float> uniform(low, high);
+        std::vector<float> values(GetParam());
+        for (float& v : values)
+            v = uniform(engine);
+        return values;
+    }
+};
+
+TEST_P(VectorLengths, PowerDecibelsMatchesTheDefinitionWithinAThousandthOfADecibel)
+{
+    const size_t n = GetParam();
+    std::mt19937 engine(3);
+    std::uniform_real_distribution<float> exponent(-7.0f, 3.0f);  // magnitudes 1e-7 .. 1e3
+    std::uniform_real_distribution<float> sign(-1.0f, 1.0f);
+    std::vector<std::complex<float>> bins(n);
+    for (auto& bin : bins)
+        bin = {std::copysign(std::pow(10.0f, exponent(engine)), sign(engine)),
+               std::copysign(std::pow(10.0f, exponent(engine)), sign(engine))};
+    const float factor = 1.0f / 512.0f, floorPower = 1.5849e-13f;
+    std::vector<float> out(n);
+    VectorMath::powerDecibels(bins.data(), factor, floorPower, out.data(), n);
+    for (size_t i = 0; i < n; ++i) {
+        const double re = double(bins[i].real()) * factor, im = double(bins[i].imag()) * factor;
+        ASSERT_NEAR(out[i], 10.0 * std::log10(re * re + im * im + floorPower), 1e-3) << "bin " << i;
+    }
+}
+
+TEST_P(VectorLengths, WeightedPowerSumsMatchTheDefinition)
+{
+    const size_t n = GetParam();
+    const std::vector<float> decibels = random(-140.0f, 20.0f);
+    const std::vector<float> a = random(0.0f, 2.0f, 1), b = random(0.0f, 2.0f, 2), c = random(0.0f, 2.0f, 3),
+                             d = random(0.0f, 2.0f, 4);
+    const auto sums = VectorMath::weightedPowerSums(decibels.data(), {a.data(), b.data(), c.data(), d.data()}, n);
+    const std::vector<float>* gains[] = {&a, &b, &c, &d};
+    for (size_t g = 0; g < 4; ++g) {
+        double expected = 0;
+        for (size_t i = 0; i < n; ++i)
+            expected += std::pow(10.0, decibels[i] / 10.0) * (*gains[g])[i];
+        EXPECT_NEAR(sums[g], expected, expected * 2e-6 + 1e-30) << "gain array " << g;
+    }
+}
+
+TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
+{
+    const size_t n = GetParam();
+    const std::vector<float> a = random(-5.0f, 5.0f, 1), b = random(-5.0f, 5.0f, 2);
+    std::vector<float> out(n + 1, 42.0f);  // one guard value after the end
+
+    VectorMath::multiply(a.data(), b.data(), out.data(), n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(out[i], a[i] * b[i]);
+    VectorMath::add(a.data(), b.data(), out.data(), n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(out[i], a[i] + b[i]);
+    VectorMath::scale(a.data(), 0.25f, out.data(), n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(out[i], a[i] * 0.25f);
+    std::vector<float> sum = b;
+    VectorMath::slide(sum.data(), a.data(), b.data(), n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_NEAR(sum[i], a[i], 1e-6);
+    EXPECT_EQ(out[n], 42.0f);
+
+    double expected = 0;
+    for (float v : a)
+        expected += v;
+    EXPECT_NEAR(VectorMath::sum(a.data(), n), expected, 1e-4);
+}
+
+TEST_P(VectorLengths, FirstMaximumIsTheEarliestOfEqualGreatestValues)
+{
+    const size_t n = GetParam();
+    std::vector<float> values = random(-100.0f, -10.0f);
+    EXPECT_EQ(VectorMath::indexOfFirstMaximum(values.data(), n, -10000.0f),
+              size_t(std::max_element(values.begin(), values.end()) - values.begin()));
+    // The same greatest value at the last index and at index n/2: the earlier one wins.
+    values[n - 1] = 0.0f;
+    values[n / 2] = 0.0f;
+    EXPECT_EQ(VectorMath::indexOfFirstMaximum(values.data(), n, -10000.0f), n / 2);
+    EXPECT_EQ(VectorMath::indexOfFirstMaximum(values.data(), n, 0.0f), std::nullopt) << "must exceed the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheVectorWidth, VectorLengths, testing::Values(1u, 3u, 7u, 8u, 9u, 16u, 17u, 256u, 1000u));
+
+TEST(VectorMath, NonFiniteValuesStayNonFinite)
+{
+    const std::complex<float> bins[] = {{kNaN, 0.0f}, {kInfinity, 0.0f}, {1.0f, 0.0f}};
+    float decibels[3];
+    VectorMath::powerDecibels(bins, 1.0f, 1e-13f, decibels, 3);
+    EXPECT_TRUE(std::isnan(decibels[0]));
+    EXPECT_EQ(decibels[1], kInfinity);
+    EXPECT_NEAR(decibels[2], 0.0f, 1e-5);
+
+    const float levels[] = {kNaN};
+    const float one[] = {1.0f};
+    EXPECT_TRUE(std::isnan(VectorMath::weightedPowerSums(levels, {one, one, one, one}, 1)[0]));
+    const float loud[] = {kInfinity};
+    EXPECT_EQ(VectorMath::weightedPowerSums(loud, {one, one, one, one}, 1)[0], kInfinity);
+    const float veryQuiet[] = {-1000.0f};
+    EXPECT_EQ(VectorMath::weightedPowerSums(veryQuiet, {one, one, one, one}, 1)[0], 0.0f);
+}
+
+TEST(VectorMath, FoldExtremesIgnoresNaNValues)
+{
+    const float values[] = {-50.0f, kNaN, -5.0f};
+    float maxima[] = {-60.0f, -60.0f, -60.0f};
+    float minima[] = {-40.0f, -40.0f, -40.0f};
+    VectorMath::foldExtremes(values, maxima, minima, 3);
+    EXPECT_EQ(maxima[0], -50.0f);
+    EXPECT_EQ(maxima[1], -60.0f);
+    EXPECT_EQ(maxima[2], -5.0f);
+    EXPECT_EQ(minima[0], -50.0f);
+    EXPECT_EQ(minima[1], -40.0f);
+    EXPECT_EQ(minima[2], -40.0f);
+}
+
+TEST(VectorMath, FirstMaximumSkipsNaNValues)
+{
+    const float values[] = {kNaN, -3.0f, kNaN, -1.0f, -2.0f};
+    EXPECT_EQ(VectorMath::indexOfFirstMaximum(values, 5, -10000.0f), 3u);
+    const float allNaN[] = {kNaN, kNaN};
+    EXPECT_EQ(VectorMath::indexOfFirstMaximum(allNaN, 2, -10000.0f), std::nullopt);
+}
+
+}  // namespace

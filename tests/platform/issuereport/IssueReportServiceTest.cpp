@@ -1,0 +1,52 @@
+// The issue-report stand-in: its local log, user events and attributes, attachments, and the
+// copy of console output once started.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/issuereport/IssueReportService.h"
+
+namespace {
+
+QString logText()
+{
+    QFile file(IssueReportService::shared().logFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST(IssueReportService, UserEventsAndAttributesGoToTheLocalLog)
+{
+    IssueReportService& service = IssueReportService::shared();
+    service.logUserEvent(QStringLiteral("InstabugNPSSurveyDidShow"));
+    service.setUserAttribute(QStringLiteral("true"), QStringLiteral("Logic Without Crash"));
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("user event: InstabugNPSSurveyDidShow")));
+    EXPECT_TRUE(log.contains(QStringLiteral("user attribute: Logic Without Crash = true")));
+    EXPECT_EQ(service.userAttributes().value(QStringLiteral("Logic Without Crash")).toString(), QStringLiteral("true"));
+}
+
+TEST(IssueReportService, AnAttachmentIsListedOnce)
+{
+    IssueReportService& service = IssueReportService::shared();
+    service.addFileAttachment(QStringLiteral("/tmp/userProperties.plist"));
+    service.addFileAttachment(QStringLiteral("/tmp/userProperties.plist"));
+    EXPECT_EQ(service.fileAttachments(), QStringList{QStringLiteral("/tmp/userProperties.plist")});
+}
+
+TEST(IssueReportService, OnceStartedConsoleLinesAreCopiedAndTheTokenIsNotLoggedInFull)
+{
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    UserDefaults::standard().setString(token, QString::fromLatin1(IssueReportService::kStartTokenKey));
+    qWarning() << "before start";
+    IssueReportService::shared().start();
+    qWarning() << "after start";
+    const QString log = logText();
+    EXPECT_FALSE(log.contains(QStringLiteral("before start")));
+    EXPECT_TRUE(log.contains(QStringLiteral("after start")));
+    EXPECT_TRUE(log.contains(QStringLiteral("issue-report service started")));
+    EXPECT_FALSE(log.contains(token)) << log.toStdString();
+}

@@ -1,0 +1,187 @@
+#include "PulseTestSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <pulse/pulseaudio.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "platform/audio/PulseMainLoop.h"
+
+namespace {
+constexpr int kTimeoutMs = 5000;
+
+QString uniqueSinkName(const QString& purpose)
+{
+    static std::atomic<int> counter{0};
+    QString safePurpose = purpose;
+    safePurpose.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return QStringLiteral("sonarium_test_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(counter++).arg(safePurpose);
+}
+}  // namespace
+
+namespace TestSupport {
+
+bool audioServerAnswers()
+{
+    PulseMainLoop loop(QStringLiteral("Sonarium test probe"));
+    return loop.connect(2000);
+}
+
+QString audioServerMissingReason()
+{
+    return QStringLiteral("No PulseAudio server answers (PULSE_SERVER=\"%1\"): start one with "
+                          "`eval \"$(scripts/pulse-test-server start)\"` or run scripts/test")
+        .arg(qEnvironmentVariable("PULSE_SERVER"));
+}
+
+}  // namespace TestSupport
+
+PulseTestSink::PulseTestSink(const QString& purpose)
+    : loop_(std::make_unique<PulseMainLoop>(QStringLiteral("Sonarium test sink")))
+    , sinkName_(uniqueSinkName(purpose))
+{
+    if (!loop_->connect(kTimeoutMs))
+        return;
+    const QByteArray arguments = QStringLiteral("sink_name=%1 rate=%2 channels=1 format=float32le")
+                                     .arg(sinkName_)
+                                     .arg(kSampleRate)
+                                     .toUtf8();
+    PulseMainLoop::Lock lock(*loop_);
+    struct Result {
+        PulseMainLoop* loop;
+        int64_t index = -1;
+    } result{loop_.get()};
+    pa_operation* operation = pa_context_load_module(
+        loop_->context(), "module-null-sink", arguments.constData(),
+        [](pa_context*, uint32_t index, void* userdata) {
+            auto* answer = static_cast<Result*>(userdata);
+            answer->index = index == PA_INVALID_INDEX ? -1 : int64_t(index);
+            answer->loop->signal();
+        },
+        &result);
+    if (loop_->waitForOperationLocked(operation, kTimeoutMs))
+        moduleIndex_ = result.index;
+}
+
+PulseTestSink::~PulseTestSink()
+{
+    if (!loop_->context())
+        return;
+    PulseMainLoop::Lock lock(*loop_);
+    if (stream_) {
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+    }
+    if (moduleIndex_ >= 0) {
+        loop_->waitForOperationLocked(pa_context_unload_module(
+                                          loop_->context(), uint32_t(moduleIndex_),
+                                          [](pa_context*, int, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); },
+                                          loop_.get()),
+                                      kTimeoutMs);
+    }
+}
+
+bool PulseTestSink::playLooped(std::vector<float> samples)
+{
+    if (!isReady() || samples.empty())
+        return false;
+    if (!stream_ && !openStream())
+        return false;
+    PulseMainLoop::Lock lock(*loop_);
+    samples_.swap(samples);
+    loopPosition_ = 0;
+    return true;
+}
+
+void PulseTestSink::stop()
+{
+    PulseMainLoop::Lock lock(*loop_);
+    samples_.clear();
+}
+
+bool PulseTestSink::openStream()
+{
+    PulseMainLoop::Lock lock(*loop_);
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 1};
+    stream_ = pa_stream_new(loop_->context(), "Sonarium test signal", &spec, nullptr);
+    if (!stream_)
+        return false;
+    pa_stream_set_write_callback(stream_, &PulseTestSink::writeCallback, this);
+    pa_stream_set_state_callback(
+        stream_, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
+    pa_buffer_attr attributes;
+    std::memset(&attributes, 0xff, sizeof attributes);
+    attributes.tlength = 2048 * sizeof(float);
+    const QByteArray sink = sinkName_.toUtf8();
+    if (pa_stream_connect_playback(stream_, sink.constData(), &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        return false;
+    return loop_->waitLocked([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, kTimeoutMs)
+           && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+void PulseTestSink::writeCallback(pa_stream*, size_t bytes, void* userdata)
+{
+    static_cast<PulseTestSink*>(userdata)->write(bytes);
+}
+
+void PulseTestSink::write(size_t bytes)
+{
+    void* data = nullptr;
+    size_t size = bytes;
+    if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
+        return;
+    auto* out = static_cast<float*>(data);
+    const size_t frames = size / sizeof(float);
+    for (size_t i = 0; i < frames; ++i) {
+        if (samples_.empty()) {
+            out[i] = 0.0f;
+            continue;
+        }
+        out[i] = samples_[loopPosition_];
+        loopPosition_ = (loopPosition_ + 1) % samples_.size();
+    }
+    pa_stream_write(stream_, data, frames * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+std::vector<float> PulseTestSink::sine(double frequencyHz, double amplitude, size_t frames)
+{
+    std::vector<float> samples(frames);
+    for (size_t n = 0; n < frames; ++n)
+        samples[n] = float(amplitude * std::sin(2.0 * M_PI * frequencyHz * double(n) / kSampleRate));
+    return samples;
+}
+
+PrivatePulseServer::PrivatePulseServer()
+    : folder_(QDir::tempPath() + QStringLiteral("/pulse-%1").arg(QCoreApplication::applicationPid()))
+{
+}
+
+PrivatePulseServer::~PrivatePulseServer()
+{
+    stop();
+}
+
+bool PrivatePulseServer::start()
+{
+    QProcess script;
+    script.start(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/pulse-test-server"), {QStringLiteral("start"), folder_});
+    if (!script.waitForFinished(30000) || script.exitCode() != 0) {
+        qWarning().noquote() << "pulse-test-server failed:" << script.readAllStandardError();
+        return false;
+    }
+    const QString exports = QString::fromUtf8(script.readAllStandardOutput());
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("PULSE_SERVER=(\\S+)")).match(exports);
+    address_ = match.captured(1);
+    return match.hasMatch();
+}
+
+void PrivatePulseServer::stop()
+{
+    QProcess::execute(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/pulse-test-server"), {QStringLiteral("stop"), folder_});
+}

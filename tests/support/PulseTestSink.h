@@ -1,0 +1,104 @@
+#pragma once
+// Helpers for tests that need a PulseAudio server: the private one that scripts/test starts
+// with scripts/pulse-test-server (PULSE_SERVER names it).
+//
+//   TEST(Capture, HearsTheTone) {
+//       SONARIUM_REQUIRE_AUDIO_SERVER();
+//       PulseTestSink sink;                                 // a null sink of this test's own
+//       ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
+//       AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+//       ... capture and check ...
+//   }
+//
+// Tests may run in parallel, so each PulseTestSink is a null sink with a unique name and no
+// test touches the server's defaults. Main thread only.
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PulseMainLoop;
+struct pa_stream;
+
+namespace TestSupport {
+
+/// True when a PulseAudio server answers (the one PULSE_SERVER names, else the default).
+bool audioServerAnswers();
+
+/// Why audio tests cannot run here, for the skip or failure message.
+QString audioServerMissingReason();
+
+}  // namespace TestSupport
+
+/// First statement of a test that needs the audio server: without one, the test fails when the
+/// environment variable CI is set and is skipped (with the reason) otherwise.
+#define SONARIUM_REQUIRE_AUDIO_SERVER()                                                              \
+    do {                                                                                             \
+        if (!TestSupport::audioServerAnswers()) {                                                    \
+            if (qEnvironmentVariableIsSet("CI"))                                                     \
+                FAIL() << qPrintable(TestSupport::audioServerMissingReason());                       \
+            GTEST_SKIP() << qPrintable(TestSupport::audioServerMissingReason());                     \
+        }                                                                                            \
+    } while (false)
+
+/// A null sink of its own on the test server (44100 Hz, mono, 32-bit float), loaded when made
+/// and unloaded when destroyed. What it plays comes out, unchanged, of its monitor source.
+class PulseTestSink {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    /// `purpose` becomes part of the sink's name, to read logs more easily.
+    explicit PulseTestSink(const QString& purpose = QStringLiteral("test"));
+    ~PulseTestSink();
+    PulseTestSink(const PulseTestSink&) = delete;
+    PulseTestSink& operator=(const PulseTestSink&) = delete;
+
+    /// True when the sink exists (the server answered and loaded it).
+    bool isReady() const { return moduleIndex_ >= 0; }
+    QString sinkName() const { return sinkName_; }
+    /// The source that records what the sink plays: give it to capture as its input.
+    QString monitorSourceName() const { return sinkName_ + QStringLiteral(".monitor"); }
+
+    /// Plays `samples` (mono, 44100 Hz) into the sink over and over, replacing what played
+    /// before, until stop(). Answers false when the sink or its stream could not be used.
+    bool playLooped(std::vector<float> samples);
+    /// Plays silence from now on (the sink keeps running).
+    void stop();
+
+    /// `frames` samples of amplitude × sin(2π × frequency × n / 44100). For a seamless loop
+    /// choose frames holding whole periods (1 kHz: 441 frames are 10 periods).
+    static std::vector<float> sine(double frequencyHz, double amplitude, size_t frames);
+
+private:
+    static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
+    void write(size_t bytes);  // PulseAudio thread
+    bool openStream();
+
+    std::unique_ptr<PulseMainLoop> loop_;
+    QString sinkName_;
+    int64_t moduleIndex_ = -1;
+    pa_stream* stream_ = nullptr;
+    std::vector<float> samples_;  // PulseAudio thread, replaced under the loop's lock
+    size_t loopPosition_ = 0;
+};
+
+/// A PulseAudio daemon of a test's own (started with scripts/pulse-test-server in a private
+/// folder), for tests that stop and restart the server. Stopped when destroyed.
+class PrivatePulseServer {
+public:
+    PrivatePulseServer();
+    ~PrivatePulseServer();
+
+    /// Starts the daemon (again); answers false (with the script's output logged) on failure.
+    bool start();
+    void stop();
+    /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native".
+    QString address() const { return address_; }
+
+private:
+    QString folder_;
+    QString address_;
+};
