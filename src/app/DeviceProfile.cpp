@@ -1,5 +1,7 @@
 #include "app/DeviceProfile.h"
 
+#include "platform/foundation/SharedInstances.h"
+
 namespace {
 
 using Idiom = UserInterfaceIdiom;
@@ -38,6 +40,14 @@ const std::vector<DeviceProfile>& presetTable()
 DeviceProfile& currentProfile()
 {
     static DeviceProfile profile = DeviceProfile::defaultProfile();
+    static bool resetRegistered = false;
+    if (!resetRegistered) {
+        resetRegistered = true;
+        SharedInstances::registerReset([] {
+            profile = DeviceProfile::defaultProfile();
+            resetRegistered = false;
+        });
+    }
     return profile;
 }
 

@@ -17,11 +17,20 @@ QPainterPath StyledCorners::outline(const QRectF& bounds) const
 
 void StyledCorners::paint(QPainter& painter, const QRectF& bounds, const PaletteColor& background) const
 {
+    const QColor fill = background.resolved();
+    if (fill.isValid()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outline(bounds), fill);
+        painter.restore();
+    }
+    paintBorder(painter, bounds, background);
+}
+
+void StyledCorners::paintBorder(QPainter& painter, const QRectF& bounds, const PaletteColor& background) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor fill = background.resolved();
-    if (fill.isValid())
-        painter.fillPath(outline(bounds), fill);
     const QColor stroke = (borderColor.isNull() ? background : borderColor).resolved();
     if (borderWidth > 0 && stroke.isValid()) {
         // The border lies inside the bounds, like a layer border.

@@ -23,6 +23,8 @@ struct StyledCorners {
     QPainterPath outline(const QRectF& bounds) const;
     /// Fills the outline with `background` and strokes the border inside it.
     void paint(QPainter& painter, const QRectF& bounds, const PaletteColor& background) const;
+    /// Strokes the border only (in `background` when no border colour is set).
+    void paintBorder(QPainter& painter, const QRectF& bounds, const PaletteColor& background) const;
     /// The same look as a Qt style sheet, for widgets that draw their own frame (text widgets).
     QString styleSheet(const QString& selector, const PaletteColor& background) const;
 };

@@ -1,0 +1,50 @@
+#include "ui/TextExtensions.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace TextExtensions {
+
+QSizeF textSizeWithFont(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text).size();
+}
+
+namespace {
+
+// Control height for the half of a segment next to the data point at `y` whose other end is the
+// midpoint at `midY`: the average, moved by its distance from y towards y.
+double controlY(double y, double midY)
+{
+    const double g = (y + midY) * 0.5;
+    if (midY < y)
+        return g + std::abs(y - g);
+    if (midY > y)
+        return g - std::abs(y - g);
+    return g;
+}
+
+}  // namespace
+
+QPainterPath quadCurvedPathWithPoints(const QVector<QPointF>& points)
+{
+    QPainterPath path;
+    if (points.isEmpty())
+        return path;
+    path.moveTo(points.first());
+    if (points.size() == 2) {
+        path.lineTo(points[1]);
+        return path;
+    }
+    for (int i = 1; i < points.size(); ++i) {
+        const QPointF p = points[i - 1];
+        const QPointF q = points[i];
+        const QPointF m = (p + q) * 0.5;
+        path.quadTo(QPointF((p.x() + m.x()) * 0.5, controlY(p.y(), m.y())), m);
+        path.quadTo(QPointF((q.x() + m.x()) * 0.5, controlY(q.y(), m.y())), q);
+    }
+    return path;
+}
+
+}  // namespace TextExtensions
