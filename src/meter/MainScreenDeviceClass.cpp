@@ -104,15 +104,3 @@ MainScreenLayoutConstants MainScreenLayout::constants(const DeviceProfile& devic
     }
     return c;
 }
-
-double MainScreenLayout::optionListFontSize(const DeviceProfile& device)
-{
-    if (device.iPad())
-        return 18;
-    const double height = device.mainScreenBounds().height();
-    if (height == 667)
-        return 16;
-    if (height == 736 || nativeHeightIn(device, {1792, 2688, 2436, 2340, 2778, 2796, 2532, 2556}))
-        return 17;
-    return 14;
-}

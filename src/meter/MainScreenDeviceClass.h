@@ -36,8 +36,4 @@ MainScreenDeviceClass deviceClass(const DeviceProfile& device);
 /// (1.3 reads 1.2999999523).
 MainScreenLayoutConstants constants(const DeviceProfile& device);
 
-/// The option-list title size of `device` (18 tablet, 16 at 667 pt, 17 at 736 pt and on notch
-/// phones, 14 otherwise).
-double optionListFontSize(const DeviceProfile& device);
-
 }  // namespace MainScreenLayout

@@ -73,7 +73,7 @@ public:
     /// The measuring tick.
     void measureDB();
     /// Called by the application delegate 0.2 s after the application became active.
-    void startProcessingIfNeeded();
+    Q_INVOKABLE void startProcessingIfNeeded();
     void resetAllTimersSeconds();
 
     /// The interval the measuring timer gets, in seconds.
@@ -106,8 +106,6 @@ public:
     void setWeighting(const QString& weighting);
     void updateWeighting();
     void weightingWasChanged(const QVariantMap& userInfo);
-    /// The label styling of a weighting title: `defaultText` when selected, else `weightingModeMain`.
-    static void setWeightingString(Label* label, const QString& text, bool isSelected = false);
 
     // ---- Layout and appearance ----
     void setupUI();

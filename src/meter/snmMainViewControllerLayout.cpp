@@ -14,6 +14,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "spectrum/SpectrumBasePopupDataManager.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/View.h"
@@ -68,7 +69,7 @@ void snmMainViewController::setupUI()
     const QFont labelFont = AppFonts::namedFont(QStringLiteral("Gotham-Book"), constants.labelFontSize);
     lblWeighting()->setFont(labelFont);
     lblWeighting()->setTextAlignment(Qt::AlignCenter);
-    setWeightingString(lblWeighting(), QStringLiteral("dB-A"));
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), QStringLiteral("dB-A"), false);
     lblMainText()->setTextAlignment(Qt::AlignCenter);
     lblMainText()->setFont(labelFont);
     lblMainText()->setText(QString());
@@ -149,7 +150,7 @@ void snmMainViewController::setupSchemeDependentUI()
     MainScreenView* s = scene();
     const bool dark = PBAppearance::appearance().isDefaultScheme();
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
-    setWeightingString(lblWeighting(), lblWeighting()->text());
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), lblWeighting()->text(), false);
 
     const QSize playSize = QSize(btnPlay()->height(), btnPlay()->height());
     btnPlay()->setImages(MeterImages::named(dark ? QStringLiteral("recordBigButton") : QStringLiteral("recordButtonLight"), playSize),

@@ -10,17 +10,10 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
-#include "ui/ColorPalette.h"
 #include "ui/Label.h"
 
 namespace {
 const QString kWeightingKey = QStringLiteral("weighting");
-}
-
-void snmMainViewController::setWeightingString(Label* label, const QString& text, bool isSelected)
-{
-    label->setAttributedText(AttributedString(
-        text, TextAttributes{.color = isSelected ? ColorPalette::defaultText() : ColorPalette::weightingModeMain()}));
 }
 
 void snmMainViewController::showPopup()
@@ -82,7 +75,7 @@ void snmMainViewController::setWeighting(const QString& weighting)
         spectrum.spectrumView()->setNeedDrawPlot(true);
     }
     snmRecorder::sharedInstance().resetLocalValues();
-    setWeightingString(lblWeighting(), weighting);
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
     store.setString(weighting, kWeightingKey);
     store.synchronize();
     updateWeighting();
@@ -93,7 +86,7 @@ void snmMainViewController::updateWeighting()
     const QVariant stored = UserDefaults::standard().objectForKey(kWeightingKey);
     if (stored.typeId() != QMetaType::QString)
         return;
-    setWeightingString(lblWeighting(), stored.toString());
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), stored.toString(), false);
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
         gauge->setupWeighting(stored.toString());
 }

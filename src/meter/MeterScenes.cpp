@@ -1,0 +1,16 @@
+#include "meter/MeterScenes.h"
+
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "meter/snmMainViewController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+
+void MeterScenes::registerScenes()
+{
+    const QString main = QStringLiteral("Main");
+    Storyboard::registerScene(main, QStringLiteral("mainNavigationController"),
+                              [] { return new NavigationController(new snmMainViewController()); });
+    Storyboard::setInitialScene(main, QStringLiteral("mainNavigationController"));
+    Storyboard::registerScene(QStringLiteral("Gauges"), QStringLiteral("CircleLoaderGaugeViewController"),
+                              [] { return new CircleLoaderGaugeViewController(); });
+}

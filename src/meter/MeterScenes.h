@@ -1,0 +1,8 @@
+#pragma once
+
+/// Registers the main screen's scenes: the "Main" storyboard (its initial scene, the main
+/// navigation stack with the main screen at its root) and the "Gauges" storyboard's gauge
+/// styles. Main thread, at start-up.
+namespace MeterScenes {
+void registerScenes();
+}

@@ -1,0 +1,36 @@
+#include "spectrum/SpectrumBasePopupDataManager.h"
+
+#include "app/DeviceProfile.h"
+#include "platform/foundation/UserDefaults.h"
+#include "spectrum/OptionListFont.h"
+#include "ui/ColorPalette.h"
+#include "ui/Label.h"
+
+QVariant SpectrumBasePopupDataManager::itemAtIndex(int index) const
+{
+    const QStringList items = itemsArray();
+    return index >= 0 && index < items.size() ? QVariant(items.at(index)) : QVariant();
+}
+
+QString SpectrumBasePopupDataManager::titleAtIndex(int index) const
+{
+    const QStringList titles = titlesArray();
+    return index >= 0 && index < titles.size() ? titles.at(index) : QString();
+}
+
+void SpectrumBasePopupDataManager::setupCell(PopupTableViewCell* cell, int section, int row)
+{
+    Q_UNUSED(section)
+    cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
+    const QVariant stored = UserDefaults::standard().objectForKey(valueKey());
+    const bool selected = stored.typeId() == QMetaType::QString && itemAtIndex(row).toString() == stored.toString() &&
+                          itemAtIndex(row).isValid();
+    setWeightingString(cell->lblTitle(), titleAtIndex(row), selected);
+    cell->featureBadge()->hide();
+}
+
+void SpectrumBasePopupDataManager::setWeightingString(Label* label, const QString& text, bool isSelected)
+{
+    label->setAttributedText(AttributedString(
+        text, TextAttributes{.color = isSelected ? ColorPalette::defaultText() : ColorPalette::weightingModeMain()}));
+}
