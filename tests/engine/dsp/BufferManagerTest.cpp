@@ -4,10 +4,12 @@
 #include <thread>
 
 #include "DspTestSignals.h"
+#include "support/LogCapture.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/fft/FFTHelper.h"
 
 using namespace DspTestSignals;
+using TestSupport::LogCapture;
 
 namespace {
 

@@ -1,8 +1,4 @@
 #pragma once
-#include <QtGlobal>
-#include <QString>
-#include <QStringList>
-
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -38,36 +34,5 @@ inline void append(BufferManager& manager, const std::vector<float>& samples, si
         manager.CopyAudioDataToFFTInputBuffer(samples.data() + at, uint32_t(n));
     }
 }
-
-/// Collects the messages logged while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        current() = this;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            current()->messages_.append(message);
-        });
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous_);
-        current() = nullptr;
-    }
-    bool contains(const QString& text) const
-    {
-        return std::any_of(messages_.begin(), messages_.end(), [&](const QString& m) { return m.contains(text); });
-    }
-    const QStringList& messages() const { return messages_; }
-
-private:
-    static LogCapture*& current()
-    {
-        static LogCapture* capture = nullptr;
-        return capture;
-    }
-    QStringList messages_;
-    QtMessageHandler previous_ = nullptr;
-};
 
 }  // namespace DspTestSignals

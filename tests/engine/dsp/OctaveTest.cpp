@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "DspTestSignals.h"
+#include "support/LogCapture.h"
 #include "engine/spectrum/Octave.h"
 
-using DspTestSignals::LogCapture;
+using TestSupport::LogCapture;
 
 namespace {
 

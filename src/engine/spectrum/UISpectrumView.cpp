@@ -1,0 +1,247 @@
+#include "engine/spectrum/UISpectrumView.h"
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+#include "engine/capture/SAudioController.h"
+#include "engine/fft/BufferManager.h"
+#include "engine/spectrum/MaximusDelegate.h"
+#include "engine/spectrum/Weighting.h"
+
+Q_LOGGING_CATEGORY(lcSpectrumView, "sonarium.spectrum")
+
+namespace {
+
+QList<QVariantMap> peakList(const std::optional<SpectrumAnalysis::Peak>& peak)
+{
+    return peak ? QList<QVariantMap>{peak->toDictionary()} : QList<QVariantMap>{};
+}
+
+}  // namespace
+
+UISpectrumView::UISpectrumView(QWidget* parent)
+    : UISpectrumView(0, 0, SpectrumAnalysis::Logarithmic, parent)
+{
+}
+
+UISpectrumView::UISpectrumView(unsigned spectrumMode, int graphType, int scaleType, QWidget* parent)
+    : QWidget(parent)
+    , audioController_(std::make_unique<SAudioController>())
+    , spectrumMode_(spectrumMode)
+    , graphType_(graphType)
+{
+    analysis_.setScaleType(scaleType);
+    audioController_->setStopAllActions(stopAllActions_);
+    animationTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&animationTimer_, &QTimer::timeout, this, &UISpectrumView::invalidate);
+}
+
+UISpectrumView::~UISpectrumView()
+{
+    animationTimer_.stop();
+}
+
+// ---- display tick ----
+
+void UISpectrumView::invalidate()
+{
+    BufferManager* manager = audioController_->getBufferManagerInstance();
+    if (!analysis_.processTick(manager, mathParams_.window))
+        return;
+    MaximusDelegate* delegate = liveDelegate();
+    if (delegate && analysis_.fullOctaveOutput().size() == SpectrumAnalysis::kFullOctaveBands)
+        delegate->setFullOctaveOutput(analysis_.fullOctaveOutput());
+    if (needDrawPlot_)
+        update();
+    sendResultsToDelegate();
+}
+
+void UISpectrumView::sendResultsToDelegate()
+{
+    MaximusDelegate* delegate = liveDelegate();
+    if (!delegate)
+        return;
+    const SpectrumAnalysis::WeightedLevels& levels = analysis_.weightedLevels();
+    delegate->setMaximus(peakList(analysis_.localMaximus()), peakList(analysis_.holdedMaximus()),
+                         peakList(analysis_.holdedMinimus()), levels.dba, levels.dbb, levels.dbc, levels.dbz);
+}
+
+float UISpectrumView::aWeight(float frequencyHz)
+{
+    return Weighting::aWeight(frequencyHz);
+}
+
+float UISpectrumView::bWeight(float frequencyHz)
+{
+    return Weighting::bWeight(frequencyHz);
+}
+
+float UISpectrumView::cWeight(float frequencyHz)
+{
+    return Weighting::cWeight(frequencyHz);
+}
+
+float UISpectrumView::zWeight(float frequencyHz)
+{
+    return Weighting::zWeight(frequencyHz);
+}
+
+QList<float> UISpectrumView::processData(const QList<float>& bins) const
+{
+    return analysis_.processData(bins);
+}
+
+void UISpectrumView::processAndSendFullOctaveOutput(const QList<float>& bins)
+{
+    const QList<float> levels = SpectrumAnalysis::fullOctaveLevels(bins);
+    MaximusDelegate* delegate = liveDelegate();
+    if (delegate && levels.size() == SpectrumAnalysis::kFullOctaveBands)
+        delegate->setFullOctaveOutput(levels);
+}
+
+QList<Octave> UISpectrumView::getCurrentOctaves() const
+{
+    return analysis_.getCurrentOctaves();
+}
+
+QVariantMap UISpectrumView::getLocalMaximumOf(const QList<float>& values) const
+{
+    const auto peak = analysis_.getLocalMaximumOf(values.constData(), size_t(values.size()));
+    return peak ? peak->toDictionary() : QVariantMap{};
+}
+
+QVariantMap UISpectrumView::getDictionaryFromVolume(float volume, float frequency)
+{
+    return SpectrumAnalysis::getDictionaryFromVolume(volume, frequency);
+}
+
+void UISpectrumView::resetMaxMinData()
+{
+    analysis_.resetMaxMinData();
+}
+
+void UISpectrumView::setHoldMaximum(bool hold)
+{
+    analysis_.setHoldMaximum(hold);
+}
+
+void UISpectrumView::setHoldMinimum(bool hold)
+{
+    analysis_.setHoldMinimum(hold);
+}
+
+bool UISpectrumView::isHoldMaximum() const
+{
+    return analysis_.isHoldMaximum();
+}
+
+bool UISpectrumView::isHoldMinimum() const
+{
+    return analysis_.isHoldMinimum();
+}
+
+QList<float> UISpectrumView::getFftArray() const
+{
+    return QList<float>(analysis_.fftData().begin(), analysis_.fftData().end());
+}
+
+// ---- settings ----
+
+void UISpectrumView::setMathParams(MathParams params)
+{
+    if (!MathParams::isSupportedFrameSize(params.frameSize)) {
+        qCCritical(lcSpectrumView, "FFT size %d refused: only powers of two from %d to %d; keeping %d",
+                   params.frameSize, MathParams::kMinFrameSize, MathParams::kMaxFrameSize, mathParams_.frameSize);
+        return;
+    }
+    mathParams_ = params;
+    const bool captureWasRunning = audioController_->isIOUnitRunning();
+    audioController_->stopIOUnit();
+    audioController_->setMathParams(params);
+    audioController_->reinitIOUnit();
+    if (captureWasRunning)
+        audioController_->startIOUnit();
+}
+
+void UISpectrumView::setScaleType(int scaleType)
+{
+    analysis_.setScaleType(scaleType);
+}
+
+void UISpectrumView::setCurrentCalibration(std::shared_ptr<Calibration> calibration)
+{
+    analysis_.setCurrentCalibration(std::move(calibration));
+}
+
+const std::shared_ptr<Calibration>& UISpectrumView::currentCalibration() const
+{
+    return analysis_.currentCalibration();
+}
+
+void UISpectrumView::setMaximusDelegate(MaximusDelegate* delegate)
+{
+    maximusDelegate_ = delegate;
+    maximusDelegateObject_ = dynamic_cast<QObject*>(delegate);
+    maximusDelegateIsObject_ = !maximusDelegateObject_.isNull();
+}
+
+MaximusDelegate* UISpectrumView::maximusDelegate() const
+{
+    return liveDelegate();
+}
+
+MaximusDelegate* UISpectrumView::liveDelegate() const
+{
+    if (maximusDelegateIsObject_ && maximusDelegateObject_.isNull())
+        return nullptr;  // the delegate object was destroyed
+    return maximusDelegate_;
+}
+
+void UISpectrumView::setStopAllActions(bool stop)
+{
+    stopAllActions_ = stop;
+    audioController_->setStopAllActions(stop);
+}
+
+// ---- capture and the display tick timer ----
+
+void UISpectrumView::startAnimation()
+{
+    stopAnimation();
+    animationTimer_.start(std::max(1, int(std::lround(animationInterval_ * 1000.0))));
+    audioController_->startIOUnit();
+}
+
+void UISpectrumView::stopAnimation()
+{
+    animationTimer_.stop();
+    audioController_->stopIOUnit();
+}
+
+void UISpectrumView::pauseAnimation()
+{
+    stopAnimation();
+}
+
+void UISpectrumView::setAnimationInterval(double seconds)
+{
+    animationInterval_ = seconds;
+    if (animationTimer_.isActive())
+        startAnimation();
+}
+
+void UISpectrumView::startFileRecord(const QString& cafPath)
+{
+    audioController_->startFileRecord(cafPath);
+}
+
+void UISpectrumView::stopFileRecord()
+{
+    audioController_->stopFileRecord();
+}
+
+void UISpectrumView::pauseFileRecord()
+{
+    audioController_->pauseFileRecord();
+}
