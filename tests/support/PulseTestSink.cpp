@@ -159,6 +159,7 @@ std::vector<float> PulseTestSink::sine(double frequencyHz, double amplitude, siz
 
 PrivatePulseServer::PrivatePulseServer()
     : folder_(QDir::tempPath() + QStringLiteral("/pulse-%1").arg(QCoreApplication::applicationPid()))
+    , address_(QStringLiteral("unix:") + folder_ + QStringLiteral("/native"))  // the script's socket
 {
 }
 
@@ -175,10 +176,7 @@ bool PrivatePulseServer::start()
         qWarning().noquote() << "pulse-test-server failed:" << script.readAllStandardError();
         return false;
     }
-    const QString exports = QString::fromUtf8(script.readAllStandardOutput());
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("PULSE_SERVER=(\\S+)")).match(exports);
-    address_ = match.captured(1);
-    return match.hasMatch();
+    return QString::fromUtf8(script.readAllStandardOutput()).contains(QStringLiteral("PULSE_SERVER=") + address_);
 }
 
 void PrivatePulseServer::stop()

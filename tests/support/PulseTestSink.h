@@ -95,7 +95,7 @@ public:
     /// Starts the daemon (again); answers false (with the script's output logged) on failure.
     bool start();
     void stop();
-    /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native".
+    /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native"; known before start().
     QString address() const { return address_; }
 
 private:

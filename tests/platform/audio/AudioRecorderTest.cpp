@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/AudioSession.h"
+#include "support/AudioTestFiles.h"
+#include "support/LogCapture.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+using namespace TestSupport;
+
+namespace {
+
+class AudioRecorderTest : public testing::Test {
+protected:
+    bool prepareSineInput(double amplitude)
+    {
+        if (!sink_.isReady() || !sink_.playLooped(PulseTestSink::sine(1000, amplitude, 441)))
+            return false;
+        AudioSession::sharedInstance().setPreferredInput(sink_.monitorSourceName());
+        return AudioSession::sharedInstance().setActive(true);
+    }
+
+    static QString path(const QString& name) { return QDir::tempPath() + QLatin1Char('/') + name; }
+
+    /// Records about `frames` frames and stops; answers the frames written.
+    static uint64_t recordFrames(AudioRecorder& recorder, uint64_t frames)
+    {
+        EXPECT_TRUE(recorder.record());
+        EXPECT_TRUE(waitUntil([&] { return recorder.framesWritten() >= frames; }));
+        recorder.stop();
+        return recorder.framesWritten();
+    }
+
+    PulseTestSink sink_{QStringLiteral("recorder")};
+};
+
+TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFile)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(prepareSineInput(0.25));
+    auto recorder = AudioRecorder::create(path(QStringLiteral("record.caf")), {AudioRecorder::Format::MPEG4AAC, 44100, 2});
+    ASSERT_TRUE(recorder);
+    const uint64_t written = recordFrames(*recorder, 44100);
+
+    const DecodedFile decoded = decodeFile(recorder->path());
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.format.codecName, QStringLiteral("aac"));
+    EXPECT_EQ(decoded.format.sampleRate, 44100);
+    EXPECT_EQ(decoded.format.channels, 2);
+    EXPECT_GE(decoded.frames(), written);
+    EXPECT_LE(decoded.frames(), written + 2 * 1024);
+    const size_t middle = size_t(written / 2);
+    EXPECT_NEAR(powerDb(decoded.left, middle - 8820, middle + 8820), sinePowerDb(0.25), 0.5);
+    EXPECT_NEAR(powerDb(decoded.right, middle - 8820, middle + 8820), sinePowerDb(0.25), 0.5);
+}
+
+TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(prepareSineInput(0.25));
+    auto recorder = AudioRecorder::create(path(QStringLiteral("record.wav")), {AudioRecorder::Format::LinearPCM, 44100, 2});
+    ASSERT_TRUE(recorder);
+    const uint64_t written = recordFrames(*recorder, 22050);
+
+    const DecodedFile decoded = decodeFile(recorder->path());
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.format.codecName, QStringLiteral("pcm_s16le"));
+    EXPECT_EQ(decoded.format.channels, 2);
+    EXPECT_EQ(decoded.frames(), written);
+    EXPECT_NEAR(powerDb(decoded.left, size_t(written / 2), size_t(written)), sinePowerDb(0.25), 0.05);
+}
+
+TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(prepareSineInput(0.5));
+    auto recorder = AudioRecorder::create(path(QStringLiteral("meter.caf")), {});
+    ASSERT_TRUE(recorder);
+    EXPECT_EQ(recorder->averagePower(), AudioRecorder::kMeterFloorDb);
+    ASSERT_TRUE(recorder->record());
+
+    // Each metering interval ends with updateMeters(); the meter follows the input once the
+    // new level has come through the server.
+    const auto meterReaches = [&](float expected) {
+        return waitUntil([&] {
+            spin(50);
+            recorder->updateMeters();
+            return std::abs(recorder->averagePower() - expected) < 0.2f;
+        });
+    };
+    EXPECT_TRUE(meterReaches(float(sinePowerDb(0.5)))) << recorder->averagePower();
+    ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    EXPECT_TRUE(meterReaches(float(sinePowerDb(0.05)))) << recorder->averagePower();
+
+    recorder->pause();
+    spin(200);
+    recorder->updateMeters();  // may still take what was on its way
+    const float paused = recorder->averagePower();
+    spin(200);
+    recorder->updateMeters();
+    EXPECT_EQ(recorder->averagePower(), paused) << "an interval without audio keeps the last level";
+
+    sink_.stop();
+    ASSERT_TRUE(recorder->record());
+    EXPECT_TRUE(meterReaches(AudioRecorder::kMeterFloorDb)) << "digital silence reads the floor";
+}
+
+TEST_F(AudioRecorderTest, IsNotMadeForAFileItCannotCreate)
+{
+    LogCapture log;
+    EXPECT_FALSE(AudioRecorder::create(path(QStringLiteral("no/such/folder/x.wav")), {AudioRecorder::Format::LinearPCM}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Cannot write the audio file")));
+}
+
+TEST_F(AudioRecorderTest, DoesNotRecordWithoutRecordPermission)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(prepareSineInput(0.5));
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    auto recorder = AudioRecorder::create(path(QStringLiteral("denied.caf")), {});
+    ASSERT_TRUE(recorder);
+    EXPECT_FALSE(recorder->record());
+    EXPECT_FALSE(recorder->isRecording());
+    spin(200);
+    EXPECT_EQ(recorder->framesWritten(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+using namespace TestSupport;
+
+namespace {
+
+/// Points the audio layer at another server for one test.
+class ServerAddress {
+public:
+    explicit ServerAddress(const QString& address)
+        : previous_(qgetenv("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", address.toUtf8());
+    }
+    ~ServerAddress() { qputenv("PULSE_SERVER", previous_); }
+
+private:
+    QByteArray previous_;
+};
+
+/// Counts the posts of one notification.
+class PostCounter {
+public:
+    explicit PostCounter(const QString& name)
+    {
+        token_ = NotificationCenter::defaultCenter().addObserver(nullptr, name, [this](const Notification&) { ++count; });
+    }
+    ~PostCounter() { NotificationCenter::defaultCenter().removeObserver(token_); }
+    int count = 0;
+
+private:
+    NotificationCenter::Token token_;
+};
+
+TEST(AudioSession, RecordPermissionIsGrantedUntilADenialIsStored)
+{
+    AudioSession& session = AudioSession::sharedInstance();
+    EXPECT_EQ(session.recordPermission(), AudioSession::RecordPermission::Granted);
+    session.setRecordPermission(AudioSession::RecordPermission::Denied);
+    EXPECT_EQ(session.recordPermission(), AudioSession::RecordPermission::Denied);
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("denied"));
+    session.setRecordPermission(AudioSession::RecordPermission::Granted);
+    EXPECT_EQ(session.recordPermission(), AudioSession::RecordPermission::Granted);
+}
+
+TEST(AudioSession, AnswersTheRecordPermissionLaterOnTheMainQueue)
+{
+    for (const bool granted : {true, false}) {
+        AudioSession& session = AudioSession::sharedInstance();
+        session.setRecordPermission(granted ? AudioSession::RecordPermission::Granted : AudioSession::RecordPermission::Denied);
+        std::optional<bool> answer;
+        session.requestRecordPermission([&](bool allowed) { answer = allowed; });
+        EXPECT_FALSE(answer.has_value()) << "answered inline";
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, granted);
+    }
+}
+
+TEST(AudioSession, PreferredSliceFollowsTheIOBufferDuration)
+{
+    struct Case {
+        double seconds;
+        uint32_t frames;
+    };
+    AudioSession& session = AudioSession::sharedInstance();
+    for (const Case& c : {Case{0.005, 220}, Case{0.01, 441}, Case{0.0001, 4}, Case{1e-9, 1}}) {
+        session.setPreferredIOBufferDuration(c.seconds);
+        EXPECT_EQ(session.preferredSliceFrames(), c.frames) << c.seconds;
+    }
+    LogCapture log;
+    session.setPreferredIOBufferDuration(0);
+    EXPECT_EQ(session.preferredSliceFrames(), 1u) << "a zero duration was taken";
+    EXPECT_TRUE(log.contains(QStringLiteral("Refused a preferred I/O buffer duration")));
+}
+
+TEST(AudioSession, ActivatingWithoutAServerSaysNoInputIsAvailable)
+{
+    ServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
+    LogCapture log;
+    AudioSession& session = AudioSession::sharedInstance();
+    EXPECT_FALSE(session.setActive(true));
+    EXPECT_TRUE(session.isActive());
+    EXPECT_FALSE(session.isServerAvailable());
+    EXPECT_TRUE(log.contains(QStringLiteral("no input is available")));
+}
+
+TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    ServerAddress address(server.address());
+    PostCounter resets(AudioSession::MediaServicesWereResetNotification);
+    AudioSession& session = AudioSession::sharedInstance();
+    ASSERT_TRUE(session.setActive(true));
+
+    server.stop();
+    ASSERT_TRUE(waitUntil([&] { return !session.isServerAvailable(); }));
+    spin(3 * AudioSession::kMonitorIntervalMs);
+    EXPECT_EQ(resets.count, 0) << "reset posted while the server was away";
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    EXPECT_EQ(resets.count, 1);
+    EXPECT_TRUE(session.isServerAvailable());
+}
+
+TEST(AudioSession, PostsMediaServicesWereResetWhenAServerAnswersForTheFirstTime)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ServerAddress address(server.address());  // not started yet: the address is known ahead
+    PostCounter resets(AudioSession::MediaServicesWereResetNotification);
+    AudioSession& session = AudioSession::sharedInstance();
+    EXPECT_FALSE(session.setActive(true));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    EXPECT_TRUE(session.isServerAvailable());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/FilePlaybackStream.h"
+#include "support/AudioTestFiles.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+using namespace TestSupport;
+
+namespace {
+
+constexpr size_t kFileFrames = 22050;
+
+/// Left-channel samples the receiver saw, in storage made beforehand.
+struct PlayedLog {
+    std::vector<float> left = std::vector<float>(2 * kFileFrames);
+    size_t frames = 0;
+    uint32_t largestSlice = 0;
+
+    void take(const AudioSlice& slice)
+    {
+        largestSlice = std::max(largestSlice, slice.frameCount);
+        for (uint32_t i = 0; i < slice.frameCount && frames < left.size(); ++i)
+            left[frames++] = slice.samples[size_t(i) * slice.channelCount];
+    }
+};
+
+class FilePlaybackStreamTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (size_t n = 0; n < kFileFrames; ++n)
+            samples_.push_back(float(n % 1000) / 1000.0f - 0.5f);
+        ASSERT_TRUE(writeWavFile(path_, samples_, 1));
+    }
+
+    std::unique_ptr<FilePlaybackStream> open(PlayedLog& log)
+    {
+        return FilePlaybackStream::open(path_, 220, [&log](const AudioSlice& slice) { log.take(slice); });
+    }
+
+    const QString path_ = QDir::tempPath() + QStringLiteral("/played.wav");
+    std::vector<float> samples_;
+};
+
+TEST_F(FilePlaybackStreamTest, HandsEveryFrameOfTheFileToTheReceiverThenMarksTheEnd)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(AudioSession::sharedInstance().setActive(true));
+    PlayedLog log;
+    auto stream = open(log);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->totalFrames(), kFileFrames);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(waitUntil([&] { return stream->endReached(); }));
+    stream->stop();
+    EXPECT_EQ(stream->positionFrames(), kFileFrames);
+    ASSERT_EQ(log.frames, kFileFrames) << "only the file's frames reach the receiver";
+    EXPECT_LE(log.largestSlice, 220u);
+    for (size_t n = 0; n < kFileFrames; ++n)
+        ASSERT_NEAR(log.left[n], samples_[n], 1.0 / 32767) << "frame " << n;
+}
+
+TEST_F(FilePlaybackStreamTest, StartsFromTheSetPosition)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(AudioSession::sharedInstance().setActive(true));
+    PlayedLog log;
+    auto stream = open(log);
+    ASSERT_TRUE(stream);
+    stream->setPositionFrames(15000);
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(waitUntil([&] { return stream->endReached(); }));
+    stream->stop();
+    ASSERT_EQ(log.frames, kFileFrames - 15000);
+    EXPECT_NEAR(log.left[0], samples_[15000], 1.0 / 32767);
+}
+
+TEST(FilePlaybackStream, IsNotMadeForAnUnreadableFile)
+{
+    EXPECT_FALSE(FilePlaybackStream::open(QDir::tempPath() + QStringLiteral("/missing.caf"), 220, [](const AudioSlice&) {}));
+}
+
+}  // namespace
