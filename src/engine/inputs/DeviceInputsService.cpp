@@ -1,0 +1,260 @@
+#include "engine/inputs/DeviceInputsService.h"
+
+#include <QMutex>
+
+#include "engine/inputs/InputsLog.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/routes/AudioRouteSession.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/SharedInstances.h"
+#include "profiles/InputProfilesService.h"
+
+namespace {
+
+QMutex sharedMutex;
+std::unique_ptr<DeviceInputsService> sharedInstance;
+
+std::function<bool()>& featureSwitch()
+{
+    static std::function<bool()> isOn;
+    return isOn;
+}
+
+std::function<void(const QString&)>& informationPresenter()
+{
+    static std::function<void(const QString&)> presenter;
+    return presenter;
+}
+
+bool micProfilesLogicEnabled()
+{
+    return !featureSwitch() || featureSwitch()();
+}
+
+bool isExternalType(const QString& type)
+{
+    return type == AudioSessionPortType::BluetoothLE || type == AudioSessionPortType::HeadsetMic
+        || type == AudioSessionPortType::BluetoothHFP || type == AudioSessionPortType::USBAudio;
+}
+
+// A new profile can be made for wired inputs and for Bluetooth headsets other than AirPods,
+// which have predefined profiles.
+bool isSelectable(const AudioSessionPortDescription& port)
+{
+    if (port.portType == AudioSessionPortType::HeadsetMic || port.portType == AudioSessionPortType::USBAudio)
+        return true;
+    return AudioSessionPortType::isBluetooth(port.portType)
+        && !port.portName.toLower().contains(QLatin1String("airpods"));
+}
+
+QList<std::shared_ptr<DeviceInputDescription>> describePorts(const std::function<bool(const AudioSessionPortDescription&)>& wanted)
+{
+    QList<std::shared_ptr<DeviceInputDescription>> descriptions;
+    for (const AudioSessionPortDescription& port : AudioRouteSession::shared()->availableInputs()) {
+        if (wanted(port))
+            descriptions.append(DeviceInputDescription::initWithPort(port));
+    }
+    return descriptions;
+}
+
+// The console line of each route-change reason.
+QString reasonLine(std::optional<uint> reason)
+{
+    switch (reason.value_or(5)) {
+    case AudioSession::ReasonUnknown:
+        return QStringLiteral("unknown");
+    case AudioSession::NewDeviceAvailable:
+        return QStringLiteral("headphone plugged in");
+    case AudioSession::OldDeviceUnavailable:
+        return QStringLiteral("headphone pulled out");
+    case AudioSession::CategoryChange:
+        return QStringLiteral("categoryChange");
+    case AudioSession::Override:
+        return QStringLiteral("override");
+    case AudioSession::WakeFromSleep:
+        return QStringLiteral("wakeFromSleep");
+    case AudioSession::NoSuitableRouteForCategory:
+        return QStringLiteral("noSuitableRouteForCategory");
+    case AudioSession::RouteConfigurationChange:
+        return QStringLiteral("routeConfigurationChange");
+    default:
+        return QStringLiteral("default");
+    }
+}
+
+std::optional<uint> reasonOf(const Notification& notification)
+{
+    const QVariant value = notification.userInfo.value(AudioSession::RouteChangeReasonKey);
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toUInt();
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+DeviceInputsService& DeviceInputsService::sharedService()
+{
+    QMutexLocker lock(&sharedMutex);
+    if (!sharedInstance) {
+        sharedInstance.reset(new DeviceInputsService);
+        SharedInstances::registerReset([] {
+            std::unique_ptr<DeviceInputsService> dropped;  // destroyed after the lock is released
+            QMutexLocker lock(&sharedMutex);
+            dropped.swap(sharedInstance);
+        });
+    }
+    return *sharedInstance;
+}
+
+void DeviceInputsService::setFeatureSwitch(std::function<bool()> micProfilesLogicEnabled)
+{
+    featureSwitch() = std::move(micProfilesLogicEnabled);
+}
+
+void DeviceInputsService::setInformationPresenter(std::function<void(const QString&)> presenter)
+{
+    informationPresenter() = std::move(presenter);
+}
+
+DeviceInputsService::DeviceInputsService()
+{
+    if (!micProfilesLogicEnabled())
+        return;
+    // Route changes are handled on the main thread whatever thread posts them, so the lists
+    // screens read are never replaced under them.
+    routeObservation_ = NotificationCenter::defaultCenter().addObserver(
+        nullptr, AudioSession::RouteChangeNotification,
+        [](const Notification& notification) { DeviceInputsService::sharedService().audioRouteDidChange(notification); },
+        NotificationCenter::Delivery::MainQueue);
+}
+
+DeviceInputsService::~DeviceInputsService()
+{
+    if (routeObservation_)
+        NotificationCenter::defaultCenter().removeObserver(routeObservation_);
+}
+
+void DeviceInputsService::setPreferredInput(const AudioSessionPortDescription& port)
+{
+    qCInfo(lcInputs).noquote() << "override input to" << port.portName;
+    QString error;
+    if (!AudioRouteSession::shared()->setPreferredInput(port, &error)) {
+        qCWarning(lcInputs).noquote() << error;
+        return;
+    }
+    currentDevice_ = DeviceInputDescription::initWithPort(port);
+}
+
+void DeviceInputsService::updateExternalInputs()
+{
+    connectedExternalInputs_ = describePorts([](const auto& port) { return isExternalType(port.portType); });
+}
+
+bool DeviceInputsService::checkCurrentInputsForExternalMic()
+{
+    if (!micProfilesLogicEnabled() || connectedExternalInputs_.isEmpty())
+        return false;
+    const std::shared_ptr<DeviceInputDescription> input = connectedExternalInputs_.last();
+    MainQueue::async([input] {
+        NotificationCenter::defaultCenter().post(NewExternalInputNotification, {},
+                                                 {{ExternalInputKey, QVariant::fromValue(input)}});
+    });
+    return true;
+}
+
+QList<std::shared_ptr<DeviceInputDescription>> DeviceInputsService::builtInInputs() const
+{
+    return describePorts([](const auto& port) { return port.portType == AudioSessionPortType::BuiltInMic; });
+}
+
+std::shared_ptr<DeviceInputDescription> DeviceInputsService::defaultBuiltInInput() const
+{
+    const AudioSessionPortDescription* first = nullptr;
+    const QList<AudioSessionPortDescription> ports = AudioRouteSession::shared()->availableInputs();
+    for (const AudioSessionPortDescription& port : ports) {
+        if (port.portType != AudioSessionPortType::BuiltInMic)
+            continue;
+        const bool hasBottomSource = std::any_of(port.dataSources.begin(), port.dataSources.end(), [](const auto& s) {
+            return s.orientation == AudioSessionOrientation::Bottom;
+        });
+        if (hasBottomSource)
+            return DeviceInputDescription::initWithPort(port);
+        if (!first)
+            first = &port;
+    }
+    return first ? DeviceInputDescription::initWithPort(*first) : nullptr;
+}
+
+QList<std::shared_ptr<DeviceInputDescription>> DeviceInputsService::selectableInputs() const
+{
+    QList<std::shared_ptr<DeviceInputDescription>> inputs;
+    for (const AudioSessionPortDescription& port : AudioRouteSession::shared()->availableInputs()) {
+        if (!isSelectable(port))
+            continue;
+        if (port.dataSources.isEmpty()) {
+            inputs.append(std::make_shared<DeviceInputDescription>(port.UID, port.portName, port.portType));
+            continue;
+        }
+        for (const AudioSessionDataSourceDescription& source : port.dataSources)
+            inputs.append(std::make_shared<DeviceInputDescription>(port.UID, port.portName, port.portType,
+                                                                   source.dataSourceName, source.dataSourceID,
+                                                                   source.orientation));
+    }
+    return inputs;
+}
+
+void DeviceInputsService::audioRouteDidChange(const Notification& notification)
+{
+    const std::optional<uint> reason = reasonOf(notification);
+    updateExternalInputs();
+    switch (reason.value_or(AudioSession::ReasonUnknown)) {
+    case AudioSession::NewDeviceAvailable:
+        qCInfo(lcInputs).noquote() << reasonLine(reason);
+        checkCurrentInputsForExternalMic();
+        return;
+    case AudioSession::OldDeviceUnavailable:
+        handleDeviceUnavailable();
+        break;
+    case AudioSession::CategoryChange:
+        handleCategoryChange();
+        break;
+    default:
+        break;
+    }
+    qCInfo(lcInputs).noquote() << reasonLine(reason);
+}
+
+void DeviceInputsService::handleDeviceUnavailable()
+{
+    InputProfilesService& profiles = InputProfilesService::sharedService();
+    const std::shared_ptr<InputProfile> profile = profiles.defaultConnectedProfile();
+    if (!profile)
+        return;
+    profiles.enableProfile(profile, QStringLiteral("on_route_disconnect"));
+    const QString message = Localization::localizedString(QStringLiteral("mic_profile.default_enabled"));
+    if (informationPresenter())
+        informationPresenter()(message);
+    else
+        qCInfo(lcInputs).noquote() << message;
+}
+
+void DeviceInputsService::handleCategoryChange()
+{
+    if (InputProfilesService::sharedService().ignoreProfiles() || !currentDevice_)
+        return;
+    const QList<AudioSessionPortDescription> route = AudioRouteSession::shared()->currentRouteInputs();
+    if (route.isEmpty())
+        return;
+    // The port name is compared with the display name: a built-in input with a data source,
+    // whose display name is composed, never matches and is simply preferred again.
+    const AudioSessionPortDescription& firstInput = route.first();
+    if (firstInput.portName != currentDevice_->displayName() || firstInput.portType != currentDevice_->portType())
+        currentDevice_->selectCurrentSource();
+}

@@ -1,0 +1,3 @@
+#include "engine/inputs/InputsLog.h"
+
+Q_LOGGING_CATEGORY(lcInputs, "sonarium.inputs")

@@ -1,0 +1,72 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/routes/AudioSessionPortDescription.h"
+
+// How PulseAudio sources become audio-session inputs. Pure functions over plain copies of what
+// the server reports, so the rules can be tested without a server. Any thread.
+//
+// Rules, first match wins:
+// - A monitor of a sound card's sink is what the machine plays, not an input: left out.
+// - Bluetooth sources take their type from the Bluetooth profile (A2DP, LE audio, else
+//   hands-free).
+// - "device.bus" "usb": USB audio.
+// - A source on no sound card (a virtual source, the monitor of a virtual sink) comes from
+//   outside the machine like a cable: a wired input.
+// - A sound card's source is the built-in microphone; its headset ports become a separate
+//   headset-microphone input (present while the jack reports them available).
+// - Where a source offers two or more usable ports, they are the input's data sources.
+namespace PulseRouteMapping {
+
+struct SourcePort {
+    QString name;
+    QString description;
+    bool headset = false;      // a headset (microphone and earphones) jack
+    bool unavailable = false;  // the jack reports nothing plugged in
+};
+
+struct Source {
+    quint32 index = 0;
+    QString name;
+    QString description;
+    bool onSoundCard = false;
+    bool monitor = false;
+    /// The few properties the rules read ("device.bus", "device.api", "bluetooth.protocol",
+    /// "api.bluez5.profile").
+    QMap<QString, QString> properties;
+    QList<SourcePort> ports;
+    QString activePort;
+};
+
+/// One input and how to reach it on the server.
+struct Input {
+    AudioSessionPortDescription port;
+    QString sourceName;
+    /// The source port that carries this input; empty when the source has no ports.
+    QString sourcePort;
+    /// The source port behind each data source.
+    QHash<qint64, QString> dataSourcePorts;
+};
+
+/// The inputs of `sources`, in the order given.
+QList<Input> inputsFromSources(const QList<Source>& sources);
+
+/// The input that records when `sourceName` is used: the one carried by the source's active
+/// port, else the source's first input; nullptr when the source offers none.
+const Input* inputOfSource(const QList<Input>& inputs, const QString& sourceName, const QString& activePort);
+
+/// The route-change reasons that lead from one list of inputs to the next, in posting order:
+/// OldDeviceUnavailable when an input went away, NewDeviceAvailable when one came, else
+/// RouteConfigurationChange when anything else about the inputs or the input in use
+/// (`routeBefore`, `routeAfter`: its UID) changed; nothing when all is the same.
+QList<AudioSession::RouteChangeReason> routeChangeReasons(const QList<Input>& before, const QString& routeBefore, const QList<Input>& after,
+                               const QString& routeAfter);
+
+/// The data-source identifier of a source port: a hash of its name, stable across runs.
+qint64 dataSourceID(const QString& sourcePortName);
+
+}  // namespace PulseRouteMapping

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "ScriptedRouteSession.h"
+#include "engine/inputs/DeviceInputsService.h"
+#include "platform/foundation/Localization.h"
+#include "profiles/InputProfilesService.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Description = std::shared_ptr<DeviceInputDescription>;
+
+QStringList portIds(const QList<Description>& inputs)
+{
+    QStringList ids;
+    for (const auto& input : inputs)
+        ids.append(input->portId());
+    return ids;
+}
+
+// A profile service with one default profile (or none) that records what it is asked.
+class RecordingProfilesService : public InputProfilesService {
+public:
+    struct Profile : InputProfile {};
+    std::shared_ptr<InputProfile> defaultProfile = std::make_shared<Profile>();
+    bool ignore = false;
+    QList<std::pair<std::shared_ptr<InputProfile>, QString>> enabled;
+    QStringList* events = nullptr;
+
+    void setIgnoreProfiles(bool value) override { ignore = value; }
+    bool ignoreProfiles() const override { return ignore; }
+    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return defaultProfile; }
+    void enableProfile(const std::shared_ptr<InputProfile>& profile, const QString& source) override
+    {
+        enabled.append({profile, source});
+        if (events)
+            events->append(QStringLiteral("enable ") + source);
+    }
+};
+
+class InputTracking : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AudioRouteSession::setShared(session);
+        InputProfilesService::registerService(profiles);
+        NotificationCenter::defaultCenter().addObserver(
+            nullptr, DeviceInputsService::NewExternalInputNotification, [this](const Notification& note) {
+                announced.append(note.userInfo.value(DeviceInputsService::ExternalInputKey).value<Description>());
+            });
+        DeviceInputsService::setInformationPresenter([this](const QString& text) { events.append("show " + text); });
+    }
+    void TearDown() override
+    {
+        DeviceInputsService::setInformationPresenter({});
+        DeviceInputsService::setFeatureSwitch({});
+    }
+
+    DeviceInputsService& service() { return DeviceInputsService::sharedService(); }
+
+    std::shared_ptr<ScriptedRouteSession> session = std::make_shared<ScriptedRouteSession>();
+    std::shared_ptr<RecordingProfilesService> profiles = std::make_shared<RecordingProfilesService>();
+    QList<Description> announced;
+    QStringList events;
+};
+
+// --- lists ---------------------------------------------------------------------------------------
+
+TEST_F(InputTracking, ExternalInputsAreHeadsetUsbAndBluetoothHandsFreeOrLeInSessionOrder)
+{
+    session->inputs = {Ports::port("le", "Buds", AudioSessionPortType::BluetoothLE), Ports::phoneMicrophone(),
+                       Ports::port("a2dp", "Speaker", AudioSessionPortType::BluetoothA2DP), Ports::headset(),
+                       Ports::port("usb", "USB Mic", AudioSessionPortType::USBAudio), Ports::airPodsPro(),
+                       Ports::port("line", "Line In", "LineIn")};
+    service().updateExternalInputs();
+    EXPECT_EQ(portIds(service().connectedExternalInputs()),
+              (QStringList{"le", "Wired Headset", "usb", Ports::airPodsPro().UID}));
+
+    session->inputs.clear();
+    service().updateExternalInputs();
+    EXPECT_TRUE(service().connectedExternalInputs().isEmpty());
+}
+
+TEST_F(InputTracking, SelectableInputsOfferOneEntryPerDataSourceAndLeaveOutAirPodsAndBuiltIn)
+{
+    session->inputs = {
+        Ports::phoneMicrophone(),
+        Ports::port("usb", "USB Interface", AudioSessionPortType::USBAudio,
+                    {Ports::source(11, "Input 1"), Ports::source(12, "Input 2"),
+                     Ports::source(13, "Front", AudioSessionOrientation::Front)}),
+        Ports::airPodsPro(), Ports::port("pods", "AirPods", AudioSessionPortType::BluetoothA2DP),
+        Ports::port("sony", "Sony WH", AudioSessionPortType::BluetoothA2DP), Ports::headset(),
+        Ports::port("jabra", "Jabra", AudioSessionPortType::BluetoothHFP)};
+    const QList<Description> inputs = service().selectableInputs();
+    EXPECT_EQ(portIds(inputs), (QStringList{"usb", "usb", "usb", "sony", "Wired Headset", "jabra"}));
+    EXPECT_EQ(inputs[0]->dataSourceId(), 11);
+    EXPECT_EQ(inputs[1]->dataSourceName(), "Input 2");
+    EXPECT_EQ(inputs[2]->dataSourceOrientation(), AudioSessionOrientation::Front);
+    EXPECT_FALSE(inputs[3]->dataSourceName());
+}
+
+TEST_F(InputTracking, DefaultBuiltInInputIsThePortWithABottomMicrophone)
+{
+    AudioSessionPortDescription noBottom = Ports::port("first", "Front Array", AudioSessionPortType::BuiltInMic,
+                                                       {Ports::source(5, "Front", AudioSessionOrientation::Front)}, 5);
+    session->inputs = {Ports::headset(), noBottom, Ports::phoneMicrophone()};
+    EXPECT_EQ(portIds(service().builtInInputs()), (QStringList{"first", "Built-In Microphone"}));
+
+    const Description chosen = service().defaultBuiltInInput();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->portId(), "Built-In Microphone");
+    // Described with the port's selected data source, not necessarily the bottom one.
+    EXPECT_EQ(chosen->dataSourceName(), "Front");
+
+    session->inputs = {Ports::headset(), noBottom};
+    ASSERT_TRUE(service().defaultBuiltInInput());
+    EXPECT_EQ(service().defaultBuiltInInput()->portId(), "first");
+
+    session->inputs = {Ports::headset()};
+    EXPECT_FALSE(service().defaultBuiltInInput());
+    EXPECT_TRUE(service().builtInInputs().isEmpty());
+}
+
+// --- preferred input -----------------------------------------------------------------------------
+
+TEST_F(InputTracking, PreferredInputBecomesTheCurrentDeviceWithItsPreferredDataSource)
+{
+    AudioSessionPortDescription mic = Ports::phoneMicrophone();
+    mic.preferredDataSourceID = 3;
+    LogCapture log("sonarium.inputs");
+    service().setPreferredInput(mic);
+    EXPECT_TRUE(log.contains("override input to iPhone Microphone"));
+    ASSERT_TRUE(service().currentDevice());
+    EXPECT_EQ(service().currentDevice()->dataSourceName(), "Back");
+}
+
+TEST_F(InputTracking, RefusedPreferredInputLeavesTheCurrentDevice)
+{
+    service().setPreferredInput(Ports::headset());
+    session->refusedPorts.insert("usb");
+    LogCapture log("sonarium.inputs");
+    service().setPreferredInput(Ports::port("usb", "USB Mic", AudioSessionPortType::USBAudio));
+    EXPECT_TRUE(log.contains("refused usb"));
+    ASSERT_TRUE(service().currentDevice());
+    EXPECT_EQ(service().currentDevice()->portId(), "Wired Headset");
+}
+
+// --- route changes -------------------------------------------------------------------------------
+
+TEST_F(InputTracking, NewDeviceIsAnnouncedOnTheMainThreadWithTheLastExternalInput)
+{
+    service();
+    session->inputs = {Ports::phoneMicrophone(), Ports::headset(), Ports::airPodsPro()};
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_FALSE(session->readOffMainThread) << "the route change was handled off the main thread";
+    EXPECT_EQ(announced.first()->portId(), Ports::airPodsPro().UID);
+    EXPECT_EQ(portIds(service().connectedExternalInputs()), (QStringList{"Wired Headset", Ports::airPodsPro().UID}));
+    // AirPods are connected, but no new profile is offered for them.
+    EXPECT_FALSE(portIds(service().selectableInputs()).contains(Ports::airPodsPro().UID));
+    EXPECT_EQ(log.lines(), QStringList{"headphone plugged in"});
+}
+
+TEST_F(InputTracking, NewDeviceWithoutExternalInputsAnnouncesNothing)
+{
+    service();
+    session->inputs = {Ports::phoneMicrophone()};
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    TestSupport::spin(100);
+    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_FALSE(service().checkCurrentInputsForExternalMic());
+}
+
+TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageThenLogs)
+{
+    service();
+    profiles->events = &events;
+    session->inputs = {Ports::phoneMicrophone()};
+    service().setConnectedExternalInputs({DeviceInputDescription::initWithPort(Ports::headset())});
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
+    EXPECT_FALSE(session->readOffMainThread);
+    ASSERT_EQ(profiles->enabled.size(), 1);
+    EXPECT_EQ(profiles->enabled.first().first, profiles->defaultProfile);
+    const QString message = Localization::localizedString("mic_profile.default_enabled");
+    EXPECT_NE(message, "mic_profile.default_enabled") << "the message has no English text";
+    EXPECT_EQ(events, (QStringList{"enable on_route_disconnect", "show " + message}));
+    EXPECT_TRUE(service().connectedExternalInputs().isEmpty());
+}
+
+TEST_F(InputTracking, VanishedDeviceWithoutDefaultProfileOnlyLogs)
+{
+    service();
+    profiles->defaultProfile = nullptr;
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
+    EXPECT_TRUE(profiles->enabled.isEmpty());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+struct CategoryCase {
+    const char* name;
+    bool ignoreProfiles;
+    Description current;
+    QList<AudioSessionPortDescription> route;
+    bool selectsAgain;
+};
+
+class CategoryChange : public InputTracking, public testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(CategoryChange, PrefersTheCurrentInputAgainWhenTheRouteMovedAway)
+{
+    const CategoryCase& c = GetParam();
+    service();
+    profiles->ignore = c.ignoreProfiles;
+    service().setCurrentDevice(c.current);
+    session->inputs = {Ports::phoneMicrophone(), Ports::headset()};
+    session->route = c.route;
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::CategoryChange);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("categoryChange"); }));
+    EXPECT_EQ(!session->preferredInputs.isEmpty(), c.selectsAgain);
+}
+
+const Description kCurrentHeadset = DeviceInputDescription::initWithPort(Ports::headset());
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, CategoryChange,
+    testing::Values(
+        CategoryCase{"RouteOnTheCurrentInput", false, kCurrentHeadset, {Ports::headset()}, false},
+        CategoryCase{"RouteOnAnotherInput", false, kCurrentHeadset, {Ports::phoneMicrophone()}, true},
+        CategoryCase{"SameNameOtherType", false, kCurrentHeadset,
+                     {Ports::port("x", "Headset Microphone", AudioSessionPortType::USBAudio)}, true},
+        // Its display name is composed, so it never equals the route's port name.
+        CategoryCase{"BuiltInWithDataSourceAlwaysAgain", false,
+                     DeviceInputDescription::initWithPort(Ports::phoneMicrophone()), {Ports::phoneMicrophone()}, true},
+        CategoryCase{"ProfilesIgnored", true, kCurrentHeadset, {Ports::phoneMicrophone()}, false},
+        CategoryCase{"NoCurrentDevice", false, nullptr, {Ports::phoneMicrophone()}, false},
+        CategoryCase{"NoRouteInput", false, kCurrentHeadset, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReasonLineCase {
+    const char* name;
+    QVariantMap userInfo;
+    QString line;
+};
+
+class RouteChangeLine : public InputTracking, public testing::WithParamInterface<ReasonLineCase> {};
+
+TEST_P(RouteChangeLine, NamesTheReasonAndRebuildsTheList)
+{
+    service();
+    session->inputs = {Ports::headset()};
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postFromOwnThread(GetParam().userInfo);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !log.lines().isEmpty(); }));
+    EXPECT_EQ(log.lines(), QStringList{GetParam().line});
+    EXPECT_EQ(portIds(service().connectedExternalInputs()), QStringList{"Wired Headset"});
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+const QString kReasonKey = AudioSession::RouteChangeReasonKey;
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, RouteChangeLine,
+    testing::Values(ReasonLineCase{"Missing", {}, "default"},
+                    ReasonLineCase{"NotAnInteger", {{kReasonKey, "1"}}, "default"},
+                    ReasonLineCase{"Unknown", {{kReasonKey, 0u}}, "unknown"},
+                    ReasonLineCase{"Override", {{kReasonKey, 4u}}, "override"},
+                    ReasonLineCase{"Five", {{kReasonKey, 5u}}, "default"},
+                    ReasonLineCase{"WakeFromSleep", {{kReasonKey, 6u}}, "wakeFromSleep"},
+                    ReasonLineCase{"NoSuitableRoute", {{kReasonKey, 7u}}, "noSuitableRouteForCategory"},
+                    ReasonLineCase{"RouteConfiguration", {{kReasonKey, 8u}}, "routeConfigurationChange"},
+                    ReasonLineCase{"AboveEight", {{kReasonKey, 9u}}, "default"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTracking, WithTheFeatureOffRoutesAreNotWatchedAndNothingIsAnnounced)
+{
+    DeviceInputsService::setFeatureSwitch([] { return false; });
+    session->inputs = {Ports::headset()};
+    LogCapture log("sonarium.inputs");
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    service();
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    TestSupport::spin(100);
+    EXPECT_TRUE(log.lines().isEmpty());
+    service().updateExternalInputs();
+    EXPECT_FALSE(service().checkCurrentInputsForExternalMic());
+    TestSupport::spin(50);
+    EXPECT_TRUE(announced.isEmpty());
+}
+
+}  // namespace
