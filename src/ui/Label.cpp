@@ -205,14 +205,15 @@ void Label::drawText(QPainter& painter, const QRectF& textRect) const
         layOut(document, content_, textRect.width() / scale);
     }
     painter.save();
-    painter.setClipRect(textRect);
+    // Glyphs may reach past a tight text rectangle (negative line spacing); the label's bounds
+    // are the limit.
+    painter.setClipRect(rect());
     painter.translate(textRect.topLeft());
     const double drawnHeight = heightOfLines(document, numberOfLines_) * scale;
     painter.translate(0, std::max(0.0, (textRect.height() - drawnHeight) / 2));
     painter.scale(scale, scale);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, textColor_.resolved());
-    context.clip = QRectF(0, 0, textRect.width() / scale, textRect.height() / scale);
     document.documentLayout()->draw(&painter, context);
     painter.restore();
 }

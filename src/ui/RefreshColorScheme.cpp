@@ -16,6 +16,8 @@ void applyBackground(QWidget* widget, const PaletteColor& color)
     const QColor resolved = color.resolved();
     widget->setAutoFillBackground(resolved.isValid());
     if (resolved.isValid()) {
+        // Children inherit their parent's background role (a button's is Button): fill with ours.
+        widget->setBackgroundRole(QPalette::Window);
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, resolved);
         widget->setPalette(palette);

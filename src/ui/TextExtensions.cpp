@@ -27,22 +27,37 @@ double controlY(double y, double midY)
 
 }  // namespace
 
-QPainterPath quadCurvedPathWithPoints(const QVector<QPointF>& points)
+QPainterPath QuadCurvePath::toPainterPath() const
 {
     QPainterPath path;
+    if (!start)
+        return path;
+    path.moveTo(*start);
+    for (const Segment& segment : segments) {
+        if (segment.isLine)
+            path.lineTo(segment.end);
+        else
+            path.quadTo(segment.control, segment.end);
+    }
+    return path;
+}
+
+QuadCurvePath quadCurvedPathWithPoints(const QVector<QPointF>& points)
+{
+    QuadCurvePath path;
     if (points.isEmpty())
         return path;
-    path.moveTo(points.first());
+    path.start = points.first();
     if (points.size() == 2) {
-        path.lineTo(points[1]);
+        path.segments.push_back({true, {}, points[1]});
         return path;
     }
     for (int i = 1; i < points.size(); ++i) {
         const QPointF p = points[i - 1];
         const QPointF q = points[i];
         const QPointF m = (p + q) * 0.5;
-        path.quadTo(QPointF((p.x() + m.x()) * 0.5, controlY(p.y(), m.y())), m);
-        path.quadTo(QPointF((q.x() + m.x()) * 0.5, controlY(q.y(), m.y())), q);
+        path.segments.push_back({false, QPointF((p.x() + m.x()) * 0.5, controlY(p.y(), m.y())), m});
+        path.segments.push_back({false, QPointF((q.x() + m.x()) * 0.5, controlY(q.y(), m.y())), q});
     }
     return path;
 }

@@ -11,10 +11,8 @@ void TopAlignedLabel::drawTextInRect(QPainter& painter, const QRectF& rect)
         HTStyledLabel::drawTextInRect(painter, rect);
         return;
     }
-    TextAttributes fontOnly;
-    fontOnly.font = font();
-    const double height = measureText(AttributedString(text(), fontOnly), font(),
-                                      {double(width()), std::numeric_limits<double>::max()})
+    // Measured with the text's own paragraph styles, so line spacing is not cut off.
+    const double height = measureText(attributedText(), font(), {double(width()), std::numeric_limits<double>::max()})
                               .height();
     HTStyledLabel::drawTextInRect(painter, QRectF(0, 0, std::ceil(float(width())), std::ceil(float(height))));
 }
