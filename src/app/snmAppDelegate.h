@@ -6,10 +6,9 @@
 
 #include "app/LaunchServices.h"
 #include "platform/application/Application.h"
+#include "platform/views/ViewController.h"
 #include "platform/watch/WatchSession.h"
-
-class ViewController;
-class Window;
+#include "platform/views/Window.h"
 
 /// The application delegate: runs the launch sequence in its fixed order, follows the
 /// application's lifecycle (stopping and resuming measurement and spectrum drawing) and answers

@@ -3,7 +3,7 @@
 #include "app/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenState.h"
-#include "meter/Readings.h"
+#include "meter/MeterReadings.h"
 #include "meter/gauges/ElapsedTime.h"
 #include "records/snmRecordsDataManager.h"
 
@@ -20,15 +20,15 @@ void MainViewControllerPresenter::saveInBackground(const QDateTime& start)
 
     const QDateTime saveDate = MainScreenState::now();
     const double length = start.msecsTo(saveDate) / 1000.0;
-    snmRecordsDataManager::sharedInstance().addItem({
-        readings.value(Readings::kPeak),
-        readings.value(Readings::kMax),
-        readings.value(Readings::kAvg),
+    snmRecordsDataManager::sharedInstance().addItem(QVariantList{
+        readings.value(MeterReadings::kPeak),
+        readings.value(MeterReadings::kMax),
+        readings.value(MeterReadings::kAvg),
         start,
         stringFromTimeInterval(length),
         recorder.currentRecordName(),
         saveDate,
-        readings.value(Readings::kMin),
+        readings.value(MeterReadings::kMin),
     });
     snmEventTracer::addEvent(QStringLiteral("Record_saved_background"));
 }

@@ -18,7 +18,7 @@
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
-#include "meter/Readings.h"
+#include "meter/MeterReadings.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/Localization.h"
@@ -365,7 +365,7 @@ void snmMainViewController::measureDB()
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
         gauge->sendMeasurements(readings, elapsed);
 
-    const int level = int(std::max<qint64>(0, Readings::wholeValue(readings, Readings::kPeak).value_or(0)));
+    const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
     updateCaption(level);
     updateLowLevelPrompt(level);
 }

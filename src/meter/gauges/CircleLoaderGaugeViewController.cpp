@@ -1,7 +1,7 @@
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 
 #include "app/DeviceProfile.h"
-#include "meter/Readings.h"
+#include "meter/MeterReadings.h"
 #include "meter/gauges/CircleLoaderGaugeView.h"
 #include "meter/gauges/ElapsedTime.h"
 #include "meter/gauges/SSCircleLoaderView.h"
@@ -180,7 +180,7 @@ void CircleLoaderGaugeViewController::setupWeighting(const QString& weighting)
 bool CircleLoaderGaugeViewController::showReading(const QVariantMap& readings, const QString& key, Label* label,
                                                   const QString& accessibilityKey, int* value)
 {
-    const std::optional<qint64> whole = Readings::wholeValue(readings, key);
+    const std::optional<qint64> whole = MeterReadings::wholeValue(readings, key);
     if (!whole)
         return false;
     const QString text = QString::number(*whole);
@@ -193,12 +193,12 @@ bool CircleLoaderGaugeViewController::showReading(const QVariantMap& readings, c
 
 void CircleLoaderGaugeViewController::sendMeasurements(const QVariantMap& readings, double timeStamp)
 {
-    showReading(readings, Readings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
-    showReading(readings, Readings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
+    showReading(readings, MeterReadings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
+    showReading(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
     int peak = 0;
-    if (showReading(readings, Readings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
+    if (showReading(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
         circleLoaderView()->updateDbStrokeEnd(std::max(peak, 0) / kFullScaleDb);
-    showReading(readings, Readings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
+    showReading(readings, MeterReadings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
     const QString time = formatElapsedTime(timeStamp);
     lblTime()->setText(time);
     lblTime()->setAccessibleName(Localization::localizedString(QStringLiteral("main_screen.gauge.default.time")) +

@@ -1,9 +1,9 @@
-#include "meter/Readings.h"
+#include "meter/MeterReadings.h"
 
 #include <cmath>
 #include <limits>
 
-std::optional<qint64> Readings::wholeValue(const QVariantMap& readings, const QString& key)
+std::optional<qint64> MeterReadings::wholeValue(const QVariantMap& readings, const QString& key)
 {
     const auto it = readings.constFind(key);
     if (it == readings.constEnd())
