@@ -4,6 +4,7 @@
 
 #include "app/AppStartup.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 
 #include <QLoggingCategory>
 
+#include "app/DeviceProfile.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
@@ -31,7 +32,9 @@
 #include "platform/views/Window.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/StyledViews.h"
 #include "ui/PBAppearance.h"
 
 Q_LOGGING_CATEGORY(lcMainScreen, "sonarium.main")

@@ -17,7 +17,6 @@
 #include "spectrum/SpectrumBasePopupDataManager.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
-#include "platform/views/View.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
@@ -182,8 +181,9 @@ void snmMainViewController::showSpectrum()
     MainScreenState& state = MainScreenState::shared();
     const MainScreenLayoutConstants c = MainScreenLayout::constants(DeviceProfile::current());
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    View::removeFromSuperview(&spectrum);
-    View::addSubview(s->btnStopStart, &spectrum);
+    spectrum.setParent(s->btnStopStart);
+    spectrum.show();
+    spectrum.raise();
     // The strip runs a few points below its host's bottom edge.
     const int extension = int(c.stripExtension);
     spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + extension);
@@ -194,7 +194,9 @@ void snmMainViewController::showSpectrum()
 
 void snmMainViewController::hideSpectrum()
 {
-    View::removeFromSuperview(&snmSpectrum::sharedInstance());
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.hide();
+    spectrum.setParent(nullptr);
 }
 
 void snmMainViewController::showInfoAboutdBChart()

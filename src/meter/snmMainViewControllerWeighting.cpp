@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
 #include "ui/Label.h"
+#include "ui/StyledViews.h"
 
 namespace {
 const QString kWeightingKey = QStringLiteral("weighting");

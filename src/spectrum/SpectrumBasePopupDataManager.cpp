@@ -1,6 +1,7 @@
 #include "spectrum/SpectrumBasePopupDataManager.h"
 
 #include "app/DeviceProfile.h"
+#include "content/NewFeatureBadgeView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/OptionListFont.h"
 #include "ui/ColorPalette.h"

@@ -1,6 +1,7 @@
 #include "spectrum/SpectrumSizePopupDataManagers.h"
 
 #include "app/DeviceProfile.h"
+#include "content/NewFeatureBadgeView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/OptionListFont.h"
