@@ -5,10 +5,19 @@
 #include "app/DeviceProfile.h"
 #include "app/snmNavigationTabBar.h"
 #include "content/NewFeatureBadgeView.h"
+#include "engine/spectrum/snmSpectrum.h"
 #include "meter/MainScreenButton.h"
 #include "ui/StyledViews.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+
+SpectrumStripHost::~SpectrumStripHost()
+{
+    if (auto* spectrum = findChild<snmSpectrum*>(QString(), Qt::FindDirectChildrenOnly)) {
+        spectrum->hide();
+        spectrum->setParent(nullptr);
+    }
+}
 
 MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
 {
@@ -31,7 +40,7 @@ MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
     ivTooLoud->hide();
     soundLevelFeatureBadge = new AnimatedNewFeatureBadgeView(this);
 
-    btnStopStart = new QWidget(this);
+    btnStopStart = new SpectrumStripHost(this);
     btnPlay = new MainScreenButton(this);
     btnRecords = new MainScreenButton(this);
     btnSaveRecord = new MainScreenButton(this);

@@ -10,6 +10,15 @@ class PBStyledView;
 class Label;
 class snmNavigationTabBar;
 
+/// The host of the live spectrum strip. The shared spectrum lives for the whole process, so the
+/// host hands it back (without a parent) instead of destroying it with itself.
+class SpectrumStripHost : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    ~SpectrumStripHost() override;
+};
+
 /// The scene of the main screen, built in code: the dark top area with the gauge, the weighting
 /// box and the caption box under it, the live spectrum strip, the button block (records, the
 /// big start/stop button, save, microphone profiles and the noise report) and the bottom tab
@@ -40,7 +49,7 @@ public:
     ImageView* ivTooLoud;
     AnimatedNewFeatureBadgeView* weightingFeatureBadge;
     AnimatedNewFeatureBadgeView* soundLevelFeatureBadge;
-    QWidget* btnStopStart;
+    SpectrumStripHost* btnStopStart;
     MainScreenButton* btnPlay;
     MainScreenButton* btnRecords;
     MainScreenButton* btnSaveRecord;

@@ -84,6 +84,9 @@ void snmMainViewController::setupUI()
     btnNoiseReport()->setEnabled(false);
     btnProfiles()->setImages(MeterImages::named(QStringLiteral("profilesBtn"), buttonImageSize(btnProfiles())));
     btnNoiseReport()->setImages(MeterImages::named(QStringLiteral("noiseReportBtn"), buttonImageSize(btnNoiseReport())));
+    // These two pictures have no light variant: they take the scheme's text colour.
+    btnProfiles()->setTintColor(ColorPalette::detailsText());
+    btnNoiseReport()->setTintColor(ColorPalette::detailsText());
 
     setPlayButtonSelected(UserDefaults::standard().stringForKey(QStringLiteral("runAtStartup")) == QLatin1String("YES"));
     connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);

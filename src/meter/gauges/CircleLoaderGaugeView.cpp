@@ -84,14 +84,20 @@ void CircleLoaderGaugeView::layoutSubviews()
     const int circleWidth = std::max(0, w - left - int(lcCircleViewRightPadding.constant()));
     circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
 
+    // The current level is centred in the circle; the weighting sits just above its digits and
+    // the time just below them, both inside the circle.
     const int centreY = circleTop + circleHeight / 2 + int(lcBigValueInCenter.constant());
     const int radius = int(circleHeight * 0.4);
-    const int centerHeight = lineHeight(lblCenter);
+    const QFontMetrics centreMetrics(lblCenter->font());
+    const int centerHeight = centreMetrics.height();
     const int innerWidth = std::max(0, 2 * radius - 20);
     const int innerLeft = left + circleWidth / 2 - innerWidth / 2;
-    lblCenter->setGeometry(innerLeft, centreY - centerHeight / 2, innerWidth, centerHeight);
+    const int centerTop = centreY - centerHeight / 2;
+    lblCenter->setGeometry(innerLeft, centerTop, innerWidth, centerHeight);
+    const int baseline = centerTop + centreMetrics.ascent();
+    const int digitsTop = baseline - centreMetrics.capHeight();
     const int centreTitleHeight = lineHeight(lblCenterTitle);
-    lblCenterTitle->setGeometry(innerLeft, centreY - centerHeight / 2 - centreTitleHeight, innerWidth, centreTitleHeight);
+    lblCenterTitle->setGeometry(innerLeft, digitsTop - centreTitleHeight - 2, innerWidth, centreTitleHeight);
     const int timeHeight = lineHeight(lblTime);
-    lblTime->setGeometry(innerLeft, centreY + centerHeight / 2 + timeHeight / 3, innerWidth, timeHeight);
+    lblTime->setGeometry(innerLeft, baseline + 4, innerWidth, timeHeight);
 }

@@ -34,7 +34,7 @@ public:
 
     LayoutConstraint lcBigValueInCenter{this, 0};
     LayoutConstraint lcBetweenTopAndMaxAvg{this, 10};
-    LayoutConstraint lcCircleViewTopIndent{this, 4};
+    LayoutConstraint lcCircleViewTopIndent{this, -10};
     LayoutConstraint lcCircleViewBottomIndent{this, 40};
     LayoutConstraint lcCircleViewLeftPadding{this, 0};
     LayoutConstraint lcCircleViewRightPadding{this, 0};

@@ -3,6 +3,7 @@
 
 #include "engine/WeakDelegate.h"
 #include "meter/GaugeViewControllerProtocol.h"
+#include "meter/LayoutConstraint.h"
 #include "platform/views/ViewController.h"
 
 class CircleLoaderGaugeView;
