@@ -78,6 +78,9 @@ ViewController* snmMainViewController::startMainViewControllerAnimated(bool anim
         qCCritical(lcMainScreen) << "The main screen cannot be started: no \"Main\" storyboard or no screen in front";
         return navigation;
     }
+    // The window owns the main stack from the start: it outlives the splash that presents it.
+    if (Window* window = Window::keyWindow())
+        navigation->setParent(window);
     navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     navigation->setTransitioningDelegate(std::move(transitioningDelegate));
     QPointer<ViewController> guard(navigation);

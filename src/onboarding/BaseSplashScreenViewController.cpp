@@ -8,6 +8,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/NavigationController.h"
 
 BaseSplashScreenViewController::BaseSplashScreenViewController(QObject* parent) : ViewController(parent) {}
 
@@ -121,7 +122,13 @@ void BaseSplashScreenViewController::startMainScreen()
     // The main screen comes in with the platform's presentation animation.
     ViewController* mainScreen = snmMainViewController::startMainViewControllerAnimated(false, nullptr);
     if (snmDeepLinkParser_) {
-        if (auto* linked = dynamic_cast<snmDeepLinkedViewController*>(mainScreen))
+        // The main navigation stack goes back to its root, the main screen, which takes it.
+        ViewController* receiver = mainScreen;
+        if (auto* stack = dynamic_cast<NavigationController*>(mainScreen)) {
+            stack->popToRootViewControllerAnimated(false);
+            receiver = stack->topViewController();
+        }
+        if (auto* linked = dynamic_cast<snmDeepLinkedViewController*>(receiver))
             linked->setDeepLinkParser(snmDeepLinkParser_);
         snmDeepLinkParser_.reset();
     }
