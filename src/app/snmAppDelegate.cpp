@@ -106,6 +106,7 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
     if (window_ && splashScreen) {
         window_->setRootViewController(splashScreen);
         window_->makeKeyAndVisible();
+        window_->activateWindow();  // a launched application comes to the front
     } else {
         qCCritical(lcAppDelegate) << "No window or no launch splash: nothing to show";
     }

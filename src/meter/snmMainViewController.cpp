@@ -55,6 +55,20 @@ ViewController* frontViewController()
     Window* window = Window::keyWindow();
     return window ? window->frontViewController() : nullptr;
 }
+
+/// The screen in front as the user sees it: the front presented screen, and inside navigation
+/// stacks their top screen.
+ViewController* currentViewController()
+{
+    ViewController* screen = frontViewController();
+    while (auto* stack = dynamic_cast<NavigationController*>(screen)) {
+        ViewController* top = stack->topViewController();
+        if (!top)
+            break;
+        screen = top->presentedViewController() ? top->presentedViewController() : top;
+    }
+    return screen;
+}
 }  // namespace
 
 snmMainViewController::snmMainViewController(QObject* parent) : ViewController(parent) {}
@@ -86,8 +100,16 @@ ViewController* snmMainViewController::startMainViewControllerAnimated(bool anim
     QPointer<ViewController> guard(navigation);
     presenter->presentViewController(navigation, true, [guard] {
         MainQueue::after(kRootDelayMs, [guard] {
-            if (guard && Window::keyWindow())
-                Window::keyWindow()->setRootViewController(guard);
+            Window* window = Window::keyWindow();
+            if (!guard || !window)
+                return;
+            QPointer<ViewController> splash = window->rootViewController();
+            window->setRootViewController(guard);
+            // The splash leaves for good: its view goes now, so that ending the splash's
+            // presentation cannot bring the view back as a window of its own (which would take the
+            // focus from this window).
+            if (splash && splash != guard && splash->isViewLoaded())
+                delete splash->view();
         });
     });
     return navigation;
@@ -431,7 +453,7 @@ void snmMainViewController::startProcessingIfNeeded()
     const int selected = navigationTabBar()->selectedItemType();
     if (selected == 2)
         snmRecorder::sharedInstance().startRecording();
-    if (selected == 0 && frontViewController() == this && runAtStartup()) {
+    if (selected == 0 && currentViewController() == this && runAtStartup()) {
         startRecording();
         setupPlayMode();
     }

@@ -1,6 +1,7 @@
 #include "platform/application/Application.h"
 
 #include <QEvent>
+#include <QTimer>
 
 #include <memory>
 
@@ -51,13 +52,25 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         case QEvent::WindowStateChange:
         case QEvent::WindowActivate:
         case QEvent::WindowDeactivate:
-            followWindowState();
+            scheduleWindowStateCheck();
             break;
         default:
             break;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Application::scheduleWindowStateCheck()
+{
+    if (windowCheckScheduled_)
+        return;
+    windowCheckScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        windowCheckScheduled_ = false;
+        if (window_)
+            followWindowState();
+    });
 }
 
 void Application::followWindowState()

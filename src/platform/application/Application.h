@@ -22,6 +22,8 @@ public:
 /// (minimised or hidden = background, shown without focus = inactive, focused = active), the
 /// icon badge number, the idle-timer switch and the remote-control switch.
 ///
+/// The window's condition is read a moment after it changes (after the pending window events),
+/// so focus that leaves and comes back within one pass of the event loop is no transition.
 /// A change of state runs the platform's transitions in order, each with the state it leaves
 /// behind: active -> background is "will resign active" then "did enter background";
 /// background -> active is "will enter foreground" then "did become active". The application
@@ -68,10 +70,12 @@ protected:
 private:
     Application() = default;
     void followWindowState();
+    void scheduleWindowStateCheck();
 
     ApplicationState state_ = ApplicationState::Inactive;
     ApplicationDelegate* delegate_ = nullptr;
     QPointer<QWidget> window_;
+    bool windowCheckScheduled_ = false;
     int badgeNumber_ = 0;
     bool idleTimerDisabled_ = false;
     bool receivingRemoteControlEvents_ = false;

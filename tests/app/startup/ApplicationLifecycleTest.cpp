@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/application/Application.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -63,10 +64,11 @@ TEST(ApplicationWindowStateTest, FollowsTheWindowBeingHidden)
     window.activateWindow();
     Application& application = Application::shared();
     application.followWindow(&window);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return application.isActive(); }));
     RecordingLifecycle lifecycle;
     application.setDelegate(&lifecycle);
     window.hide();
-    EXPECT_EQ(application.applicationState(), ApplicationState::Background);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return application.applicationState() == ApplicationState::Background; }));
     EXPECT_TRUE(lifecycle.calls.endsWith(QStringLiteral("didEnterBackground")));
     application.setDelegate(nullptr);
 }
