@@ -40,9 +40,18 @@ void snmAnimateButtonView::loadContent()
     fill->setContentsMargins(0, 0, 0, 0);
     animationView_ = new LottieAnimationView(animationContainer_);
     fill->addWidget(animationView_);
+    refreshColorScheme();
     for (QWidget* child : {static_cast<QWidget*>(mainSubview_), animationContainer_, static_cast<QWidget*>(lblTitle_),
                            static_cast<QWidget*>(animationView_)})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void snmAnimateButtonView::refreshColorScheme()
+{
+    // The shipped animations are drawn in one colour: the title's until the card lights up red,
+    // white on the red.
+    animationView_->setTintColor(highlighted_ ? QColor(Qt::white) : lblTitle_->textColor().resolved());
+    View::refreshColorScheme();
 }
 
 void snmAnimateButtonView::setAnimationName(const QString& name)
@@ -56,6 +65,9 @@ void snmAnimateButtonView::playAnimation(std::function<void(bool finished)> comp
     if (animationView_->isAnimationPlaying())
         return;
     RefreshColorScheme::setBackgroundColor(mainSubview_, QColor::fromRgbF(0.79f, 0.22f, 0.28f, 1));
+    highlighted_ = true;
+    lblTitle_->setTextColor(QColor(Qt::white));
+    refreshColorScheme();
     animationView_->setLoopMode(LottieAnimationView::LoopMode::PlayOnce);
     animationView_->play(0, 1, [completion = std::move(completion)](bool finished) {
         qCInfo(lcAnimateButton) << (finished ? "Animation Complete" : "Animation cancelled");

@@ -29,6 +29,8 @@ public:
     /// finished. With no animation to play the completion runs at once with false.
     void playAnimation(std::function<void(bool finished)> completion);
 
+    void refreshColorScheme() override;
+
 signals:
     void tapped();
 
@@ -38,6 +40,7 @@ protected:
 
 private:
     void loadContent();
+    bool highlighted_ = false;
 
     QString animationName_;
     View* mainSubview_ = nullptr;

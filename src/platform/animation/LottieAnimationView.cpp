@@ -20,6 +20,12 @@ void LottieAnimationView::setAnimation(std::shared_ptr<LottieAnimation> animatio
     update();
 }
 
+void LottieAnimationView::setTintColor(const QColor& color)
+{
+    tint_ = color;
+    update();
+}
+
 void LottieAnimationView::setCurrentProgress(double progress)
 {
     progress_ = std::clamp(progress, 0.0, 1.0);
@@ -79,6 +85,11 @@ void LottieAnimationView::paintEvent(QPaintEvent*)
     const int frame = int(std::lround(progress_ * (animation_->totalFrames() - 1)));
     QImage image = animation_->renderFrame(frame, (fitted * ratio).toSize());
     image.setDevicePixelRatio(ratio);
+    if (tint_.isValid()) {
+        QPainter tinter(&image);
+        tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinter.fillRect(image.rect(), tint_);
+    }
     QPainter painter(this);
     painter.drawImage(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), image);
 }

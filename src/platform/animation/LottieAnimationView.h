@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,11 @@ public:
     double animationSpeed() const { return speed_; }
     void setAnimationSpeed(double speed) { speed_ = speed > 0 ? speed : 1; }
 
+    /// When set, every drawn pixel takes this colour (its alpha kept): one-colour animations then
+    /// follow the colour scheme.
+    QColor tintColor() const { return tint_; }
+    void setTintColor(const QColor& color);
+
     bool isAnimationPlaying() const { return timer_.isActive(); }
     double currentProgress() const { return progress_; }
     void setCurrentProgress(double progress);
@@ -51,6 +57,7 @@ private:
     double progress_ = 0;
     double from_ = 0;
     double to_ = 1;
+    QColor tint_;
     Completion completion_;
     QTimer timer_;
     QElapsedTimer clock_;

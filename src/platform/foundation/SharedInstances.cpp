@@ -1,8 +1,15 @@
 #include "platform/foundation/SharedInstances.h"
 
+#include <QMutex>
+
 #include <vector>
 
 namespace {
+QMutex& hooksMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
 std::vector<std::function<void()>>& hooks()
 {
     static std::vector<std::function<void()>> list;
@@ -12,13 +19,17 @@ std::vector<std::function<void()>>& hooks()
 
 void SharedInstances::registerReset(std::function<void()> reset)
 {
+    QMutexLocker lock(&hooksMutex());
     hooks().push_back(std::move(reset));
 }
 
 void SharedInstances::resetAllForTesting()
 {
-    auto list = std::move(hooks());
-    hooks().clear();
+    std::vector<std::function<void()>> list;
+    {
+        QMutexLocker lock(&hooksMutex());
+        list.swap(hooks());
+    }
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         (*it)();
 }

@@ -4,7 +4,7 @@
 // Registry of reset hooks for the process-wide shared instances (`sharedInstance()`,
 // `sharedService()`, ...). Each accessor registers a hook when it first creates its instance;
 // the test harness calls resetAllForTesting() after every test so no state leaks between tests.
-// Main thread only.
+// registerReset may be called from any thread; resetAllForTesting only from the main thread.
 namespace SharedInstances {
 
 /// Registers a hook that destroys or clears one shared instance.

@@ -252,6 +252,7 @@ void UserDefaults::scheduleFlush()
 
 bool UserDefaults::synchronize()
 {
+    QMutexLocker writeLock(&writeMutex_);
     QVariantMap snapshot;
     {
         QMutexLocker lock(&mutex_);

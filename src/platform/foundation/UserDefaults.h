@@ -68,7 +68,8 @@ private:
     void scheduleFlush();
 
     const QString filePath_;
-    mutable QMutex mutex_;
+    mutable QMutex mutex_;  // guards values_, defaults_, dirty_
+    QMutex writeMutex_;     // serialises file writes so an older snapshot never lands last
     QVariantMap values_;
     QVariantMap defaults_;
     bool dirty_ = false;

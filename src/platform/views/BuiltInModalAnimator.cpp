@@ -1,7 +1,7 @@
 #include "platform/views/BuiltInModalAnimator.h"
 
 #include "platform/views/TransitionContext.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 
 double BuiltInModalAnimator::transitionDuration(const TransitionContext&) const
@@ -25,10 +25,10 @@ void BuiltInModalAnimator::animateTransition(TransitionContext& context)
     const QRect below = shown.translated(0, container->height());
     const bool cover = style_ == ModalTransitionStyle::CoverVertical;
     if (presenting_) {
-        View::addSubview(container, moving);
+        ViewTools::addSubview(container, moving);
         moving->setGeometry(cover ? below : shown);
         if (!cover)
-            View::setAlpha(moving, 0.0);
+            ViewTools::setAlpha(moving, 0.0);
     }
 
     QPointer<QWidget> guard(moving);
@@ -43,7 +43,7 @@ void BuiltInModalAnimator::animateTransition(TransitionContext& context)
         [&context, guard, cover](bool) {
             // A faded-out view gets its alpha back for the next time it is shown.
             if (guard && !cover)
-                View::setAlpha(guard, 1.0);
+                ViewTools::setAlpha(guard, 1.0);
             context.completeTransition(!context.transitionWasCancelled());
         });
 }

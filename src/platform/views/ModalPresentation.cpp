@@ -10,7 +10,7 @@
 #include "platform/views/ModalPresentationController.h"
 #include "platform/views/TransitionCoordinator.h"
 #include "platform/views/Transitioning.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 
@@ -90,7 +90,7 @@ ModalPresentation::~ModalPresentation()
 {
     if (container_) {
         if (presented_ && presented_->view_ && container_->isAncestorOf(presented_->view_))
-            View::removeFromSuperview(presented_->view_);
+            ViewTools::removeFromSuperview(presented_->view_);
         container_->hide();
         container_->deleteLater();
     }
@@ -192,7 +192,7 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
     setup.to = presented;
     setup.fromView = removesPresenter ? presenterView : nullptr;
     setup.toView = controller->presentedView();
-    setup.initialFromFrame = View::convertRect(presenterView->rect(), presenterView, container);
+    setup.initialFromFrame = ViewTools::convertRect(presenterView->rect(), presenterView, container);
     setup.finalFromFrame = setup.initialFromFrame;
     setup.finalToFrame = controller->frameOfPresentedViewInContainerView();
     setup.animated = animated;
@@ -210,7 +210,7 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
         },
         [=] {
             if (QWidget* view = controller->presentedView(); view && !container->isAncestorOf(view)) {
-                View::addSubview(container, view);
+                ViewTools::addSubview(container, view);
                 view->setGeometry(setup.finalToFrame);
             }
         },
@@ -305,10 +305,10 @@ void ModalPresentation::dismissAnimated(bool animated, std::function<void()> com
     setup.fromView = presentedView;
     setup.toView = removesPresenter ? presenterView : nullptr;
     if (presentedView)
-        setup.initialFromFrame = View::convertRect(presentedView->rect(), presentedView, container_);
+        setup.initialFromFrame = ViewTools::convertRect(presentedView->rect(), presentedView, container_);
     setup.finalFromFrame = setup.initialFromFrame;
     if (presenterView)
-        setup.initialToFrame = View::convertRect(presenterView->rect(), presenterView, container_);
+        setup.initialToFrame = ViewTools::convertRect(presenterView->rect(), presenterView, container_);
     setup.finalToFrame = setup.initialToFrame;
     setup.animated = animated;
 
@@ -425,7 +425,7 @@ void ModalPresentation::tearDown()
     auto self = shared_from_this();
     if (container_) {
         if (presented_ && presented_->view_ && container_->isAncestorOf(presented_->view_))
-            View::removeFromSuperview(presented_->view_);
+            ViewTools::removeFromSuperview(presented_->view_);
         container_->hide();
         container_->deleteLater();
         container_ = nullptr;

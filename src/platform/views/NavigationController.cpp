@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "platform/views/NavigationBar.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/Window.h"
 
@@ -72,7 +72,7 @@ void NavigationController::loadView()
     connect(bar_, &NavigationBar::backRequested, this, [this] { popViewControllerAnimated(true); });
     setView(root);
     if (ViewController* top = topViewController()) {
-        View::addSubview(content_, top->view());
+        ViewTools::addSubview(content_, top->view());
         navigationBarNeedsUpdate();
     }
 }
@@ -218,7 +218,7 @@ void NavigationController::transition(ViewController* from, Direction direction,
     const bool onScreen = state == AppearanceState::Appeared;
     if (to) {
         to->loadViewIfNeeded();
-        View::addSubview(content_, to->view());
+        ViewTools::addSubview(content_, to->view());
         to->view()->setGeometry(contentFrame());
     }
     if (from && (onScreen || state == AppearanceState::Appearing))
@@ -290,7 +290,7 @@ void NavigationController::detach(const QList<ViewController*>& leaving)
 {
     for (ViewController* controller : leaving) {
         if (controller->isViewLoaded() && content_ && content_->isAncestorOf(controller->view()))
-            View::removeFromSuperview(controller->view());
+            ViewTools::removeFromSuperview(controller->view());
         controller->removeFromParentViewController();
     }
 }

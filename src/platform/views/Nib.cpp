@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 
-#include "platform/foundation/SharedInstances.h"
+#include "platform/views/ProcessWide.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcViewController)
 
@@ -11,16 +11,8 @@ namespace {
 
 QHash<QString, Nib::ViewFactory>& factories()
 {
-    static QHash<QString, Nib::ViewFactory> nibs;
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        SharedInstances::registerReset([] {
-            nibs.clear();
-            resetRegistered = false;
-        });
-    }
-    return nibs;
+    static ProcessWide<QHash<QString, Nib::ViewFactory>> nibs;
+    return nibs.get();
 }
 
 }  // namespace

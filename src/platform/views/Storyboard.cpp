@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QLoggingCategory>
 
-#include "platform/foundation/SharedInstances.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/ProcessWide.h"
 #include "platform/views/ViewController.h"
 
 Q_DECLARE_LOGGING_CATEGORY(lcViewController)
@@ -24,16 +24,8 @@ struct StoryboardDefinition {
 
 QHash<QString, StoryboardDefinition>& registry()
 {
-    static QHash<QString, StoryboardDefinition> storyboards;
-    static bool resetRegistered = false;
-    if (!resetRegistered) {
-        resetRegistered = true;
-        SharedInstances::registerReset([] {
-            storyboards.clear();
-            resetRegistered = false;
-        });
-    }
-    return storyboards;
+    static ProcessWide<QHash<QString, StoryboardDefinition>> storyboards;
+    return storyboards.get();
 }
 
 QString segueKey(const QString& scene, const QString& segue)

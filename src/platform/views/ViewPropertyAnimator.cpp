@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 namespace {
 
@@ -63,10 +63,11 @@ QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
 
 void ViewPropertyAnimator::addPropertyTween(QWidget* view, int key, std::function<void(double)> apply)
 {
-    auto& owner = propertyOwners()[{view, key}];
-    if (owner && owner != this && owner->state() == State::Active)
-        owner->finishAnimation(Position::Current);
-    owner = this;
+    // Finishing the previous owner erases its entry, so look it up again afterwards.
+    const QPointer<ViewPropertyAnimator> previous = propertyOwners()[{view, key}];
+    if (previous && previous != this && previous->state() == State::Active)
+        previous->finishAnimation(Position::Current);
+    propertyOwners()[{view, key}] = this;
     tweens_.push_back(Tween{view, true, std::move(apply), view, key});
 }
 
@@ -82,11 +83,11 @@ void ViewPropertyAnimator::addFrameAnimation(QWidget* view, const QRect& frame)
 
 void ViewPropertyAnimator::addAlphaAnimation(QWidget* view, double alpha)
 {
-    const double from = View::alpha(view);
+    const double from = ViewTools::alpha(view);
     QPointer<QWidget> guard(view);
     addPropertyTween(view, AlphaKey, [guard, from, alpha](double p) {
         if (guard)
-            View::setAlpha(guard, from + (alpha - from) * p);
+            ViewTools::setAlpha(guard, from + (alpha - from) * p);
     });
 }
 
@@ -94,7 +95,7 @@ void ViewPropertyAnimator::addAnimation(std::function<void(double)> apply, QObje
 {
     tweens_.push_back(Tween{context, context != nullptr, std::move(apply), nullptr, 0});
     if (state_ == State::Active)
-        applyProgress();
+        tweens_.back().apply(progress_);
 }
 
 void ViewPropertyAnimator::addCompletion(Completion completion)
@@ -115,6 +116,7 @@ void ViewPropertyAnimator::startAnimationAfterDelay(double delay)
     if (state_ == State::Stopped)
         return;
     state_ = State::Active;
+    keepAlive_ = weak_from_this().lock();
     delayTimer_.start(static_cast<int>(delay * 1000));
 }
 
@@ -133,10 +135,11 @@ void ViewPropertyAnimator::continueAnimation(double durationFactor)
         return;
     state_ = State::Active;
     delayTimer_.stop();
+    keepAlive_ = weak_from_this().lock();
     fractionAtResume_ = fraction_;
+    progressAtResume_ = progress_;
     secondsToFinish_ = std::max(0.0, durationFactor * duration_);
     clock_.start();
-    applyProgress();
     timer_.start();
     if (secondsToFinish_ <= 0)
         tick();
@@ -148,7 +151,7 @@ void ViewPropertyAnimator::setFractionComplete(double fraction)
         return;
     state_ = State::Active;
     fraction_ = std::clamp(fraction, 0.0, 1.0);
-    applyProgress();
+    applyProgress(fraction_);
 }
 
 void ViewPropertyAnimator::tick()
@@ -158,14 +161,16 @@ void ViewPropertyAnimator::tick()
     const double elapsed = clock_.nsecsElapsed() / 1e9;
     const double done = secondsToFinish_ <= 0 ? 1.0 : std::min(1.0, elapsed / secondsToFinish_);
     fraction_ = fractionAtResume_ + (reversed_ ? -1 : 1) * span * done;
-    applyProgress();
+    // The rest of the way runs along the curve from wherever the tweens stand.
+    const double targetProgress = reversed_ ? 0.0 : 1.0;
+    applyProgress(progressAtResume_ + (targetProgress - progressAtResume_) * curve_(done));
     if (done >= 1.0)
         complete(reversed_ ? Position::Start : Position::End);
 }
 
-void ViewPropertyAnimator::applyProgress()
+void ViewPropertyAnimator::applyProgress(double progress)
 {
-    const double progress = curve_(fraction_);
+    progress_ = progress;
     for (auto& tween : tweens_) {
         if (tween.hasContext && !tween.context)
             continue;
@@ -179,7 +184,7 @@ void ViewPropertyAnimator::finishAnimation(Position position)
         return;
     if (position != Position::Current) {
         fraction_ = position == Position::End ? 1.0 : 0.0;
-        applyProgress();
+        applyProgress(fraction_);
     }
     complete(position);
 }
@@ -190,7 +195,9 @@ void ViewPropertyAnimator::complete(Position position)
     delayTimer_.stop();
     state_ = State::Stopped;
     releaseProperties();
-    // Completions may start new animations or delete this animator (deleteLater only).
+    // Completions may start new animations or delete this animator (deleteLater only); a
+    // self-held animator lets go of itself only once they have run.
+    auto self = std::move(keepAlive_);
     auto completions = std::move(completions_);
     completions_.clear();
     for (auto& completion : completions)

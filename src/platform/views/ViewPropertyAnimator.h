@@ -18,7 +18,9 @@ class QWidget;
 /// mechanism of the screen layer (plain view animations, transitions, interactive drags).
 ///
 /// Tweens capture their start value when added. Progress is the linear time fraction
-/// (`fractionComplete`, 0..1) passed through the timing curve. When the animation reaches its
+/// (`fractionComplete`, 0..1) passed through the timing curve. Scrubbing a paused animator moves
+/// its tweens linearly with the fraction (a finger drags at even speed); continuing from there
+/// runs the rest along the curve without a jump. When the animation reaches its
 /// end (or its start, when reversed) every completion runs once with that position; finishing
 /// it early runs them with the position it was finished at.
 ///
@@ -26,9 +28,12 @@ class QWidget;
 /// running animator of another owner animates finishes that animator where it stands
 /// (completions with Position::Current), so the newest animation of a property wins.
 ///
+/// A running animator held by a shared pointer keeps itself alive until it completes, so
+/// "make, start and forget" works as it does on the platform.
+///
 /// Main thread only. Nothing is drawn by the animator itself; views repaint as their properties
 /// change.
-class ViewPropertyAnimator : public QObject {
+class ViewPropertyAnimator : public QObject, public std::enable_shared_from_this<ViewPropertyAnimator> {
     Q_OBJECT
 public:
     enum class Position { End, Start, Current };
@@ -85,7 +90,7 @@ private:
     };
 
     void addPropertyTween(QWidget* view, int key, std::function<void(double)> apply);
-    void applyProgress();
+    void applyProgress(double progress);
     void tick();
     void complete(Position position);
     void releaseProperties();
@@ -100,6 +105,9 @@ private:
     QTimer timer_;
     QTimer delayTimer_;
     QElapsedTimer clock_;
+    std::shared_ptr<ViewPropertyAnimator> keepAlive_;
     double fractionAtResume_ = 0;
+    double progress_ = 0;  // what the tweens show, 0 (start values) to 1 (end values)
+    double progressAtResume_ = 0;
     double secondsToFinish_ = 0;
 };

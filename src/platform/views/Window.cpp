@@ -44,6 +44,11 @@ void Window::makeKeyAndVisible()
     }
 }
 
+ViewController* Window::rootViewController() const
+{
+    return root_;
+}
+
 void Window::setRootViewController(ViewController* controller)
 {
     if (root_ == controller)
@@ -81,6 +86,14 @@ void Window::setSafeAreaInsets(const QMargins& insets)
         return;
     safeAreaInsets_ = insets;
     emit safeAreaInsetsChanged();
+}
+
+void Window::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
+{
+    if (interfaceStyle_ == style)
+        return;
+    interfaceStyle_ = style;
+    emit userInterfaceStyleChanged();
 }
 
 ViewController* Window::frontViewController() const

@@ -6,6 +6,10 @@
 
 class ViewController;
 
+/// The light or dark look the window asks of the platform's own views (alerts, overlays);
+/// unspecified means dark here, the look of the application's default scheme.
+enum class UserInterfaceStyle { Unspecified = 0, Light = 1, Dark = 2 };
+
 /// The phone screen: a top-level widget holding the root screen's view, with the containers of
 /// modal presentations stacked above it. It has the device's safe-area insets and keeps the
 /// status-bar style of the screen in front. One window is the key window, the one alerts,
@@ -23,7 +27,7 @@ public:
     /// Makes this the key window, shows it, and lets the root screen appear.
     void makeKeyAndVisible();
 
-    ViewController* rootViewController() const { return root_; }
+    ViewController* rootViewController() const;
     /// Replaces the root screen; its view fills the window. The old root disappears and, when
     /// the window adopted it, is deleted.
     void setRootViewController(ViewController* controller);
@@ -37,6 +41,11 @@ public:
     int statusBarStyle() const { return statusBarStyle_; }
     void setNeedsStatusBarAppearanceUpdate();
 
+    UserInterfaceStyle overrideUserInterfaceStyle() const { return interfaceStyle_; }
+    void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
+    /// True unless the window asks for the light look.
+    bool isDarkInterface() const { return interfaceStyle_ != UserInterfaceStyle::Light; }
+
     /// The screen in front, where presentations stack (the top-most presented one or the root).
     ViewController* frontViewController() const;
 
@@ -46,6 +55,7 @@ public:
 signals:
     void safeAreaInsetsChanged();
     void statusBarStyleChanged(int style);
+    void userInterfaceStyleChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,4 +66,5 @@ private:
     QList<QPointer<QWidget>> containers_;
     QMargins safeAreaInsets_;
     int statusBarStyle_ = 0;
+    UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::Unspecified;
 };

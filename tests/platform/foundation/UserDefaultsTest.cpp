@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -147,6 +148,35 @@ TEST(StandardUserDefaults, LivesInTheApplicationDataFolder)
     EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(QFile::exists(UserDefaults::standard().filePath()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserDefaultsConcurrency, ConcurrentWritersAndSynchronizeLeaveTheNewestValuesOnDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/store.plist";
+    {
+        UserDefaults store(path);
+        std::vector<std::unique_ptr<QThread>> writers;
+        for (int t = 0; t < 4; ++t) {
+            writers.emplace_back(QThread::create([&store, t] {
+                for (int i = 0; i <= 50; ++i) {
+                    store.setInteger(i, QString("writer%1").arg(t));
+                    store.synchronize();
+                }
+            }));
+            writers.back()->start();
+        }
+        for (auto& w : writers)
+            w->wait();
+        ASSERT_TRUE(store.synchronize());
+    }
+    UserDefaults relaunched(path);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(relaunched.integerForKey(QString("writer%1").arg(t)), 50);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "MouseDriver.h"
+#include "support/MouseDriver.h"
 #include "support/TestSupport.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/PanGestureRecognizer.h"

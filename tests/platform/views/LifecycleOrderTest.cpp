@@ -7,7 +7,7 @@
 #include "RecordingController.h"
 #include "support/TestSupport.h"
 #include "platform/views/NavigationController.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 
 namespace {
@@ -118,7 +118,7 @@ const std::vector<OrderCase>& orderCases()
          [](Stage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
-             View::addSubview(s.a->view(), child->view());
+             ViewTools::addSubview(s.a->view(), child->view());
              child->didMoveToParentViewController(s.a);
          },
          {"C.willMoveToParent", "C.viewDidLoad", "C.viewWillAppear", "C.viewDidAppear", "C.didMoveToParent"}},
@@ -126,7 +126,7 @@ const std::vector<OrderCase>& orderCases()
          [](Stage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
-             View::addSubview(s.a->view(), child->view());
+             ViewTools::addSubview(s.a->view(), child->view());
              child->didMoveToParentViewController(s.a);
          },
          [](Stage& s, bool) {
@@ -140,7 +140,7 @@ const std::vector<OrderCase>& orderCases()
          [](Stage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
-             View::addSubview(s.a->view(), child->view());
+             ViewTools::addSubview(s.a->view(), child->view());
              child->didMoveToParentViewController(s.a);
          },
          [](Stage& s, bool animated) { s.navigation->pushViewController(makeScreen(s, "B"), animated); },

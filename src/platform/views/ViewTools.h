@@ -5,7 +5,7 @@ class QWidget;
 
 /// Small view helpers the screen layer and its animations share.
 /// Main thread only.
-namespace View {
+namespace ViewTools {
 
 /// The view's opacity, 0 (transparent) to 1 (opaque). Plain widgets have no alpha of their own,
 /// so it is kept in an opacity effect that is removed again at 1. A view at alpha below 0.01
@@ -18,9 +18,9 @@ void setAlpha(QWidget* view, double alpha);
 QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to);
 QPoint convertPoint(const QPoint& point, const QWidget* from, const QWidget* to);
 
-}  // namespace View
+}  // namespace ViewTools
 
-namespace View {
+namespace ViewTools {
 
 /// Puts `child` into `parent` (above its siblings) and shows it, as adding a subview does.
 void addSubview(QWidget* parent, QWidget* child);
@@ -28,4 +28,8 @@ void addSubview(QWidget* parent, QWidget* child);
 /// Takes `view` out of its parent without destroying it (it becomes hidden and parentless).
 void removeFromSuperview(QWidget* view);
 
-}  // namespace View
+/// A new parentless view showing a picture of `view` as it looks now (laid out first), the
+/// size of `view`; hiding or moving `view` afterwards does not change it.
+QWidget* snapshotView(QWidget* view);
+
+}  // namespace ViewTools

@@ -1,6 +1,8 @@
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 namespace {
@@ -10,7 +12,7 @@ constexpr auto kAlphaPassThrough = "views.alphaPassThrough";
 
 }  // namespace
 
-namespace View {
+namespace ViewTools {
 
 double alpha(const QWidget* view)
 {
@@ -54,9 +56,9 @@ QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to)
     return QRect(convertPoint(rect.topLeft(), from, to), rect.size());
 }
 
-}  // namespace View
+}  // namespace ViewTools
 
-namespace View {
+namespace ViewTools {
 
 void addSubview(QWidget* parent, QWidget* child)
 {
@@ -66,6 +68,21 @@ void addSubview(QWidget* parent, QWidget* child)
     child->show();
 }
 
+QWidget* snapshotView(QWidget* view)
+{
+    for (QWidget* widget : view->findChildren<QWidget*>())
+        if (widget->layout())
+            widget->layout()->activate();
+    if (view->layout())
+        view->layout()->activate();
+    auto* snapshot = new QLabel;
+    snapshot->setObjectName(QStringLiteral("snapshot"));
+    snapshot->setPixmap(view->grab());
+    snapshot->setScaledContents(true);
+    snapshot->resize(view->size());
+    return snapshot;
+}
+
 void removeFromSuperview(QWidget* view)
 {
     if (view->parentWidget())
@@ -73,4 +90,4 @@ void removeFromSuperview(QWidget* view)
     view->hide();
 }
 
-}  // namespace View
+}  // namespace ViewTools

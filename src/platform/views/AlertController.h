@@ -1,0 +1,66 @@
+#pragma once
+#include <QLineEdit>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "platform/views/ViewController.h"
+
+class QAbstractButton;
+class QVBoxLayout;
+
+/// One button of an alert or action sheet.
+struct AlertAction {
+    enum class Style { Default, Cancel, Destructive };
+    QString title;
+    Style style = Style::Default;
+    /// Runs after the alert has been dismissed.
+    std::function<void(const AlertAction&)> handler;
+};
+
+/// The platform's alert (a card in the middle, with optional text fields) and action sheet (a
+/// list of actions at the bottom, the cancel action apart). Present it modally; it covers the
+/// screen with a dimming layer and fades in. Choosing an action dismisses the alert and then
+/// runs the action's handler; a click beside an action sheet chooses its cancel action. Dark
+/// unless its window asks for the light look.
+/// Main thread only.
+class AlertController : public ViewController {
+    Q_OBJECT
+public:
+    enum class Style { Alert, ActionSheet };
+
+    AlertController(const QString& title, const QString& message, Style style, QObject* parent = nullptr);
+
+    Style preferredStyle() const { return style_; }
+    QString message() const { return message_; }
+    void addAction(const AlertAction& action);
+    QList<AlertAction> actions() const { return actions_; }
+    /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text).
+    void addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure);
+    QList<QLineEdit*> textFields() const;
+
+    /// The button of the action at `index` (once the view is loaded).
+    QAbstractButton* buttonForAction(int index) const;
+
+protected:
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(int index);
+    QWidget* buildCard(const QList<int>& actionIndexes, bool withTexts);
+    void layoutCards();
+
+    Style style_;
+    QString message_;
+    QList<AlertAction> actions_;
+    QList<std::function<void(QLineEdit*)>> textFieldSetups_;
+    QList<QPointer<QLineEdit>> textFields_;
+    QList<QAbstractButton*> buttons_;
+    QWidget* card_ = nullptr;
+    QWidget* cancelCard_ = nullptr;
+    bool chosen_ = false;
+};

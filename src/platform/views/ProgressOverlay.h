@@ -1,0 +1,42 @@
+#pragma once
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+/// The platform's progress indicator: a dark rounded square with a spinning ring and an
+/// optional text, in the middle of the view it covers; clicks on the covered view are held
+/// back while it shows. The spinner only runs while the overlay is on screen.
+/// Main thread only.
+class ProgressOverlay : public QWidget {
+    Q_OBJECT
+public:
+    /// Covers `view` with a new overlay (fading in when `animated`).
+    static ProgressOverlay* showAddedTo(QWidget* view, bool animated);
+    /// Removes the overlay over `view` (fading out when `animated`); answers whether there was
+    /// one.
+    static bool hideForView(QWidget* view, bool animated);
+    /// The overlay over `view`, or none.
+    static ProgressOverlay* overlayForView(QWidget* view);
+
+    void setLabelText(const QString& text);
+    QString labelText() const;
+    bool isSpinning() const { return spinTimer_.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ProgressOverlay(QWidget* view);
+    QRect boxRect() const;
+    void layoutLabel();
+
+    QLabel* label_;
+    QTimer spinTimer_;
+    int angle_ = 0;
+};

@@ -1,0 +1,104 @@
+// Alerts and action sheets: their texts and buttons, text fields, the handler after the
+// dismissal, the cancel action beside a sheet, and how they look in both window styles.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include "ViewsTestSupport.h"
+#include "platform/views/AlertController.h"
+
+namespace {
+
+struct Stage {
+    Window window;
+    ViewController* root = new ViewController;
+
+    explicit Stage(UserInterfaceStyle style = UserInterfaceStyle::Dark)
+    {
+        window.resize(390, 844);
+        window.setOverrideUserInterfaceStyle(style);
+        window.setSafeAreaInsets(QMargins(0, 47, 0, 34));
+        root->view()->setStyleSheet("background: #808890;");
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+};
+
+QStringList labelTexts(QWidget* view)
+{
+    QStringList texts;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        texts.append(label->text());
+    return texts;
+}
+
+TEST(AlertController, ShowsItsTextsFieldsAndButtonsAndRunsTheHandlerAfterLeaving)
+{
+    Stage stage;
+    auto* alert = new AlertController("Rename", "Give the record a name", AlertController::Style::Alert);
+    alert->addTextFieldWithConfigurationHandler([](QLineEdit* field) { field->setText("Record 1"); });
+    QString handled;
+    bool presentedWhenHandled = true;
+    alert->addAction({"Cancel", AlertAction::Style::Cancel, {}});
+    alert->addAction({"Save", AlertAction::Style::Default, [&](const AlertAction& action) {
+                          handled = action.title + ":" + alert->textFields().first()->text();
+                          presentedWhenHandled = stage.root->presentedViewController() != nullptr;
+                      }});
+    stage.root->presentViewController(alert, true);
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    EXPECT_EQ(labelTexts(alert->view()), (QStringList{"Rename", "Give the record a name"}));
+    EXPECT_EQ(alert->buttonForAction(1)->text(), "Save");
+
+    alert->textFields().first()->setText("Street");
+    QTest::mouseClick(alert->buttonForAction(1), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !handled.isEmpty(); }));
+    EXPECT_EQ(handled, "Save:Street");
+    EXPECT_FALSE(presentedWhenHandled);
+}
+
+TEST(AlertController, AClickBesideAnActionSheetChoosesItsCancelAction)
+{
+    Stage stage;
+    auto* sheet = new AlertController("", "Export", AlertController::Style::ActionSheet);
+    QStringList chosen;
+    for (const auto& [title, style] : {std::pair{"ZIP", AlertAction::Style::Default},
+                                       std::pair{"Delete all", AlertAction::Style::Destructive},
+                                       std::pair{"Cancel", AlertAction::Style::Cancel}})
+        sheet->addAction({title, style, [&](const AlertAction& a) { chosen.append(a.title); }});
+    stage.root->presentViewController(sheet, true);
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    EXPECT_GT(sheet->buttonForAction(2)->mapTo(sheet->view(), QPoint()).y(),
+              sheet->buttonForAction(1)->mapTo(sheet->view(), QPoint()).y())
+        << "the cancel action stands apart below the others";
+    QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 100));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !chosen.isEmpty(); }));
+    EXPECT_EQ(chosen, QStringList{"Cancel"});
+}
+
+TEST(AlertController, LooksRightInBothWindowStyles)
+{
+    for (const auto& [name, style] : {std::pair{"dark", UserInterfaceStyle::Dark}, std::pair{"light", UserInterfaceStyle::Light}}) {
+        Stage stage(style);
+        auto* alert = new AlertController("Microphone access", "Allow the microphone in Settings to measure.",
+                                          AlertController::Style::Alert);
+        alert->addAction({"Ok", AlertAction::Style::Cancel, {}});
+        alert->addAction({"Settings", AlertAction::Style::Default, {}});
+        stage.root->presentViewController(alert, false);
+        const QImage image = stage.window.grab().toImage();
+        image.save(grabPath(QStringLiteral("alert-%1.png").arg(name)));
+        const QColor card = image.pixelColor(66, 440);
+        EXPECT_EQ(card.lightness() < 128, style == UserInterfaceStyle::Dark) << name;
+
+        auto* sheet = new AlertController("", "", AlertController::Style::ActionSheet);
+        sheet->addAction({"Share as PDF", AlertAction::Style::Default, {}});
+        sheet->addAction({"Delete", AlertAction::Style::Destructive, {}});
+        sheet->addAction({"Cancel", AlertAction::Style::Cancel, {}});
+        alert->dismissViewControllerAnimated(false);
+        stage.root->presentViewController(sheet, false);
+        stage.window.grab().save(grabPath(QStringLiteral("actionsheet-%1.png").arg(name)));
+    }
+}
+
+}  // namespace
