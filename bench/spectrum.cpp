@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -91,10 +92,15 @@ void BM_DisplayTick(benchmark::State& state)
 
 constexpr int64_t kSizes[] = {512, 2048, 4096, 16384};
 
+/// The sizes, and the fastest repetition as a statistic: on a shared machine the minimum is
+/// the least disturbed measurement (run with --benchmark_repetitions=10).
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int64_t n : kSizes)
         benchmark->Arg(n);
+    benchmark->ComputeStatistics("min", [](const std::vector<double>& times) {
+        return *std::min_element(times.begin(), times.end());
+    });
 }
 
 }  // namespace

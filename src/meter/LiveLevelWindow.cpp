@@ -47,6 +47,7 @@ LiveLevelWindow::LiveLevelWindow(QWidget* parent)
 
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     spectrum.setFixedHeight(kSpectrumHeight);
+    spectrum_ = &spectrum;
 
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(2);
@@ -63,6 +64,12 @@ LiveLevelWindow::LiveLevelWindow(QWidget* parent)
     connect(&recorder, &snmRecorder::permissionDeniedAlertRequested, this,
             &LiveLevelWindow::presentPermissionDeniedAlert);
     connect(&pollTimer_, &QTimer::timeout, this, &LiveLevelWindow::showReadings);
+}
+
+LiveLevelWindow::~LiveLevelWindow()
+{
+    if (spectrum_ && spectrum_->parent() == this)
+        spectrum_->setParent(nullptr);
 }
 
 void LiveLevelWindow::start()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +17,8 @@ class LiveLevelWindow : public QWidget, public snmRecorderProtocol {
     Q_OBJECT
 public:
     explicit LiveLevelWindow(QWidget* parent = nullptr);
+    /// Hands the shared spectrum container back (it outlives every screen that shows it).
+    ~LiveLevelWindow() override;
 
     /// Starts measuring and the display poll.
     void start();
@@ -39,4 +42,5 @@ private:
     QLabel* statsLabel_;
     QLabel* statusLabel_;
     QTimer pollTimer_;
+    QPointer<QWidget> spectrum_;
 };

@@ -5,8 +5,8 @@
 #include <QUuid>
 
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/SharedInstance.h"
 
 Q_LOGGING_CATEGORY(lcRecordFiles, "sonarium.records.files")
 
@@ -22,15 +22,7 @@ QString storedWeighting()
 
 FileRecorderManager& FileRecorderManager::sharedRecoder()
 {
-    static FileRecorderManager* instance = nullptr;
-    if (!instance) {
-        instance = new FileRecorderManager;
-        SharedInstances::registerReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return *instance;
+    return SharedInstance<FileRecorderManager>::get([] { return new FileRecorderManager; });
 }
 
 QString FileRecorderManager::currentRecordFilePath(const QString& extension) const

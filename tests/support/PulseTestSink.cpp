@@ -9,11 +9,15 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/audio/PulseMainLoop.h"
 
 namespace {
 constexpr int kTimeoutMs = 5000;
+constexpr int kSignalTimeoutMs = 10000;  // a new null sink may take seconds to start
+constexpr size_t kBlockFrames = 2048;    // the monitor's power is measured per block
+constexpr size_t kQueueFrames = 8820;    // 200 ms of signal queued ahead
 
 QString uniqueSinkName(const QString& purpose)
 {
@@ -73,10 +77,14 @@ PulseTestSink::~PulseTestSink()
     if (!loop_->context())
         return;
     PulseMainLoop::Lock lock(*loop_);
-    if (stream_) {
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+    for (pa_stream* stream : {stream_, monitor_}) {
+        if (!stream)
+            continue;
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
     }
     if (moduleIndex_ >= 0) {
         loop_->waitForOperationLocked(pa_context_unload_module(
@@ -89,40 +97,99 @@ PulseTestSink::~PulseTestSink()
 
 bool PulseTestSink::playLooped(std::vector<float> samples)
 {
-    if (!isReady() || samples.empty())
+    if (!isReady() || samples.empty() || !openStreams())
         return false;
-    if (!stream_ && !openStream())
-        return false;
-    PulseMainLoop::Lock lock(*loop_);
-    samples_.swap(samples);
-    loopPosition_ = 0;
-    return true;
+    double sum = 0;
+    for (const float sample : samples)
+        sum += double(sample) * sample;
+    const double powerDb = 10.0 * std::log10(sum / double(samples.size()));
+    {
+        PulseMainLoop::Lock lock(*loop_);
+        samples_.swap(samples);
+        loopPosition_ = 0;
+    }
+    return waitUntilMonitorPower(powerDb);
 }
 
-void PulseTestSink::stop()
+bool PulseTestSink::stop()
 {
-    PulseMainLoop::Lock lock(*loop_);
-    samples_.clear();
+    if (!isReady() || !openStreams())
+        return false;
+    {
+        PulseMainLoop::Lock lock(*loop_);
+        samples_.clear();
+    }
+    return waitUntilMonitorPower(-std::numeric_limits<double>::infinity());
 }
 
-bool PulseTestSink::openStream()
+bool PulseTestSink::waitUntilMonitorPower(double powerDb)
 {
+    PulseMainLoop::Lock lock(*loop_);
+    const uint64_t firstBlock = heardBlocks_ + 1;  // the block in progress may hold the old signal
+    return loop_->waitLocked(
+        [&] {
+            if (heardBlocks_ <= firstBlock)
+                return false;
+            return std::isinf(powerDb) ? std::isinf(heardPowerDb_) : std::abs(heardPowerDb_ - powerDb) < 0.5;
+        },
+        kSignalTimeoutMs);
+}
+
+bool PulseTestSink::openStreams()
+{
+    if (stream_ && monitor_)
+        return true;
     PulseMainLoop::Lock lock(*loop_);
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 1};
-    stream_ = pa_stream_new(loop_->context(), "Sonarium test signal", &spec, nullptr);
-    if (!stream_)
-        return false;
-    pa_stream_set_write_callback(stream_, &PulseTestSink::writeCallback, this);
-    pa_stream_set_state_callback(
-        stream_, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
-    attributes.tlength = 2048 * sizeof(float);
+    // A deep playback queue keeps the signal gapless on a busy machine.
+    attributes.tlength = kQueueFrames * sizeof(float);
+    attributes.fragsize = kBlockFrames * sizeof(float);
+    const auto ready = [this](pa_stream* stream) {
+        pa_stream_set_state_callback(
+            stream, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
+        return loop_->waitLocked([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }, kTimeoutMs)
+               && pa_stream_get_state(stream) == PA_STREAM_READY;
+    };
+
+    stream_ = pa_stream_new(loop_->context(), "Sonarium test signal", &spec, nullptr);
+    pa_stream_set_write_callback(stream_, &PulseTestSink::writeCallback, this);
     const QByteArray sink = sinkName_.toUtf8();
-    if (pa_stream_connect_playback(stream_, sink.constData(), &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    if (pa_stream_connect_playback(stream_, sink.constData(), &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
+        || !ready(stream_))
         return false;
-    return loop_->waitLocked([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, kTimeoutMs)
-           && pa_stream_get_state(stream_) == PA_STREAM_READY;
+
+    monitor_ = pa_stream_new(loop_->context(), "Sonarium test monitor", &spec, nullptr);
+    pa_stream_set_read_callback(monitor_, &PulseTestSink::monitorCallback, this);
+    const QByteArray monitor = monitorSourceName().toUtf8();
+    return pa_stream_connect_record(monitor_, monitor.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) >= 0
+           && ready(monitor_);
+}
+
+void PulseTestSink::monitorCallback(pa_stream*, size_t, void* userdata)
+{
+    static_cast<PulseTestSink*>(userdata)->listen();
+}
+
+void PulseTestSink::listen()
+{
+    const void* data = nullptr;
+    size_t bytes = 0;
+    while (pa_stream_peek(monitor_, &data, &bytes) == 0 && bytes > 0) {
+        const auto* samples = static_cast<const float*>(data);
+        for (size_t i = 0; data && i < bytes / sizeof(float); ++i) {
+            monitorSum_ += double(samples[i]) * samples[i];
+            if (++monitorFrames_ == kBlockFrames) {
+                heardPowerDb_ = 10.0 * std::log10(monitorSum_ / kBlockFrames);
+                ++heardBlocks_;
+                monitorSum_ = 0;
+                monitorFrames_ = 0;
+                loop_->signal();
+            }
+        }
+        pa_stream_drop(monitor_);
+    }
 }
 
 void PulseTestSink::writeCallback(pa_stream*, size_t bytes, void* userdata)

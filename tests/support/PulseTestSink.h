@@ -63,10 +63,12 @@ public:
     QString monitorSourceName() const { return sinkName_ + QStringLiteral(".monitor"); }
 
     /// Plays `samples` (mono, 44100 Hz) into the sink over and over, replacing what played
-    /// before, until stop(). Answers false when the sink or its stream could not be used.
+    /// before, until stop(). Returns once the monitor gives out the new signal (a new sink
+    /// starts slowly), so capture started afterwards hears it at once. Answers false when the
+    /// sink could not be used or the signal did not come through within a few seconds.
     bool playLooped(std::vector<float> samples);
-    /// Plays silence from now on (the sink keeps running).
-    void stop();
+    /// Plays silence from now on (the sink keeps running); returns once the monitor is silent.
+    bool stop();
 
     /// `frames` samples of amplitude × sin(2π × frequency × n / 44100). For a seamless loop
     /// choose frames holding whole periods (1 kHz: 441 frames are 10 periods).
@@ -75,14 +77,22 @@ public:
 private:
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
     void write(size_t bytes);  // PulseAudio thread
-    bool openStream();
+    static void monitorCallback(pa_stream* stream, size_t bytes, void* userdata);
+    void listen();             // PulseAudio thread
+    bool openStreams();
+    bool waitUntilMonitorPower(double powerDb);
 
     std::unique_ptr<PulseMainLoop> loop_;
     QString sinkName_;
     int64_t moduleIndex_ = -1;
     pa_stream* stream_ = nullptr;
+    pa_stream* monitor_ = nullptr;
     std::vector<float> samples_;  // PulseAudio thread, replaced under the loop's lock
     size_t loopPosition_ = 0;
+    double monitorSum_ = 0;      // PulseAudio thread: the block being measured
+    size_t monitorFrames_ = 0;
+    double heardPowerDb_ = 0;    // last whole block's power; read under the loop's lock
+    uint64_t heardBlocks_ = 0;
 };
 
 /// A PulseAudio daemon of a test's own (started with scripts/pulse-test-server in a private

@@ -325,9 +325,9 @@ void SAudioController::handleRouteChange(const Notification& notification)
         qCInfo(lcAudio, "     ReasonUnknown");
         break;
     }
-    qCInfo(lcAudio).noquote() << "Previous route:\n"
-                              << notification.userInfo.value(AudioSession::RouteChangePreviousRouteKey).toString();
-    qCInfo(lcAudio).noquote() << "New route:\n" << session.currentRouteDescription();
+    qCInfo(lcAudio, "Previous route:\n%s",
+           qUtf8Printable(notification.userInfo.value(AudioSession::RouteChangePreviousRouteKey).toString()));
+    qCInfo(lcAudio, "New route:\n%s", qUtf8Printable(session.currentRouteDescription()));
 }
 
 void SAudioController::handleMediaServerReset(const Notification&)

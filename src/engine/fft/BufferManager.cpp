@@ -43,6 +43,8 @@ void BufferManager::CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t 
         return;
     }
     const uint32_t length = mFFTInputBufferLen_;
+    if (numFrames == 0)
+        return;
     if (numFrames > length) {
         lastOversizedFrames_.store(numFrames, std::memory_order_relaxed);
         oversizedSlices_.fetch_add(1, std::memory_order_relaxed);
@@ -88,7 +90,6 @@ bool BufferManager::CanAcceptAudio() const
 
 void BufferManager::ReadSpectrum(float* outFFTData, MathParams params)
 {
-    logAudioThreadEvents();
     if (outFFTData) {
         if (middleSlot_.load(std::memory_order_relaxed) & kFreshBit)
             frontSlot_ = middleSlot_.exchange(frontSlot_, std::memory_order_acq_rel) & kIndexMask;

@@ -48,8 +48,8 @@ public:
     // ---- audio thread: no allocation, no lock, no logging ----
 
     /// Appends one slice of `numFrames` mono float samples. Slides the window once it is full
-    /// and then counts one unit of new data. A null slice, a slice longer than N and a slice
-    /// arriving after BeginReinit() are dropped and counted.
+    /// and then counts one unit of new data. An empty slice changes nothing; a null slice, a
+    /// slice longer than N and a slice arriving after BeginReinit() are dropped and counted.
     void CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames);
 
     /// False once BeginReinit() was called: the capture chain is being rebuilt.
@@ -84,7 +84,8 @@ public:
     uint32_t mFFTInputBufferFrameIndex() const;
 
     /// Logs the audio-thread events counted since the last call: dropped null, oversized and
-    /// during-rebuild slices. Cheap when there is nothing to log; the readers call it every tick.
+    /// during-rebuild slices. Cheap when there is nothing to log; the capture controller and
+    /// the display tick call it regularly.
     void logAudioThreadEvents();
 
     /// Events counted on the audio thread since the manager was made (for tests).

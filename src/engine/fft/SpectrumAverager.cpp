@@ -1,7 +1,6 @@
 #include "engine/fft/SpectrumAverager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/dsp/VectorMath.h"
 
@@ -16,11 +15,10 @@ SpectrumAverager::SpectrumAverager(uint32_t frameLength)
 void SpectrumAverager::addFrame(const float* frame)
 {
     // An unused slot holds zeros, so taking it out of the sum changes nothing.
-    const bool incomingIsFinite = std::isfinite(VectorMath::sum(frame, frameLength_));
+    float* oldest = slot(writePosition_);
     const bool outgoingIsFinite = slotIsFinite_[size_t(writePosition_)];
-    if (incomingIsFinite && outgoingIsFinite)
-        VectorMath::slide(sum_.data(), frame, slot(writePosition_), frameLength_);
-    std::copy_n(frame, frameLength_, slot(writePosition_));
+    const bool incomingIsFinite = VectorMath::slide(sum_.data(), frame, oldest, frameLength_);
+    std::copy_n(frame, frameLength_, oldest);
     slotIsFinite_[size_t(writePosition_)] = incomingIsFinite;
 
     writePosition_ = (writePosition_ + 1) % kSlotCount;

@@ -18,11 +18,11 @@
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
 #include "hearing/snmHealthKitExporter.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/Localization.h"
-#include "platform/audio/AudioSession.h"
-#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/SharedInstance.h"
 #include "records/FileRecorderManager.h"
 
 Q_LOGGING_CATEGORY(lcRecorder, "sonarium.engine.recorder")
@@ -61,17 +61,7 @@ QString selectedWeighting()
 
 snmRecorder& snmRecorder::sharedInstance()
 {
-    static snmRecorder* instance = nullptr;
-    if (!instance) {
-        instance = new snmRecorder;
-        SharedInstances::registerReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-        if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
-            spectrum->setDelegate(instance);
-    }
-    return *instance;
+    return SharedInstance<snmRecorder>::get([] { return new snmRecorder; });
 }
 
 snmRecorder::snmRecorder()
@@ -79,14 +69,12 @@ snmRecorder::snmRecorder()
       doseThrottle_(dosimeterIntervalFromDefaults())
 {
     monotonicClock_.start();
+    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+        spectrum->setDelegate(this);
 }
 
-snmRecorder::~snmRecorder()
-{
-    SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
-    if (spectrum && spectrum->delegate() == this)
-        spectrum->setDelegate(nullptr);
-}
+// The container holds its delegate weakly (a QObject), so it forgets this controller by itself.
+snmRecorder::~snmRecorder() = default;
 
 // ---- measuring ----
 
@@ -232,12 +220,15 @@ int snmRecorder::recorderMetering() const
     return spectrum ? spectrum->getRecorderPeakPowerForChannel() : 0;
 }
 
-void snmRecorder::handleSpike(float level)
+std::optional<int> snmRecorder::truncatedLevelOrSpike(float level)
 {
+    if (std::isfinite(level))
+        return WeightedReadingFormulas::truncateLevel(level);
     qCWarning(lcRecorder, "Spike detected: %f", static_cast<double>(level));
     statistics_.setCalibratedValue(0);
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->resetMaxMinData();
+    return std::nullopt;
 }
 
 void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
@@ -249,11 +240,9 @@ void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
 void snmRecorder::dbaValue(float level)
 {
     int g = 0;
-    if (std::isfinite(level)) {
-        g = WeightedReadingFormulas::dbA(WeightedReadingFormulas::truncateLevel(level), recorderMetering());
+    if (const std::optional<int> i = truncatedLevelOrSpike(level)) {
+        g = WeightedReadingFormulas::dbA(*i, recorderMetering());
         setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + g);
-    } else {
-        handleSpike(level);
     }
 
     healthAlternation_ = !healthAlternation_;
@@ -271,21 +260,16 @@ void snmRecorder::dbaValue(float level)
 
 void snmRecorder::dbbValue(float level)
 {
-    if (!std::isfinite(level)) {
-        handleSpike(level);
-        return;
-    }
-    setReadingIfSelected(QStringLiteral("dB-B"),
-                         WeightedReadingFormulas::dbB(WeightedReadingFormulas::truncateLevel(level)));
+    if (const std::optional<int> i = truncatedLevelOrSpike(level))
+        setReadingIfSelected(QStringLiteral("dB-B"), WeightedReadingFormulas::dbB(*i));
 }
 
 void snmRecorder::dbcValue(float level)
 {
-    if (!std::isfinite(level)) {
-        handleSpike(level);
+    const std::optional<int> i = truncatedLevelOrSpike(level);
+    if (!i)
         return;
-    }
-    const int value = WeightedReadingFormulas::dbC(WeightedReadingFormulas::truncateLevel(level), recorderMetering());
+    const int value = WeightedReadingFormulas::dbC(*i, recorderMetering());
     setReadingIfSelected(QStringLiteral("dB-C"), value);
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbcValue(static_cast<float>(value));
@@ -293,12 +277,8 @@ void snmRecorder::dbcValue(float level)
 
 void snmRecorder::dbzValue(float level)
 {
-    if (!std::isfinite(level)) {
-        handleSpike(level);
-        return;
-    }
-    setReadingIfSelected(QStringLiteral("dB-Z"),
-                         WeightedReadingFormulas::dbZ(WeightedReadingFormulas::truncateLevel(level)));
+    if (const std::optional<int> i = truncatedLevelOrSpike(level))
+        setReadingIfSelected(QStringLiteral("dB-Z"), WeightedReadingFormulas::dbZ(*i));
 }
 
 void snmRecorder::fftValues(const QList<float>& fullOctaveLevels)

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 #include "engine/WeakDelegate.h"
 #include "engine/recorder/DoseFeedThrottle.h"
@@ -14,6 +15,8 @@
 #include "engine/spectrum/DataProvideDelegate.h"
 
 class NotificationService;
+template <class T>
+class SharedInstance;
 class SpectrumContainerControl;
 
 /// The measurement controller: starts and stops a measurement, turns the weighted levels of
@@ -103,8 +106,10 @@ public:
     /// calibration coefficient) when "dB-A" is selected. Then, whatever the weighting: the
     /// secondary receiver gets coefficient + g, the dosimeter g (throttled), and on every second
     /// delivery, when "SAVE_TO_HEALTH_APP_KEY" is "YES", the health store coefficient + g
-    /// clamped to 0..130. A level that is not finite is a spike (see handleSpike).
+    /// clamped to 0..130. A level that is not finite is a spike (truncatedLevelOrSpike).
     void dbaValue(float level) override;
+    /// dB-B, dB-C (with the metering term; the secondary receiver gets it too) and dB-Z
+    /// readings per WeightedReadingFormulas; the reading when that weighting is selected.
     void dbbValue(float level) override;
     void dbcValue(float level) override;
     void dbzValue(float level) override;
@@ -132,13 +137,15 @@ signals:
                                         const QString& okTitle, const QString& settingsTitle);
 
 private:
+    friend class SharedInstance<snmRecorder>;
     snmRecorder();
     ~snmRecorder() override;
 
     void handleRecordPermission(bool granted);
-    /// A level that is not a finite number: logs "Spike detected: %f", sets the reading to 0
-    /// whatever the weighting and asks the spectrum view to restart its holds.
-    void handleSpike(float level);
+    /// A finite level truncated toward zero (saturated). A level that is not a finite number is
+    /// a spike: logs "Spike detected: %f", sets the reading to 0 whatever the weighting, asks the
+    /// spectrum view to restart its holds and answers none.
+    std::optional<int> truncatedLevelOrSpike(float level);
     /// When `weighting` is the selected one, the reading becomes `value`.
     void setReadingIfSelected(const QString& weighting, int value);
     int recorderMetering() const;

@@ -97,7 +97,7 @@ void SpectrumAnalysis::prepareBands()
     fullOctaveRanges_ = fullOctaves.size() >= kFullOctaveBands ? bandRanges(fullOctaves.first(kFullOctaveBands), binCount_)
                                                               : std::vector<BandRange>{};
     fullOctaveBands_.resize(fullOctaveRanges_.size());
-    fftData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : binCount_);
+    bandData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : 0);
     bandsValid_ = true;
 }
 
@@ -146,13 +146,10 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
         prepareBands();
 
     manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
-    VectorMath::add(corrections_.data(), averagedSpectrum_.data(), sonogramData_.data(), binCount_);
-
-    computeWeightedLevels();
-    if (isOctaveMode())
-        groupBands(sonogramData_.data(), currentBandRanges_, fftData_.data());
-    else
-        std::copy(sonogramData_.begin(), sonogramData_.end(), fftData_.begin());
+    computeCalibratedSpectrumAndWeightedLevels();
+    fftDataIsBands_ = isOctaveMode();
+    if (fftDataIsBands_)
+        groupBands(sonogramData_.data(), currentBandRanges_, bandData_.data());
     updateFullOctaveOutput();
     updateHolds();
     isMaxReady_ = true;
@@ -160,10 +157,11 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
     return true;
 }
 
-void SpectrumAnalysis::computeWeightedLevels()
+void SpectrumAnalysis::computeCalibratedSpectrumAndWeightedLevels()
 {
-    const auto [sumA, sumB, sumC, sumZ] = VectorMath::weightedPowerSums(
-        sonogramData_.data(), {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
+    const auto [sumA, sumB, sumC, sumZ] =
+        VectorMath::calibratedPowerSums(averagedSpectrum_.data(), corrections_.data(), sonogramData_.data(),
+                                        {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
     weightedLevels_ = {10.0f * std::log10(sumA), 10.0f * std::log10(sumB), 10.0f * std::log10(sumC),
                        10.0f * std::log10(sumZ)};
 }
@@ -188,9 +186,10 @@ void SpectrumAnalysis::updateHolds()
         std::fill(maxData_.begin(), maxData_.end(), kHoldMaximumStart);
         std::fill(minData_.begin(), minData_.end(), kHoldMinimumStart);
     }
-    const size_t count = fftData_.size();
+    const std::vector<float>& values = fftData();
+    const size_t count = values.size();
     if (maxData_.size() == count && minData_.size() == count) {
-        VectorMath::foldExtremes(fftData_.data(), maxData_.data(), minData_.data(), count);
+        VectorMath::foldExtremes(values.data(), maxData_.data(), minData_.data(), count);
     } else {
         maxData_.assign(count, kHoldMaximumStart);
         minData_.assign(count, kHoldMinimumStart);
@@ -199,7 +198,7 @@ void SpectrumAnalysis::updateHolds()
 
 void SpectrumAnalysis::updatePeaks()
 {
-    localMaximus_ = getLocalMaximumOf(fftData_.data(), fftData_.size());
+    localMaximus_ = getLocalMaximumOf(fftData().data(), fftData().size());
     holdedMaximus_ = holdMaximum_ ? getLocalMaximumOf(maxData_.data(), maxData_.size()) : std::nullopt;
     holdedMinimus_ = holdMinimum_ ? getLocalMaximumOf(minData_.data(), minData_.size()) : std::nullopt;
 }

@@ -70,8 +70,9 @@ public:
 
     /// The calibrated per-bin spectrum (N/2 values, dB); the spectrogram draws from it.
     const std::vector<float>& sonogramData() const { return sonogramData_; }
-    /// `l_fftData`: per-bin values in the linear and logarithmic modes, per-band in the octave modes.
-    const std::vector<float>& fftData() const { return fftData_; }
+    /// `l_fftData`: per-bin values in the linear and logarithmic modes (the calibrated spectrum
+    /// itself), per-band values in the octave modes.
+    const std::vector<float>& fftData() const { return fftDataIsBands_ ? bandData_ : sonogramData_; }
     /// `l_maxData`, `l_minData`: running per-point maximum and minimum of fftData().
     const std::vector<float>& maxData() const { return maxData_; }
     const std::vector<float>& minData() const { return minData_; }
@@ -137,7 +138,7 @@ private:
     void prepareBands();
     static std::vector<BandRange> bandRanges(const QList<Octave>& bands, size_t bins);
     static void groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out);
-    void computeWeightedLevels();
+    void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();
     void updateHolds();
     void updatePeaks();
@@ -163,7 +164,8 @@ private:
     // Per-tick results, sized when preparing.
     std::vector<float> averagedSpectrum_;
     std::vector<float> sonogramData_;
-    std::vector<float> fftData_;
+    std::vector<float> bandData_;   // fftData() in the octave modes
+    bool fftDataIsBands_ = false;   // whether the last tick grouped bands
     std::vector<float> maxData_;
     std::vector<float> minData_;
     std::vector<float> fullOctaveBands_;

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "engine/spectrum/UISpectrumView.h"
-#include "platform/foundation/SharedInstances.h"
+#include "platform/registry/SharedInstance.h"
 
 Q_LOGGING_CATEGORY(lcSnmSpectrum, "sonarium.engine.spectrum")
 
@@ -14,16 +14,10 @@ constexpr int kInitialHeightPoints = 100;
 
 snmSpectrum& snmSpectrum::sharedInstance()
 {
-    static snmSpectrum* instance = nullptr;
-    if (!instance) {
+    return SharedInstance<snmSpectrum>::get([] {
         qCInfo(lcSnmSpectrum) << "Create snmSpectrum";
-        instance = new snmSpectrum;
-        SharedInstances::registerReset([] {
-            delete instance;
-            instance = nullptr;
-        });
-    }
-    return *instance;
+        return new snmSpectrum;
+    });
 }
 
 snmSpectrum::snmSpectrum()

@@ -50,10 +50,38 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
     return Floats(((Ints)a & mask) | ((Ints)b & ~mask));
 }
 
+/// Lane-wise a > b ? a : b, so a NaN in `a` keeps `b` (one max instruction on x86).
+[[gnu::always_inline]] inline Floats greater(Floats a, Floats b)
+{
+    return a > b ? a : b;
+}
+
+/// Lane-wise a < b ? a : b, so a NaN in `a` keeps `b`.
+[[gnu::always_inline]] inline Floats lesser(Floats a, Floats b)
+{
+    return a < b ? a : b;
+}
+
 /// The lanes that are NaN or +inf.
 [[gnu::always_inline]] inline Ints isNanOrPlusInfinity(Floats x)
 {
     return ~(x < splat(kInfinity));
+}
+
+/// The lanes that are NaN or +-inf.
+[[gnu::always_inline]] inline Ints isNanOrInfinity(Floats x)
+{
+    const Floats magnitude = Floats((Ints)x & 0x7fffffff);
+    return ~(magnitude < splat(kInfinity));
+}
+
+/// Whether any lane of a comparison mask is set: the lanes are folded onto lane 0 in registers.
+[[gnu::always_inline]] inline bool anyLane(Ints mask)
+{
+    mask |= __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
+    mask |= __builtin_shufflevector(mask, mask, 2, 3, 0, 1, 6, 7, 4, 5);
+    mask |= __builtin_shufflevector(mask, mask, 1, 0, 3, 2, 5, 4, 7, 6);
+    return mask[0] != 0;
 }
 
 /// Natural logarithm of positive normal floats: x = m 2^e with m in [sqrt(1/2), sqrt(2)), then
@@ -76,35 +104,30 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
     return select(isNanOrPlusInfinity(x), x, result);
 }
 
-/// e^x (the Cephes single-precision polynomial); underflows to 0, overflows to +inf.
-[[gnu::always_inline]] inline Floats expApprox(Floats x)
+/// 10^(x / 10), the linear power of a level x in dB: 2^t with t = x log2(10) / 10 split into
+/// n = round(t) and r = t - n in [-1/2, 1/2], 2^r from its Taylor series to the sixth power
+/// (relative error below 2e-7). Underflows to 0; overflows and +inf give +inf; NaN stays NaN.
+[[gnu::always_inline]] inline Floats powerFromDecibels(Floats x)
 {
-    constexpr float kMax = 88.3762626647949f;
-    constexpr float kMin = -87.3365447504f;
-    const Ints overflow = x > splat(kMax);
-    const Ints underflow = x < splat(kMin);
-    const Ints nan = x != x;
-    Floats v = select(overflow | underflow | nan, splat(0.0f), x);
+    constexpr float kLog2Of10Over10 = float(std::numbers::ln10 / std::numbers::ln2 / 10.0);
+    constexpr float kMax = 127.0f, kMin = -126.0f;  // 2^t stays a normal float
+    const Floats t = x * kLog2Of10Over10;
+    const Ints overflow = t > splat(kMax);
+    const Ints underflow = t < splat(kMin);
+    const Ints nan = t != t;
+    const Floats clamped = select(overflow | underflow | nan, splat(0.0f), t);
 
-    // v = n ln2 + r with n = floor(v / ln2 + 1/2), ln2 split in two parts for precision.
-    const Floats fx = v * std::numbers::log2e_v<float> + 0.5f;
-    Ints n = __builtin_convertvector(fx, Ints);  // truncates toward zero
-    Floats nf = __builtin_convertvector(n, Floats);
-    const Ints roundedUp = nf > fx;
-    n += roundedUp;  // a true lane is -1: floor instead of truncation
-    nf = __builtin_convertvector(n, Floats);
-    v = v - nf * 0.693359375f - nf * -2.12194440e-4f;
-
-    const Floats z = v * v;
-    Floats y = splat(1.9875691500e-4f);
-    y = y * v + 1.3981999507e-3f;
-    y = y * v + 8.3334519073e-3f;
-    y = y * v + 4.1665795894e-2f;
-    y = y * v + 1.6666665459e-1f;
-    y = y * v + 5.0000001201e-1f;
-    y = y * z + v + 1.0f;
-    const Floats powerOfTwo = Floats((n + 127) << 23);
-    Floats result = y * powerOfTwo;
+    Ints n = __builtin_convertvector(clamped + select(clamped < splat(0.0f), splat(-0.5f), splat(0.5f)), Ints);
+    const Floats r = clamped - __builtin_convertvector(n, Floats);
+    constexpr float ln2 = std::numbers::ln2_v<float>;
+    Floats p = splat(ln2 * ln2 * ln2 * ln2 * ln2 * ln2 / 720.0f);
+    p = p * r + ln2 * ln2 * ln2 * ln2 * ln2 / 120.0f;
+    p = p * r + ln2 * ln2 * ln2 * ln2 / 24.0f;
+    p = p * r + ln2 * ln2 * ln2 / 6.0f;
+    p = p * r + ln2 * ln2 / 2.0f;
+    p = p * r + ln2;
+    p = p * r + 1.0f;
+    Floats result = p * Floats((n + 127) << 23);
     result = select(overflow, splat(kInfinity), result);
     result = select(underflow, splat(0.0f), result);
     return select(nan, x, result);
@@ -172,11 +195,15 @@ void add(const float* a, const float* b, float* out, size_t n)
 }
 
 VECTOR_MATH_CLONES
-void slide(float* sum, const float* incoming, const float* outgoing, size_t n)
+bool slide(float* sum, const float* incoming, const float* outgoing, size_t n)
 {
+    Ints nonFinite = Ints{};
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
-        storeLanes(sum + i, loadLanes(sum + i, count) + (loadLanes(incoming + i, count) - loadLanes(outgoing + i, count)), count);
+        const Floats in = loadLanes(incoming + i, count);
+        nonFinite |= isNanOrInfinity(in);
+        storeLanes(sum + i, loadLanes(sum + i, count) + (in - loadLanes(outgoing + i, count)), count);
     });
+    return !anyLane(nonFinite);
 }
 
 VECTOR_MATH_CLONES
@@ -213,13 +240,15 @@ void powerDecibels(const std::complex<float>* bins, float factor, float floorPow
 }
 
 VECTOR_MATH_CLONES
-std::array<float, 4> weightedPowerSums(const float* decibels, const std::array<const float*, 4>& gains, size_t n)
+std::array<float, 4> calibratedPowerSums(const float* levels, const float* corrections, float* calibrated,
+                                         const std::array<const float*, 4>& gains, size_t n)
 {
-    constexpr float kNepersPerDecibelOfPower = float(std::numbers::ln10 / 10.0);
     const auto [gainsA, gainsB, gainsC, gainsD] = gains;
     Floats totalA = splat(0.0f), totalB = splat(0.0f), totalC = splat(0.0f), totalD = splat(0.0f);
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
-        const Floats power = expApprox(loadLanes(decibels + i, count) * kNepersPerDecibelOfPower);
+        const Floats level = loadLanes(corrections + i, count) + loadLanes(levels + i, count);
+        storeLanes(calibrated + i, level, count);
+        const Floats power = powerFromDecibels(level);
         totalA += power * loadLanes(gainsA + i, count);
         totalB += power * loadLanes(gainsB + i, count);
         totalC += power * loadLanes(gainsC + i, count);
@@ -235,37 +264,32 @@ void foldExtremes(const float* values, float* maxima, float* minima, size_t n)
         const Floats v = loadLanes(values + i, count);
         const Floats high = loadLanes(maxima + i, count);
         const Floats low = loadLanes(minima + i, count);
-        storeLanes(maxima + i, select(v > high, v, high), count);
-        storeLanes(minima + i, select(v < low, v, low), count);
+        storeLanes(maxima + i, greater(v, high), count);
+        storeLanes(minima + i, lesser(v, low), count);
     });
 }
 
 VECTOR_MATH_CLONES
 std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor)
 {
-    // Per lane: the greatest value so far and the index where it first appeared.
     Floats best = splat(floor);
-    Ints bestIndex = Ints{} - 1;
-    Ints index = Ints{0, 1, 2, 3, 4, 5, 6, 7};
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
         const Floats v = loadLanes(values + i, count, floor);
-        const Ints better = v > best;
-        best = select(better, v, best);
-        bestIndex = (better & index) | (~better & bestIndex);
-        index += int32_t(kLanes);
+        best = greater(v, best);
     });
-    std::optional<size_t> first;
     float greatest = floor;
-    for (size_t lane = 0; lane < kLanes; ++lane) {
-        if (bestIndex[lane] < 0)
-            continue;
-        const size_t laneIndex = size_t(bestIndex[lane]);
-        if (best[lane] > greatest || (best[lane] == greatest && first && laneIndex < *first)) {
-            greatest = best[lane];
-            first = laneIndex;
-        }
+    for (size_t lane = 0; lane < kLanes; ++lane)
+        greatest = best[lane] > greatest ? best[lane] : greatest;
+    if (!(greatest > floor))
+        return std::nullopt;
+    // The greatest value is there: find its first occurrence, a block at a time.
+    const Floats target = splat(greatest);
+    size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        if (anyLane(load(values + i) == target))
+            break;
     }
-    return first;
+    return size_t(std::find(values + i, values + n, greatest) - values);
 }
 
 }  // namespace VectorMath

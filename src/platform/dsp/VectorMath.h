@@ -18,8 +18,9 @@ void multiply(const float* a, const float* b, float* out, size_t n);
 /// out[i] = a[i] + b[i]
 void add(const float* a, const float* b, float* out, size_t n);
 
-/// sum[i] += incoming[i] - outgoing[i]: moves a running sum on by one frame.
-void slide(float* sum, const float* incoming, const float* outgoing, size_t n);
+/// sum[i] += incoming[i] - outgoing[i]: moves a running sum on by one frame. Answers whether
+/// every incoming value was finite.
+bool slide(float* sum, const float* incoming, const float* outgoing, size_t n);
 
 /// out[i] = in[i] * factor (in and out may be the same array)
 void scale(const float* in, float factor, float* out, size_t n);
@@ -30,8 +31,10 @@ float sum(const float* values, size_t n);
 /// out[i] = 10 * log10(|bins[i] * factor|^2 + floorPower): power in dB of scaled complex bins.
 void powerDecibels(const std::complex<float>* bins, float factor, float floorPower, float* out, size_t n);
 
-/// For each of the four gain arrays g: sum over i of 10^(decibels[i] / 10) * g[i].
-std::array<float, 4> weightedPowerSums(const float* decibels, const std::array<const float*, 4>& gains, size_t n);
+/// calibrated[i] = levels[i] + corrections[i] (dB), and for each of the four gain arrays g
+/// the sum over i of 10^(calibrated[i] / 10) * g[i] (linear power).
+std::array<float, 4> calibratedPowerSums(const float* levels, const float* corrections, float* calibrated,
+                                         const std::array<const float*, 4>& gains, size_t n);
 
 /// maxima[i] = max(maxima[i], values[i]) and minima[i] = min(minima[i], values[i]); a NaN value
 /// leaves both unchanged.

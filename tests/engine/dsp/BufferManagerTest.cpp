@@ -96,6 +96,16 @@ TEST(BufferManager, NullSliceIsCountedAndChangesNothing)
     EXPECT_TRUE(log.contains(QStringLiteral("CopyAudioDataToFFTInputBuffer inData is NULL")));
 }
 
+TEST(BufferManager, EmptySliceIsNotNewData)
+{
+    BufferManager manager(256);
+    append(manager, std::vector<float>(256, 0.1f), 128);
+    ASSERT_EQ(manager.mNewFFTDataCount(), 1);
+    const float sample = 0.5f;
+    manager.CopyAudioDataToFFTInputBuffer(&sample, 0);
+    EXPECT_EQ(manager.mNewFFTDataCount(), 1);
+}
+
 TEST(BufferManager, AfterBeginReinitRefusesAudioAndDropsSlides)
 {
     BufferManager manager(256);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "RecorderTestDoubles.h"
+#include "support/TestSupport.h"
 #include "engine/calibration/Calibration.h"
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/spectrum/UISpectrumContainerView.h"
 #include "engine/spectrum/UISpectrumView.h"
+#include "support/PulseTestSink.h"
 
 namespace {
 
@@ -168,6 +170,26 @@ TEST(SpectrumContainer, PlotRectangleKeepsA38PointLeftPaddingAtEveryWidth)
     EXPECT_EQ(container.spectrumView()->spectrumMode(), 1u);
     container.setGraphMode();
     EXPECT_EQ(container.spectrumView()->spectrumMode(), 0u);
+}
+
+TEST(SpectrumContainer, NewLayoutRestartsCaptureOnlyWhenAnalysisWasStartedThroughIt)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    UISpectrumContainerView container;
+    SAudioController* audio = container.spectrumView()->audioController();
+    container.startAnimation(QString());
+    ASSERT_TRUE(audio->isIOUnitRunning());
+    container.resize(400, 200);
+    container.show();  // delivers the layout
+    EXPECT_TRUE(audio->isIOUnitRunning());
+
+    container.pauseAnimation();
+    container.spectrumView()->startAnimation();  // started on the plot, not through the container
+    ASSERT_TRUE(audio->isIOUnitRunning());
+    container.resize(300, 150);
+    TestSupport::spin(50);
+    EXPECT_FALSE(audio->isIOUnitRunning());
+    EXPECT_FALSE(container.isStarted());
 }
 
 }  // namespace

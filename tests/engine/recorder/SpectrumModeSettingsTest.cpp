@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/spectrum/SpectrumModeSettings.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -42,6 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"octave", "octaveFull", nullptr, 2, 1, 0},
                     ModeCase{"octave", "octave3", nullptr, 3, 1, 0},
                     ModeCase{"sonogram", nullptr, "linear", 0, 0, 1},        // spectrogram, linear axis
-                    ModeCase{"sonogram", "octave6", nullptr, 1, 0, 1}));
+                    ModeCase{"sonogram", "octave6", nullptr, 1, 0, 1}),
+    [](const testing::TestParamInfo<ModeCase>& info) {
+        const auto part = [](const char* value) { return std::string(value ? value : "none"); };
+        return part(info.param.currentType) + "_" + part(info.param.octaveType) + "_" + part(info.param.fftScale);
+    });
 
 }  // namespace

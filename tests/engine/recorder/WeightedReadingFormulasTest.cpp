@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "engine/recorder/WeightedReadingFormulas.h"
 
@@ -38,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The metering floor: (-87) / 7 -> -12 and (-94) / 7 -> -13 truncate toward zero.
         FormulaCase{-20, -160, 83, 91, 87, 87},
         // Negative products truncate toward zero: -13 * 0.0625 = -0.8125 -> 0; -6 / 14 -> 0.
-        FormulaCase{-120, 0, 14, -9, 17, -13}));
+        FormulaCase{-120, 0, 14, -9, 17, -13}),
+    [](const testing::TestParamInfo<FormulaCase>& info) {
+        const auto signedName = [](int v) { return (v < 0 ? "minus" : "") + std::to_string(std::abs(v)); };
+        return "i_" + signedName(info.param.i) + "_p_" + signedName(info.param.p);
+    });
 
 TEST(WeightedReadingFormulas, TruncateLevelsTowardZeroAndSaturateInsteadOfOverflowing)
 {

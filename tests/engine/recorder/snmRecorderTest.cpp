@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "RecorderTestDoubles.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/SpectrumWrapper.h"
@@ -21,22 +22,6 @@
 #include "records/FileRecorderManager.h"
 
 namespace {
-
-/// Collects the messages logged while it exists.
-class LogCapture {
-public:
-    LogCapture() { previous_ = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList& messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { messages().append(message); }
-    QtMessageHandler previous_;
-};
 
 class SnmRecorderTest : public testing::Test {
 protected:
@@ -94,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HandlerCase{"dB-A", -60.7f, -40, 62}, HandlerCase{"dB-B", -60.7f, -40, 51},
                     HandlerCase{"dB-C", -60.7f, -40, 66}, HandlerCase{"dB-Z", -60.7f, -40, 47},
                     // No handler of a rating weighting sets a decibel reading.
-                    HandlerCase{"NR", -60.7f, -40, -1}));
+                    HandlerCase{"NR", -60.7f, -40, -1}),
+    [](const testing::TestParamInfo<HandlerCase>& info) { return QString(info.param.weighting).remove('-').toStdString(); });
 
 TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
 {
@@ -119,14 +105,13 @@ TEST_F(SnmRecorderTest, NonFiniteLevelInAnyHandlerIsASpike)
     int expectedResets = 0;
     for (Handler handler : handlers) {
         for (float spike : spikes) {
-            LogCapture log;
-            LogCapture::messages().clear();
+            TestSupport::LogCapture log;
             recorder().setCalibratedValue(77);
             (recorder().*handler)(spike);
             EXPECT_EQ(recorder().calibratedValue(), 0);
             EXPECT_EQ(spectrum.holdResets, ++expectedResets);
-            ASSERT_EQ(LogCapture::messages().size(), 1);
-            EXPECT_TRUE(LogCapture::messages().first().startsWith("Spike detected: ")) << qPrintable(LogCapture::messages().first());
+            ASSERT_EQ(log.messages().size(), 1);
+            EXPECT_TRUE(log.messages().first().startsWith("Spike detected: ")) << qPrintable(log.messages().first());
         }
     }
 }

@@ -45,18 +45,22 @@ TEST_P(VectorLengths, PowerDecibelsMatchesTheDefinitionWithinAThousandthOfADecib
     }
 }
 
-TEST_P(VectorLengths, WeightedPowerSumsMatchTheDefinition)
+TEST_P(VectorLengths, CalibratedPowerSumsMatchTheDefinition)
 {
     const size_t n = GetParam();
-    const std::vector<float> decibels = random(-140.0f, 20.0f);
+    const std::vector<float> levels = random(-140.0f, 10.0f), corrections = random(-10.0f, 10.0f, 9);
     const std::vector<float> a = random(0.0f, 2.0f, 1), b = random(0.0f, 2.0f, 2), c = random(0.0f, 2.0f, 3),
                              d = random(0.0f, 2.0f, 4);
-    const auto sums = VectorMath::weightedPowerSums(decibels.data(), {a.data(), b.data(), c.data(), d.data()}, n);
+    std::vector<float> calibrated(n);
+    const auto sums = VectorMath::calibratedPowerSums(levels.data(), corrections.data(), calibrated.data(),
+                                                      {a.data(), b.data(), c.data(), d.data()}, n);
+    for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(calibrated[i], levels[i] + corrections[i]);
     const std::vector<float>* gains[] = {&a, &b, &c, &d};
     for (size_t g = 0; g < 4; ++g) {
         double expected = 0;
         for (size_t i = 0; i < n; ++i)
-            expected += std::pow(10.0, decibels[i] / 10.0) * (*gains[g])[i];
+            expected += std::pow(10.0, calibrated[i] / 10.0) * (*gains[g])[i];
         EXPECT_NEAR(sums[g], expected, expected * 2e-6 + 1e-30) << "gain array " << g;
     }
 }
@@ -77,7 +81,7 @@ TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
     for (size_t i = 0; i < n; ++i)
         ASSERT_EQ(out[i], a[i] * 0.25f);
     std::vector<float> sum = b;
-    VectorMath::slide(sum.data(), a.data(), b.data(), n);
+    EXPECT_TRUE(VectorMath::slide(sum.data(), a.data(), b.data(), n));
     for (size_t i = 0; i < n; ++i)
         ASSERT_NEAR(sum[i], a[i], 1e-6);
     EXPECT_EQ(out[n], 42.0f);
@@ -112,13 +116,19 @@ TEST(VectorMath, NonFiniteValuesStayNonFinite)
     EXPECT_EQ(decibels[1], kInfinity);
     EXPECT_NEAR(decibels[2], 0.0f, 1e-5);
 
-    const float levels[] = {kNaN};
+    const float zero[] = {0.0f};
     const float one[] = {1.0f};
-    EXPECT_TRUE(std::isnan(VectorMath::weightedPowerSums(levels, {one, one, one, one}, 1)[0]));
+    float calibrated[1];
+    const float nanLevel[] = {kNaN};
+    EXPECT_TRUE(std::isnan(VectorMath::calibratedPowerSums(nanLevel, zero, calibrated, {one, one, one, one}, 1)[0]));
     const float loud[] = {kInfinity};
-    EXPECT_EQ(VectorMath::weightedPowerSums(loud, {one, one, one, one}, 1)[0], kInfinity);
+    EXPECT_EQ(VectorMath::calibratedPowerSums(loud, zero, calibrated, {one, one, one, one}, 1)[0], kInfinity);
     const float veryQuiet[] = {-1000.0f};
-    EXPECT_EQ(VectorMath::weightedPowerSums(veryQuiet, {one, one, one, one}, 1)[0], 0.0f);
+    EXPECT_EQ(VectorMath::calibratedPowerSums(veryQuiet, zero, calibrated, {one, one, one, one}, 1)[0], 0.0f);
+
+    std::vector<float> sum(9, 0.0f), incoming(9, 1.0f), outgoing(9, 0.0f);
+    incoming[8] = -kInfinity;
+    EXPECT_FALSE(VectorMath::slide(sum.data(), incoming.data(), outgoing.data(), 9)) << "a non-finite value came in";
 }
 
 TEST(VectorMath, FoldExtremesIgnoresNaNValues)

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <atomic>
+#include <cmath>
+
+#include "CaptureTestFixture.h"
+#include "engine/capture/AudioRecorderDelegate.h"
+#include "engine/capture/SoundTypeCallbackDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/AudioTestFiles.h"
+#include "support/LogCapture.h"
+
+using namespace TestSupport;
+
+namespace {
+
+/// Sums what a receiver saw; written on the PulseAudio thread, read after capture stopped.
+struct SliceStatistics {
+    std::atomic<uint64_t> slices{0};
+    uint64_t frames = 0;
+    uint32_t largestSlice = 0;
+    double sum = 0;
+
+    void take(const AudioSlice& slice)
+    {
+        largestSlice = std::max(largestSlice, slice.frameCount);
+        frames += slice.frameCount;
+        for (uint32_t i = 0; i < slice.frameCount; ++i)
+            sum += slice.samples[i];
+        slices.fetch_add(1);
+    }
+    double mean() const { return frames ? sum / double(frames) : 0.0; }
+};
+
+class VideoRecorder : public AudioRecorderDelegate {
+public:
+    void didRenderAudioSampleBuffer(const AudioSlice& sampleBuffer) override { statistics.take(sampleBuffer); }
+    SliceStatistics statistics;
+};
+
+class SoundClassifier : public SoundTypeCallbackDelegate {
+public:
+    void didGetBufferList(const AudioSlice& bufferList, uint32_t frameNumber, uint64_t timestamp) override
+    {
+        framesMatch = framesMatch && frameNumber == bufferList.frameCount && timestamp == bufferList.sampleTime;
+        statistics.take(bufferList);
+    }
+    SliceStatistics statistics;
+    bool framesMatch = true;
+};
+
+void postInterruption(AudioSession::InterruptionType type)
+{
+    NotificationCenter::defaultCenter().post(AudioSession::InterruptionNotification, {},
+                                             {{AudioSession::InterruptionTypeKey, int(type)}});
+}
+
+TEST_F(CaptureTest, SlicesReachTheFftWindowWithNoOtherReceiverSet)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController();
+    EXPECT_FALSE(controller_->isIOUnitRunning()) << "capture started before startIOUnit()";
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    // The first windows may still hold the silence the new sink started with.
+    EXPECT_TRUE(waitUntil([&] {
+        return waitForAnalysedAudio() && std::abs(peakFrequency(readSpectrum()) - 1000.0) < 22050.0 / 256;
+    }));
+}
+
+TEST_F(CaptureTest, ReceiversGetRawAndFilteredSlicesOfAtMost220Frames)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.25, 0.3);  // a DC offset tells raw slices from filtered ones
+    auto video = std::make_shared<VideoRecorder>();
+    auto classifier = std::make_shared<SoundClassifier>();
+    controller_->setAudioRecorderDelegate(video);
+    controller_->setSoundTypeDataProvider(classifier);
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitUntil([&] { return classifier->statistics.slices.load() > 400; }));
+    controller_->stopIOUnit();
+
+    EXPECT_LE(video->statistics.largestSlice, 220u);
+    EXPECT_LE(classifier->statistics.largestSlice, 220u);
+    EXPECT_EQ(video->statistics.frames, classifier->statistics.frames);
+    EXPECT_TRUE(classifier->framesMatch);
+    EXPECT_NEAR(video->statistics.mean(), 0.3, 0.02) << "the video recorder gets the slices before DC removal";
+    EXPECT_NEAR(classifier->statistics.mean(), 0.0, 0.02) << "the classifier gets them after DC removal";
+}
+
+TEST_F(CaptureTest, NoCaptureOpensWithoutRecordPermission)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    makeController();
+    LogCapture log;
+    EXPECT_NE(controller_->startIOUnit(), 0);
+    EXPECT_FALSE(controller_->isIOUnitRunning());
+    EXPECT_TRUE(log.contains(QStringLiteral("couldn't start AURemoteIO: ")));
+    spin(300);
+    EXPECT_EQ(controller_->getBufferManagerInstance()->mNewFFTDataCount(), 0);
+}
+
+TEST_F(CaptureTest, StopEmptiesTheWindow)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController();
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitForAnalysedAudio());
+    EXPECT_EQ(controller_->stopIOUnit(), 0);
+    EXPECT_FALSE(controller_->isIOUnitRunning());
+    EXPECT_EQ(controller_->getBufferManagerInstance()->mFFTInputBufferFrameIndex(), 0u);
+}
+
+TEST(SAudioController, RefusesFrameSizesTheFftDoesNotSupport)
+{
+    SAudioController controller;
+    for (const int32_t size : {0, -512, 100, 255, 384, 1000, 32768}) {
+        LogCapture log;
+        controller.setMathParams(MathParams{MathParams::Hann, size});
+        EXPECT_EQ(controller.mathParams().frameSize, 512) << size;
+        EXPECT_TRUE(log.contains(QStringLiteral("Refused FFT frame size"))) << size;
+    }
+    for (const int32_t size : {256, 1024, 16384}) {
+        controller.setMathParams(MathParams{MathParams::Hann, size});
+        EXPECT_EQ(controller.mathParams(), (MathParams{MathParams::Hann, size}));
+    }
+}
+
+TEST(SAudioController, RebuildsTheWindowForTheNewFrameSize)
+{
+    SAudioController controller;
+    ASSERT_NE(controller.getBufferManagerInstance(), nullptr);
+    EXPECT_EQ(controller.getBufferManagerInstance()->mFFTInputBufferLen(), 512u);
+    controller.setMathParams(MathParams{MathParams::Rectangle, 4096});
+    EXPECT_EQ(controller.getBufferManagerInstance()->mFFTInputBufferLen(), 512u) << "takes effect only on rebuild";
+    controller.reinitIOUnit();
+    EXPECT_EQ(controller.getBufferManagerInstance()->mFFTInputBufferLen(), 4096u);
+}
+
+TEST_F(CaptureTest, AnInterruptionStopsCaptureAndItsEndResumesIt)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController();
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    LogCapture log;
+    postInterruption(AudioSession::InterruptionBegan);
+    EXPECT_FALSE(controller_->isIOUnitRunning());
+    EXPECT_TRUE(log.contains(QStringLiteral("Session interrupted > --- Begin Interruption ---")));
+    postInterruption(AudioSession::InterruptionEnded);
+    EXPECT_TRUE(controller_->isIOUnitRunning());
+    EXPECT_TRUE(log.contains(QStringLiteral("Session interrupted > --- End Interruption ---")));
+}
+
+TEST_F(CaptureTest, AnInterruptionEndDoesNotStartCaptureThatWasStopped)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController();
+    postInterruption(AudioSession::InterruptionBegan);
+    postInterruption(AudioSession::InterruptionEnded);
+    EXPECT_FALSE(controller_->isIOUnitRunning());
+}
+
+TEST_F(CaptureTest, SessionEventsAreIgnoredWhileAllActionsAreStopped)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController();
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    controller_->setStopAllActions(true);
+    BufferManager* before = controller_->getBufferManagerInstance();
+    LogCapture log;
+    postInterruption(AudioSession::InterruptionBegan);
+    NotificationCenter::defaultCenter().post(AudioSession::MediaServicesWereResetNotification);
+    AudioSession::sharedInstance().postRouteChange(AudioSession::NewDeviceAvailable, QStringLiteral("before"));
+    EXPECT_TRUE(controller_->isIOUnitRunning());
+    EXPECT_EQ(controller_->getBufferManagerInstance(), before);
+    EXPECT_TRUE(log.contains(QStringLiteral("Media server has reset")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Session interrupted")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Route change:")));
+}
+
+TEST(SAudioController, AnInterruptionOfAnotherTypeOnlyLogsItsEnd)
+{
+    SAudioController controller;
+    LogCapture log;
+    NotificationCenter::defaultCenter().post(AudioSession::InterruptionNotification, {},
+                                             {{AudioSession::InterruptionTypeKey, 7}});
+    EXPECT_TRUE(log.contains(QStringLiteral("End Interruption")));
+    EXPECT_FALSE(controller.isIOUnitRunning());
+}
+
+TEST(SAudioController, LogsEveryRouteChangeWithItsReasonAndBothRoutes)
+{
+    struct Case {
+        AudioSession::RouteChangeReason reason;
+        const char* line;
+    };
+    const Case cases[] = {
+        {AudioSession::NewDeviceAvailable, "     NewDeviceAvailable"},
+        {AudioSession::OldDeviceUnavailable, "     OldDeviceUnavailable"},
+        {AudioSession::CategoryChange, " New Category: PlayAndRecord"},
+        {AudioSession::Override, "     Override"},
+        {AudioSession::WakeFromSleep, "     WakeFromSleep"},
+        {AudioSession::NoSuitableRouteForCategory, "     NoSuitableRouteForCategory"},
+        {AudioSession::RouteConfigurationChange, "     ReasonUnknown"},
+    };
+    SAudioController controller;
+    for (const Case& c : cases) {
+        LogCapture log;
+        AudioSession::sharedInstance().postRouteChange(c.reason, QStringLiteral("input: old microphone"));
+        const QString all = log.messages().join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("Route change:"))) << c.reason;
+        EXPECT_TRUE(all.contains(QLatin1String(c.line))) << qPrintable(all);
+        EXPECT_TRUE(all.contains(QStringLiteral("Previous route:\ninput: old microphone"))) << qPrintable(all);
+        EXPECT_TRUE(all.contains(QStringLiteral("New route:\ninput: "))) << qPrintable(all);
+    }
+}
+
+TEST(SAudioController, AResetWhileStoppedRebuildsTheChainWithoutStartingCapture)
+{
+    SAudioController controller;
+    controller.setMathParams(MathParams{MathParams::Rectangle, 1024});  // shows when the window is rebuilt
+    NotificationCenter::defaultCenter().post(AudioSession::MediaServicesWereResetNotification);
+    ASSERT_NE(controller.getBufferManagerInstance(), nullptr);
+    EXPECT_EQ(controller.getBufferManagerInstance()->mFFTInputBufferLen(), 1024u);
+    EXPECT_FALSE(controller.isIOUnitRunning());
+}
+
+TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        SAudioController controller;  // records the private server's default source
+        ASSERT_EQ(controller.startIOUnit(), 0);
+        ASSERT_TRUE(waitUntil([&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; }));
+        controller.setMathParams(MathParams{MathParams::Rectangle, 1024});  // shows when the window is rebuilt
+
+        server.stop();
+        ASSERT_TRUE(waitUntil([] { return !AudioSession::sharedInstance().isServerAvailable(); }));
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                BufferManager* now = controller.getBufferManagerInstance();
+                return now->mFFTInputBufferLen() == 1024 && now->mNewFFTDataCount() > 0;
+            },
+            10000));
+        EXPECT_TRUE(controller.isIOUnitRunning());
+    }
+    qputenv("PULSE_SERVER", previousServer);
+}
+
+TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0);
+    controller_->startFileRecord(QString());
+    EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0) << "an empty address starts a record";
+
+    controller_->startFileRecord(tempPath(QStringLiteral("metered.caf")));
+    // trunc(10 × log10(0.5² / 2)) = trunc(−9.03)
+    EXPECT_TRUE(waitUntil([&] {
+        spin(50);
+        return controller_->getRecorderPeakPowerForChannel() == -9;
+    }));
+    ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    EXPECT_TRUE(waitUntil([&] {
+        spin(50);
+        return controller_->getRecorderPeakPowerForChannel() == -29;
+    }));
+    controller_->stopFileRecord();
+}
+
+TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    for (const bool lossless : {false, true}) {
+        UserDefaults::standard().setBool(lossless, QStringLiteral("LOSSLESS_RECORDING_ENABLED_KEY"));
+        const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
+        const QString caf = tempPath(name + QStringLiteral(".caf"));
+        controller_->startFileRecord(caf);
+        spin(500);
+        controller_->stopFileRecord();
+
+        const DecodedFile audio = decodeFile(caf);
+        ASSERT_TRUE(audio.opened) << qPrintable(name);
+        EXPECT_EQ(audio.format.codecName, QStringLiteral("aac"));
+        EXPECT_EQ(audio.format.sampleRate, 44100);
+        EXPECT_EQ(audio.format.channels, 2);
+        EXPECT_GT(audio.frames(), 0u);
+        const QString wav = tempPath(name + QStringLiteral(".wav"));
+        EXPECT_EQ(QFile::exists(wav), lossless);
+        if (lossless) {
+            const DecodedFile copy = decodeFile(wav);
+            EXPECT_EQ(copy.format.codecName, QStringLiteral("pcm_s16le"));
+            EXPECT_EQ(copy.format.channels, 2);
+        }
+    }
+}
+
+TEST_F(CaptureTest, StoppingAPausedRecordCompletesItsFile)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    const QString caf = tempPath(QStringLiteral("paused.caf"));
+    controller_->startFileRecord(caf);
+    spin(500);
+    controller_->pauseFileRecord();
+    controller_->stopFileRecord();
+    const DecodedFile audio = decodeFile(caf);
+    ASSERT_TRUE(audio.opened);
+    EXPECT_EQ(audio.format.codecName, QStringLiteral("aac"));
+}
+
+}  // namespace
