@@ -30,17 +30,14 @@ QString uniqueSinkName(const QString& purpose)
 
 namespace TestSupport {
 
-bool audioServerAnswers()
+QString audioServerProblem()
 {
     PulseMainLoop loop(QStringLiteral("Sonarium test probe"));
-    return loop.connect(2000);
-}
-
-QString audioServerMissingReason()
-{
-    return QStringLiteral("No PulseAudio server answers (PULSE_SERVER=\"%1\"): start one with "
+    if (loop.connect(kTimeoutMs))
+        return {};
+    return QStringLiteral("No PulseAudio server answers (PULSE_SERVER=\"%1\": %2): start one with "
                           "`eval \"$(scripts/pulse-test-server start)\"` or run scripts/test")
-        .arg(qEnvironmentVariable("PULSE_SERVER"));
+        .arg(qEnvironmentVariable("PULSE_SERVER"), loop.lastError());
 }
 
 }  // namespace TestSupport
@@ -77,15 +74,8 @@ PulseTestSink::~PulseTestSink()
     if (!loop_->context())
         return;
     PulseMainLoop::Lock lock(*loop_);
-    for (pa_stream* stream : {stream_, monitor_}) {
-        if (!stream)
-            continue;
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_set_read_callback(stream, nullptr, nullptr);
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-    }
+    PulseMainLoop::releaseStreamLocked(stream_);
+    PulseMainLoop::releaseStreamLocked(monitor_);
     if (moduleIndex_ >= 0) {
         loop_->waitForOperationLocked(pa_context_unload_module(
                                           loop_->context(), uint32_t(moduleIndex_),
@@ -146,25 +136,18 @@ bool PulseTestSink::openStreams()
     // A deep playback queue keeps the signal gapless on a busy machine.
     attributes.tlength = kQueueFrames * sizeof(float);
     attributes.fragsize = kBlockFrames * sizeof(float);
-    const auto ready = [this](pa_stream* stream) {
-        pa_stream_set_state_callback(
-            stream, [](pa_stream*, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); }, loop_.get());
-        return loop_->waitLocked([stream] { return pa_stream_get_state(stream) != PA_STREAM_CREATING; }, kTimeoutMs)
-               && pa_stream_get_state(stream) == PA_STREAM_READY;
-    };
-
     stream_ = pa_stream_new(loop_->context(), "Sonarium test signal", &spec, nullptr);
     pa_stream_set_write_callback(stream_, &PulseTestSink::writeCallback, this);
     const QByteArray sink = sinkName_.toUtf8();
     if (pa_stream_connect_playback(stream_, sink.constData(), &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
-        || !ready(stream_))
+        || !loop_->waitForStreamReadyLocked(stream_, kTimeoutMs))
         return false;
 
     monitor_ = pa_stream_new(loop_->context(), "Sonarium test monitor", &spec, nullptr);
     pa_stream_set_read_callback(monitor_, &PulseTestSink::monitorCallback, this);
     const QByteArray monitor = monitorSourceName().toUtf8();
     return pa_stream_connect_record(monitor_, monitor.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) >= 0
-           && ready(monitor_);
+           && loop_->waitForStreamReadyLocked(monitor_, kTimeoutMs);
 }
 
 void PulseTestSink::monitorCallback(pa_stream*, size_t, void* userdata)

@@ -25,11 +25,9 @@ struct pa_stream;
 
 namespace TestSupport {
 
-/// True when a PulseAudio server answers (the one PULSE_SERVER names, else the default).
-bool audioServerAnswers();
-
-/// Why audio tests cannot run here, for the skip or failure message.
-QString audioServerMissingReason();
+/// Empty when a PulseAudio server answers (the one PULSE_SERVER names, else the default);
+/// otherwise why audio tests cannot run here, for the skip or failure message.
+QString audioServerProblem();
 
 }  // namespace TestSupport
 
@@ -37,10 +35,11 @@ QString audioServerMissingReason();
 /// environment variable CI is set and is skipped (with the reason) otherwise.
 #define SONARIUM_REQUIRE_AUDIO_SERVER()                                                              \
     do {                                                                                             \
-        if (!TestSupport::audioServerAnswers()) {                                                    \
+        const QString audioServerProblem = TestSupport::audioServerProblem();                        \
+        if (!audioServerProblem.isEmpty()) {                                                         \
             if (qEnvironmentVariableIsSet("CI"))                                                     \
-                FAIL() << qPrintable(TestSupport::audioServerMissingReason());                       \
-            GTEST_SKIP() << qPrintable(TestSupport::audioServerMissingReason());                     \
+                FAIL() << qPrintable(audioServerProblem);                                            \
+            GTEST_SKIP() << qPrintable(audioServerProblem);                                          \
         }                                                                                            \
     } while (false)
 

@@ -126,6 +126,7 @@ void SAudioController::destroyBufferManagerAndFilter()
 
 int32_t SAudioController::startIOUnit()
 {
+    captureRequested_ = true;
     if (fileInput_) {
         if (auFilePlayer_)
             auFilePlayer_->play();
@@ -143,6 +144,7 @@ int32_t SAudioController::startIOUnit()
 
 int32_t SAudioController::stopIOUnit()
 {
+    captureRequested_ = false;
     if (fileInput_) {
         if (auFilePlayer_)
             auFilePlayer_->stop();
@@ -283,12 +285,12 @@ void SAudioController::handleInterruption(const Notification& notification)
     qCInfo(lcAudio, "Session interrupted > --- %s ---\n",
            type == AudioSession::InterruptionBegan ? "Begin Interruption" : "End Interruption");
     if (type == AudioSession::InterruptionBegan) {
-        resumeAfterInterruption_ = isIOUnitRunning();
+        resumeAfterInterruption_ = captureRequested_;
         stopIOUnit();
     } else if (type == AudioSession::InterruptionEnded) {
         if (!AudioSession::sharedInstance().setActive(true))
             qCWarning(lcAudio, "AVAudioSession set active failed with error: %s", "no audio server answers");
-        // Capture resumes only when the interruption stopped it.
+        // Capture resumes only when it was asked for when the interruption began.
         if (resumeAfterInterruption_)
             startIOUnit();
         resumeAfterInterruption_ = false;
@@ -335,15 +337,16 @@ void SAudioController::handleMediaServerReset(const Notification&)
     qCInfo(lcAudio, "Media server has reset");
     if (stopAllActions_)
         return;
-    const bool wasRunning = isIOUnitRunning();
+    const bool wasRequested = captureRequested_;
     audioChainIsBeingReconstructed_.store(true, std::memory_order_release);
     // Stopping is synchronous, so no slice is in progress once it returns (no pause needed).
     stopIOUnit();
     destroyBufferManagerAndFilter();
     AudioSessionService::sharedService().setupSessionForRecording();
     setupIOUnit();
-    // Capture resumes only when it was running; the user's stop stays a stop.
-    if (wasRunning)
+    // Capture resumes only when it was asked for (it may have failed for want of a server);
+    // a stop stays a stop.
+    if (wasRequested)
         startIOUnit();
     audioChainIsBeingReconstructed_.store(false, std::memory_order_release);
     // The records' own streams died with the old connection: open new ones.

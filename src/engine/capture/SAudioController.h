@@ -109,9 +109,10 @@ public:
     bool muteAudio() const { return muteAudio_; }
 
     /// Session observers, all doing nothing while stopAllActions(). Interruption: began stops
-    /// capture; ended reactivates the session and starts capture again when the interruption
-    /// stopped it. Route change: logs the reason and both routes. Media-services reset: rebuilds
-    /// the chain on the new connection, starts capture again when it was running, and gives a
+    /// capture; ended reactivates the session and starts capture again when it had been asked
+    /// for (startIOUnit() without a later stopIOUnit()). Route change: logs the reason and both
+    /// routes. Media-services reset: rebuilds the chain on the new connection, starts capture
+    /// again when it had been asked for (also when it failed for want of a server), and gives a
     /// running record a new stream.
     void handleInterruption(const Notification& notification);
     void handleRouteChange(const Notification& notification);
@@ -130,7 +131,8 @@ private:
     bool muteAudio_ = true;
     bool observersRegistered_ = false;
     bool fileInput_ = false;                // the chain was built for the file, not the microphone
-    bool resumeAfterInterruption_ = false;  // capture ran when the interruption began
+    bool captureRequested_ = false;         // startIOUnit() came after the last stopIOUnit()
+    bool resumeAfterInterruption_ = false;  // capture was asked for when the interruption began
 
     // Shared with the PulseAudio thread (replaced only under the loop's lock or while stopped).
     std::unique_ptr<BufferManager> bufferManager_;

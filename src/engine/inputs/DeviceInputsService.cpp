@@ -127,6 +127,12 @@ DeviceInputsService::DeviceInputsService()
 {
     if (!micProfilesLogicEnabled())
         return;
+    // The session posts the route changes, so it must be watching from now on. It lives on
+    // the main thread.
+    if (MainQueue::isMainThread())
+        AudioRouteSession::shared();
+    else
+        MainQueue::async([] { AudioRouteSession::shared(); });
     // Route changes are handled on the main thread whatever thread posts them, so the lists
     // screens read are never replaced under them.
     routeObservation_ = NotificationCenter::defaultCenter().addObserver(

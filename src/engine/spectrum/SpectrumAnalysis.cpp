@@ -93,10 +93,7 @@ void SpectrumAnalysis::prepareBands()
 {
     currentBands_ = getCurrentOctaves();
     currentBandRanges_ = bandRanges(currentBands_, binCount_);
-    const QList<Octave> fullOctaves = Octave::parseOctavesResources(kFullOctaveTable);
-    fullOctaveRanges_ = fullOctaves.size() >= kFullOctaveBands ? bandRanges(fullOctaves.first(kFullOctaveBands), binCount_)
-                                                              : std::vector<BandRange>{};
-    fullOctaveBands_.resize(fullOctaveRanges_.size());
+    fullOctaveRanges_ = fullOctaveRanges(binCount_);
     bandData_.resize(isOctaveMode() ? size_t(currentBands_.size()) : 0);
     bandsValid_ = true;
 }
@@ -106,13 +103,29 @@ std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::bandRanges(const QLis
     std::vector<BandRange> ranges;
     ranges.reserve(size_t(bands.size()));
     const double binsPerHz = double(bins) / kNyquistHz;
-    const int lastBin = int(bins) - 1;
+    const double lastBin = double(bins) - 1.0;
     for (const Octave& band : bands) {
-        const int low = std::max(0, int(std::floor(binsPerHz * band.lowFreq)));
-        const int high = std::min(lastBin, int(std::ceil(binsPerHz * band.highFreq)));
-        ranges.push_back({low, high});
+        // Clamped while still a double, so any finite edge converts to int safely.
+        const double low = std::clamp(std::floor(binsPerHz * band.lowFreq), 0.0, double(bins));
+        const double high = std::clamp(std::ceil(binsPerHz * band.highFreq), -1.0, lastBin);
+        ranges.push_back({int(low), int(high)});
     }
     return ranges;
+}
+
+std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::fullOctaveRanges(size_t bins)
+{
+    const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
+    if (octaves.size() < kFullOctaveBands)
+        return {};
+    return bandRanges(octaves.first(kFullOctaveBands), bins);
+}
+
+void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out)
+{
+    groupBands(bins, ranges, out);
+    for (size_t b = 0; b < size_t(kFullOctaveBands); ++b)
+        out[b] += kFullOctaveOffsets[b];
 }
 
 void SpectrumAnalysis::groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out)
@@ -172,10 +185,8 @@ void SpectrumAnalysis::updateFullOctaveOutput()
         fullOctaveOutput_.clear();
         return;
     }
-    groupBands(sonogramData_.data(), fullOctaveRanges_, fullOctaveBands_.data());
     fullOctaveOutput_.resize(kFullOctaveBands);
-    for (int b = 0; b < kFullOctaveBands; ++b)
-        fullOctaveOutput_[b] = fullOctaveBands_[size_t(b)] + kFullOctaveOffsets[size_t(b)];
+    groupFullOctaves(sonogramData_.data(), fullOctaveRanges_, fullOctaveOutput_.data());
 }
 
 void SpectrumAnalysis::updateHolds()
@@ -261,14 +272,11 @@ QList<float> SpectrumAnalysis::processData(const QList<float>& bins) const
 
 QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
 {
-    const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
-    if (octaves.size() < kFullOctaveBands)
+    const std::vector<BandRange> ranges = fullOctaveRanges(size_t(bins.size()));
+    if (ranges.empty())
         return {};
-    const std::vector<BandRange> ranges = bandRanges(octaves.first(kFullOctaveBands), size_t(bins.size()));
     QList<float> levels(kFullOctaveBands);
-    groupBands(bins.constData(), ranges, levels.data());
-    for (int b = 0; b < kFullOctaveBands; ++b)
-        levels[b] += kFullOctaveOffsets[size_t(b)];
+    groupFullOctaves(bins.constData(), ranges, levels.data());
     return levels;
 }
 

@@ -137,7 +137,9 @@ private:
     void prepareCorrections();
     void prepareBands();
     static std::vector<BandRange> bandRanges(const QList<Octave>& bands, size_t bins);
+    static std::vector<BandRange> fullOctaveRanges(size_t bins);  // empty when table "1" is short
     static void groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out);
+    static void groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out);
     void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();
     void updateHolds();
@@ -168,7 +170,6 @@ private:
     bool fftDataIsBands_ = false;   // whether the last tick grouped bands
     std::vector<float> maxData_;
     std::vector<float> minData_;
-    std::vector<float> fullOctaveBands_;
     QList<float> fullOctaveOutput_;
     WeightedLevels weightedLevels_;
     std::optional<Peak> localMaximus_;

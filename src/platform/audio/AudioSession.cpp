@@ -67,14 +67,26 @@ bool AudioSession::setActive(bool active)
     if (!active)
         return true;
     monitor_.start();
-    if (pulse_.isConnected())
+    // Streams made since an earlier activation belong to a connection that is gone (or never
+    // came): a new connection is announced so they are made anew.
+    const bool announce = activatedBefore_;
+    activatedBefore_ = true;
+    if (pulse_.isConnected() || connectToServer(kActivationTimeoutMs, announce))
         return true;
-    if (pulse_.connect()) {
-        everConnected_ = true;
-        return true;
-    }
     qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
     return false;
+}
+
+bool AudioSession::connectToServer(int timeoutMs, bool announce)
+{
+    if (!pulse_.connect(timeoutMs))
+        return false;
+    reportedLoss_ = false;
+    if (announce) {
+        qCInfo(lcAudio) << "An audio server answers: the audio streams are made anew";
+        NotificationCenter::defaultCenter().post(MediaServicesWereResetNotification);
+    }
+    return true;
 }
 
 bool AudioSession::isServerAvailable() const
@@ -123,10 +135,6 @@ void AudioSession::monitorConnection()
         qCWarning(lcAudio) << "The audio server went away; waiting for it to answer again";
         reportedLoss_ = true;
     }
-    if (!active_ || !pulse_.connect(kMonitorIntervalMs))
-        return;
-    qCInfo(lcAudio) << (everConnected_ ? "The audio server answers again" : "An audio server answers");
-    everConnected_ = true;
-    reportedLoss_ = false;
-    NotificationCenter::defaultCenter().post(MediaServicesWereResetNotification);
+    if (active_)
+        connectToServer(kMonitorIntervalMs, true);
 }

@@ -21,10 +21,10 @@
 //   "granted" or "denied"); with nothing stored it is granted. Tests and settings deny it with
 //   setRecordPermission().
 // - Activating the session connects to the server. While active, a monitor on the main thread
-//   watches the connection: when the server goes away and answers again (a daemon restart),
-//   or answers for the first time, the session posts MediaServicesWereResetNotification so the
-//   capture chain is rebuilt; a server's request to pause or resume a stream is posted as
-//   InterruptionNotification.
+//   watches the connection. Whenever a connection is made after the first activation (the
+//   server went away and answers again, or answers for the first time), the session posts
+//   MediaServicesWereResetNotification so the capture chain is rebuilt on it. A server's
+//   request to pause or resume a stream is posted as InterruptionNotification.
 //
 // Notifications go through NotificationCenter::defaultCenter() and are posted on the main
 // thread. Main thread only, except where a function says otherwise.
@@ -77,7 +77,7 @@ public:
     /// Seconds of audio per capture slice the app would like (default 0.005 s).
     void setPreferredIOBufferDuration(double seconds);
     double preferredIOBufferDuration() const { return preferredIOBufferDuration_; }
-    /// Frames per capture slice for the preferred duration (at least 1). Any thread.
+    /// Frames per capture slice for the preferred duration: floor(duration × 44100), at least 1.
     uint32_t preferredSliceFrames() const;
     void setPreferredSampleRate(double hz) { preferredSampleRate_ = hz; }
     double preferredSampleRate() const { return preferredSampleRate_; }
@@ -118,6 +118,9 @@ private:
     AudioSession();
     ~AudioSession() override;
     void monitorConnection();
+    bool connectToServer(int timeoutMs, bool announce);
+
+    static constexpr int kActivationTimeoutMs = 3000;
 
     PulseMainLoop pulse_;
     QTimer monitor_;
@@ -128,6 +131,6 @@ private:
     double preferredSampleRate_ = kSampleRate;
     QString preferredInput_;
     bool active_ = false;
-    bool everConnected_ = false;
+    bool activatedBefore_ = false;
     bool reportedLoss_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 
 // One slice of audio as the audio layer hands it to its receivers on the PulseAudio thread.
 // The samples belong to the stream and are valid only during the call: a receiver that keeps
@@ -12,6 +13,14 @@ struct AudioSlice {
     uint64_t sampleTime = 0;  ///< frames the stream delivered before this slice
     int64_t hostTimeNs = 0;   ///< CLOCK_MONOTONIC when the stream delivered the chunk, in ns
 };
+
+/// CLOCK_MONOTONIC now, in ns: the host time stamped on slices. Allocation-free; any thread.
+inline int64_t monotonicNowNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 /// Cuts `chunk` into consecutive slices of at most `maxSliceFrames` frames and hands each to
 /// `receive`, in order. Nothing is dropped. Allocation-free; any thread.

@@ -3,7 +3,6 @@
 #include <pulse/pulseaudio.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSession.h"
@@ -11,13 +10,6 @@
 
 namespace {
 constexpr int kConnectTimeoutMs = 3000;
-
-int64_t monotonicNowNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 }  // namespace
 
 CaptureStream::CaptureStream(const QString& name, Format format, Receiver receiver)
@@ -54,7 +46,6 @@ bool CaptureStream::start()
     }
     pa_stream_set_read_callback(stream_, &CaptureStream::readCallback, this);
     pa_stream_set_overflow_callback(stream_, &CaptureStream::overflowCallback, this);
-    pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
     pa_stream_set_event_callback(stream_, &CaptureStream::eventCallback, this);
 
     pa_buffer_attr attributes;
@@ -64,15 +55,11 @@ bool CaptureStream::start()
     delivered_ = 0;
     const int connected = pa_stream_connect_record(stream_, source.isEmpty() ? nullptr : source.constData(), &attributes,
                                                    PA_STREAM_ADJUST_LATENCY);
-    const auto settled = [this] {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    };
-    if (connected < 0 || !loop_->waitLocked(settled, kConnectTimeoutMs) || pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from"
                                      << (source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source)) + ":"
                                      << pa_strerror(pa_context_errno(loop_->context()));
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
         return false;
     }
     return true;
@@ -83,20 +70,9 @@ void CaptureStream::stop()
     if (!stream_)
         return;
     PulseMainLoop::Lock lock(*loop_);
-    releaseStream();
+    PulseMainLoop::releaseStreamLocked(stream_);
 }
 
-void CaptureStream::releaseStream()
-{
-    pa_stream_set_read_callback(stream_, nullptr, nullptr);
-    pa_stream_set_overflow_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_event_callback(stream_, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-        pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-}
 
 void CaptureStream::logAudioThreadEvents()
 {
@@ -139,11 +115,6 @@ void CaptureStream::deliverAvailable()
 void CaptureStream::overflowCallback(pa_stream*, void* userdata)
 {
     static_cast<CaptureStream*>(userdata)->overflows_.fetch_add(1, std::memory_order_relaxed);
-}
-
-void CaptureStream::stateCallback(pa_stream*, void* userdata)
-{
-    static_cast<CaptureStream*>(userdata)->loop_->signal();
 }
 
 void CaptureStream::eventCallback(pa_stream*, const char* name, pa_proplist*, void* userdata)

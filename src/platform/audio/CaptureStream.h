@@ -57,10 +57,8 @@ public:
 private:
     static void readCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void overflowCallback(pa_stream* stream, void* userdata);
-    static void stateCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
     void deliverAvailable();
-    void releaseStream();
 
     const QByteArray name_;
     const Format format_;

@@ -6,7 +6,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <ctime>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSession.h"
@@ -20,13 +19,6 @@ constexpr int kPrefillTimeoutMs = 2000;
 constexpr int kConnectTimeoutMs = 3000;
 constexpr int kDecoderIdleMs = 5;
 constexpr size_t kFrameBytes = AudioFileReader::kChannels * sizeof(float);
-
-int64_t monotonicNowNs()
-{
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 }  // namespace
 
 std::unique_ptr<FilePlaybackStream> FilePlaybackStream::open(const QString& path, uint32_t maxSliceFrames, Receiver receiver)
@@ -77,19 +69,13 @@ bool FilePlaybackStream::start()
         return false;
     }
     pa_stream_set_write_callback(stream_, &FilePlaybackStream::writeCallback, this);
-    pa_stream_set_state_callback(
-        stream_, [](pa_stream*, void* self) { static_cast<FilePlaybackStream*>(self)->loop_->signal(); }, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the queue length
     attributes.tlength = kOutputLatencyFrames * kFrameBytes;
     const int connected = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
-    const auto settled = [this] {
-        const pa_stream_state_t state = pa_stream_get_state(stream_);
-        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-    };
-    if (connected < 0 || !loop_->waitLocked(settled, kConnectTimeoutMs) || pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
         qCWarning(lcAudio) << "The audio server refused the playback stream:" << pa_strerror(pa_context_errno(loop_->context()));
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
         stopDecoder();
         return false;
     }
@@ -102,20 +88,11 @@ void FilePlaybackStream::stop()
         return;
     {
         PulseMainLoop::Lock lock(*loop_);
-        releaseStream();
+        PulseMainLoop::releaseStreamLocked(stream_);
     }
     stopDecoder();
 }
 
-void FilePlaybackStream::releaseStream()
-{
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
-        pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
-    stream_ = nullptr;
-}
 
 void FilePlaybackStream::setPositionFrames(uint64_t frame)
 {

@@ -63,7 +63,6 @@ private:
     void decodeLoop();                  // decoder thread
     void startDecoder();
     void stopDecoder();
-    void releaseStream();
 
     const uint32_t maxSliceFrames_;
     const Receiver receiver_;

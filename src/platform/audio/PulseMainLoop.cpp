@@ -135,6 +135,33 @@ bool PulseMainLoop::waitForOperationLocked(pa_operation* operation, int timeoutM
     return finished;
 }
 
+bool PulseMainLoop::waitForStreamReadyLocked(pa_stream* stream, int timeoutMs) const
+{
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* loop) { static_cast<const PulseMainLoop*>(loop)->signal(); },
+        const_cast<PulseMainLoop*>(this));
+    const auto settled = [stream] {
+        const pa_stream_state_t state = pa_stream_get_state(stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    };
+    return waitLocked(settled, timeoutMs) && pa_stream_get_state(stream) == PA_STREAM_READY;
+}
+
+void PulseMainLoop::releaseStreamLocked(pa_stream*& stream)
+{
+    if (!stream)
+        return;
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_overflow_callback(stream, nullptr, nullptr);
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_event_callback(stream, nullptr, nullptr);
+    if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+    stream = nullptr;
+}
+
 void PulseMainLoop::signal() const
 {
     pa_threaded_mainloop_signal(mainloop_, 0);

@@ -8,6 +8,7 @@
 
 struct pa_context;
 struct pa_operation;
+struct pa_stream;
 struct pa_threaded_mainloop;
 
 // One connection to the PulseAudio server, served by its own thread ("the PulseAudio thread"):
@@ -28,10 +29,14 @@ public:
     explicit PulseMainLoop(const QString& clientName);
     ~PulseMainLoop();
 
+    /// The name the server shows for this connection's client and its streams
+    /// ("application.name").
+    QString clientName() const { return QString::fromUtf8(clientName_); }
+
     PulseMainLoop(const PulseMainLoop&) = delete;
     PulseMainLoop& operator=(const PulseMainLoop&) = delete;
 
-    /// Connects a new context (dropping a failed one) and waits up to `timeoutMs` for it to be
+    /// Connects a new context (dropping the current one) and waits up to `timeoutMs` for it to be
     /// ready. Answers true when connected; a refused or timed-out attempt answers false and
     /// leaves the reason in lastError() (the caller decides whether to log it).
     bool connect(int timeoutMs = 3000);
@@ -67,6 +72,14 @@ public:
     /// Under Lock: waits for `operation` to finish and releases it. Answers false (and cancels
     /// the operation) when it did not finish within `timeoutMs`; a null operation answers false.
     bool waitForOperationLocked(pa_operation* operation, int timeoutMs) const;
+
+    /// Under Lock, right after connecting `stream`: waits until it is ready or has failed
+    /// (its state callback is taken for that). Answers true when ready.
+    bool waitForStreamReadyLocked(pa_stream* stream, int timeoutMs) const;
+
+    /// Under Lock: silences every callback of `stream`, disconnects it (when its connection
+    /// still stands), releases it and sets it to null. No callback of it runs afterwards.
+    static void releaseStreamLocked(pa_stream*& stream);
 
     /// PulseAudio thread: wakes every waitLocked() caller.
     void signal() const;

@@ -11,7 +11,10 @@
 // the clone the processor runs best. Eight-lane values never cross a call boundary (every helper
 // is inlined), so the ABI note GCC gives for them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// Sanitizer builds keep one clone: an instrumented clone resolver would run before the
+// sanitizer's runtime is ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
+    && !defined(__SANITIZE_ADDRESS__)
 #define VECTOR_MATH_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_MATH_CLONES

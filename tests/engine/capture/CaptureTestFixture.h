@@ -12,6 +12,7 @@
 #include "engine/fft/BufferManager.h"
 #include "platform/audio/AudioSession.h"
 #include "support/PulseTestSink.h"
+#include "support/SineInput.h"
 #include "support/TestSupport.h"
 
 class CaptureTest : public testing::Test {
@@ -20,12 +21,7 @@ protected:
     /// listen to that monitor, and makes the controller.
     void makeController(double amplitude = 0.5, double dcOffset = 0.0)
     {
-        ASSERT_TRUE(sink_.isReady());
-        std::vector<float> tone = PulseTestSink::sine(1000, amplitude, 441);
-        for (float& sample : tone)
-            sample += float(dcOffset);
-        ASSERT_TRUE(sink_.playLooped(tone));
-        AudioSession::sharedInstance().setPreferredInput(sink_.monitorSourceName());
+        ASSERT_TRUE(TestSupport::useSineAsInput(sink_, amplitude, dcOffset));
         controller_ = std::make_unique<SAudioController>();
     }
 

@@ -255,6 +255,23 @@ TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
     qputenv("PULSE_SERVER", previousServer);
 }
 
+TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;  // its address is known before it runs
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        SAudioController controller;
+        EXPECT_NE(controller.startIOUnit(), 0);
+        EXPECT_FALSE(controller.isIOUnitRunning());
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(waitUntil([&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; }, 10000));
+        EXPECT_TRUE(controller.isIOUnitRunning());
+    }
+    qputenv("PULSE_SERVER", previousServer);
+}
+
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();

@@ -50,7 +50,9 @@ TEST_P(LinearCalibrationCases, AnswersTheSameAgainFromItsCache)
     EXPECT_EQ(calibration.getCorrectionForFrequency(GetParam().frequency), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfilePoints, LinearCalibrationCases, testing::ValuesIn(kProfileCases));
+INSTANTIATE_TEST_SUITE_P(ProfilePoints, LinearCalibrationCases, testing::ValuesIn(kProfileCases), [](const auto& info) {
+    return QString::number(info.param.frequency).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString() + "Hz";
+});
 
 TEST(LinearCalibration, CorrectsNothingWithFewerThanTwoPoints)
 {

@@ -78,7 +78,10 @@ TEST_P(WeightedLevels, TwentyDecibelsMoreInputMovesEveryLevelByTwenty)
 INSTANTIATE_TEST_SUITE_P(SizesAndFrequencies, WeightedLevels,
                          testing::Values(ToneCase{512, 1000}, ToneCase{2048, 1000}, ToneCase{4096, 1000},
                                          ToneCase{16384, 1000}, ToneCase{2048, 100}, ToneCase{2048, 10000},
-                                         ToneCase{16384, 125}));
+                                         ToneCase{16384, 125}),
+                         [](const auto& info) {
+                             return "N" + std::to_string(info.param.frameSize) + "_" + std::to_string(int(info.param.frequency)) + "Hz";
+                         });
 
 TEST(WeightedLevels, OneKilohertzToneReadsTheSameInEveryWeighting)
 {
@@ -168,7 +171,9 @@ TEST_P(BandGrouping, AveragesTheDecibelValuesOfTheBandsBins)
     EXPECT_FLOAT_EQ(bands[c.band], c.expectedMean);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, BandGrouping, testing::ValuesIn(kBandCases));
+INSTANTIATE_TEST_SUITE_P(Tables, BandGrouping, testing::ValuesIn(kBandCases), [](const auto& info) {
+    return "Scale" + std::to_string(info.param.scaleType) + "Band" + std::to_string(info.param.band);
+});
 
 TEST(BandGrouping, LinearAndLogarithmicModesPassBinsThrough)
 {

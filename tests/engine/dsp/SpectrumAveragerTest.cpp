@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "engine/fft/SpectrumAverager.h"
 
@@ -39,7 +41,8 @@ TEST_P(SpectrumAveragerCases, AveragesTheLastFifteenFramesAtMost)
         EXPECT_NEAR(value, c.expectedMean, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameCounts, SpectrumAveragerCases, testing::ValuesIn(kAverageCases));
+INSTANTIATE_TEST_SUITE_P(FrameCounts, SpectrumAveragerCases, testing::ValuesIn(kAverageCases),
+                         [](const auto& info) { return std::to_string(info.param.framesAdded) + "Frames"; });
 
 TEST(SpectrumAverager, AveragesEachBinOnItsOwnInDecibels)
 {
@@ -54,6 +57,30 @@ TEST(SpectrumAverager, AveragesEachBinOnItsOwnInDecibels)
     EXPECT_FLOAT_EQ(out[0], -90.0f);
     EXPECT_FLOAT_EQ(out[1], -30.0f);
     EXPECT_FLOAT_EQ(out[2], 5.0f);
+}
+
+TEST(SpectrumAverager, NonFiniteFrameSpoilsExactlyTheFifteenAveragesItBelongsTo)
+{
+    // The bin that went NaN reads NaN while the frame is among the last fifteen, then recovers
+    // to the exact mean: nothing latches, and the running sum has not drifted.
+    for (float spoiler : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SpectrumAverager averager(9);
+        std::vector<float> frame(9, -50.0f), out(9);
+        for (int j = 0; j < 20; ++j)
+            averager.addFrame(frame.data());
+        frame[8] = spoiler;
+        averager.addFrame(frame.data());
+        frame[8] = -60.0f;
+        for (int later = 1; later <= 15; ++later) {
+            averager.addFrame(frame.data());
+            averager.average(out.data());
+            EXPECT_FLOAT_EQ(out[0], -50.0f);
+            if (later < 15)
+                EXPECT_FALSE(std::isfinite(out[8])) << later << " frames after the spoiled one";
+            else
+                EXPECT_FLOAT_EQ(out[8], -60.0f) << "the spoiled frame has left the average";
+        }
+    }
 }
 
 TEST(SpectrumAverager, WritesNothingBeforeTheFirstFrame)

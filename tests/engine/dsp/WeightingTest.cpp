@@ -40,7 +40,8 @@ TEST_P(WeightingCurves, ZWeightingIsFlat)
     EXPECT_EQ(Weighting::zWeight(GetParam().frequency), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(OctaveCentres, WeightingCurves, testing::ValuesIn(kReferenceValues));
+INSTANTIATE_TEST_SUITE_P(OctaveCentres, WeightingCurves, testing::ValuesIn(kReferenceValues),
+                         [](const auto& info) { return std::to_string(int(info.param.frequency)) + "Hz"; });
 
 TEST(Weighting, AllAgreeWithinATenthOfADecibelAtOneKilohertz)
 {

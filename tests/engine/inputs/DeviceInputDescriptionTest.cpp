@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ScriptedRouteSession.h"
 #include "engine/inputs/DeviceInputDescription.h"
 #include "engine/inputs/DeviceInputsService.h"
@@ -356,7 +356,7 @@ TEST_F(DescriptionSelection, RefusedDataSourceIsLoggedAndThePortStillPreferred)
 {
     session->inputs = {Ports::phoneMicrophone()};
     session->refuseDataSources = true;
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     plain("Built-In Microphone", "iPhone Microphone", kBuiltIn, "Front", 2)->selectCurrentSource();
     EXPECT_TRUE(log.contains("data source refused"));
     EXPECT_EQ(session->preferredInputs, QStringList{"Built-In Microphone"});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "ScriptedRouteSession.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "platform/foundation/Localization.h"
@@ -128,7 +128,7 @@ TEST_F(InputTracking, PreferredInputBecomesTheCurrentDeviceWithItsPreferredDataS
 {
     AudioSessionPortDescription mic = Ports::phoneMicrophone();
     mic.preferredDataSourceID = 3;
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     service().setPreferredInput(mic);
     EXPECT_TRUE(log.contains("override input to iPhone Microphone"));
     ASSERT_TRUE(service().currentDevice());
@@ -139,7 +139,7 @@ TEST_F(InputTracking, RefusedPreferredInputLeavesTheCurrentDevice)
 {
     service().setPreferredInput(Ports::headset());
     session->refusedPorts.insert("usb");
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     service().setPreferredInput(Ports::port("usb", "USB Mic", AudioSessionPortType::USBAudio));
     EXPECT_TRUE(log.contains("refused usb"));
     ASSERT_TRUE(service().currentDevice());
@@ -152,7 +152,7 @@ TEST_F(InputTracking, NewDeviceIsAnnouncedOnTheMainThreadWithTheLastExternalInpu
 {
     service();
     session->inputs = {Ports::phoneMicrophone(), Ports::headset(), Ports::airPodsPro()};
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !announced.isEmpty(); }));
@@ -161,7 +161,17 @@ TEST_F(InputTracking, NewDeviceIsAnnouncedOnTheMainThreadWithTheLastExternalInpu
     EXPECT_EQ(portIds(service().connectedExternalInputs()), (QStringList{"Wired Headset", Ports::airPodsPro().UID}));
     // AirPods are connected, but no new profile is offered for them.
     EXPECT_FALSE(portIds(service().selectableInputs()).contains(Ports::airPodsPro().UID));
-    EXPECT_EQ(log.lines(), QStringList{"headphone plugged in"});
+    EXPECT_EQ(log.messages(), QStringList{"headphone plugged in"});
+}
+
+TEST_F(InputTracking, ServiceFirstUsedOffTheMainThreadStillHandlesRoutesOnTheMainThread)
+{
+    std::thread([] { DeviceInputsService::sharedService(); }).join();
+    session->inputs = {Ports::headset()};
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !announced.isEmpty(); }));
+    EXPECT_FALSE(session->readOffMainThread);
+    EXPECT_EQ(announced.first()->portId(), "Wired Headset");
 }
 
 TEST_F(InputTracking, NewDeviceWithoutExternalInputsAnnouncesNothing)
@@ -180,7 +190,7 @@ TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageT
     profiles->events = &events;
     session->inputs = {Ports::phoneMicrophone()};
     service().setConnectedExternalInputs({DeviceInputDescription::initWithPort(Ports::headset())});
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
@@ -197,7 +207,7 @@ TEST_F(InputTracking, VanishedDeviceWithoutDefaultProfileOnlyLogs)
 {
     service();
     profiles->defaultProfile = nullptr;
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
     EXPECT_TRUE(profiles->enabled.isEmpty());
@@ -222,7 +232,7 @@ TEST_P(CategoryChange, PrefersTheCurrentInputAgainWhenTheRouteMovedAway)
     service().setCurrentDevice(c.current);
     session->inputs = {Ports::phoneMicrophone(), Ports::headset()};
     session->route = c.route;
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::CategoryChange);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("categoryChange"); }));
     EXPECT_EQ(!session->preferredInputs.isEmpty(), c.selectsAgain);
@@ -257,10 +267,10 @@ TEST_P(RouteChangeLine, NamesTheReasonAndRebuildsTheList)
 {
     service();
     session->inputs = {Ports::headset()};
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postFromOwnThread(GetParam().userInfo);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !log.lines().isEmpty(); }));
-    EXPECT_EQ(log.lines(), QStringList{GetParam().line});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !log.messages().isEmpty(); }));
+    EXPECT_EQ(log.messages(), QStringList{GetParam().line});
     EXPECT_EQ(portIds(service().connectedExternalInputs()), QStringList{"Wired Headset"});
     EXPECT_TRUE(announced.isEmpty());
 }
@@ -284,12 +294,12 @@ TEST_F(InputTracking, WithTheFeatureOffRoutesAreNotWatchedAndNothingIsAnnounced)
 {
     DeviceInputsService::setFeatureSwitch([] { return false; });
     session->inputs = {Ports::headset()};
-    LogCapture log("sonarium.inputs");
+    TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
     service();
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
     TestSupport::spin(100);
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
     service().updateExternalInputs();
     EXPECT_FALSE(service().checkCurrentInputsForExternalMic());
     TestSupport::spin(50);

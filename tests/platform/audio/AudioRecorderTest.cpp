@@ -7,6 +7,7 @@
 #include "support/AudioTestFiles.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
+#include "support/SineInput.h"
 #include "support/TestSupport.h"
 
 using namespace TestSupport;
@@ -15,14 +16,6 @@ namespace {
 
 class AudioRecorderTest : public testing::Test {
 protected:
-    bool prepareSineInput(double amplitude)
-    {
-        if (!sink_.isReady() || !sink_.playLooped(PulseTestSink::sine(1000, amplitude, 441)))
-            return false;
-        AudioSession::sharedInstance().setPreferredInput(sink_.monitorSourceName());
-        return AudioSession::sharedInstance().setActive(true);
-    }
-
     static QString path(const QString& name) { return QDir::tempPath() + QLatin1Char('/') + name; }
 
     /// Records about `frames` frames and stops; answers the frames written.
@@ -40,7 +33,7 @@ protected:
 TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFile)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.25));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.25));
     auto recorder = AudioRecorder::create(path(QStringLiteral("record.caf")), {AudioRecorder::Format::MPEG4AAC, 44100, 2});
     ASSERT_TRUE(recorder);
     const uint64_t written = recordFrames(*recorder, 44100);
@@ -60,7 +53,7 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFile)
 TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.25));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.25));
     auto recorder = AudioRecorder::create(path(QStringLiteral("record.wav")), {AudioRecorder::Format::LinearPCM, 44100, 2});
     ASSERT_TRUE(recorder);
     const uint64_t written = recordFrames(*recorder, 22050);
@@ -76,7 +69,7 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
 TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.5));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
     auto recorder = AudioRecorder::create(path(QStringLiteral("meter.caf")), {});
     ASSERT_TRUE(recorder);
     EXPECT_EQ(recorder->averagePower(), AudioRecorder::kMeterFloorDb);
@@ -118,7 +111,7 @@ TEST_F(AudioRecorderTest, IsNotMadeForAFileItCannotCreate)
 TEST_F(AudioRecorderTest, DoesNotRecordWithoutRecordPermission)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.5));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     auto recorder = AudioRecorder::create(path(QStringLiteral("denied.caf")), {});
     ASSERT_TRUE(recorder);

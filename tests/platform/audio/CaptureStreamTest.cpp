@@ -4,6 +4,7 @@
 #include "platform/audio/CaptureStream.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
+#include "support/SineInput.h"
 #include "support/TestSupport.h"
 
 using namespace TestSupport;
@@ -32,14 +33,6 @@ struct SliceLog {
 
 class CaptureStreamTest : public testing::Test {
 protected:
-    bool prepareSineInput(double amplitude)
-    {
-        if (!sink_.isReady() || !sink_.playLooped(PulseTestSink::sine(1000, amplitude, 441)))
-            return false;
-        AudioSession::sharedInstance().setPreferredInput(sink_.monitorSourceName());
-        return AudioSession::sharedInstance().setActive(true);
-    }
-
     PulseTestSink sink_{QStringLiteral("capture")};
 };
 
@@ -51,7 +44,7 @@ struct SliceCase {
 TEST_F(CaptureStreamTest, DeliversEveryCapturedFrameInSlicesNoLongerThanAsked)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.5));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
     // The server delivers about one fragment at a time; longer chunks must be cut, not dropped.
     for (const SliceCase c : {SliceCase{220, 220}, SliceCase{100, 4096}, SliceCase{512, 220}}) {
         SliceLog log(44100);
@@ -79,7 +72,7 @@ TEST_F(CaptureStreamTest, DeliversEveryCapturedFrameInSlicesNoLongerThanAsked)
 TEST_F(CaptureStreamTest, RefusesToOpenWithoutRecordPermission)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(prepareSineInput(0.5));
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     LogCapture log;
     bool called = false;

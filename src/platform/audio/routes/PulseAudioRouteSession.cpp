@@ -67,7 +67,9 @@ QString routeUid(const QList<PulseRouteMapping::Source>& sources, const QList<Pu
 }  // namespace
 
 PulseAudioRouteSession::PulseAudioRouteSession()
-    : ownProcessId_(QString::number(QCoreApplication::applicationPid())), pulse_(QStringLiteral("Sonarium routes"))
+    : ownProcessId_(QString::number(QCoreApplication::applicationPid())),
+      captureClientName_(AudioSession::sharedInstance().pulse().clientName()),
+      pulse_(QStringLiteral("Sonarium routes"))
 {
     watch_.setInterval(kWatchIntervalMs);
     watch_.callOnTimeout([this] { watchConnection(); });
@@ -126,8 +128,9 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
     {
         QMutexLocker lock(&mutex_);
         preferredSourceName_ = input->sourceName;
+        snapshot_.routeSourceName = input->sourceName;
     }
-    for (quint32 stream : current.ownRecordStreams) {
+    for (quint32 stream : current.captureStreams) {
         QString moveError;
         const bool moved = runRequest(
             [&](pa_context* context, pa_context_success_cb_t done, void* result) {
@@ -193,8 +196,9 @@ void PulseAudioRouteSession::connectAndTrack()
     if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
         pa_operation_unref(op);
     refreshing_ = false;
+    const quint64 listsBefore = listsRead_;
     refresh();
-    pulse_.waitLocked([this] { return !refreshing_; }, kFirstListTimeoutMs);
+    pulse_.waitLocked([&] { return listsRead_ != listsBefore; }, kFirstListTimeoutMs);
 }
 
 void PulseAudioRouteSession::watchConnection()
@@ -241,7 +245,7 @@ void PulseAudioRouteSession::refresh()
     refreshAgain_ = false;
     building_ = {};
     defaultSourceName_.clear();
-    ownStreamSources_.clear();
+    captureStreamSources_.clear();
     pa_context* context = pulse_.context();
     pendingReplies_ = 3;
     for (pa_operation* op : {pa_context_get_server_info(context, &PulseAudioRouteSession::onServerInfo, this),
@@ -277,9 +281,11 @@ void PulseAudioRouteSession::onSourceOutputInfo(pa_context*, const pa_source_out
     auto* session = static_cast<PulseAudioRouteSession*>(self);
     if (eol == 0 && info) {
         const char* pid = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID);
-        if (pid && session->ownProcessId_ == QLatin1String(pid)) {
-            session->building_.ownRecordStreams.append(info->index);
-            session->ownStreamSources_.append(info->source);
+        const char* client = pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_NAME);
+        if (pid && client && session->ownProcessId_ == QLatin1String(pid)
+            && session->captureClientName_ == QString::fromUtf8(client)) {
+            session->building_.captureStreams.append(info->index);
+            session->captureStreamSources_.append(info->source);
         }
         return;
     }
@@ -300,10 +306,11 @@ void PulseAudioRouteSession::replyArrived()
     const auto exists = [&](const QString& name) { return routeInput(next.sources, next.inputs, name) != nullptr; };
     next.routeSourceName = exists(preferred) ? preferred : defaultSourceName_;
     for (const auto& source : next.sources) {
-        if (!ownStreamSources_.isEmpty() && source.index == ownStreamSources_.first())
+        if (!captureStreamSources_.isEmpty() && source.index == captureStreamSources_.first())
             next.routeSourceName = source.name;
     }
     publish(std::move(next));
+    ++listsRead_;
     refreshing_ = false;
     pulse_.signal();
     if (refreshAgain_)

@@ -14,11 +14,11 @@
 /// The audio session's inputs on a PulseAudio (or PipeWire) server, on a connection of its own.
 ///
 /// Inputs are the server's sources and their ports (rules in PulseRouteMapping). The input in
-/// use is the source this process records from, else the preferred input, else the server's
-/// default source. Preferring an input names its source to the audio session (new capture
-/// streams open on it), moves this process's record streams there and switches the source to
-/// the input's port; the server's default source is left alone, so other programs are not
-/// affected.
+/// use is the source this process captures from (its record streams on the audio session's
+/// connection), else the preferred input, else the server's default source. Preferring an
+/// input names its source to the audio session (new capture streams open on it), moves the
+/// live capture streams there and switches the source to the input's port; the server's
+/// default source is left alone, so other programs are not affected.
 ///
 /// The session subscribes to source, record-stream and server events; after each it reads the
 /// lists again and, when the inputs changed, posts AudioSession::RouteChangeNotification on the
@@ -46,7 +46,7 @@ private:
         QList<PulseRouteMapping::Source> sources;
         QList<PulseRouteMapping::Input> inputs;
         QString routeSourceName;
-        QList<quint32> ownRecordStreams;
+        QList<quint32> captureStreams;
     };
 
     // Main thread.
@@ -68,7 +68,9 @@ private:
 
     Snapshot snapshot() const;
 
+    // This process's record streams are those on the audio session's connection.
     const QString ownProcessId_;
+    const QString captureClientName_;
     PulseMainLoop pulse_;
     QTimer watch_;
     bool serverUnreachable_ = false;  // main thread
@@ -77,9 +79,10 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int pendingReplies_ = 0;
+    quint64 listsRead_ = 0;
     Snapshot building_;
     QString defaultSourceName_;
-    QList<quint32> ownStreamSources_;
+    QList<quint32> captureStreamSources_;
 
     // Shared with readers on any thread.
     mutable QMutex mutex_;

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/CaptureStream.h"
+#include "platform/audio/routes/PulseAudioRouteSession.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "support/LogCapture.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct RouteChange {
+    uint reason;
+    bool onMainThread;
+};
+
+// Records every route change the session posts.
+class RouteChanges {
+public:
+    RouteChanges()
+    {
+        token_ = NotificationCenter::defaultCenter().addObserver(
+            nullptr, AudioSession::RouteChangeNotification, [this](const Notification& note) {
+                changes.append({note.userInfo.value(AudioSession::RouteChangeReasonKey).toUInt(),
+                                MainQueue::isMainThread()});
+            });
+    }
+    ~RouteChanges() { NotificationCenter::defaultCenter().removeObserver(token_); }
+
+    bool contains(uint reason) const
+    {
+        return std::any_of(changes.begin(), changes.end(), [&](const RouteChange& c) { return c.reason == reason; });
+    }
+    bool allOnMainThread() const
+    {
+        return std::all_of(changes.begin(), changes.end(), [](const RouteChange& c) { return c.onMainThread; });
+    }
+
+    QList<RouteChange> changes;
+
+private:
+    NotificationCenter::Token token_;
+};
+
+const AudioSessionPortDescription* findInput(const QList<AudioSessionPortDescription>& inputs, const QString& uid)
+{
+    for (const auto& input : inputs)
+        if (input.UID == uid)
+            return &input;
+    return nullptr;
+}
+
+TEST(PulseAudioRouteSession, SinkMonitorComesAndGoesAsAWiredInputWithRouteChangesOnTheMainThread)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseAudioRouteSession session;
+    RouteChanges changes;
+
+    auto sink = std::make_unique<PulseTestSink>(QStringLiteral("routes"));
+    ASSERT_TRUE(sink->isReady());
+    const QString monitor = sink->monitorSourceName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), monitor); }));
+    const AudioSessionPortDescription input = *findInput(session.availableInputs(), monitor);
+    EXPECT_EQ(input.portType, AudioSessionPortType::HeadsetMic);
+    EXPECT_TRUE(input.portName.startsWith("Monitor of")) << input.portName.toStdString();
+    EXPECT_TRUE(input.dataSources.isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
+
+    sink.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !findInput(session.availableInputs(), monitor); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::OldDeviceUnavailable); }));
+    EXPECT_TRUE(changes.allOnMainThread());
+}
+
+TEST(PulseAudioRouteSession, PreferredInputBecomesTheRouteAndTheSessionsCaptureSource)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseAudioRouteSession session;
+    PulseTestSink sink(QStringLiteral("preferred"));
+    ASSERT_TRUE(sink.isReady());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), sink.monitorSourceName()); }));
+
+    QString error;
+    ASSERT_TRUE(session.setPreferredInput(*findInput(session.availableInputs(), sink.monitorSourceName()), &error))
+        << error.toStdString();
+    EXPECT_EQ(AudioSession::sharedInstance().preferredInput(), sink.monitorSourceName());
+    const auto route = session.currentRouteInputs();
+    ASSERT_EQ(route.size(), 1);
+    EXPECT_EQ(route.first().UID, sink.monitorSourceName());
+}
+
+TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseTestSink silent(QStringLiteral("silent"));
+    PulseTestSink playing(QStringLiteral("playing"));
+    ASSERT_TRUE(silent.isReady() && playing.isReady());
+    ASSERT_TRUE(playing.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
+    AudioSession& audio = AudioSession::sharedInstance();
+    audio.setPreferredInput(silent.monitorSourceName());
+    ASSERT_TRUE(audio.setActive(true));
+    std::atomic<int> loudSamples{0};
+    CaptureStream capture(QStringLiteral("route test"), {}, [&](const AudioSlice& slice) {
+        for (uint32_t i = 0; i < slice.frameCount; ++i)
+            if (std::abs(slice.samples[i]) > 0.25f)
+                loudSamples.fetch_add(1, std::memory_order_relaxed);
+    });
+    ASSERT_TRUE(capture.start());
+
+    PulseAudioRouteSession session;
+    const auto routeIs = [&](const QString& uid) {
+        const auto route = session.currentRouteInputs();
+        return route.size() == 1 && route.first().UID == uid;
+    };
+    // The input in use is where this process records, not the server's default source.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routeIs(silent.monitorSourceName()); }));
+    TestSupport::spin(200);
+    EXPECT_EQ(loudSamples.load(), 0);
+
+    const auto* target = findInput(session.availableInputs(), playing.monitorSourceName());
+    ASSERT_TRUE(target);
+    QString error;
+    ASSERT_TRUE(session.setPreferredInput(*target, &error)) << error.toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return loudSamples.load() > 4410; }))
+        << "the record stream still hears the silent sink";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return routeIs(playing.monitorSourceName()); }));
+    capture.stop();
+}
+
+TEST(PulseAudioRouteSession, UnknownInputIsRefusedWithAReason)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseAudioRouteSession session;
+    AudioSessionPortDescription gone;
+    gone.UID = QStringLiteral("no_such_source");
+    gone.portName = QStringLiteral("Gone Microphone");
+    QString error;
+    EXPECT_FALSE(session.setPreferredInput(gone, &error));
+    EXPECT_TRUE(error.contains("Gone Microphone")) << error.toStdString();
+}
+
+// The session talks to a server of this test's own, which it stops and starts again.
+class RestartedServer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.start()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                FAIL() << "could not start a private PulseAudio server";
+            GTEST_SKIP() << "could not start a private PulseAudio server (is pulseaudio installed?)";
+        }
+        previous = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        qputenv("PULSE_SERVER", previous);
+    }
+
+    PrivatePulseServer server;
+    QByteArray previous;
+};
+
+TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
+{
+    PulseAudioRouteSession session;
+    ASSERT_FALSE(session.availableInputs().isEmpty()) << "the private server has a null sink";
+    RouteChanges changes;
+    TestSupport::LogCapture log;
+
+    server.stop();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::OldDeviceUnavailable); }));
+    EXPECT_TRUE(log.contains("went away"));
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
+    EXPECT_TRUE(changes.allOnMainThread());
+}
+
+}  // namespace
