@@ -7,10 +7,13 @@
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
 #include "platform/views/Window.h"
+#include "ui/PopupTableTapAnywhereView.h"
+#include "ui/PopupTableView.h"
 
 void AppStartup::registerComponents()
 {
     MeasuringStartup::registerSharedServices();
+    PopupTableView::registerInterfaceFiles();
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();

@@ -27,3 +27,12 @@ void AnimatedNewFeatureBadgeView::animateHiding(bool reversed, QWidget* view)
         setGeometry(view->geometry().adjusted(-3, -3, 3, 3));
     setHidden(reversed);
 }
+
+NewFeatureBadgeView* NewFeatureBadgeView::inCell(PopupTableViewCell* cell)
+{
+    if (auto* badge = qobject_cast<NewFeatureBadgeView*>(cell->featureBadge()))
+        return badge;
+    auto* badge = new NewFeatureBadgeView();
+    cell->setFeatureBadge(badge);
+    return badge;
+}

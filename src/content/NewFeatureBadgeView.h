@@ -2,11 +2,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/PopupTableViewCell.h"
+
 /// The badge that marks a new feature beside a control. Setting its feature id hides it when
 /// the feature counts as explored (NewFeatureManager); featureExplored() records the feature and
 /// hides the badge, unless disableExploreFeature is set.
 /// Main thread only.
-class NewFeatureBadgeView : public QWidget {
+class NewFeatureBadgeView : public QWidget, public FeatureBadge {
     Q_OBJECT
 public:
     explicit NewFeatureBadgeView(QWidget* parent = nullptr);
@@ -15,7 +17,10 @@ public:
     void setFeatureId(const QString& featureId);
     bool disableExploreFeature() const { return disableExploreFeature_; }
     void setDisableExploreFeature(bool disable) { disableExploreFeature_ = disable; }
-    virtual void featureExplored();
+    void featureExplored() override;
+
+    /// The badge of an option row, put into the row on first use.
+    static NewFeatureBadgeView* inCell(PopupTableViewCell* cell);
 
 private:
     QString featureId_;

@@ -1,5 +1,7 @@
 #include "meter/MeterScenes.h"
 
+#include "app/MainViewControllerWrapper.h"
+
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "meter/snmMainViewController.h"
 #include "platform/views/NavigationController.h"
@@ -7,6 +9,7 @@
 
 void MeterScenes::registerScenes()
 {
+    MainViewControllerWrapper::registerMainScreenClass({&snmMainViewController::startMainViewControllerAnimated, {}});
     const QString main = QStringLiteral("Main");
     Storyboard::registerScene(main, QStringLiteral("mainNavigationController"),
                               [] { return new NavigationController(new snmMainViewController()); });

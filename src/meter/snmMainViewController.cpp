@@ -5,6 +5,7 @@
 
 #include "app/DeviceProfile.h"
 #include "app/RemoteFeatureFlags.h"
+#include "app/ViewControllerLookup.h"
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
@@ -50,25 +51,6 @@ bool runAtStartup()
     return UserDefaults::standard().stringForKey(kRunAtStartupKey) == QLatin1String("YES");
 }
 
-ViewController* frontViewController()
-{
-    Window* window = Window::keyWindow();
-    return window ? window->frontViewController() : nullptr;
-}
-
-/// The screen in front as the user sees it: the front presented screen, and inside navigation
-/// stacks their top screen.
-ViewController* currentViewController()
-{
-    ViewController* screen = frontViewController();
-    while (auto* stack = dynamic_cast<NavigationController*>(screen)) {
-        ViewController* top = stack->topViewController();
-        if (!top)
-            break;
-        screen = top->presentedViewController() ? top->presentedViewController() : top;
-    }
-    return screen;
-}
 }  // namespace
 
 snmMainViewController::snmMainViewController(QObject* parent) : ViewController(parent) {}
@@ -87,7 +69,7 @@ ViewController* snmMainViewController::startMainViewControllerAnimated(bool anim
     Q_UNUSED(animated)  // the main screen always comes in animated
     const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("Main"));
     ViewController* navigation = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
-    ViewController* presenter = frontViewController();
+    ViewController* presenter = ViewControllerLookup::currentViewController();
     if (!navigation || !presenter) {
         qCCritical(lcMainScreen) << "The main screen cannot be started: no \"Main\" storyboard or no screen in front";
         return navigation;
@@ -453,7 +435,7 @@ void snmMainViewController::startProcessingIfNeeded()
     const int selected = navigationTabBar()->selectedItemType();
     if (selected == 2)
         snmRecorder::sharedInstance().startRecording();
-    if (selected == 0 && currentViewController() == this && runAtStartup()) {
+    if (selected == 0 && ViewControllerLookup::currentViewController() == this && runAtStartup()) {
         startRecording();
         setupPlayMode();
     }
@@ -496,7 +478,7 @@ bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteracti
     return true;
 }
 
-QObject* snmMainViewController::userDidSelectTab(int itemType, bool userInteraction)
+ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userInteraction)
 {
     Q_UNUSED(userInteraction)
     // The feature containers behind the tab items come with their subsystems.

@@ -10,7 +10,7 @@
 #include "meter/GaugeViewControllerProtocol.h"
 #include "meter/MainViewControllerPresenter.h"
 #include "platform/views/ViewController.h"
-#include "ui/PopupTableView.h"
+#include "ui/PopupTableViewDelegate.h"
 
 class MainScreenButton;
 class Label;
@@ -100,7 +100,7 @@ public:
 
     // ---- Weighting ----
     void showPopup();
-    void popupTableViewDidSelect(PopupTableView* popup, const QVariant& item) override;
+    void popupTableView(PopupTableView* popup, const QVariant& item) override;
     void popupTableViewCallHelp(PopupTableView* popup) override;
     void setNewWeighting(const QVariant& item);
     void setWeighting(const QString& weighting);
@@ -118,7 +118,7 @@ public:
 
     // ---- Tab bar ----
     bool userShouldSelectTab(int itemType, bool userInteraction) override;
-    QObject* userDidSelectTab(int itemType, bool userInteraction) override;
+    ViewController* userDidSelectTab(int itemType, bool userInteraction) override;
 
     // ---- Outlets ----
     MainScreenView* scene() const;

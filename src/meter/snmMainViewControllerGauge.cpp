@@ -8,7 +8,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
-#include "platform/views/View.h"
+#include "platform/views/ViewTools.h"
 
 Q_LOGGING_CATEGORY(lcMainGauge, "sonarium.main.gauge")
 
@@ -82,14 +82,14 @@ void snmMainViewController::setGaugeViewControllerToContainerView(ViewController
         if (auto* oldGauge = dynamic_cast<GaugeViewControllerProtocol*>(old))
             oldGauge->setDelegate(nullptr);
         old->willMoveToParentViewController(nullptr);
-        View::removeFromSuperview(old->view());
+        ViewTools::removeFromSuperview(old->view());
         old->removeFromParentViewController();
     }
     gaugeViewController_ = gauge;
     protocol->setDelegate(this);
     addChildViewController(gauge);
     QWidget* container = vGaugeContainer();
-    View::addSubview(container, gauge->view());
+    ViewTools::addSubview(container, gauge->view());
     gauge->view()->setGeometry(container->rect());
     gauge->didMoveToParentViewController(this);
     protocol->setupForParentViewController();

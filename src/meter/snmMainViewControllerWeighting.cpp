@@ -10,6 +10,8 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
+#include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
+#include "ui/PopupTableView.h"
 #include "ui/Label.h"
 #include "ui/StyledViews.h"
 
@@ -29,16 +31,16 @@ void snmMainViewController::showPopup()
         popup->setDelegate(this);
 }
 
-void snmMainViewController::popupTableViewDidSelect(PopupTableView* popup, const QVariant& item)
+void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant& item)
 {
     // The caption and graph-type lists of the main screen come with their features.
-    if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager()))
+    if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
         setNewWeighting(item);
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
 {
-    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager()))
+    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
         return;
     snmEventTracer::addEvent(QStringLiteral("weighting help did show"));
     auto* help = new snmDbChartHelpViewController();

@@ -3,7 +3,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "app/snmFirstStartProcessor.h"
-#include "meter/snmMainViewController.h"
+#include "app/MainViewControllerWrapper.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -120,7 +120,7 @@ void BaseSplashScreenViewController::presentViewController(ViewController* scree
 void BaseSplashScreenViewController::startMainScreen()
 {
     // The main screen comes in with the platform's presentation animation.
-    ViewController* mainScreen = snmMainViewController::startMainViewControllerAnimated(false, nullptr);
+    ViewController* mainScreen = MainViewControllerWrapper::startMainViewControllerAnimated(false, nullptr);
     if (snmDeepLinkParser_) {
         // The main navigation stack goes back to its root, the main screen, which takes it.
         ViewController* receiver = mainScreen;

@@ -6,6 +6,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/OptionListFont.h"
 #include "ui/Label.h"
+#include "ui/PopupTableViewCell.h"
 
 QStringList DbMeasurePopupDataManager::itemsArray() const
 {
@@ -18,17 +19,22 @@ QVariant DbMeasurePopupDataManager::itemAtIndex(int index) const
     return index >= 1 && index < items.size() ? items.at(index) : items.first();
 }
 
-void DbMeasurePopupDataManager::setupCell(PopupTableViewCell* cell, int section, int row)
+void DbMeasurePopupDataManager::setupCell(TableViewCell* tableCell, const IndexPath& indexPath)
 {
+    auto* cell = qobject_cast<PopupTableViewCell*>(tableCell);
+    if (!cell)
+        return;
+    const int row = indexPath.row;
+    NewFeatureBadgeView* badge = NewFeatureBadgeView::inCell(cell);
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
-    if (section == 0) {
+    if (indexPath.section == 0) {
         const QString item = itemAtIndex(row).toString();
         setWeightingString(cell->lblTitle(), titleAtIndex(row),
                            item == UserDefaults::standard().stringForKey(valueKey()));
-        cell->featureBadge()->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup.%1").arg(item));
+        badge->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup.%1").arg(item));
     } else {
         setWeightingString(cell->lblTitle(), Localization::localizedString(QStringLiteral("HELP")), false);
-        cell->featureBadge()->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup.question"));
+        badge->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup.question"));
     }
-    cell->featureBadge()->hide();
+    badge->hide();
 }

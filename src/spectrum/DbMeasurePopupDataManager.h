@@ -15,6 +15,6 @@ public:
     int itemsCount() const override { return 5; }
     QVariant itemAtIndex(int index) const override;
     QString titleAtIndex(int index) const override { return itemAtIndex(index).toString(); }
-    void setupCell(PopupTableViewCell* cell, int section, int row) override;
+    void setupCell(TableViewCell* cell, const IndexPath& indexPath) override;
     bool hasHelp() const override { return true; }
 };

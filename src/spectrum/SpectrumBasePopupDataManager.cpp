@@ -6,6 +6,7 @@
 #include "spectrum/OptionListFont.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/PopupTableViewCell.h"
 
 QVariant SpectrumBasePopupDataManager::itemAtIndex(int index) const
 {
@@ -19,15 +20,18 @@ QString SpectrumBasePopupDataManager::titleAtIndex(int index) const
     return index >= 0 && index < titles.size() ? titles.at(index) : QString();
 }
 
-void SpectrumBasePopupDataManager::setupCell(PopupTableViewCell* cell, int section, int row)
+void SpectrumBasePopupDataManager::setupCell(TableViewCell* tableCell, const IndexPath& indexPath)
 {
-    Q_UNUSED(section)
+    auto* cell = qobject_cast<PopupTableViewCell*>(tableCell);
+    if (!cell)
+        return;
+    const int row = indexPath.row;
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
     const QVariant stored = UserDefaults::standard().objectForKey(valueKey());
     const bool selected = stored.typeId() == QMetaType::QString && itemAtIndex(row).toString() == stored.toString() &&
                           itemAtIndex(row).isValid();
     setWeightingString(cell->lblTitle(), titleAtIndex(row), selected);
-    cell->featureBadge()->hide();
+    NewFeatureBadgeView::inCell(cell)->hide();
 }
 
 void SpectrumBasePopupDataManager::setWeightingString(Label* label, const QString& text, bool isSelected)

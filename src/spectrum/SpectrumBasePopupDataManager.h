@@ -1,7 +1,7 @@
 #pragma once
 #include <QStringList>
 
-#include "ui/PopupTableView.h"
+#include "ui/PopupDataManager.h"
 
 class Label;
 
@@ -23,7 +23,7 @@ public:
     /// The title, or "" outside the list.
     QString titleAtIndex(int index) const override;
     QString cellNibName() const override { return QStringLiteral("PopupTableViewCell"); }
-    void setupCell(PopupTableViewCell* cell, int section, int row) override;
+    void setupCell(TableViewCell* cell, const IndexPath& indexPath) override;
     bool hasHelp() const override { return false; }
     bool userCanSelectItemAtIndex(int) const override { return true; }
 

@@ -8,6 +8,7 @@
 #include "spectrum/SpectrumBasePopupDataManager.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/PopupTableViewCell.h"
 
 QList<int> SpectrumSizePopupDataManager::itemsArray() const
 {
@@ -26,13 +27,17 @@ QString SpectrumSizePopupDataManager::titleAtIndex(int index) const
     return item.isValid() ? QString::number(item.toInt()) : QString();
 }
 
-void SpectrumSizePopupDataManager::setupCell(PopupTableViewCell* cell, int, int row)
+void SpectrumSizePopupDataManager::setupCell(TableViewCell* tableCell, const IndexPath& indexPath)
 {
+    auto* cell = qobject_cast<PopupTableViewCell*>(tableCell);
+    if (!cell)
+        return;
+    const int row = indexPath.row;
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
     const qint64 stored = UserDefaults::standard().integerForKey(valueKey());
     const QVariant item = itemAtIndex(row);
     SpectrumBasePopupDataManager::setWeightingString(cell->lblTitle(), titleAtIndex(row), item.isValid() && item.toInt() == stored);
-    cell->featureBadge()->hide();
+    NewFeatureBadgeView::inCell(cell)->hide();
 }
 
 QList<int> SpectrumFFTPopupDataManager::itemsArrayForBounds(QSizeF bounds) const
@@ -69,8 +74,12 @@ QString SpectrumGraphTypePopupDataManager::titleAtIndex(int index) const
     }
 }
 
-void SpectrumGraphTypePopupDataManager::setupCell(PopupTableViewCell* cell, int, int row)
+void SpectrumGraphTypePopupDataManager::setupCell(TableViewCell* tableCell, const IndexPath& indexPath)
 {
+    auto* cell = qobject_cast<PopupTableViewCell*>(tableCell);
+    if (!cell)
+        return;
+    const int row = indexPath.row;
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
     cell->lblTitle()->setText(titleAtIndex(row));
     const bool selected = UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")) == typeAtIndex(row);

@@ -2,7 +2,7 @@
 #include <QList>
 #include <QSizeF>
 
-#include "ui/PopupTableView.h"
+#include "ui/PopupDataManager.h"
 
 /// The two FFT-size lists: integer sizes chosen from the main screen's bounds in points each
 /// time the list asks (they follow the interface orientation), titled by their decimal text,
@@ -19,7 +19,7 @@ public:
     QVariant itemAtIndex(int index) const override;
     QString titleAtIndex(int index) const override;
     QString cellNibName() const override { return QStringLiteral("PopupTableViewCell"); }
-    void setupCell(PopupTableViewCell* cell, int section, int row) override;
+    void setupCell(TableViewCell* cell, const IndexPath& indexPath) override;
     bool hasHelp() const override { return false; }
     bool userCanSelectItemAtIndex(int) const override { return true; }
 };
@@ -50,7 +50,7 @@ public:
     QVariant itemAtIndex(int index) const override { return typeAtIndex(index); }
     QString titleAtIndex(int index) const override;
     QString cellNibName() const override { return QStringLiteral("PopupTableViewCell"); }
-    void setupCell(PopupTableViewCell* cell, int section, int row) override;
+    void setupCell(TableViewCell* cell, const IndexPath& indexPath) override;
     bool hasHelp() const override { return false; }
     bool userCanSelectItemAtIndex(int) const override { return true; }
 };

@@ -7,6 +7,7 @@
 #include "spectrum/SpectrumSizePopupDataManagers.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/PopupTableViewCell.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(OptionListTest, StoredSizeOutsideTheListMarksNoRow)
     ASSERT_EQ(list.itemsCount(), 4);
     for (int row = 0; row < list.itemsCount(); ++row) {
         PopupTableViewCell cell;
-        list.setupCell(&cell, 0, row);
+        list.setupCell(&cell, IndexPath{0, row});
         EXPECT_EQ(*cell.lblTitle()->attributedText().runs().first().attributes.color, ColorPalette::weightingModeMain());
     }
     EXPECT_FALSE(list.itemAtIndex(4).isValid());
@@ -52,7 +53,7 @@ TEST(OptionListTest, PickedWindowIsMarkedNextTime)
     EXPECT_EQ(list.itemAtIndex(3).toString(), QStringLiteral("Cosine"));
     UserDefaults::standard().setString(list.itemAtIndex(3).toString(), list.valueKey());
     PopupTableViewCell cell;
-    list.setupCell(&cell, 0, 3);
+    list.setupCell(&cell, IndexPath{0, 3});
     EXPECT_EQ(*cell.lblTitle()->attributedText().runs().first().attributes.color, ColorPalette::defaultText());
 }
 

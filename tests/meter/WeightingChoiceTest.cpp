@@ -8,6 +8,7 @@
 #include "spectrum/DbMeasurePopupDataManager.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/PopupTableViewCell.h"
 #include "MainScreenFixture.h"
 
 namespace {
@@ -75,18 +76,18 @@ TEST_F(WeightingChoiceTest, ListMarksTheStoredRowOnly)
     ASSERT_EQ(list.itemsCount(), 5);
     for (int row = 0; row < list.itemsCount(); ++row) {
         PopupTableViewCell cell;
-        list.setupCell(&cell, 0, row);
+        list.setupCell(&cell, IndexPath{0, row});
         const AttributedString& title = cell.lblTitle()->attributedText();
         ASSERT_FALSE(title.runs().isEmpty());
         const PaletteColor expected = row == 3 ? ColorPalette::defaultText() : ColorPalette::weightingModeMain();
         EXPECT_EQ(*title.runs().first().attributes.color, expected) << "row " << row;
-        EXPECT_TRUE(cell.featureBadge()->isHidden());
-        EXPECT_EQ(cell.featureBadge()->featureId(), QStringLiteral("7_0.mainView.weightings_popup.") + list.itemAtIndex(row).toString());
+        EXPECT_TRUE(NewFeatureBadgeView::inCell(&cell)->isHidden());
+        EXPECT_EQ(NewFeatureBadgeView::inCell(&cell)->featureId(), QStringLiteral("7_0.mainView.weightings_popup.") + list.itemAtIndex(row).toString());
     }
     PopupTableViewCell help;
-    list.setupCell(&help, 1, 0);
+    list.setupCell(&help, IndexPath{1, 0});
     EXPECT_EQ(help.lblTitle()->text(), QStringLiteral("Help"));
-    EXPECT_EQ(help.featureBadge()->featureId(), QStringLiteral("7_0.mainView.weightings_popup.question"));
+    EXPECT_EQ(NewFeatureBadgeView::inCell(&help)->featureId(), QStringLiteral("7_0.mainView.weightings_popup.question"));
 }
 
 TEST(DbMeasureListTest, RowsOutsideTheListAnswerDbA)
