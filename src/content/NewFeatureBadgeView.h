@@ -18,6 +18,8 @@ public:
     bool disableExploreFeature() const { return disableExploreFeature_; }
     void setDisableExploreFeature(bool disable) { disableExploreFeature_ = disable; }
     void featureExplored() override;
+    /// A hidden badge takes no room beside an option's title.
+    QSize sizeHint() const override { return isHidden() ? QSize(0, 0) : QSize(40, 18); }
 
     /// The badge of an option row, put into the row on first use.
     static NewFeatureBadgeView* inCell(PopupTableViewCell* cell);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
@@ -9,6 +12,8 @@
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
 #include "ui/PopupTableViewCell.h"
+#include "ui/PopupTableTapAnywhereView.h"
+#include "ui/PopupTableView.h"
 #include "MainScreenFixture.h"
 
 namespace {
@@ -88,6 +93,23 @@ TEST_F(WeightingChoiceTest, ListMarksTheStoredRowOnly)
     list.setupCell(&help, IndexPath{1, 0});
     EXPECT_EQ(help.lblTitle()->text(), QStringLiteral("Help"));
     EXPECT_EQ(NewFeatureBadgeView::inCell(&help)->featureId(), QStringLiteral("7_0.mainView.weightings_popup.question"));
+}
+
+TEST_F(WeightingChoiceTest, WeightingBoxOpensTheListAndAPickedRowIsStored)
+{
+    screen->showPopup();
+    auto* list = screen->view()->findChild<PopupTableView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(dynamic_cast<DbMeasurePopupDataManager*>(list->dataManager().get()), nullptr);
+    EXPECT_EQ(list->numberOfSectionsInTableView(list->tableView()), 2) << "five weightings and the help row";
+    EXPECT_EQ(list->numberOfRowsInSection(list->tableView(), 0), 5);
+    TestSupport::spin(600);  // the list opens
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-weighting-list.png")));
+    list->didSelectRowAtIndexPath(list->tableView(), IndexPath{0, 2});
+    EXPECT_EQ(stored("weighting"), QStringLiteral("dB-Z"));
+    EXPECT_EQ(screen->lblWeighting()->text(), QStringLiteral("dB-Z"));
 }
 
 TEST(DbMeasureListTest, RowsOutsideTheListAnswerDbA)
