@@ -5,6 +5,7 @@
 
 #include "app/Localised.h"
 #include "platform/views/ContentSizeCategory.h"
+#include "ui/ImageAssets.h"
 #include "ui/ImageExtensions.h"
 
 namespace {
@@ -46,14 +47,7 @@ protected:
         const QRectF imageBox(width() / 2.0 - side / 2, kImageTop, side, side);
         if (!image_.isNull() && side > 0) {
             const QRectF target = ImageExtensions::fitRect(image_.deviceIndependentSize(), imageBox.size()).translated(imageBox.topLeft());
-            QPixmap tinted(image_.size());
-            tinted.setDevicePixelRatio(image_.devicePixelRatio());
-            tinted.fill(Qt::transparent);
-            QPainter tint(&tinted);
-            tint.drawPixmap(0, 0, image_);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(tinted.rect(), kImageTint);
-            tint.end();
+            const QPixmap tinted = ImageAssets::tinted(image_, kImageTint);
             painter.drawPixmap(target, tinted, QRectF(tinted.rect()));
         }
         painter.setFont(font_);

@@ -282,14 +282,12 @@ void PopupTableView::didSelectRowAtIndexPath(TableView* tableView, const IndexPa
 
 PopupTableViewDelegate* PopupTableView::delegate() const
 {
-    return delegateIsObject_ && delegateObject_.isNull() ? nullptr : delegate_;
+    return delegate_.get();
 }
 
 void PopupTableView::setDelegate(PopupTableViewDelegate* delegate)
 {
     delegate_ = delegate;
-    delegateObject_ = dynamic_cast<QObject*>(delegate);
-    delegateIsObject_ = delegateObject_ != nullptr;
 }
 
 void PopupTableView::paintEvent(QPaintEvent*)

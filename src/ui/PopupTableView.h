@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/views/TableView.h"
+#include "platform/views/WeakDelegate.h"
 #include "ui/PopupDataManager.h"
 #include "ui/PopupTableViewDelegate.h"
 #include "ui/StyledCorners.h"
@@ -109,9 +110,7 @@ private:
     void animateHeight(double target, std::function<void(bool finished)> completion);
 
     bool showAbove_ = false;
-    PopupTableViewDelegate* delegate_ = nullptr;
-    QPointer<QObject> delegateObject_;
-    bool delegateIsObject_ = false;
+    WeakDelegate<PopupTableViewDelegate> delegate_;
     QWidget* borderOverlay_;
     std::shared_ptr<PopupDataManager> dataManager_;
     TableView* tableView_;

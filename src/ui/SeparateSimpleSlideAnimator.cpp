@@ -1,7 +1,6 @@
 #include "ui/SeparateSimpleSlideAnimator.h"
 
 #include "platform/views/TransitionContext.h"
-#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 #include "ui/SeparatedView.h"
@@ -36,30 +35,13 @@ void SeparateSimpleSlideAnimator::animateTransition(TransitionContext& context)
     topSnapshot->move(finalFrame.right() + 1, fromTop.top());
     bottomSnapshot->move(-bottomSnapshot->width(), finalFrame.bottom() + 1 - lift - bottomSnapshot->height());
 
-    QPointer<QWidget> incomingGuard(incoming);
-    QPointer<QWidget> fromTopView(fromView->topView());
-    QPointer<QWidget> fromBottomView(fromView->bottomView());
-    const double phase = singleAnimationDuration_;
-    ViewPropertyAnimator::animate(
-        phase, 0, TimingCurve::easeInOut(),
-        [&](ViewPropertyAnimator& animator) {
-            animator.addFrameAnimation(topSnapshot, topSnapshot->geometry().translated(-topSnapshot->x(), 0));
-            animator.addFrameAnimation(fromTopView, fromTopView->geometry().translated(-fromTopView->width(), 0));
-        },
-        [&context, phase, incomingGuard, topSnapshot, bottomSnapshot, fromBottomView](bool) {
-            ViewPropertyAnimator::animate(
-                phase, 0, TimingCurve::easeInOut(),
-                [&](ViewPropertyAnimator& animator) {
-                    animator.addFrameAnimation(bottomSnapshot, bottomSnapshot->geometry().translated(-bottomSnapshot->x(), 0));
-                    if (fromBottomView)
-                        animator.addFrameAnimation(fromBottomView, fromBottomView->geometry().translated(fromBottomView->width(), 0));
-                },
-                [&context, incomingGuard, topSnapshot, bottomSnapshot](bool) {
-                    if (incomingGuard)
-                        incomingGuard->show();
-                    topSnapshot->deleteLater();
-                    bottomSnapshot->deleteLater();
-                    context.completeTransition(true);
-                });
-        });
+    SplitSlide slide;
+    slide.incoming = incoming;
+    slide.topPicture = topSnapshot;
+    slide.outgoingTop = fromView->topView();
+    slide.outgoingBottom = fromView->bottomView();
+    slide.secondPhaseMoves = {{bottomSnapshot, bottomSnapshot->geometry().translated(-bottomSnapshot->x(), 0)}};
+    slide.temporary = {topSnapshot, bottomSnapshot};
+    slide.firstDuration = slide.secondDuration = singleAnimationDuration_;
+    runSplitSlide(context, slide);
 }

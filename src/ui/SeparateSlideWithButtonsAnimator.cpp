@@ -3,7 +3,6 @@
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "platform/views/TransitionContext.h"
-#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "ui/SeparatedView.h"
 #include "ui/SlideAnimatorSteps.h"
@@ -66,31 +65,17 @@ void SeparateSlideWithButtonsAnimator::animateTransition(TransitionContext& cont
         snapshot->setGeometry(centredAt(snapshot, QPointF(kButtonStarts[i] - snapshot->width() / 2.0, centreY)));
     }
 
-    QPointer<QWidget> incomingGuard(incoming);
-    QPointer<QWidget> fromTopView(fromView->topView());
-    QPointer<QWidget> fromBottomView(fromView->bottomView());
-    ViewPropertyAnimator::animate(
-        kFirstPhase, 0, TimingCurve::easeInOut(),
-        [&](ViewPropertyAnimator& animator) {
-            animator.addFrameAnimation(topSnapshot, topSnapshot->geometry().translated(-topSnapshot->x(), 0));
-            animator.addFrameAnimation(fromTopView, fromTopView->geometry().translated(-fromTopView->width(), 0));
-        },
-        [&context, incomingGuard, topSnapshot, buttonSnapshots, animationView, fromBottomView](bool) {
-            ViewPropertyAnimator::animate(
-                kSecondPhase, 0, TimingCurve::easeInOut(),
-                [&](ViewPropertyAnimator& animator) {
-                    if (fromBottomView)
-                        animator.addFrameAnimation(fromBottomView, fromBottomView->geometry().translated(fromBottomView->width(), 0));
-                    for (QWidget* snapshot : buttonSnapshots)
-                        animator.addFrameAnimation(snapshot, snapshot->geometry().translated(kButtonsLeft - snapshot->x(), 0));
-                },
-                [&context, incomingGuard, topSnapshot, buttonSnapshots, animationView](bool) {
-                    if (incomingGuard)
-                        incomingGuard->show();
-                    for (QWidget* view : QList<QWidget*>{topSnapshot, animationView} + buttonSnapshots)
-                        view->deleteLater();
-                    context.completeTransition(true);
-                });
-        });
+    SplitSlide slide;
+    slide.incoming = incoming;
+    slide.topPicture = topSnapshot;
+    slide.outgoingTop = fromView->topView();
+    slide.outgoingBottom = fromView->bottomView();
+    for (QWidget* snapshot : buttonSnapshots)
+        slide.secondPhaseMoves.append({snapshot, snapshot->geometry().translated(kButtonsLeft - snapshot->x(), 0)});
+    slide.temporary = QList<QWidget*>{topSnapshot, animationView} + buttonSnapshots;
+    slide.firstDuration = kFirstPhase;
+    slide.secondDuration = kSecondPhase;
+    runSplitSlide(context, slide);
+    // Right after the first phase has started the animation plays once.
     animationView->play(0, 1);
 }

@@ -27,63 +27,33 @@ void TransitionDriver::handleWithRecognizer(GestureRecognizer* recognizer)
     if (!pan)
         return;
     const double panelHeight = presentedController_ ? presentedController_->view()->height() : 0;
-    if (direction_ == TransitionDirection::dismiss)
-        handleDismissal(*pan, panelHeight);
-    else
-        handlePresentation(*pan, panelHeight);
-}
-
-void TransitionDriver::handlePresentation(PanGestureRecognizer& pan, double panelHeight)
-{
-    switch (pan.state()) {
+    const bool dismissing = direction_ == TransitionDirection::dismiss;
+    switch (pan->state()) {
     case State::Began:
         pauseInteractiveTransition();
-        break;
-    case State::Changed: {
-        const double y = pan.translationInView(pan.view()).y();
-        pan.setTranslation({}, pan.view());
-        // Without the panel there is no height to measure the drag against.
-        if (panelHeight > 0)
-            updateInteractiveTransition(percentComplete() - y / panelHeight);
-        break;
-    }
-    case State::Ended:
-    case State::Cancelled:
-        if (panelHeight * 0.5 < projectedLocation(pan).y())
-            cancelInteractiveTransition();
-        else
-            finishInteractiveTransition();
-        break;
-    case State::Failed:
-        cancelInteractiveTransition();
-        break;
-    case State::Possible:
-        break;
-    }
-}
-
-void TransitionDriver::handleDismissal(PanGestureRecognizer& pan, double panelHeight)
-{
-    switch (pan.state()) {
-    case State::Began:
-        pauseInteractiveTransition();
-        if (percentComplete() == 0 && presentedController_)
+        if (dismissing && percentComplete() == 0 && presentedController_)
             presentedController_->dismissViewControllerAnimated(true);
         break;
     case State::Changed: {
-        const double y = pan.translationInView(pan.view()).y();
-        pan.setTranslation({}, pan.view());
+        const double y = pan->translationInView(pan->view()).y();
+        pan->setTranslation({}, pan->view());
+        // Dragging down advances a dismissal and takes a presentation back. Without the panel
+        // there is no height to measure the drag against.
         if (panelHeight > 0)
-            updateInteractiveTransition(percentComplete() + y / panelHeight);
+            updateInteractiveTransition(percentComplete() + (dismissing ? y : -y) / panelHeight);
         break;
     }
     case State::Ended:
-    case State::Cancelled:
-        if (panelHeight * 0.5 < projectedLocation(pan).y())
+    case State::Cancelled: {
+        // A flick that comes to rest beyond half the panel closes it: it finishes a dismissal
+        // and cancels a presentation.
+        const bool beyondHalf = panelHeight * 0.5 < projectedLocation(*pan).y();
+        if (beyondHalf == dismissing)
             finishInteractiveTransition();
         else
             cancelInteractiveTransition();
         break;
+    }
     case State::Failed:
         cancelInteractiveTransition();
         break;

@@ -34,9 +34,6 @@ public:
     void handleWithRecognizer(GestureRecognizer* recognizer);
 
 private:
-    void handlePresentation(PanGestureRecognizer& pan, double panelHeight);
-    void handleDismissal(PanGestureRecognizer& pan, double panelHeight);
-
     QPointer<ViewController> presentedController_;
     QPointer<PanGestureRecognizer> panRecognizer_;
     TransitionDirection direction_ = TransitionDirection::present;

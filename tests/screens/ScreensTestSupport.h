@@ -1,21 +1,8 @@
 #pragma once
-#include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-
-#include "platform/views/NavigationController.h"
-#include "platform/views/ViewController.h"
-#include "platform/views/Window.h"
-#include "support/TestSupport.h"
+#include "support/ScreenTestSupport.h"
 #include "ui/PBAppearance.h"
 
-/// Where offscreen grabs go: a "grabs" folder beside the test program, inside the build tree.
-inline QString grabPath(const QString& fileName)
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + fileName;
-}
+using namespace ScreenTestSupport;
 
 /// The two colour schemes, for tests that look at both.
 inline const QList<QString>& schemeIds()
@@ -23,27 +10,4 @@ inline const QList<QString>& schemeIds()
     static const QList<QString> ids{QString::fromLatin1(PBAppearance::kDefaultSchemeId),
                                     QString::fromLatin1(PBAppearance::kWhiteSchemeId)};
     return ids;
-}
-
-/// True when no modal transition or push runs anywhere in `window`.
-inline bool transitionsIdle(const Window& window)
-{
-    for (ViewController* c = window.rootViewController(); c; c = c->presentedViewController()) {
-        if (c->isBeingPresented() || c->isBeingDismissed())
-            return false;
-        if (auto* stack = qobject_cast<NavigationController*>(c); stack && stack->isTransitioning())
-            return false;
-    }
-    return true;
-}
-
-inline bool waitForTransitions(const Window& window)
-{
-    return TestSupport::waitUntil([&] { return transitionsIdle(window); });
-}
-
-/// Deletes what deleteLater() queued.
-inline void flushDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -137,6 +137,10 @@ public:
     virtual int supportedInterfaceOrientations() const { return InterfaceOrientationMask::AllButUpsideDown; }
     virtual bool shouldAutorotate() const { return true; }
 
+    /// Sets the colours, images and fonts that depend on the colour scheme; the scheme refresh
+    /// of the interface kit calls it. Empty by default.
+    virtual void setupSchemeDependentUI() {}
+
     // --- Appearance (driven by containers and transitions) -------------------------------------
     AppearanceState appearanceState() const { return appearance_; }
     /// Starts an appearance change (viewWillAppear / viewWillDisappear), forwarded to the child

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "ViewsTestSupport.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
 #include "platform/views/AlertController.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingController.h"
-#include "ViewsTestSupport.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
 #include "platform/views/ModalPresentationController.h"
 #include "platform/views/PercentDrivenInteractiveTransition.h"
 #include "platform/views/TransitionContext.h"

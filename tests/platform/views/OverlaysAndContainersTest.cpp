@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingController.h"
-#include "ViewsTestSupport.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
 #include "platform/views/ContentSizeCategory.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/SplitViewController.h"

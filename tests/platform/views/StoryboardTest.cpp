@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "RecordingController.h"
-#include "ViewsTestSupport.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
 #include "platform/views/Nib.h"
 #include "platform/views/Storyboard.h"
 

@@ -29,22 +29,29 @@ public:
     void didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) override { chosen.append(indexPath); }
 };
 
+// A table of fruits that builds plain cells.
+class FruitTable : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.resize(200, 300);
+        table.registerCellFactory("fruit", [] { return new TableViewCell; });
+        table.setDataSource(&fruits);
+        table.setDelegate(&fruits);
+        table.reloadData();
+    }
+    Fruits fruits;
+    TableView table;
+};
+
 QString titleOf(TableViewCell* cell)
 {
     auto* label = cell ? cell->findChild<QLabel*>("title") : nullptr;
     return label ? label->text() : QString();
 }
 
-TEST(TableView, LaysOutSectionsRowsAndHeadersFromItsDataSourceAndDelegate)
+TEST_F(FruitTable, LaysOutSectionsRowsAndHeadersFromItsDataSourceAndDelegate)
 {
-    Fruits fruits;
-    TableView table;
-    table.resize(200, 300);
-    table.registerCellFactory("fruit", [] { return new TableViewCell; });
-    table.setDataSource(&fruits);
-    table.setDelegate(&fruits);
-    table.reloadData();
-
     EXPECT_EQ(table.numberOfSections(), 2);
     EXPECT_EQ(table.numberOfRowsInSection(0), 2);
     EXPECT_EQ(table.numberOfRowsInSection(1), 1);
@@ -54,15 +61,8 @@ TEST(TableView, LaysOutSectionsRowsAndHeadersFromItsDataSourceAndDelegate)
     EXPECT_EQ(table.contentHeight(), 130);
 }
 
-TEST(TableView, AClickOnARowTellsTheDelegateItsPlace)
+TEST_F(FruitTable, AClickOnARowTellsTheDelegateItsPlace)
 {
-    Fruits fruits;
-    TableView table;
-    table.resize(200, 300);
-    table.registerCellFactory("fruit", [] { return new TableViewCell; });
-    table.setDataSource(&fruits);
-    table.setDelegate(&fruits);
-    table.reloadData();
     table.show();
     QTest::mouseClick(table.cellForRowAtIndexPath({0, 1}), Qt::LeftButton);
     QTest::mouseClick(table.cellForRowAtIndexPath({1, 0}), Qt::LeftButton);
@@ -89,13 +89,8 @@ TEST(TableView, CellsComeFromInterfaceFilesAndFallBackToPlainCells)
     ASSERT_TRUE(unknown);
 }
 
-TEST(TableView, ReloadingAsksTheDataSourceAgain)
+TEST_F(FruitTable, ReloadingAsksTheDataSourceAgain)
 {
-    Fruits fruits;
-    TableView table;
-    table.registerCellFactory("fruit", [] { return new TableViewCell; });
-    table.setDataSource(&fruits);
-    table.reloadData();
     fruits.sections = {{"fig"}};
     table.reloadData();
     EXPECT_EQ(table.numberOfSections(), 1);

@@ -1,8 +1,22 @@
 #pragma once
+#include <QCoreApplication>
+#include <QDir>
+
 #include "platform/views/NavigationController.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
 #include "support/TestSupport.h"
+
+/// Helpers for tests of screens on the offscreen platform.
+namespace ScreenTestSupport {
+
+/// Where offscreen grabs go: a "grabs" folder beside the test program, inside the build tree.
+inline QString grabPath(const QString& fileName)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + fileName;
+}
 
 /// True when no modal transition or push runs anywhere in `window`.
 inline bool transitionsIdle(const Window& window)
@@ -21,13 +35,10 @@ inline bool waitForTransitions(const Window& window)
     return TestSupport::waitUntil([&] { return transitionsIdle(window); });
 }
 
-#include <QCoreApplication>
-#include <QDir>
-
-/// Where offscreen grabs go: a "grabs" folder beside the test program, inside the build tree.
-inline QString grabPath(const QString& fileName)
+/// Deletes what deleteLater() queued.
+inline void flushDeferredDeletes()
 {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + fileName;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+}  // namespace ScreenTestSupport

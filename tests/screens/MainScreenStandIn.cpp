@@ -1,0 +1,3 @@
+#include "MainScreenStandIn.h"
+
+#include "moc_MainScreenStandIn.cpp"

@@ -1,0 +1,221 @@
+// The bottom tab bar: its items (default and remote-chosen), selection through the delegate,
+// home, re-applying the current item, the long-press card, and its look in both schemes.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "ScreensTestSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/snmNavigationTabBar.h"
+#include "app/snmNavigationTabBarItem.h"
+#include "platform/views/ContentSizeCategory.h"
+#include "support/MouseDriver.h"
+#include "ui/ColorPalette.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+
+namespace {
+
+class RecordingTabDelegate : public snmNavigationTabBarDelegate {
+public:
+    bool allow = true;
+    QStringList calls;
+    ViewController* screen = nullptr;
+
+    bool userShouldSelectTab(int type, bool user) override
+    {
+        calls.append(QStringLiteral("should %1 %2").arg(type).arg(user));
+        return allow;
+    }
+    ViewController* userDidSelectTab(int type, bool user) override
+    {
+        calls.append(QStringLiteral("did %1 %2").arg(type).arg(user));
+        return screen;
+    }
+};
+
+// The bar at the bottom of a 390 x 844 screen, styled as the main screen styles it.
+struct Stage {
+    Window window;
+    ViewController* screen = new ViewController;
+    snmNavigationTabBar* bar;
+    RecordingTabDelegate delegate;
+
+    Stage()
+    {
+        window.resize(390, 844);
+        window.setSafeAreaInsets(QMargins(0, 47, 0, 34));
+        RefreshColorScheme::setBackgroundColor(screen->view(), ColorPalette::defaultBackground());
+        bar = new snmNavigationTabBar(screen->view());
+        bar->setGeometry(0, 844 - 34 - snmNavigationTabBar::kBarHeight - 14, 390, 34 + snmNavigationTabBar::kBarHeight + 14);
+        bar->setupBar();
+        bar->setupSchemeDependentUI();
+        bar->setDelegate(&delegate);
+        window.setRootViewController(screen);
+        window.makeKeyAndVisible();
+    }
+
+    QList<int> types() const
+    {
+        QList<int> types;
+        for (snmNavigationTabBarItem* item : bar->tabBarItems())
+            types.append(item->itemType());
+        return types;
+    }
+    QList<bool> selection() const
+    {
+        QList<bool> selected;
+        for (snmNavigationTabBarItem* item : bar->tabBarItems())
+            selected.append(item->isSelected());
+        return selected;
+    }
+    void click(QWidget* widget) const
+    {
+        MouseDriver mouse(widget);
+        mouse.press(QRectF(widget->rect()).center(), 0);
+        mouse.release(QRectF(widget->rect()).center(), 60);
+    }
+};
+
+TEST(NavigationTabBar, WithoutRemoteChoiceOffersDosimeterCameraHearingTestAndSettings)
+{
+    Stage stage;
+    EXPECT_EQ(stage.types(), (QList<int>{1, 2, 3, 4}));
+    QStringList titles;
+    for (snmNavigationTabBarItem* item : stage.bar->tabBarItems())
+        titles.append(item->lblTitle()->text());
+    EXPECT_EQ(titles, (QStringList{"Dosimeter", "Video", "Hearing Test", "Settings"}));
+    EXPECT_TRUE(stage.bar->btnHome()->isSelected());
+    EXPECT_EQ(stage.selection(), (QList<bool>{false, false, false, false}));
+    EXPECT_EQ(stage.bar->tabBarItems().first()->accessibleName(), "Dosimeter button");
+}
+
+struct RemoteCase {
+    const char* name;
+    const char* json;
+    QList<int> types;
+};
+
+class RemoteTabItems : public testing::TestWithParam<RemoteCase> {};
+
+TEST_P(RemoteTabItems, TakesOnlyTheItemTypesTheBarOffers)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(GetParam().json));
+    Stage stage;
+    EXPECT_EQ(stage.types(), GetParam().types);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NavigationTabBar, RemoteTabItems,
+    testing::Values(RemoteCase{"FeedAndProfiles", R"({"firstTabBarItemType": 5, "secondTabBarItemType": 6})", {5, 6, 3, 4}},
+                    RemoteCase{"HearingTestIgnored", R"({"firstTabBarItemType": 3, "secondTabBarItemType": 7})", {1, 2, 3, 4}},
+                    RemoteCase{"CameraFirst", R"({"firstTabBarItemType": 2, "secondTabBarItemType": 1})", {2, 1, 3, 4}}),
+    [](const testing::TestParamInfo<RemoteCase>& info) { return std::string(info.param.name); });
+
+TEST(NavigationTabBar, ARefusedTapChangesNothing)
+{
+    Stage stage;
+    stage.delegate.allow = false;
+    EXPECT_EQ(stage.bar->tabBarItemDidTapped(stage.bar->secondTabBarView(), true), nullptr);
+    stage.click(stage.bar->thirdTestTabBarView());
+    EXPECT_EQ(stage.delegate.calls, (QStringList{"should 2 1", "should 3 1"}));
+    EXPECT_EQ(stage.selection(), (QList<bool>{false, false, false, false}));
+    EXPECT_TRUE(stage.bar->btnHome()->isSelected());
+    EXPECT_EQ(stage.bar->currentItemType(), 0);
+    EXPECT_EQ(stage.bar->selectedItemType(), 0);
+}
+
+TEST(NavigationTabBar, AnAcceptedTapSelectsTheItemAndAnswersTheDelegatesScreen)
+{
+    Stage stage;
+    ViewController shown;
+    stage.delegate.screen = &shown;
+    stage.click(stage.bar->firstTabBarView());
+    EXPECT_EQ(stage.delegate.calls, (QStringList{"should 1 1", "did 1 1"}));
+    EXPECT_EQ(stage.selection(), (QList<bool>{true, false, false, false}));
+    EXPECT_FALSE(stage.bar->btnHome()->isSelected());
+    EXPECT_EQ(stage.bar->currentItemType(), 1);
+    EXPECT_EQ(stage.bar->selectedItemType(), 1);
+    EXPECT_EQ(stage.bar->selectBarItemWithType(3), &shown);
+    EXPECT_EQ(stage.delegate.calls.mid(2), (QStringList{"should 3 0", "did 3 0"}));
+}
+
+TEST(NavigationTabBar, SelectingATypeNoItemHasAnswersNothing)
+{
+    Stage stage;
+    for (int type : {0, 5, 9})
+        EXPECT_EQ(stage.bar->selectBarItemWithType(type), nullptr) << type;
+    EXPECT_TRUE(stage.delegate.calls.isEmpty());
+    EXPECT_TRUE(stage.bar->btnHome()->isSelected());
+}
+
+TEST(NavigationTabBar, HomeTellsTheDelegateWithoutAsking)
+{
+    Stage stage;
+    stage.bar->selectBarItemWithType(4);
+    stage.delegate.calls.clear();
+    QTest::mouseClick(stage.bar->btnHome(), Qt::LeftButton);
+    stage.bar->updateUIforCurrentItem();
+    EXPECT_EQ(stage.delegate.calls, (QStringList{"did 0 1", "did 0 0"}));
+    EXPECT_TRUE(stage.bar->btnHome()->isSelected());
+    EXPECT_EQ(stage.selection(), (QList<bool>{false, false, false, false}));
+}
+
+TEST(NavigationTabBar, TwinItemsSelectTheFirstButReapplyingLeavesTheSecond)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"firstTabBarItemType": 5, "secondTabBarItemType": 5})"));
+    Stage stage;
+    stage.bar->selectBarItemWithType(5);
+    EXPECT_EQ(stage.selection(), (QList<bool>{true, false, false, false}));
+    stage.bar->updateUIforCurrentItem();
+    EXPECT_EQ(stage.selection(), (QList<bool>{false, true, false, false}));
+}
+
+TEST(NavigationTabBar, ALongPressShowsTheEnlargedItemOnlyAtAccessibilitySizes)
+{
+    Stage stage;
+    snmNavigationTabBarItem* item = stage.bar->firstTabBarView();
+    MouseDriver mouse(item);
+    mouse.press({20, 20}, 0);
+    TestSupport::spin(650);
+    EXPECT_EQ(item->accessibilityView(), nullptr) << "ordinary text size: nothing";
+    mouse.release({20, 20}, 700);
+
+    ContentSizeCategory::setPreferred("UICTContentSizeCategoryAccessibilityL");
+    mouse.press({20, 20}, 1000);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return item->accessibilityView() != nullptr; }));
+    QWidget* card = item->accessibilityView();
+    EXPECT_EQ(card->geometry(), QRect(78, 305, 234, 234));
+    stage.window.grab().save(grabPath("tabbar-longpress-card.png"));
+    mouse.release({20, 20}, 1800);
+    EXPECT_FALSE(card->isVisible());
+}
+
+TEST(NavigationTabBar, ACancelledLongPressTakesTheCardAway)
+{
+    ContentSizeCategory::setPreferred("UICTContentSizeCategoryAccessibilityL");
+    Stage stage;
+    MouseDriver mouse(stage.bar->btnHome());
+    mouse.press({30, 30}, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.bar->accessibilityView() != nullptr; }));
+    QPointer<QWidget> card = stage.bar->accessibilityView();
+    stage.bar->btnHome()->hide();
+    EXPECT_TRUE(card.isNull() || !card->isVisible());
+    stage.bar->btnHome()->show();
+    EXPECT_TRUE(stage.bar->btnHome()->isSelected()) << "the held press did not become a click";
+}
+
+TEST(NavigationTabBar, LooksFinishedInBothSchemes)
+{
+    for (const QString& scheme : schemeIds()) {
+        PBAppearance::appearance().setSchemeWithId(scheme);
+        Stage stage;
+        stage.bar->selectBarItemWithType(3);
+        const QImage image = stage.window.grab().toImage();
+        image.save(grabPath(QStringLiteral("tabbar-%1.png").arg(scheme)));
+        const QPoint barBackground(stage.bar->x() + 100, stage.bar->geometry().bottom() - 5);
+        EXPECT_EQ(image.pixelColor(barBackground), ColorPalette::bottomBarBackground().resolved()) << scheme.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// Finding the screen in front and the innermost navigation stack, opening web pages in the
+// in-app browser, and starting the main screen by its class name.
+#include <gtest/gtest.h>
+
+#include "MainScreenStandIn.h"
+#include "ScreensTestSupport.h"
+#include "app/InAppBrowser.h"
+#include "app/MainViewControllerWrapper.h"
+#include "app/ViewControllerLookup.h"
+#include "app/snmAmplitudeEventObjectId.h"
+#include "app/snmViewController.h"
+#include "platform/views/SafariViewController.h"
+#include "platform/views/SplitViewController.h"
+#include "platform/views/TabBarController.h"
+
+namespace {
+
+using namespace ViewControllerLookup;
+
+struct Stage {
+    Window window;
+    Stage(ViewController* root)
+    {
+        window.resize(390, 844);
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+};
+
+TEST(ViewControllerLookup, FindsTheSecondScreenOfAStackInsideAPresentedTabContainer)
+{
+    auto* rootStack = new NavigationController(new ViewController);
+    Stage stage(rootStack);
+    auto* first = new ViewController;
+    auto* second = new ViewController;
+    auto* innerStack = new NavigationController(first);
+    innerStack->pushViewController(second, false);
+    auto* tabs = new TabBarController;
+    tabs->setViewControllers({innerStack, new ViewController});
+    rootStack->presentViewController(tabs, false);
+    EXPECT_EQ(currentViewController(), second);
+    EXPECT_EQ(topNavigationController(), innerStack);
+}
+
+TEST(ViewControllerLookup, APresentedScreenWinsOverASplitViewsLastScreen)
+{
+    auto* split = new SplitViewController;
+    auto* primary = new ViewController;
+    auto* secondary = new NavigationController(new ViewController);
+    split->setViewControllers({primary, secondary});
+    Stage stage(split);
+    EXPECT_EQ(findBestViewController(split), secondary->topViewController());
+    EXPECT_EQ(findBestNavigationController(split), secondary);
+    auto* presented = new ViewController;
+    split->presentViewController(presented, false);
+    EXPECT_EQ(currentViewController(), presented);
+}
+
+TEST(ViewControllerLookup, EmptyContainersAnswerThemselvesOrNothing)
+{
+    NavigationController emptyStack;
+    TabBarController emptyTabs;
+    SplitViewController emptySplit;
+    ViewController plain;
+    EXPECT_EQ(findBestViewController(&emptyStack), &emptyStack);
+    EXPECT_EQ(findBestViewController(&emptyTabs), &emptyTabs);
+    EXPECT_EQ(findBestViewController(&emptySplit), &emptySplit);
+    EXPECT_EQ(findBestNavigationController(&emptyStack), &emptyStack);
+    EXPECT_EQ(findBestNavigationController(&emptyTabs), nullptr);
+    EXPECT_EQ(findBestNavigationController(&emptySplit), nullptr);
+    EXPECT_EQ(findBestNavigationController(&plain), nullptr) << "no children, presents nothing";
+}
+
+TEST(ViewControllerLookup, APlainScreensFirstChildLeadsToItsStack)
+{
+    auto* screen = new ViewController;
+    auto* childStack = new NavigationController(new ViewController);
+    screen->addChildViewController(childStack);
+    Stage stage(screen);
+    EXPECT_EQ(topNavigationController(), childStack);
+    EXPECT_EQ(currentViewController(), screen) << "children do not count for the screen in front";
+}
+
+TEST(InAppBrowser, OpensWebAddressesOnlyInTheBrowserSheet)
+{
+    auto* screen = new ViewController;
+    Stage stage(screen);
+    for (const char* refused : {"", "not a url", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c"})
+        EXPECT_FALSE(InAppBrowser::openURLString(refused)) << refused;
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+
+    EXPECT_TRUE(InAppBrowser::openURLString(screen, "https://example.org/help"));
+    auto* sheet = qobject_cast<SafariViewController*>(screen->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->url(), QUrl("https://example.org/help"));
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    sheet->done();
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+class NamedScreen : public ViewController, public snmAmplitudeEventObjectId {
+public:
+    QString amplitudeId() const override { return "settings"; }
+};
+
+TEST(InAppBrowser, OpensTheLegalPagesFromTheLocalisationTables)
+{
+    for (auto* screen : {static_cast<ViewController*>(new NamedScreen), new ViewController}) {
+        Stage stage(screen);
+        InAppBrowser::openPrivacyPolicy(screen);
+        auto* sheet = qobject_cast<SafariViewController*>(screen->presentedViewController());
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->url(), QUrl("https://sonarium.app/privacy"));
+        ASSERT_TRUE(waitForTransitions(stage.window));
+    }
+}
+
+TEST(MainViewControllerWrapper, StartsTheRegisteredMainScreenAndNothingWithoutOne)
+{
+    EXPECT_EQ(MainViewControllerWrapper::startMainViewControllerAnimated(false, nullptr), nullptr);
+    snmMainViewController started;
+    bool animatedAsked = false;
+    MainViewControllerWrapper::registerMainScreenClass(
+        {[&](bool animated, std::shared_ptr<TransitioningDelegate>) -> ViewController* {
+             animatedAsked = animated;
+             return &started;
+         },
+         {}});
+    EXPECT_EQ(MainViewControllerWrapper::startMainViewControllerAnimated(true, nullptr), &started);
+    EXPECT_TRUE(animatedAsked);
+}
+
+TEST(snmViewController, ChoosesItsLaunchPictureByDeviceAndHeight)
+{
+    EXPECT_EQ(snmViewController::launchImageName(true, 1024), "backPad");
+    EXPECT_EQ(snmViewController::launchImageName(false, 736), "back");
+    EXPECT_EQ(snmViewController::launchImageName(false, 667), "iphone6Loading");
+    EXPECT_EQ(snmViewController::launchImageName(false, 568), "iphone6Loading");
+    EXPECT_EQ(snmViewController::launchImageName(false, 844), "back4");
+}
+
+TEST(snmViewController, PresentsTheMainScreenMadeForItOnceItAppears)
+{
+    QObject* panTargetSeen = reinterpret_cast<QObject*>(1);
+    MainViewControllerWrapper::registerMainScreenClass(
+        {{}, [&](QObject* panTarget, ViewController*) -> ViewController* {
+             panTargetSeen = panTarget;
+             return new snmMainViewController;
+         }});
+    auto* root = new snmViewController;
+    Stage stage(root);
+    ASSERT_NE(root->mainController(), nullptr);
+    EXPECT_EQ(panTargetSeen, nullptr) << "no records screen was given";
+    EXPECT_EQ(root->presentedViewController(), root->mainController());
+}
+
+}  // namespace
