@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "app/snmDeepLinkedViewController.h"
+
 /// A parsed destination carried by a notification or a link: the router identifier says where
 /// it leads (1 and 8 hearing test, 2 and 6 dosimeter, 5 spectrum analyser, 7 article popup,
 /// 10 camera overlay). The parsers themselves come with the deep-link routing.
@@ -9,13 +11,6 @@ class snmDeepLinkParser {
 public:
     virtual ~snmDeepLinkParser() = default;
     virtual int routerId() const = 0;
-};
-
-/// A screen that accepts a pending destination and runs it when it can.
-class snmDeepLinkedViewController {
-public:
-    virtual ~snmDeepLinkedViewController() = default;
-    virtual void setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser) = 0;
 };
 
 /// A screen that holds a destination for the screen it will hand over to (the launch splash).

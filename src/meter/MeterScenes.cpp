@@ -4,7 +4,7 @@
 
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "meter/snmMainViewController.h"
-#include "platform/views/NavigationController.h"
+#include "app/snmNavigationController.h"
 #include "platform/views/Storyboard.h"
 
 void MeterScenes::registerScenes()
@@ -12,7 +12,7 @@ void MeterScenes::registerScenes()
     MainViewControllerWrapper::registerMainScreenClass({&snmMainViewController::startMainViewControllerAnimated, {}});
     const QString main = QStringLiteral("Main");
     Storyboard::registerScene(main, QStringLiteral("mainNavigationController"),
-                              [] { return new NavigationController(new snmMainViewController()); });
+                              [] { return new snmNavigationController(new snmMainViewController()); });
     Storyboard::setInitialScene(main, QStringLiteral("mainNavigationController"));
     Storyboard::registerScene(QStringLiteral("Gauges"), QStringLiteral("CircleLoaderGaugeViewController"),
                               [] { return new CircleLoaderGaugeViewController(); });

@@ -163,8 +163,6 @@ void snmMainViewController::observeNotifications()
     center.addObserver(this, QStringLiteral("startFromSpectrumNotification"), [this](const Notification&) { startFromSpectrum(); });
     center.addObserver(this, QStringLiteral("sonarium.weighting.changed"),
                        [this](const Notification& n) { weightingWasChanged(n.userInfo); });
-    center.addObserver(this, QString::fromLatin1(PBAppearance::kColorSchemeDidChanged),
-                       [this](const Notification&) { setupSchemeDependentUI(); });
 }
 
 void snmMainViewController::viewWillAppear(bool animated)

@@ -111,7 +111,7 @@ public:
     void setupUI();
     void setupAccessibilityLabels();
     void setupTabBar();
-    void setupSchemeDependentUI();
+    void setupSchemeDependentUI() override;
     void showSpectrum();
     void hideSpectrum();
     void showInfoAboutdBChart();

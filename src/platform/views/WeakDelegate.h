@@ -15,6 +15,7 @@ public:
         isObject_ = object_ != nullptr;
         return *this;
     }
+    void set(Interface* delegate) { *this = delegate; }
     Interface* get() const { return isObject_ && object_.isNull() ? nullptr : delegate_; }
 
 private:
