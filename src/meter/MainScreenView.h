@@ -79,7 +79,8 @@ public:
     LayoutConstraint leftConstraint{this, -28};
     LayoutConstraint bottomConstraint{this, 0};
 
-    static constexpr int kTabBarHeight = 49;
+    /// The tab bar's row and the bump of its home button above it.
+    static constexpr int kTabBarHeight = 70;
     static constexpr int kBoxHeight = 36;
 
     /// Lays the views out now.
