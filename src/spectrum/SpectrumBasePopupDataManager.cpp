@@ -36,6 +36,7 @@ void SpectrumBasePopupDataManager::setupCell(TableViewCell* tableCell, const Ind
 
 void SpectrumBasePopupDataManager::setWeightingString(Label* label, const QString& text, bool isSelected)
 {
-    label->setAttributedText(AttributedString(
-        text, TextAttributes{.color = isSelected ? ColorPalette::defaultText() : ColorPalette::weightingModeMain()}));
+    TextAttributes attributes;
+    attributes.color = isSelected ? ColorPalette::defaultText() : ColorPalette::weightingModeMain();
+    label->setAttributedText(AttributedString(text, attributes));
 }
