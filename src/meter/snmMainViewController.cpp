@@ -2,6 +2,7 @@
 #include "meter/snmMainViewController.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
 
 #include "app/DeviceProfile.h"
 #include "app/RemoteFeatureFlags.h"
@@ -404,6 +405,12 @@ void snmMainViewController::updateLowLevelPrompt(int level)
     if (!RemoteFeatureFlags::shouldShowLowDbArticle())
         return;
     const QString url = RemoteFeatureFlags::lowDbUrlString();
+    // The address comes from the remote configuration: only web pages are opened.
+    const QString scheme = QUrl(url).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        stopLowLevelTimer();
+        return;
+    }
     const bool alreadyRead = ArticlesHistoryDataManager::sharedInstance().containsItem(url);
     if (level <= kLowLevelDb && !alreadyRead) {
         if (lowLevelTimer_)

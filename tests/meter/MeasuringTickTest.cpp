@@ -101,6 +101,15 @@ TEST_F(MeasuringTickTest, LowLevelArmsTheArticleTimerAndALouderLevelClearsIt)
     EXPECT_EQ(screen->lowLevelTimer(), nullptr) << "an article already read is not offered";
 }
 
+TEST_F(MeasuringTickTest, LowLevelPromptOpensOnlyWebAddresses)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"lowDbArticleUrl": "file:///etc/passwd", "lowDbTimeInterval": 7})"));
+    startMeasuring();
+    setLevel(20);
+    screen->measureDB();
+    EXPECT_EQ(screen->lowLevelTimer(), nullptr);
+}
+
 TEST_F(MeasuringTickTest, TickFeedsTheGaugeOnlyWhileActive)
 {
     startMeasuring();
