@@ -1,21 +1,16 @@
 #include <QApplication>
 
-#include "engine/MeasuringStartup.h"
-#include "meter/LiveLevelWindow.h"
+#include <memory>
+
+#include "app/AppStartup.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     FileSystem::applyApplicationIdentity();
-    // Until the application shell registers every stored setting's default, the live window
-    // shows the dB-A reading.
-    UserDefaults::standard().registerDefaults({{QStringLiteral("weighting"), QStringLiteral("dB-A")}});
-    MeasuringStartup::registerSharedServices();
-
-    LiveLevelWindow window;
-    window.show();
-    window.start();
+    const std::unique_ptr<Window> window(AppStartup::launch());
     return app.exec();
 }

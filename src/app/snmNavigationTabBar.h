@@ -4,7 +4,7 @@
 
 #include "app/TabBarLongPressCard.h"
 #include "app/snmNavigationTabBarDelegate.h"
-#include "engine/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "ui/View.h"
 
 class GestureRecognizer;

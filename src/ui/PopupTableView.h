@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/views/TableView.h"
-#include "engine/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "ui/PopupDataManager.h"
 #include "ui/PopupTableViewDelegate.h"
 #include "ui/StyledCorners.h"

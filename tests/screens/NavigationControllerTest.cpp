@@ -32,7 +32,7 @@ public:
 
 struct Stage {
     Window window;
-    snmMainViewController* main = new snmMainViewController;
+    MainScreenStandIn* main = new MainScreenStandIn;
     snmNavigationController* navigation = new snmNavigationController(main);
     std::shared_ptr<RecordingArticles> articles = std::make_shared<RecordingArticles>();
 
@@ -48,7 +48,7 @@ struct Stage {
 TEST(snmNavigationController, AllowsTheMainScreensOrientationsAndPortraitForOthers)
 {
     Stage stage;
-    EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(), InterfaceOrientationMask::AllButUpsideDown);
+    EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(), stage.main->supportedInterfaceOrientations());
     stage.navigation->pushViewController(new ViewController, false);
     EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(),
               InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown);
@@ -106,6 +106,7 @@ TEST(snmNavigationController, FollowsASchemeChangeDownItsStack)
     Stage stage;
     auto* pushed = new SchemeFollower;
     stage.navigation->pushViewController(pushed, false);
+    stage.main->schemeRefreshes = 0;  // its appearance styled it already
     PBAppearance::appearance().setSchemeWithId(PBAppearance::kWhiteSchemeId);
     EXPECT_EQ(stage.main->schemeRefreshes, 1);
     EXPECT_EQ(pushed->refreshes, 1);

@@ -119,7 +119,7 @@ TEST(InAppBrowser, OpensTheLegalPagesFromTheLocalisationTables)
 TEST(MainViewControllerWrapper, StartsTheRegisteredMainScreenAndNothingWithoutOne)
 {
     EXPECT_EQ(MainViewControllerWrapper::startMainViewControllerAnimated(false, nullptr), nullptr);
-    snmMainViewController started;
+    MainScreenStandIn started;
     bool animatedAsked = false;
     MainViewControllerWrapper::registerMainScreenClass(
         {[&](bool animated, std::shared_ptr<TransitioningDelegate>) -> ViewController* {
@@ -146,7 +146,7 @@ TEST(snmViewController, PresentsTheMainScreenMadeForItOnceItAppears)
     MainViewControllerWrapper::registerMainScreenClass(
         {{}, [&](QObject* panTarget, ViewController*) -> ViewController* {
              panTargetSeen = panTarget;
-             return new snmMainViewController;
+             return new MainScreenStandIn;
          }});
     auto* root = new snmViewController;
     Stage stage(root);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "engine/recorder/DoseFeedThrottle.h"
 #include "engine/recorder/ReadingStatistics.h"
 #include "engine/recorder/RecorderProtocol.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/WeakDelegate.h"
+#include "platform/foundation/WeakDelegate.h"
 #include "engine/fft/MathParams.h"
 #include "engine/spectrum/AreaParams.h"
 #include "engine/spectrum/DataProvideDelegate.h"

@@ -1,0 +1,61 @@
+#include "app/DesktopLaunchServices.h"
+
+#include <QLoggingCategory>
+
+#include "app/DeviceMotionManager.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/iAdAttributionService.h"
+#include "hearing/HearingTestsDataManager.h"
+#include "platform/cloud/CloudInstallations.h"
+#include "platform/cloud/IdentifierRedaction.h"
+#include "platform/issuereport/IssueReportService.h"
+
+Q_LOGGING_CATEGORY(lcLaunch, "sonarium.launch")
+
+void DesktopLaunchServices::configureCloudBackend() {}
+
+void DesktopLaunchServices::sendAttributionDataIfNeeded()
+{
+    iAdAttributionService::sendAttributionDataIfNeeded();
+}
+
+void DesktopLaunchServices::fetchInstallationIdentifierThenRemoteConfiguration()
+{
+    CloudInstallations::installationID([](const QString& identifier, const QString& error) {
+        if (!error.isEmpty())
+            qCWarning(lcLaunch).noquote() << QStringLiteral("Error fetching remote instance ID: %1").arg(error);
+        else
+            qCInfo(lcLaunch).noquote() << QStringLiteral("Remote instance ID token: %1").arg(redactedIdentifier(identifier));
+        RemoteFeatureFlags::updateVariablesFromServer();
+    });
+}
+
+void DesktopLaunchServices::startIssueReportService()
+{
+    IssueReportService::shared().start();
+}
+
+void DesktopLaunchServices::setCloudLogLevel(int) {}
+
+void DesktopLaunchServices::queueFirstStartPushRequests()
+{
+    qCInfo(lcLaunch) << "Push service not connected: first-start event and tag not sent";
+}
+
+void DesktopLaunchServices::styleNavigationBars() {}
+
+void DesktopLaunchServices::configureDocumentDatabase() {}
+
+void DesktopLaunchServices::createLongLivedServices()
+{
+    DeviceMotionManager::sharedManager();
+}
+
+void DesktopLaunchServices::installSurveyHandler() {}
+
+void DesktopLaunchServices::requestHearingTestUserId()
+{
+    snmHearingTestFirebaseStoreService::firebaseUserId({});
+}
+
+void DesktopLaunchServices::setProgressOverlayDismissTimes(double, double) {}

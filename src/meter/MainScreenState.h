@@ -1,0 +1,33 @@
+#pragma once
+#include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+/// Values of the main screen that exist once per process, whichever screen instance runs, with
+/// the clock the measuring tick reads.
+/// Main thread only.
+struct MainScreenState {
+    /// Fires the measuring tick; never more than one.
+    QPointer<QTimer> measuringTimer;
+    /// Start of the current measurement; the gauges' elapsed time counts from it.
+    QDateTime recordStartDate;
+    bool mainScreenVisible = false;
+    bool landscapeShown = false;
+    bool mainScreenAppeared = false;
+    bool helpSequenceRunning = false;
+    bool helpStepShowsSpectrum = false;
+    bool userTypeMenuShown = false;
+    bool saveAnimationRunning = false;
+    bool soundLevelBadgeShown = false;
+    int portraitScreenWidth = 0;
+    int portraitScreenHeight = 0;
+    double layoutScaleFactor = 1.0;
+
+    static MainScreenState& shared();
+
+    /// The current time (tests replace the clock).
+    static QDateTime now();
+    static void setClockForTesting(std::function<QDateTime()> clock);
+};

@@ -1,0 +1,137 @@
+#include "meter/MainScreenView.h"
+
+#include <algorithm>
+
+#include "app/DeviceProfile.h"
+#include "app/snmNavigationTabBar.h"
+#include "content/NewFeatureBadgeView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenButton.h"
+#include "ui/StyledViews.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+
+SpectrumStripHost::~SpectrumStripHost()
+{
+    if (auto* spectrum = findChild<snmSpectrum*>(QString(), Qt::FindDirectChildrenOnly)) {
+        spectrum->hide();
+        spectrum->setParent(nullptr);
+    }
+}
+
+MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
+{
+    contView = new QWidget(this);
+    vTopDark = new QWidget(this);
+    vGaugeContainer = new QWidget(this);
+
+    weightningViewBackground = new PBStyledView(this);
+    lblWeighting = new Label(weightningViewBackground);
+    lblWeighting->setTextAlignment(Qt::AlignHCenter);
+    lblWeighting->setAttribute(Qt::WA_TransparentForMouseEvents);  // the box takes the click
+    weightingFeatureBadge = new AnimatedNewFeatureBadgeView(this);
+
+    mainTextViewBackground = new PBStyledView(this);
+    lblMainText = new Label(mainTextViewBackground);
+    lblMainText->setAdjustsFontSizeToFitWidth(true);
+    lblMainText->setMinimumScaleFactor(0.6);
+    lblMainText->setAttribute(Qt::WA_TransparentForMouseEvents);  // the box takes the click
+    ivTooLoud = new ImageView(mainTextViewBackground);
+    ivTooLoud->hide();
+    soundLevelFeatureBadge = new AnimatedNewFeatureBadgeView(this);
+
+    btnStopStart = new SpectrumStripHost(this);
+    btnPlay = new MainScreenButton(this);
+    btnRecords = new MainScreenButton(this);
+    btnSaveRecord = new MainScreenButton(this);
+    btnProfiles = new MainScreenButton(this);
+    btnNoiseReport = new MainScreenButton(this);
+
+    animationTabBar = new QWidget(this);
+    navigationTabBar = new snmNavigationTabBar(animationTabBar);
+    tbBottomView = new QWidget(this);
+    vHomeButtonStroke = new QWidget(animationTabBar);
+    vHomeButtonStroke->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool MainScreenView::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        layoutSubviews();
+    return QWidget::event(event);
+}
+
+void MainScreenView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void MainScreenView::layoutSubviews()
+{
+    const int w = width();
+    const int h = height();
+    const double topSafeArea = DeviceProfile::current().topSafeArea();
+    contView->setGeometry(0, 0, w, h);
+
+    // Tab bar and the strip below it.
+    const int tabBarBottom = h + int(lcTabBarBottom.constant());
+    const int tabBarTop = tabBarBottom - kTabBarHeight;
+    animationTabBar->setGeometry(0, tabBarTop, w, kTabBarHeight);
+    navigationTabBar->setGeometry(0, 0, w, kTabBarHeight);
+    vHomeButtonStroke->setGeometry(0, 0, w, 1);
+    const int stripBelow = std::max(int(lcTabBarBottomHeight.constant()), h - tabBarBottom);
+    tbBottomView->setGeometry(0, tabBarBottom, w, std::max(0, stripBelow));
+
+    // Button block: the big button in the middle, records and save beside it, profiles and
+    // the noise report at the sides.
+    const int blockBottom = tabBarTop - int(lcButtonsBlockBottomIndent.constant());
+    const int mainSize = int(lcBtnMainHeight.constant());
+    const int mainTop = blockBottom - mainSize;
+    const int centreX = w / 2;
+    btnPlay->setGeometry(centreX - mainSize / 2, mainTop, mainSize, mainSize);
+    const int centreY = mainTop + mainSize / 2 - int(bottomConstraint.constant() / 4);
+    const int recordsSize = int(lcButtonRecordsHeight.constant());
+    const int saveSize = int(lsBtnSaveHeight.constant());
+    const int gap = int(std::abs(leftConstraint.constant()) / 2);
+    btnRecords->setGeometry(centreX - mainSize / 2 - gap - recordsSize, centreY - recordsSize / 2, recordsSize, recordsSize);
+    btnSaveRecord->setGeometry(centreX + mainSize / 2 + int(rightConstraint.constant() / 2), centreY - saveSize / 2, saveSize, saveSize);
+    const int sideMargin = std::max(12, w / 16);
+    btnProfiles->setGeometry(sideMargin, centreY - recordsSize / 2, recordsSize, recordsSize);
+    btnNoiseReport->setGeometry(w - sideMargin - recordsSize, centreY - saveSize / 2, saveSize, saveSize);
+
+    // Spectrum strip.
+    const int stripHeight = int(lcSpectrumHeight.constant());
+    const int stripBottom = mainTop - int(lcSpectrumBottomInset.constant());
+    btnStopStart->setGeometry(0, stripBottom - stripHeight, w, stripHeight);
+
+    // Weighting and caption boxes.
+    const int boxesTop = btnStopStart->y() - 12 - kBoxHeight;
+    const int margin = 16;
+    const int weightingWidth = std::clamp(w / 4, 84, 140);
+    weightningViewBackground->setGeometry(margin, boxesTop, weightingWidth, kBoxHeight);
+    lblWeighting->setGeometry(0, 0, weightingWidth, kBoxHeight);
+    const int captionLeft = margin + weightingWidth + 10;
+    mainTextViewBackground->setGeometry(captionLeft, boxesTop, w - captionLeft - margin, kBoxHeight);
+    const int iconSize = 20;
+    const bool loud = !ivTooLoud->isHidden();
+    ivTooLoud->setGeometry(10, (kBoxHeight - iconSize) / 2, iconSize, iconSize);
+    const int textLeft = loud ? 10 + iconSize + 6 : 10;
+    lblMainText->setGeometry(textLeft, 0, mainTextViewBackground->width() - textLeft - 10, kBoxHeight);
+    weightingFeatureBadge->setGeometry(weightningViewBackground->geometry().adjusted(-3, -3, 3, 3));
+    soundLevelFeatureBadge->setGeometry(mainTextViewBackground->geometry().adjusted(-3, -3, 3, 3));
+
+    // Gauge and the dark top area.
+    const int gaugeTop = int(topSafeArea + lcViewWithNewUITopIndent.constant() + lcWorkaroundTopConstraint.constant());
+    const int gaugeBottom = boxesTop - 8;
+    int gaugeWidth = w;
+    if (lcHomeViewiPadWidth.priority() > 500)
+        gaugeWidth = std::min(w, int(lcHomeViewiPadWidth.constant()));
+    vGaugeContainer->setGeometry((w - gaugeWidth) / 2, gaugeTop, gaugeWidth, std::max(0, gaugeBottom - gaugeTop));
+    // The embedded gauge is pinned to all four edges of its container.
+    for (QWidget* gauge : vGaugeContainer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        gauge->setGeometry(vGaugeContainer->rect());
+    vTopDark->setGeometry(0, 0, w, std::max(0, gaugeBottom + int(lcTopDarkHeightFix.constant())));
+
+    emit didLayoutSubviews();
+}

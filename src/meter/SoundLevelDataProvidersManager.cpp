@@ -1,0 +1,7 @@
+#include "meter/SoundLevelDataProvidersManager.h"
+
+SoundLevelDataProvidersManager& SoundLevelDataProvidersManager::shared()
+{
+    static SoundLevelDataProvidersManager manager;  // holds no state yet
+    return manager;
+}

@@ -1,0 +1,241 @@
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+
+#include "app/DeviceProfile.h"
+#include "meter/MeterReadings.h"
+#include "meter/gauges/CircleLoaderGaugeView.h"
+#include "meter/gauges/ElapsedTime.h"
+#include "meter/gauges/SSCircleLoaderView.h"
+#include "platform/foundation/Localization.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/Label.h"
+#include "ui/RefreshColorScheme.h"
+
+namespace {
+
+struct IndentAdjustment {
+    std::optional<double> betweenTopAndMaxAvg;
+    double topIndent;
+    double bottomIndent;
+};
+
+IndentAdjustment indentAdjustment(ScreenType type)
+{
+    switch (type) {
+    case ScreenType::iPhones_5_5s_5c_SE: return {15, 6, -18};
+    case ScreenType::iPhones_6_6s_7_8: return {25, 2, -36};
+    case ScreenType::iPhones_6Plus_6sPlus_7Plus_8Plus: return {27, 12, -8};
+    case ScreenType::iPhones_11Pro_X_XS:
+    case ScreenType::iPhone_12_Pro:
+    case ScreenType::iPhone_12_mini: return {40, 46, -20};
+    case ScreenType::iPhone_XR_11:
+    case ScreenType::iPhone_XSMax_ProMax:
+    case ScreenType::iPhone_12_ProMax: return {std::nullopt, 50, 8};
+    default: return {std::nullopt, 0, 0};
+    }
+}
+
+struct FontSizes {
+    double readings;
+    double centre;
+    double centreTitle;
+    double titles;
+    double time;
+};
+
+FontSizes fontSizes(const DeviceProfile& device)
+{
+    if (device.iPad())
+        return {44, 250, 28, 18, 26};
+    switch (device.screenType()) {
+    case ScreenType::iPhones_5_5s_5c_SE: return {29, 110, 12, 13, 22};
+    case ScreenType::iPhones_6_6s_7_8: return {29, 108, 14, 14, 22};
+    case ScreenType::iPhones_6Plus_6sPlus_7Plus_8Plus: return {29, 115, 17, 16, 22};
+    case ScreenType::iPhones_11Pro_X_XS:
+    case ScreenType::iPhone_12_Pro:
+    case ScreenType::iPhone_12_mini: return {29, 112, 14, 15, 22};
+    case ScreenType::iPhone_XR_11:
+    case ScreenType::iPhone_XSMax_ProMax:
+    case ScreenType::iPhone_12_ProMax: return {35, 130, 14, 15, 22};
+    default: return {29, 95, 12, 12, 22};
+    }
+}
+
+void hideFromAccessibility(Label* label, bool hidden)
+{
+    label->setProperty("accessibilityHidden", hidden);
+}
+
+}  // namespace
+
+CircleLoaderGaugeViewController::CircleLoaderGaugeViewController(QObject* parent) : ViewController(parent) {}
+
+void CircleLoaderGaugeViewController::loadView()
+{
+    auto* sceneView = new CircleLoaderGaugeView();
+    connect(sceneView, &CircleLoaderGaugeView::maximumClicked, this, &CircleLoaderGaugeViewController::resetMaximum);
+    connect(sceneView, &CircleLoaderGaugeView::minimumClicked, this, &CircleLoaderGaugeViewController::resetMinimum);
+    connect(sceneView, &CircleLoaderGaugeView::gaugeClicked, this, &CircleLoaderGaugeViewController::chooseGaugeTap);
+    setView(sceneView);
+}
+
+CircleLoaderGaugeView* CircleLoaderGaugeViewController::scene() const
+{
+    return static_cast<CircleLoaderGaugeView*>(const_cast<CircleLoaderGaugeViewController*>(this)->view());
+}
+
+GaugeViewControllerDelegate* CircleLoaderGaugeViewController::delegate() const
+{
+    return delegate_.get();
+}
+
+void CircleLoaderGaugeViewController::setDelegate(GaugeViewControllerDelegate* delegate)
+{
+    delegate_.set(delegate);
+}
+
+void CircleLoaderGaugeViewController::setupForParentViewController()
+{
+    const DeviceProfile& device = DeviceProfile::current();
+    const IndentAdjustment adjustment = indentAdjustment(device.screenType());
+    if (adjustment.betweenTopAndMaxAvg)
+        lcBetweenTopAndMaxAvg().setConstant(*adjustment.betweenTopAndMaxAvg);
+    lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() + adjustment.topIndent);
+    lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() + adjustment.bottomIndent);
+    if (device.iPad()) {
+        lcCircleViewLeftPadding().setConstant(10);
+        lcCircleViewRightPadding().setConstant(10);
+    }
+    RefreshColorScheme::setBackgroundColor(circleLoaderView(), PaletteColor::named(QStringLiteral("DarkBackgroundColor")));
+    lblAvgTitle()->setText(Localization::localizedString(QStringLiteral("AVG")));
+    lblCenterTitle()->setText(Localization::localizedString(QStringLiteral("PEAK")));
+    configureLabels();
+}
+
+void CircleLoaderGaugeViewController::configureLabels()
+{
+    const FontSizes sizes = fontSizes(DeviceProfile::current());
+    const QFont titles = AppFonts::namedFont(QStringLiteral("Gotham-Book"), sizes.titles);
+    const QFont readings = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Bold"), sizes.readings);
+    const QFont centre = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-UltraLight"), sizes.centre);
+    const QFont time = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-UltraLight"), sizes.time);
+    const QFont centreTitle = AppFonts::namedFont(QStringLiteral("Gotham-Book"), sizes.centreTitle);
+    const PaletteColor brandRed = PaletteColor::named(QStringLiteral("brandRed"));
+    const PaletteColor bodyText = PaletteColor::named(QStringLiteral("bodyTextColor"));
+
+    const struct {
+        Label* label;
+        QFont font;
+        QString text;
+        PaletteColor color;
+        bool hidden;
+    } styles[] = {
+        {lblAvgTitle(), titles, Localization::localizedString(QStringLiteral("AVG")), brandRed, true},
+        {lblMaxTitle(), titles, Localization::localizedString(QStringLiteral("MAX")), brandRed, true},
+        {lblMinTitle(), titles, Localization::localizedString(QStringLiteral("MIN")), brandRed, true},
+        {lblCenterTitle(), centreTitle, QString(), brandRed, false},
+        {lblCenter(), centre, QStringLiteral("0"), bodyText, false},
+        {lblAvg(), readings, QStringLiteral("0"), brandRed, false},
+        {lblMax(), readings, QStringLiteral("0"), brandRed, false},
+        {lblMin(), readings, QStringLiteral("0"), brandRed, false},
+        {lblTime(), time, QStringLiteral("0"), bodyText, false},
+    };
+    for (const auto& style : styles) {
+        style.label->setFont(style.font);
+        style.label->setText(style.text);
+        style.label->setTextColor(style.color);
+        hideFromAccessibility(style.label, style.hidden);
+        style.label->setTextAlignment(Qt::AlignHCenter);
+        RefreshColorScheme::setBackgroundColor(style.label, PaletteColor());
+    }
+}
+
+void CircleLoaderGaugeViewController::setupForParentViewControllerWithBanner()
+{
+    const DeviceProfile& device = DeviceProfile::current();
+    const ScreenType type = device.screenType();
+    auto lift = [this] {
+        lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() - 10);
+        lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() - 15);
+    };
+    if (type == ScreenType::iPhones_11Pro_X_XS || type == ScreenType::iPhone_XR_11 || type == ScreenType::iPhone_12_mini)
+        lift();
+    if (device.iPad())
+        lift();
+}
+
+void CircleLoaderGaugeViewController::setupScheme(bool isDefaultScheme)
+{
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RefreshColorScheme::setBackgroundColor(circleLoaderView(), ColorPalette::defaultBackground());
+    circleLoaderView()->setDbLineWidth(isDefaultScheme ? 1.5 : 3.0);
+    circleLoaderView()->setDbTrackWidth(isDefaultScheme ? 1.5 : 1.0);
+}
+
+void CircleLoaderGaugeViewController::setupWeighting(const QString& weighting)
+{
+    lblCenterTitle()->setText(weighting);
+}
+
+bool CircleLoaderGaugeViewController::showReading(const QVariantMap& readings, const QString& key, Label* label,
+                                                  const QString& accessibilityKey, int* value)
+{
+    const std::optional<qint64> whole = MeterReadings::wholeValue(readings, key);
+    if (!whole)
+        return false;
+    const QString text = QString::number(*whole);
+    label->setText(text);
+    label->setAccessibleName(Localization::localizedString(accessibilityKey) + QLatin1Char(' ') + text);
+    if (value)
+        *value = static_cast<int>(*whole);
+    return true;
+}
+
+void CircleLoaderGaugeViewController::sendMeasurements(const QVariantMap& readings, double timeStamp)
+{
+    showReading(readings, MeterReadings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
+    showReading(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
+    int peak = 0;
+    if (showReading(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
+        circleLoaderView()->updateDbStrokeEnd(std::max(peak, 0) / kFullScaleDb);
+    showReading(readings, MeterReadings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
+    const QString time = formatElapsedTime(timeStamp);
+    lblTime()->setText(time);
+    lblTime()->setAccessibleName(Localization::localizedString(QStringLiteral("main_screen.gauge.default.time")) +
+                                 QLatin1Char(' ') + time);
+}
+
+void CircleLoaderGaugeViewController::resetMaximum()
+{
+    if (GaugeViewControllerDelegate* d = delegate())
+        d->resetMax();
+}
+
+void CircleLoaderGaugeViewController::resetMinimum()
+{
+    if (GaugeViewControllerDelegate* d = delegate())
+        d->resetMin();
+}
+
+void CircleLoaderGaugeViewController::chooseGaugeTap()
+{
+    if (GaugeViewControllerDelegate* d = delegate())
+        d->selectGauge();
+}
+
+Label* CircleLoaderGaugeViewController::lblAvgTitle() const { return scene()->lblAvgTitle; }
+Label* CircleLoaderGaugeViewController::lblAvg() const { return scene()->lblAvg; }
+Label* CircleLoaderGaugeViewController::lblMaxTitle() const { return scene()->lblMaxTitle; }
+Label* CircleLoaderGaugeViewController::lblMax() const { return scene()->lblMax; }
+Label* CircleLoaderGaugeViewController::lblMinTitle() const { return scene()->lblMinTitle; }
+Label* CircleLoaderGaugeViewController::lblMin() const { return scene()->lblMin; }
+Label* CircleLoaderGaugeViewController::lblCenterTitle() const { return scene()->lblCenterTitle; }
+Label* CircleLoaderGaugeViewController::lblCenter() const { return scene()->lblCenter; }
+Label* CircleLoaderGaugeViewController::lblTime() const { return scene()->lblTime; }
+SSCircleLoaderView* CircleLoaderGaugeViewController::circleLoaderView() const { return scene()->circleLoaderView; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcBigValueInCenter() const { return scene()->lcBigValueInCenter; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcBetweenTopAndMaxAvg() const { return scene()->lcBetweenTopAndMaxAvg; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewTopIndent() const { return scene()->lcCircleViewTopIndent; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewBottomIndent() const { return scene()->lcCircleViewBottomIndent; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewLeftPadding() const { return scene()->lcCircleViewLeftPadding; }
+LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewRightPadding() const { return scene()->lcCircleViewRightPadding; }

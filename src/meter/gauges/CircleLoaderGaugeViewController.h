@@ -1,0 +1,71 @@
+#pragma once
+#include <QPointer>
+
+#include "platform/foundation/WeakDelegate.h"
+#include "meter/GaugeViewControllerProtocol.h"
+#include "meter/LayoutConstraint.h"
+#include "platform/views/ViewController.h"
+
+class CircleLoaderGaugeView;
+class Label;
+class LayoutConstraint;
+class SSCircleLoaderView;
+
+/// The circle-loader gauge, the default gauge style: the current level large in the middle of
+/// a circle whose two arcs fill up to 120 dB, the weighting name above it, the elapsed time
+/// below it, and the average, maximum and minimum readings above the circle. A click on the
+/// maximum or minimum resets it; a click on the circle asks for another gauge style.
+/// Main thread only.
+class CircleLoaderGaugeViewController : public ViewController, public GaugeViewControllerProtocol {
+    Q_OBJECT
+public:
+    static constexpr double kFullScaleDb = 120;
+
+    explicit CircleLoaderGaugeViewController(QObject* parent = nullptr);
+
+    GaugeViewControllerDelegate* delegate() const override;
+    void setDelegate(GaugeViewControllerDelegate* delegate) override;
+    void setupForParentViewController() override;
+    void setupForParentViewControllerWithBanner() override;
+    void setupScheme(bool isDefaultScheme) override;
+    void setupWeighting(const QString& weighting) override;
+    void sendMeasurements(const QVariantMap& readings, double timeStamp) override;
+
+    /// Fonts and texts of the labels for the device (run by setupForParentViewController()).
+    void configureLabels();
+
+    /// Click actions: tell the delegate; nothing without one.
+    void resetMaximum();
+    void resetMinimum();
+    void chooseGaugeTap();
+
+    // Outlets of the scene (valid once the view is loaded).
+    Label* lblAvgTitle() const;
+    Label* lblAvg() const;
+    Label* lblMaxTitle() const;
+    Label* lblMax() const;
+    Label* lblMinTitle() const;
+    Label* lblMin() const;
+    Label* lblCenterTitle() const;
+    Label* lblCenter() const;
+    Label* lblTime() const;
+    SSCircleLoaderView* circleLoaderView() const;
+    LayoutConstraint& lcBigValueInCenter() const;
+    LayoutConstraint& lcBetweenTopAndMaxAvg() const;
+    LayoutConstraint& lcCircleViewTopIndent() const;
+    LayoutConstraint& lcCircleViewBottomIndent() const;
+    LayoutConstraint& lcCircleViewLeftPadding() const;
+    LayoutConstraint& lcCircleViewRightPadding() const;
+
+protected:
+    void loadView() override;
+
+private:
+    CircleLoaderGaugeView* scene() const;
+    /// Sets `label` to the whole value of `readings[key]` with its accessibility text; false when
+    /// the key is missing or not a number.
+    bool showReading(const QVariantMap& readings, const QString& key, Label* label, const QString& accessibilityKey,
+                     int* value = nullptr);
+
+    WeakDelegate<GaugeViewControllerDelegate> delegate_;
+};

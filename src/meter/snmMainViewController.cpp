@@ -1,0 +1,504 @@
+// The main screen's life cycle and measuring tick.
+#include "meter/snmMainViewController.h"
+
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include "app/DeviceProfile.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/ViewControllerLookup.h"
+#include "app/Utils.h"
+#include "app/snmAppDelegate.h"
+#include "app/snmEventTracer.h"
+#include "app/snmMainViewControllerDeepLinkRouter.h"
+#include "content/ArticlesHistoryDataManager.h"
+#include "content/NewFeatureBadgeView.h"
+#include "content/NewFeatureManager.h"
+#include "engine/capture/AudioSessionService.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "hearing/HearingTestsDataManager.h"
+#include "meter/MainScreenState.h"
+#include "meter/MainScreenView.h"
+#include "meter/MeterReadings.h"
+#include "meter/SoundLevelDataProvidersManager.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/issuereport/IssueReportService.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "meter/MainScreenButton.h"
+#include "ui/ColorPalette.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/StyledViews.h"
+#include "ui/PBAppearance.h"
+
+Q_LOGGING_CATEGORY(lcMainScreen, "sonarium.main")
+
+namespace {
+const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
+const QString kRunAtStartupKey = QStringLiteral("runAtStartup");
+const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
+const QString kWeightingKey = QStringLiteral("weighting");
+
+bool runAtStartup()
+{
+    return UserDefaults::standard().stringForKey(kRunAtStartupKey) == QLatin1String("YES");
+}
+
+}  // namespace
+
+snmMainViewController::snmMainViewController(QObject* parent) : ViewController(parent) {}
+
+snmMainViewController::~snmMainViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    stopLowLevelTimer();
+    if (snmRecorder::sharedInstance().delegate() == this)
+        snmRecorder::sharedInstance().setDelegate(nullptr);
+}
+
+ViewController* snmMainViewController::startMainViewControllerAnimated(bool animated,
+                                                                       std::shared_ptr<TransitioningDelegate> transitioningDelegate)
+{
+    Q_UNUSED(animated)  // the main screen always comes in animated
+    const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("Main"));
+    ViewController* navigation = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
+    ViewController* presenter = ViewControllerLookup::currentViewController();
+    if (!navigation || !presenter) {
+        qCCritical(lcMainScreen) << "The main screen cannot be started: no \"Main\" storyboard or no screen in front";
+        return navigation;
+    }
+    // The window owns the main stack from the start: it outlives the splash that presents it.
+    if (Window* window = Window::keyWindow())
+        navigation->setParent(window);
+    navigation->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    navigation->setTransitioningDelegate(std::move(transitioningDelegate));
+    QPointer<ViewController> guard(navigation);
+    presenter->presentViewController(navigation, true, [guard] {
+        MainQueue::after(kRootDelayMs, [guard] {
+            Window* window = Window::keyWindow();
+            if (!guard || !window)
+                return;
+            QPointer<ViewController> splash = window->rootViewController();
+            window->setRootViewController(guard);
+            // The splash leaves for good: its view goes now, so that ending the splash's
+            // presentation cannot bring the view back as a window of its own (which would take the
+            // focus from this window).
+            if (splash && splash != guard && splash->isViewLoaded())
+                delete splash->view();
+        });
+    });
+    return navigation;
+}
+
+void snmMainViewController::loadView()
+{
+    auto* sceneView = new MainScreenView();
+    connect(sceneView, &MainScreenView::didLayoutSubviews, this, &snmMainViewController::layoutDidChange);
+    setView(sceneView);
+    presenter_ = std::make_unique<MainViewControllerPresenter>();
+    presenter_->setDelegate(this);
+}
+
+MainScreenView* snmMainViewController::scene() const
+{
+    return static_cast<MainScreenView*>(const_cast<snmMainViewController*>(this)->view());
+}
+
+// ---- Deep links --------------------------------------------------------------------------------
+
+void snmMainViewController::setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser)
+{
+    deepLinkRouter_ = std::make_unique<snmMainViewControllerDeepLinkRouter>(std::move(parser), this);
+    if (MainScreenState::shared().mainScreenVisible) {
+        deepLinkRouter_->executeRoute();
+        deepLinkRouter_.reset();
+    }
+}
+
+// ---- Life cycle --------------------------------------------------------------------------------
+
+void snmMainViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    SoundLevelDataProvidersManager::shared().initiateFirstStartDefaultValue();
+    snmAppDelegate::sharedDelegate().setMainVC(this);
+
+    if (Utils::checkIfFirstTimeAndPutKeyIfSo(QStringLiteral("mainViewContrStart"))) {
+        snmEventTracer::addEvent(QStringLiteral("Onboarding finished"));
+        // The notification-permission request comes with the push-notification service.
+    }
+
+    setupUI();
+    setupAccessibilityLabels();
+    observeNotifications();
+
+    if (HearingTestsDataManager::hasData())
+        HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
+    HearingTestsDataManager::sharedInstance().syncRemoteStorage();
+    snmHearingTestFirebaseStoreService::getResults();
+
+    scene()->weightingFeatureBadge->hide();
+    scene()->soundLevelFeatureBadge->hide();
+
+    IssueReportService::shared().setUserAttribute(
+        RemoteFeatureFlags::useLogicWithoutCrash() ? QStringLiteral("true") : QStringLiteral("false"),
+        QStringLiteral("Logic Without Crash"));
+
+    for (MainScreenButton* button : {btnRecords(), btnSaveRecord(), btnProfiles(), btnNoiseReport()})
+        button->setBackgroundColor(ColorPalette::notificationViewSwitcher());
+    scene()->lcHomeViewiPadWidth.setPriority(DeviceProfile::current().iPad() ? 950 : 250);
+}
+
+void snmMainViewController::observeNotifications()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QStringLiteral("stopFromSpectrumNotification"), [this](const Notification&) { stopFromSpectrum(); });
+    center.addObserver(this, QStringLiteral("startFromSpectrumNotification"), [this](const Notification&) { startFromSpectrum(); });
+    center.addObserver(this, QStringLiteral("sonarium.weighting.changed"),
+                       [this](const Notification& n) { weightingWasChanged(n.userInfo); });
+}
+
+void snmMainViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    IssueReportService::shared().log(QStringLiteral("viewWillAppear"));
+    updateGaugeForTraitCollection();
+
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.spectrumView()->setStopAllActions(false);
+    AudioSessionService::sharedService().setupSessionForRecording();
+    UserDefaults::standard().setString(QStringLiteral("YES"), kAskedMicrophoneKey);
+    UserDefaults::standard().synchronize();
+    spectrum.spectrumView()->setNeedDrawPlot(true);
+
+    setupSchemeDependentUI();
+    MainScreenState& state = MainScreenState::shared();
+    state.mainScreenVisible = true;
+
+    if (!state.landscapeShown) {
+        snmRecorder::sharedInstance().setDelegate(this);
+        if (NavigationController* navigation = navigationController())
+            navigation->setNavigationBarHidden(true);
+        showSpectrum();
+        snmEventTracer::addEvent(QStringLiteral("Main_screen_show"));
+        state.mainScreenAppeared = true;
+        if (runAtStartup()) {
+            startRecording();
+            setupPlayMode();
+        } else {
+            spectrum.stopAnimation();
+        }
+        scene()->contView->hide();
+        navigationTabBar()->updateUIforCurrentItem();
+    }
+
+    scene()->layoutIfNeeded();
+
+    if (deepLinkRouter_) {
+        QPointer<snmMainViewController> self(this);
+        MainQueue::after(kDeepLinkDelayMs, [self] {
+            if (self && self->deepLinkRouter_) {
+                self->deepLinkRouter_->executeRoute();
+                self->deepLinkRouter_.reset();
+            }
+        });
+    }
+    updateWeighting();
+}
+
+void snmMainViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    AnimatedNewFeatureBadgeView* weightingBadge = scene()->weightingFeatureBadge;
+    if (!NewFeatureManager::sharedInstance().isFeatureExplored(weightingBadge->featureId()) &&
+        !UserDefaults::standard().boolForKey(QStringLiteral("main.user_saw_weighting_animation"))) {
+        QPointer<snmMainViewController> self(this);
+        MainQueue::after(kBadgeAnimationDelayMs, [self] {
+            if (self)
+                self->scene()->weightingFeatureBadge->animateHiding(false, self->scene()->weightningViewBackground);
+        });
+    }
+}
+
+void snmMainViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    MainScreenState& state = MainScreenState::shared();
+    if (state.measuringTimer) {
+        state.measuringTimer->stop();
+        state.measuringTimer->deleteLater();
+        state.measuringTimer = nullptr;
+    }
+    state.mainScreenVisible = false;
+}
+
+int snmMainViewController::preferredStatusBarStyle() const
+{
+    return PBAppearance::appearance().preferredStatusBarStyle();
+}
+
+int snmMainViewController::supportedInterfaceOrientations() const
+{
+    const snmNavigationTabBar* bar = isViewLoaded() ? navigationTabBar() : nullptr;
+    return bar && bar->currentItemType() == 3 ? InterfaceOrientationMask::Portrait : InterfaceOrientationMask::All;
+}
+
+// ---- Measuring ---------------------------------------------------------------------------------
+
+double snmMainViewController::responseTimeInterval()
+{
+    const QVariant stored = UserDefaults::standard().objectForKey(kResponseTimeKey);
+    const float seconds = stored.isValid() ? float(stored.toLongLong()) / 1000.0f : 0.1f;
+    return double(seconds);
+}
+
+void snmMainViewController::startRecording()
+{
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (!recorder.isActive()) {
+        recorder.startRecording();
+        MainScreenState::shared().recordStartDate = MainScreenState::now();
+    }
+    if (!MainScreenState::shared().measuringTimer)
+        startUpdateUIWithReadings();
+    updateRecordButtons();
+}
+
+void snmMainViewController::startUpdateUIWithReadings()
+{
+    MainScreenState& state = MainScreenState::shared();
+    if (state.measuringTimer)
+        return;
+    auto* timer = new QTimer();
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(std::max(1, int(std::lround(responseTimeInterval() * 1000))));
+    QPointer<snmMainViewController> self(this);
+    connect(timer, &QTimer::timeout, timer, [self] {
+        if (self)
+            self->measureDB();
+    });
+    state.measuringTimer = timer;
+    timer->start();
+}
+
+void snmMainViewController::stopUpdateUIWithReadings()
+{
+    MainScreenState& state = MainScreenState::shared();
+    if (state.measuringTimer) {
+        state.measuringTimer->stop();
+        state.measuringTimer->deleteLater();
+        state.measuringTimer = nullptr;
+    }
+    stopLowLevelTimer();
+}
+
+void snmMainViewController::stopLowLevelTimer()
+{
+    if (lowLevelTimer_) {
+        lowLevelTimer_->stop();
+        lowLevelTimer_->deleteLater();
+        lowLevelTimer_ = nullptr;
+    }
+}
+
+void snmMainViewController::startStopMeasurements()
+{
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (recorder.isActive()) {
+        setPlayButtonSelected(false);
+        recorder.stopRecording();
+        stopUpdateUIWithReadings();
+        snmEventTracer::addEvent(QStringLiteral("Stop_tap"));
+    } else {
+        startRecording();
+        snmEventTracer::addEvent(QStringLiteral("Start_tap"));
+        setPlayButtonSelected(true);
+        MainScreenState::shared().recordStartDate = MainScreenState::now();
+    }
+}
+
+void snmMainViewController::stopStartMeasurements()
+{
+    snmRecorder::sharedInstance().stopRecording();
+    stopUpdateUIWithReadings();
+    startRecording();
+}
+
+void snmMainViewController::setupPlayMode()
+{
+    setPlayButtonSelected(true);
+}
+
+void snmMainViewController::setPlayButtonSelected(bool selected)
+{
+    btnPlay()->setSelected(selected);
+    btnPlay()->setAccessibleName(Localization::localizedString(
+        selected ? QStringLiteral("main.accessibility.stop_record") : QStringLiteral("main.accessibility.start_record")));
+}
+
+void snmMainViewController::resetAllTimersSeconds()
+{
+    mainRecordSeconds_ = dosimeterRecordSeconds_ = spectrumRecordSeconds_ = 0;
+    UserDefaults& store = UserDefaults::standard();
+    store.setInteger(0, QStringLiteral("record_time.main"));
+    store.setInteger(0, QStringLiteral("record_time.dosimeter"));
+    store.setInteger(0, QStringLiteral("record_time.spectrum"));
+}
+
+void snmMainViewController::measureDB()
+{
+    MainScreenState& state = MainScreenState::shared();
+    const double elapsed = state.recordStartDate.msecsTo(MainScreenState::now()) / 1000.0;
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    const QVariantMap readings = recorder.getReadingsWithFileRecord(true);
+
+    if (elapsed / 60.0 > RemoteFeatureFlags::getAutosaveTimeInMinutes() && RemoteFeatureFlags::isAutosaveEnabled()) {
+        presenter_->saveInBackground(state.recordStartDate);
+        startRecording();
+        setupPlayMode();
+        state.recordStartDate = MainScreenState::now();
+    }
+
+    if (!Application::shared().isActive() || !recorder.isActive())
+        return;
+
+    updateRecordButtons();
+    if (GaugeViewControllerProtocol* gauge = gaugeViewController())
+        gauge->sendMeasurements(readings, elapsed);
+
+    const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
+    updateCaption(level);
+    updateLowLevelPrompt(level);
+}
+
+void snmMainViewController::updateCaption(int level)
+{
+    Label* caption = lblMainText();
+    QWidget* loudIcon = scene()->ivTooLoud;
+    if (RemoteFeatureFlags::mainViewSafeSoundLevelText()) {
+        const bool loud = level >= kLoudLevelDb;
+        loudIcon->setVisible(loud);
+        caption->setText(Localization::localizedString(loud ? QStringLiteral("main_view.top_text.loud")
+                                                            : QStringLiteral("main_view.top_text.not_loud")));
+        caption->setTextColor(loud ? PaletteColor(ColorPalette::colorWithHex(0xEB394A)) : ColorPalette::detailsText());
+    }
+    if (SoundLevelDataProviderProtocol* provider = SoundLevelDataProvidersManager::shared().currentDataProvider()) {
+        caption->setText(provider->stringDescriptionForDbValue(level));
+        const bool loud = provider->isTooLoud(level);
+        loudIcon->setVisible(loud);
+        caption->setTextColor(loud ? PaletteColor(ColorPalette::colorWithHex(0xEB394A)) : ColorPalette::detailsText());
+    } else {
+        caption->setText(QString());
+    }
+}
+
+void snmMainViewController::updateLowLevelPrompt(int level)
+{
+    if (!RemoteFeatureFlags::shouldShowLowDbArticle())
+        return;
+    const QString url = RemoteFeatureFlags::lowDbUrlString();
+    // The address comes from the remote configuration: only web pages are opened.
+    const QString scheme = QUrl(url).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        stopLowLevelTimer();
+        return;
+    }
+    const bool alreadyRead = ArticlesHistoryDataManager::sharedInstance().containsItem(url);
+    if (level <= kLowLevelDb && !alreadyRead) {
+        if (lowLevelTimer_)
+            return;
+        lowLevelTimer_ = new QTimer(this);
+        lowLevelTimer_->setSingleShot(true);
+        connect(lowLevelTimer_, &QTimer::timeout, this, [url] {
+            snmEventTracer::addEvent(QStringLiteral("low_db_article_terms_fired"), QVariantMap{{QStringLiteral("articleUrl"), url}});
+            NotificationCenter::defaultCenter().post(QStringLiteral("openArticlePopup"), {}, {{QStringLiteral("articleUrl"), url}});
+        });
+        lowLevelTimer_->start(int(std::lround(RemoteFeatureFlags::lowDbSecondsInterval() * 1000)));
+    } else {
+        stopLowLevelTimer();
+    }
+}
+
+void snmMainViewController::updateRecordButtons()
+{
+    // The record's files exist once a record has begun: saving and the report need them.
+    const bool hasRecord = !snmRecorder::sharedInstance().currentRecordName().isEmpty();
+    btnSaveRecord()->setEnabled(hasRecord);
+    btnNoiseReport()->setEnabled(hasRecord);
+}
+
+void snmMainViewController::startProcessingIfNeeded()
+{
+    const int selected = navigationTabBar()->selectedItemType();
+    if (selected == 2)
+        snmRecorder::sharedInstance().startRecording();
+    if (selected == 0 && ViewControllerLookup::currentViewController() == this && runAtStartup()) {
+        startRecording();
+        setupPlayMode();
+    }
+}
+
+// ---- Callbacks ---------------------------------------------------------------------------------
+
+void snmMainViewController::micAccessDenied()
+{
+    setPlayButtonSelected(false);
+    stopUpdateUIWithReadings();
+}
+
+void snmMainViewController::presenterDidStopRecording()
+{
+    setPlayButtonSelected(false);
+    snmRecorder::sharedInstance().stopRecording();
+    stopUpdateUIWithReadings();
+}
+
+void snmMainViewController::startFromSpectrum()
+{
+    startRecording();
+    setPlayButtonSelected(true);
+    MainScreenState::shared().recordStartDate = MainScreenState::now();
+}
+
+void snmMainViewController::stopFromSpectrum()
+{
+    presenterDidStopRecording();
+    snmEventTracer::addEvent(QStringLiteral("Stop_tap_from_spectrum"));
+}
+
+// ---- Tab bar -----------------------------------------------------------------------------------
+
+bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteraction)
+{
+    Q_UNUSED(itemType)
+    Q_UNUSED(userInteraction)
+    return true;
+}
+
+ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userInteraction)
+{
+    Q_UNUSED(userInteraction)
+    // The feature containers behind the tab items come with their subsystems.
+    qCInfo(lcMainScreen) << "Tab item selected:" << itemType;
+    return nullptr;
+}
+
+// ---- Outlets -----------------------------------------------------------------------------------
+
+snmNavigationTabBar* snmMainViewController::navigationTabBar() const { return scene()->navigationTabBar; }
+MainScreenButton* snmMainViewController::btnPlay() const { return scene()->btnPlay; }
+MainScreenButton* snmMainViewController::btnRecords() const { return scene()->btnRecords; }
+MainScreenButton* snmMainViewController::btnSaveRecord() const { return scene()->btnSaveRecord; }
+MainScreenButton* snmMainViewController::btnNoiseReport() const { return scene()->btnNoiseReport; }
+MainScreenButton* snmMainViewController::btnProfiles() const { return scene()->btnProfiles; }
+Label* snmMainViewController::lblWeighting() const { return scene()->lblWeighting; }
+Label* snmMainViewController::lblMainText() const { return scene()->lblMainText; }
+QWidget* snmMainViewController::vGaugeContainer() const { return scene()->vGaugeContainer; }

@@ -1,0 +1,162 @@
+#pragma once
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/snmDeepLinkParser.h"
+#include "app/snmNavigationTabBar.h"
+#include "engine/recorder/snmRecorderProtocol.h"
+#include "meter/GaugeViewControllerProtocol.h"
+#include "meter/MainViewControllerPresenter.h"
+#include "platform/views/ViewController.h"
+#include "ui/PopupTableViewDelegate.h"
+
+class MainScreenButton;
+class Label;
+class LayoutConstraint;
+class MainScreenView;
+class TransitioningDelegate;
+
+/// The main screen, the meter: the live level on the embedded gauge, the weighting choice, the
+/// caption under the level, the live spectrum strip, the start/stop button and the tab bar.
+///
+/// Measuring: one measuring timer per process (MainScreenState::measuringTimer) fires measureDB()
+/// at the response time ("RESPONSE_TIME_IN_MILLISECONDS", 0.1 s when missing). Each tick takes
+/// one reading from snmRecorder (which also writes the record's CSV line), saves the record and
+/// starts a new one once the auto-save time has passed, and, while the application is active and
+/// the recorder runs, feeds the gauge, the caption and the low-level article prompt.
+///
+/// The screen is the initial scene of the "Main" storyboard (inside the main navigation stack);
+/// startMainViewControllerAnimated() presents that stack over the screen in front and makes it
+/// the window's root 0.3 s later.
+/// Main thread only.
+class snmMainViewController : public ViewController,
+                              public snmDeepLinkedViewController,
+                              public PopupTableViewDelegate,
+                              public MainViewControllerPresenterDelegate,
+                              public snmRecorderProtocol,
+                              public snmNavigationTabBarDelegate,
+                              public GaugeViewControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kRootDelayMs = 300;
+    static constexpr int kDeepLinkDelayMs = 3000;
+    static constexpr int kBadgeAnimationDelayMs = 2000;
+    static constexpr int kLowLevelDb = 37;
+    static constexpr int kLoudLevelDb = 91;
+
+    explicit snmMainViewController(QObject* parent = nullptr);
+    ~snmMainViewController() override;
+
+    /// Presents the "Main" storyboard's navigation stack full screen over the screen in front
+    /// (always animated) and makes it the window's root 0.3 s after the presentation; answers the
+    /// navigation stack at once.
+    static ViewController* startMainViewControllerAnimated(bool animated,
+                                                           std::shared_ptr<TransitioningDelegate> transitioningDelegate);
+
+    // ---- Deep links ----
+    /// Runs the destination at once while the screen is visible, else 3 s after it next appears.
+    void setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser) override;
+
+    // ---- Measuring (Part of the life cycle) ----
+    void startRecording();
+    void startUpdateUIWithReadings();
+    void stopUpdateUIWithReadings();
+    void startStopMeasurements();
+    void stopStartMeasurements();
+    /// Held click on the start/stop button: takes the spectrum strip and the levels back and
+    /// starts a new measurement.
+    void longPressOnStartStop();
+    void setupPlayMode();
+    void setPlayButtonSelected(bool selected);
+    /// The measuring tick.
+    void measureDB();
+    /// Called by the application delegate 0.2 s after the application became active.
+    Q_INVOKABLE void startProcessingIfNeeded();
+    void resetAllTimersSeconds();
+
+    /// The interval the measuring timer gets, in seconds.
+    static double responseTimeInterval();
+    QTimer* lowLevelTimer() const { return lowLevelTimer_; }
+    MainViewControllerPresenter* presenter() const { return presenter_.get(); }
+
+    // ---- Callbacks ----
+    void micAccessDenied() override;
+    void presenterDidStopRecording() override;
+    void startFromSpectrum();
+    void stopFromSpectrum();
+
+    // ---- Gauge ----
+    GaugeViewControllerProtocol* gaugeViewController() const;
+    void updateGaugeForTraitCollection();
+    void setupGaugeWithKey(const QString& identifier);
+    void setGaugeViewControllerToContainerView(ViewController* gauge);
+    /// The "Gauges" scene identifier for a gauge type and text size.
+    static QString gaugeIdentifier(qint64 mainGaugeType, bool accessibilityTextSize);
+    void resetMin() override;
+    void resetMax() override;
+    void selectGauge() override;
+
+    // ---- Weighting ----
+    void showPopup();
+    void popupTableView(PopupTableView* popup, const QVariant& item) override;
+    void popupTableViewCallHelp(PopupTableView* popup) override;
+    void setNewWeighting(const QVariant& item);
+    void setWeighting(const QString& weighting);
+    void updateWeighting();
+    void weightingWasChanged(const QVariantMap& userInfo);
+
+    // ---- Layout and appearance ----
+    void setupUI();
+    void setupAccessibilityLabels();
+    void setupTabBar();
+    void setupSchemeDependentUI() override;
+    void showSpectrum();
+    void hideSpectrum();
+    void showInfoAboutdBChart();
+
+    // ---- Tab bar ----
+    bool userShouldSelectTab(int itemType, bool userInteraction) override;
+    ViewController* userDidSelectTab(int itemType, bool userInteraction) override;
+
+    // ---- Outlets ----
+    MainScreenView* scene() const;
+    snmNavigationTabBar* navigationTabBar() const;
+    MainScreenButton* btnPlay() const;
+    MainScreenButton* btnRecords() const;
+    MainScreenButton* btnSaveRecord() const;
+    MainScreenButton* btnNoiseReport() const;
+    MainScreenButton* btnProfiles() const;
+    Label* lblWeighting() const;
+    Label* lblMainText() const;
+    QWidget* vGaugeContainer() const;
+
+    int preferredStatusBarStyle() const override;
+    int supportedInterfaceOrientations() const override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void observeNotifications();
+    void layoutDidChange();
+    void updateRecordButtons();
+    void updateCaption(int level);
+    void updateLowLevelPrompt(int level);
+    void stopLowLevelTimer();
+    void setBorder(QWidget* box, int cornerRadius);
+    void applyLayoutConstants();
+
+    std::unique_ptr<MainViewControllerPresenter> presenter_;
+    QPointer<QTimer> lowLevelTimer_;
+    std::unique_ptr<snmDeepLinkRouter> deepLinkRouter_;
+    QPointer<ViewController> gaugeViewController_;
+    qint64 mainRecordSeconds_ = 0;
+    qint64 dosimeterRecordSeconds_ = 0;
+    qint64 spectrumRecordSeconds_ = 0;
+};

@@ -1,0 +1,234 @@
+// The main screen's layout, colours per scheme and the live spectrum strip.
+#include "app/DeviceProfile.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/snmEventTracer.h"
+#include "content/NewFeatureBadgeView.h"
+#include "content/hmShowRating.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenButton.h"
+#include "meter/MainScreenDeviceClass.h"
+#include "meter/MainScreenState.h"
+#include "meter/MainScreenView.h"
+#include "meter/MeterImages.h"
+#include "meter/snmMainViewController.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "spectrum/SpectrumBasePopupDataManager.h"
+#include "platform/views/LongPressGestureRecognizer.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PBAppearance.h"
+#include "ui/StyledViews.h"
+
+namespace {
+constexpr double kSpectrumStripHeight = 89;
+
+QSize buttonImageSize(const QWidget* button)
+{
+    const int side = std::max(16, int(button->height() * 0.5));
+    return QSize(side, side);
+}
+}  // namespace
+
+void snmMainViewController::setupUI()
+{
+    MainScreenView* s = scene();
+    const DeviceProfile& device = DeviceProfile::current();
+    const MainScreenLayoutConstants constants = MainScreenLayout::constants(device);
+    MainScreenState& state = MainScreenState::shared();
+
+    if (constants.sideConstraint) {
+        s->rightConstraint.setConstant(*constants.sideConstraint);
+        s->leftConstraint.setConstant(-*constants.sideConstraint);
+    }
+    if (constants.bottomConstraint)
+        s->bottomConstraint.setConstant(*constants.bottomConstraint);
+
+    for (PBStyledView* box : {s->mainTextViewBackground, s->weightningViewBackground}) {
+        box->setCornerRadius(6);
+        box->setBorderColor(ColorPalette::lightBorder());
+        box->setBorderWidth(1);
+        RefreshColorScheme::setBackgroundColor(box, ColorPalette::accentBackground());
+        box->setCursor(Qt::PointingHandCursor);
+    }
+    connect(new TapGestureRecognizer(s->weightningViewBackground), &GestureRecognizer::action, this, [this] { showPopup(); });
+    connect(new TapGestureRecognizer(s->mainTextViewBackground), &GestureRecognizer::action, this,
+            [this] { showInfoAboutdBChart(); });
+
+    const QSizeF bounds = device.mainScreenBounds();
+    state.portraitScreenWidth = int(std::min(bounds.width(), bounds.height()));
+    state.portraitScreenHeight = int(std::max(bounds.width(), bounds.height()));
+    hmShowRating::showRatingDialogForKey(QStringLiteral("mainScreenRatingPrompt"), RemoteFeatureFlags::getRatingCountForMainScreen());
+    state.layoutScaleFactor = constants.layoutScaleFactor;
+
+    const QFont labelFont = AppFonts::namedFont(QStringLiteral("Gotham-Book"), constants.labelFontSize);
+    lblWeighting()->setFont(labelFont);
+    lblWeighting()->setTextAlignment(Qt::AlignCenter);
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), QStringLiteral("dB-A"), false);
+    lblMainText()->setTextAlignment(Qt::AlignCenter);
+    lblMainText()->setFont(labelFont);
+    lblMainText()->setText(QString());
+    lblMainText()->setTextColor(ColorPalette::detailsText());
+    s->ivTooLoud->setImage(MeterImages::named(QStringLiteral("tooLoud"), QSize(20, 20)));
+
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RefreshColorScheme::setBackgroundColor(s->vTopDark, ColorPalette::defaultBackground());
+
+    btnRecords()->setImages(MeterImages::named(QStringLiteral("recordsBtn"), buttonImageSize(btnRecords())));
+    btnSaveRecord()->setImages(MeterImages::named(QStringLiteral("saveActive"), buttonImageSize(btnSaveRecord())));
+    btnSaveRecord()->setEnabled(false);
+    btnNoiseReport()->setEnabled(false);
+    btnProfiles()->setImages(MeterImages::named(QStringLiteral("profilesBtn"), buttonImageSize(btnProfiles())));
+    btnNoiseReport()->setImages(MeterImages::named(QStringLiteral("noiseReportBtn"), buttonImageSize(btnNoiseReport())));
+    // These two pictures have no light variant: they take the scheme's text colour.
+    btnProfiles()->setTintColor(ColorPalette::detailsText());
+    btnNoiseReport()->setTintColor(ColorPalette::detailsText());
+
+    setPlayButtonSelected(UserDefaults::standard().stringForKey(QStringLiteral("runAtStartup")) == QLatin1String("YES"));
+    connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);
+    auto* longPress = new LongPressGestureRecognizer(btnPlay());
+    connect(longPress, &GestureRecognizer::action, this, [this](GestureRecognizer* recognizer) {
+        if (recognizer->state() == GestureRecognizer::State::Began)
+            longPressOnStartStop();
+    });
+
+    state.recordStartDate = MainScreenState::now();
+    s->btnStopStart->raise();
+    updateWeighting();
+    showSpectrum();
+    s->contView->lower();
+    setupTabBar();
+}
+
+void snmMainViewController::setupAccessibilityLabels()
+{
+    navigationTabBar()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.home")));
+    btnRecords()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.records_list")));
+    btnSaveRecord()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.save")));
+}
+
+void snmMainViewController::applyLayoutConstants()
+{
+    MainScreenView* s = scene();
+    const DeviceProfile& device = DeviceProfile::current();
+    const MainScreenLayoutConstants c = MainScreenLayout::constants(device);
+    if (c.viewWithNewUITopIndent)
+        s->lcViewWithNewUITopIndent.setConstant(*c.viewWithNewUITopIndent);
+    if (c.topDarkHeightFix)
+        s->lcTopDarkHeightFix.setConstant(*c.topDarkHeightFix);
+    if (c.betweenTopAndMaxAvg)
+        s->lcBetweenTopAndMaxAvg.setConstant(*c.betweenTopAndMaxAvg);
+    if (c.bigValueInCenter)
+        s->lcBigValueInCenter.setConstant(*c.bigValueInCenter);
+    s->lcBtnMainHeight.setConstant(s->lcBtnMainHeight.constant() + c.mainButtonHeightDelta);
+    s->lcButtonRecordsHeight.setConstant(s->lcButtonRecordsHeight.constant() + c.sideButtonsHeightDelta);
+    s->lsBtnSaveHeight.setConstant(s->lsBtnSaveHeight.constant() + c.sideButtonsHeightDelta);
+}
+
+void snmMainViewController::setupTabBar()
+{
+    MainScreenView* s = scene();
+    const DeviceProfile& device = DeviceProfile::current();
+    const MainScreenLayoutConstants c = MainScreenLayout::constants(device);
+    navigationTabBar()->setDelegate(this);
+    navigationTabBar()->setupBar();
+
+    if (device.bottomSafeArea() > 0.1) {
+        s->lcTabBarBottom.setConstant(device.iPad() ? -20 : -40);
+        s->lcTabBarBottomHeight.setConstant(20);
+        RefreshColorScheme::setBackgroundColor(s->tbBottomView, ColorPalette::bottomBarBackground());
+    }
+    applyLayoutConstants();
+    s->lcSpectrumBottomInset.setConstant(c.spectrumBottomInset * device.mainScreenBounds().height());
+    s->lcButtonsBlockBottomIndent.setConstant(c.buttonsBlockBottomIndent);
+}
+
+void snmMainViewController::setupSchemeDependentUI()
+{
+    MainScreenView* s = scene();
+    const bool dark = PBAppearance::appearance().isDefaultScheme();
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), lblWeighting()->text(), false);
+
+    const QSize playSize = QSize(btnPlay()->height(), btnPlay()->height());
+    btnPlay()->setImages(MeterImages::named(dark ? QStringLiteral("recordBigButton") : QStringLiteral("recordButtonLight"), playSize),
+                         MeterImages::named(dark ? QStringLiteral("stop") : QStringLiteral("stopButtonLight"), playSize));
+    btnRecords()->setImages(MeterImages::named(dark ? QStringLiteral("recordsBtn.png") : QStringLiteral("recordsBtn_white"),
+                                               buttonImageSize(btnRecords())));
+    btnSaveRecord()->setImages(MeterImages::named(dark ? QStringLiteral("saveActive.png") : QStringLiteral("saveBtn_white"),
+                                                  buttonImageSize(btnSaveRecord())));
+    s->vHomeButtonStroke->setVisible(!dark);
+    RefreshColorScheme::setBackgroundColor(s->vHomeButtonStroke, ColorPalette::lightBorder());
+    s->lcWorkaroundTopConstraint.setConstant(0);
+
+    s->mainTextViewBackground->setBorderColor(ColorPalette::lightBorder());
+    s->weightningViewBackground->setBorderColor(ColorPalette::lightBorder());
+    for (MainScreenButton* button : {btnRecords(), btnSaveRecord(), btnProfiles(), btnNoiseReport()}) {
+        button->setBorderWidth(2);
+        button->setCornerRadius(23);
+        button->setBorderColor(ColorPalette::colorWithHex(0x303038));
+    }
+    if (GaugeViewControllerProtocol* gauge = gaugeViewController())
+        gauge->setupScheme(dark);
+    navigationTabBar()->setupSchemeDependentUI();
+    RefreshColorScheme::refreshViewTree(view());
+}
+
+void snmMainViewController::showSpectrum()
+{
+    MainScreenView* s = scene();
+    MainScreenState& state = MainScreenState::shared();
+    const MainScreenLayoutConstants c = MainScreenLayout::constants(DeviceProfile::current());
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.setParent(s->btnStopStart);
+    spectrum.show();
+    spectrum.raise();
+    // The strip runs a few points below its host's bottom edge.
+    const int extension = int(c.stripExtension);
+    spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + extension);
+    if (!state.helpSequenceRunning && !state.userTypeMenuShown)
+        s->btnStopStart->raise();
+    layoutDidChange();
+}
+
+void snmMainViewController::hideSpectrum()
+{
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.hide();
+    spectrum.setParent(nullptr);
+}
+
+void snmMainViewController::showInfoAboutdBChart()
+{
+    AnimatedNewFeatureBadgeView* badge = scene()->soundLevelFeatureBadge;
+    if (badge->isVisible())
+        badge->featureExplored();
+    // The caption list comes with the caption providers.
+    snmEventTracer::addEvent(QStringLiteral("sound_level_popup_shown"));
+}
+
+void snmMainViewController::layoutDidChange()
+{
+    MainScreenView* s = scene();
+    const MainScreenState& state = MainScreenState::shared();
+    s->lcSpectrumHeight.setConstant(kSpectrumStripHeight * state.layoutScaleFactor);
+    const MainScreenLayoutConstants c = MainScreenLayout::constants(DeviceProfile::current());
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (spectrum.parentWidget() == s->btnStopStart)
+        spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + int(c.stripExtension));
+}
+
+void snmMainViewController::longPressOnStartStop()
+{
+    scene()->contView->hide();
+    showSpectrum();
+    snmSpectrum::sharedInstance().setDelegate(&snmRecorder::sharedInstance());
+    MainScreenState::shared().landscapeShown = false;
+    snmEventTracer::addEvent(QStringLiteral("Sonarium_Mode_from_longPressOnStartStop"));
+    setupPlayMode();
+    stopStartMeasurements();
+}

@@ -1,0 +1,102 @@
+// The main screen's weighting choice and the dispatcher of its option lists.
+#include "app/snmEventTracer.h"
+#include "content/NewFeatureBadgeView.h"
+#include "content/snmDbChartHelpViewController.h"
+#include "engine/fft/MathParams.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenView.h"
+#include "meter/snmMainViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "spectrum/DbMeasurePopupDataManager.h"
+#include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
+#include "ui/PopupTableView.h"
+#include "ui/Label.h"
+#include "ui/StyledViews.h"
+
+namespace {
+const QString kWeightingKey = QStringLiteral("weighting");
+}
+
+void snmMainViewController::showPopup()
+{
+    AnimatedNewFeatureBadgeView* badge = scene()->weightingFeatureBadge;
+    if (badge->isVisible())
+        badge->featureExplored();
+    snmEventTracer::addEvent(QStringLiteral("User did open weightings popup"));
+    PopupTableView* popup = PopupTableView::showInViewController(this, scene()->weightningViewBackground,
+                                                                 std::make_shared<DbMeasurePopupDataManager>());
+    if (popup)
+        popup->setDelegate(this);
+}
+
+void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant& item)
+{
+    // The caption and graph-type lists of the main screen come with their features.
+    if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+        setNewWeighting(item);
+}
+
+void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
+{
+    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+        return;
+    snmEventTracer::addEvent(QStringLiteral("weighting help did show"));
+    auto* help = new snmDbChartHelpViewController();
+    help->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    help->setHelpUrlState(2);
+    containmentRoot()->presentViewController(help, true);
+}
+
+void snmMainViewController::setNewWeighting(const QVariant& item)
+{
+    if (item.typeId() != QMetaType::QString)
+        return;
+    const QString weighting = item.toString();
+    setWeighting(weighting);
+    snmEventTracer::addEvent(QStringLiteral("User did change weighting"), QVariantMap{{kWeightingKey, weighting}});
+}
+
+void snmMainViewController::setWeighting(const QString& weighting)
+{
+    UserDefaults& store = UserDefaults::standard();
+    if (weighting == QLatin1String("NR") || weighting == QLatin1String("NC")) {
+        // The Noise Rating and Noise Criterion numbers are read from full-octave bars.
+        store.setString(QStringLiteral("octaveFull"), QStringLiteral("OCTAVE_TYPE"));
+        store.setString(QStringLiteral("octave"), QStringLiteral("CURRENT_TYPE"));
+        store.synchronize();
+        snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+        spectrum.spectrumView()->setNeedDrawPlot(false);
+        spectrum.setHoldMinimus(false);
+        spectrum.setNeedFill(true);
+        spectrum.setGraphMode();
+        spectrum.setMathParams(MathParams{MathParams::Rectangle, int32_t(store.integerForKey(QStringLiteral("OCTAVE_FFT_SIZE")))});
+        spectrum.setGraphType(1);
+        spectrum.setHoldMaximus(true);
+        spectrum.setScaleType(2);
+        spectrum.spectrumView()->setNeedDrawPlot(true);
+    }
+    snmRecorder::sharedInstance().resetLocalValues();
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
+    store.setString(weighting, kWeightingKey);
+    store.synchronize();
+    updateWeighting();
+}
+
+void snmMainViewController::updateWeighting()
+{
+    const QVariant stored = UserDefaults::standard().objectForKey(kWeightingKey);
+    if (stored.typeId() != QMetaType::QString)
+        return;
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), stored.toString(), false);
+    if (GaugeViewControllerProtocol* gauge = gaugeViewController())
+        gauge->setupWeighting(stored.toString());
+}
+
+void snmMainViewController::weightingWasChanged(const QVariantMap& userInfo)
+{
+    const QVariant weighting = userInfo.value(kWeightingKey);
+    if (weighting.typeId() == QMetaType::QString)
+        setWeighting(weighting.toString());
+}

@@ -1,0 +1,136 @@
+#include "onboarding/BaseSplashScreenViewController.h"
+
+#include "app/RemoteFeatureFlags.h"
+#include "app/snmEventTracer.h"
+#include "app/snmFirstStartProcessor.h"
+#include "app/MainViewControllerWrapper.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/NavigationController.h"
+
+BaseSplashScreenViewController::BaseSplashScreenViewController(QObject* parent) : ViewController(parent) {}
+
+BaseSplashScreenViewController::~BaseSplashScreenViewController()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void BaseSplashScreenViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    UserDefaults& defaults = UserDefaults::standard();
+    if (!defaults.hasStoredValue(QString::fromLatin1(kPrivacyPolicyAcceptedKey)))
+        defaults.setBool(false, QString::fromLatin1(kPrivacyPolicyAcceptedKey));
+}
+
+void BaseSplashScreenViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (initLogicExecuted_)
+        return;
+    initLogicExecuted_ = true;
+
+    QPointer<BaseSplashScreenViewController> self(this);
+    if (RemoteFeatureFlags::shouldWaitForFirebase()) {
+        if (!RemoteFeatureFlags::firebaseConfigLoaded()) {
+            NotificationCenter::defaultCenter().addObserver(
+                this, QString::fromLatin1(kDidGetFirebaseConfig), [this](const Notification&) { didGetFibConfig(); });
+        } else {
+            MainQueue::after(kContinueDelayMs, [self] {
+                if (self)
+                    self->handleFirebaseConfig();
+            });
+        }
+    } else {
+        MainQueue::after(kContinueDelayMs, [self] {
+            if (self)
+                self->failToGetFirebaseConfig();
+        });
+    }
+
+    noConnectionTimer_ = new QTimer(this);
+    noConnectionTimer_->setSingleShot(true);
+    connect(noConnectionTimer_, &QTimer::timeout, this, &BaseSplashScreenViewController::didFailToGetFibConfig);
+    noConnectionTimer_->start(kNoConnectionTimeoutMs);
+}
+
+void BaseSplashScreenViewController::didGetFibConfig()
+{
+    handleFirebaseConfig();
+}
+
+void BaseSplashScreenViewController::handleFirebaseConfig()
+{
+    snmEventTracer::addEvent(QStringLiteral("didGetFirebaseConfig"));
+    firebaseConfigHandled_ = true;
+    continueLaunchIfReady();
+}
+
+void BaseSplashScreenViewController::didFailToGetFibConfig()
+{
+    failToGetFirebaseConfig();
+}
+
+void BaseSplashScreenViewController::failToGetFirebaseConfig()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+    snmEventTracer::addEvent(QStringLiteral("failToGetFirebaseConfig"));
+    firebaseConfigHandled_ = true;
+    continueLaunchIfReady();
+}
+
+void BaseSplashScreenViewController::continueLaunchIfReady()
+{
+    if (firebaseConfigHandled_)
+        completeLaunchLogic();
+}
+
+void BaseSplashScreenViewController::completeLaunchLogic()
+{
+    snmFirstStartProcessor::fireFirstSetupFirebaseParams();
+    if (noConnectionTimer_) {
+        noConnectionTimer_->stop();
+        noConnectionTimer_->deleteLater();
+        noConnectionTimer_ = nullptr;
+    }
+    if (UserDefaults::standard().boolForKey(QString::fromLatin1(kAppIconSelectedKey))) {
+        const QString iconName = Application::shared().alternateIconName();
+        snmEventTracer::setAmplitudeUserProperties(
+            {{QStringLiteral("iconKey"), iconName.isEmpty() ? QStringLiteral("defaultIcon") : iconName}});
+    }
+}
+
+void BaseSplashScreenViewController::setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser)
+{
+    snmDeepLinkParser_ = std::move(parser);
+}
+
+void BaseSplashScreenViewController::appOnboardingFlowFinished(BaseAppOnboardingRouter*)
+{
+    startMainScreen();
+}
+
+void BaseSplashScreenViewController::presentViewController(ViewController* screen, BaseAppOnboardingRouter*, bool animated)
+{
+    ViewController::presentViewController(screen, animated);
+}
+
+void BaseSplashScreenViewController::startMainScreen()
+{
+    // The main screen comes in with the platform's presentation animation.
+    ViewController* mainScreen = MainViewControllerWrapper::startMainViewControllerAnimated(false, nullptr);
+    if (snmDeepLinkParser_) {
+        // The main navigation stack goes back to its root, the main screen, which takes it.
+        ViewController* receiver = mainScreen;
+        if (auto* stack = dynamic_cast<NavigationController*>(mainScreen)) {
+            stack->popToRootViewControllerAnimated(false);
+            receiver = stack->topViewController();
+        }
+        if (auto* linked = dynamic_cast<snmDeepLinkedViewController*>(receiver))
+            linked->setDeepLinkParser(snmDeepLinkParser_);
+        snmDeepLinkParser_.reset();
+    }
+    emit mainScreenStarted(mainScreen);
+}

@@ -1,0 +1,105 @@
+#include "platform/application/Application.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/foundation/SharedInstances.h"
+
+namespace {
+std::unique_ptr<Application>& sharedSlot()
+{
+    static std::unique_ptr<Application> application;
+    return application;
+}
+}  // namespace
+
+Application& Application::shared()
+{
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot.reset(new Application());
+        SharedInstances::registerReset([] { sharedSlot().reset(); });
+    }
+    return *slot;
+}
+
+ApplicationState Application::stateForWindow(bool visible, bool minimized, bool focused)
+{
+    if (!visible || minimized)
+        return ApplicationState::Background;
+    return focused ? ApplicationState::Active : ApplicationState::Inactive;
+}
+
+void Application::followWindow(QWidget* window)
+{
+    if (window_)
+        window_->removeEventFilter(this);
+    window_ = window;
+    if (window_) {
+        window_->installEventFilter(this);
+        followWindowState();
+    }
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            scheduleWindowStateCheck();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::scheduleWindowStateCheck()
+{
+    if (windowCheckScheduled_)
+        return;
+    windowCheckScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        windowCheckScheduled_ = false;
+        if (window_)
+            followWindowState();
+    });
+}
+
+void Application::followWindowState()
+{
+    transitionTo(stateForWindow(window_->isVisible(), window_->isMinimized(), window_->isActiveWindow()));
+}
+
+void Application::transitionTo(ApplicationState target)
+{
+    // Each step sets the state it leaves behind before its callback runs.
+    while (state_ != target) {
+        if (state_ == ApplicationState::Active) {
+            state_ = ApplicationState::Inactive;
+            if (delegate_)
+                delegate_->applicationWillResignActive();
+        } else if (state_ == ApplicationState::Inactive && target == ApplicationState::Active) {
+            state_ = ApplicationState::Active;
+            if (delegate_)
+                delegate_->applicationDidBecomeActive();
+        } else if (state_ == ApplicationState::Inactive) {
+            state_ = ApplicationState::Background;
+            if (delegate_)
+                delegate_->applicationDidEnterBackground();
+        } else {
+            // Leaving the background always passes through the foreground's inactive state.
+            state_ = ApplicationState::Inactive;
+            if (delegate_)
+                delegate_->applicationWillEnterForeground();
+        }
+        emit applicationStateChanged(state_);
+    }
+}

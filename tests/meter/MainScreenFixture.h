@@ -1,0 +1,69 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <memory>
+
+#include "app/AppStartup.h"
+#include "app/DeviceProfile.h"
+#include "app/StoredSettingDefaults.h"
+#include "engine/recorder/SpectrumWrapper.h"
+#include "engine/recorder/RecorderTestDoubles.h"
+#include "engine/recorder/snmRecorder.h"
+#include "meter/MainScreenState.h"
+#include "meter/snmMainViewController.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "support/TestSupport.h"
+
+/// The main screen in a phone-sized window, its navigation stack as the root, the application
+/// active. The measurement controller talks to a recording spectrum container (no audio): the
+/// tests feed it levels through its level handlers. A fake clock drives the measuring tick.
+class MainScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().setString(QStringLiteral("NO"), QStringLiteral("runAtStartup"));
+        StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
+        AppStartup::registerComponents();
+        SpectrumWrapper::registerSpectrumObject([this] { return &container; });
+        MainScreenState::setClockForTesting([this] { return now; });
+        showMainScreen();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void showMainScreen()
+    {
+        window = std::make_unique<Window>();
+        window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+        ViewController* navigation = Storyboard::storyboardWithName(QStringLiteral("Main"))->instantiateInitialViewController();
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        Application::shared().transitionTo(ApplicationState::Active);
+        screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+    }
+
+    /// Starts measuring and waits until the recorder runs (microphone permission granted).
+    void startMeasuring()
+    {
+        screen->startRecording();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    }
+
+    /// The reading the recorder shows from now on.
+    void setLevel(int level) { snmRecorder::sharedInstance().setCalibratedValue(level); }
+
+    void advanceClock(double seconds) { now = now.addMSecs(qint64(seconds * 1000)); }
+
+    QDateTime now = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
+    RecordingSpectrumContainer container;
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = nullptr;
+};

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "app/AppTestSupport.h"
+#include "content/ArticlesHistoryDataManager.h"
+#include "meter/MainScreenButton.h"
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "records/snmRecordsDataManager.h"
+#include "ui/Label.h"
+#include "MainScreenFixture.h"
+
+namespace {
+
+class MeasuringTickTest : public MainScreenFixture {};
+
+TEST_F(MeasuringTickTest, TwoStartsLeaveOneTimerAndOneMeasurement)
+{
+    startMeasuring();
+    QTimer* first = MainScreenState::shared().measuringTimer;
+    ASSERT_NE(first, nullptr);
+    screen->startStopMeasurements();  // running: this stops
+    EXPECT_EQ(MainScreenState::shared().measuringTimer, nullptr);
+    screen->startRecording();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    QTimer* second = MainScreenState::shared().measuringTimer;
+    const int startsBefore = container.startedRecords.size();
+    screen->startRecording();  // a second start while measuring
+    EXPECT_EQ(MainScreenState::shared().measuringTimer, second);
+    EXPECT_EQ(container.startedRecords.size(), startsBefore) << "the running recorder must not restart";
+}
+
+struct IntervalCase {
+    QVariant stored;
+    double seconds;
+};
+
+class MeasuringIntervalTest : public MainScreenFixture, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(MeasuringIntervalTest, TickFollowsTheResponseTime)
+{
+    UserDefaults::standard().setObject(GetParam().stored, QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS"));
+    EXPECT_DOUBLE_EQ(snmMainViewController::responseTimeInterval(), GetParam().seconds);
+    startMeasuring();
+    EXPECT_EQ(MainScreenState::shared().measuringTimer->interval(), qRound(GetParam().seconds * 1000));
+}
+
+INSTANTIATE_TEST_SUITE_P(ResponseTimes, MeasuringIntervalTest,
+                         ::testing::Values(IntervalCase{500, double(0.5f)}, IntervalCase{200, double(0.2f)},
+                                           IntervalCase{QVariant(), double(0.1f)}));
+
+TEST_F(MeasuringTickTest, AutosaveComesStrictlyAfterTheAutoSaveTime)
+{
+    UserDefaults::standard().setString(QStringLiteral("YES"), QStringLiteral("AUTO_SAVE_KEY"));
+    UserDefaults::standard().setInteger(1, QStringLiteral("AUTO_SAVE_TIME"));
+    startMeasuring();
+    const QDateTime started = MainScreenState::shared().recordStartDate;
+    const QString firstRecord = snmRecorder::sharedInstance().currentRecordName();
+
+    advanceClock(60.0);
+    screen->measureDB();
+    EXPECT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 0) << "60.0 s is not more than one minute";
+
+    advanceClock(0.5);
+    screen->measureDB();
+    ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
+    const QVariantList record = snmRecordsDataManager::sharedInstance().itemAtIndex(0);
+    EXPECT_EQ(record.value(3).toDateTime(), started);
+    EXPECT_EQ(record.value(4).toString(), QStringLiteral("01:00"));
+    EXPECT_EQ(record.value(5).toString(), firstRecord);
+    EXPECT_EQ(MainScreenState::shared().recordStartDate, now) << "the new record counts from the save";
+    EXPECT_TRUE(screen->btnPlay()->isSelected());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    EXPECT_NE(snmRecorder::sharedInstance().currentRecordName(), firstRecord);
+
+    advanceClock(30);
+    screen->measureDB();
+    EXPECT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1) << "the next save is a minute after the last";
+}
+
+TEST_F(MeasuringTickTest, LowLevelArmsTheArticleTimerAndALouderLevelClearsIt)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
+        R"({"lowDbArticleUrl": "https://sonarium.app/quiet", "lowDbTimeInterval": 7})"));
+    startMeasuring();
+
+    setLevel(37);
+    screen->measureDB();
+    QTimer* armed = screen->lowLevelTimer();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_TRUE(armed->isActive());
+    EXPECT_EQ(armed->interval(), 7000);
+    screen->measureDB();
+    EXPECT_EQ(screen->lowLevelTimer(), armed) << "a quiet spell arms one timer";
+
+    setLevel(38);
+    screen->measureDB();
+    EXPECT_EQ(screen->lowLevelTimer(), nullptr);
+
+    ArticlesHistoryDataManager::sharedInstance().addItem(QStringLiteral("https://sonarium.app/quiet"));
+    setLevel(30);
+    screen->measureDB();
+    EXPECT_EQ(screen->lowLevelTimer(), nullptr) << "an article already read is not offered";
+}
+
+TEST_F(MeasuringTickTest, LowLevelPromptOpensOnlyWebAddresses)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"lowDbArticleUrl": "file:///etc/passwd", "lowDbTimeInterval": 7})"));
+    startMeasuring();
+    setLevel(20);
+    screen->measureDB();
+    EXPECT_EQ(screen->lowLevelTimer(), nullptr);
+}
+
+TEST_F(MeasuringTickTest, TickFeedsTheGaugeOnlyWhileActive)
+{
+    startMeasuring();
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+    setLevel(64);
+    advanceClock(75);
+    screen->measureDB();
+    EXPECT_EQ(gauge->lblCenter()->text(), QStringLiteral("64"));
+    EXPECT_EQ(gauge->lblTime()->text(), QStringLiteral("01:15"));
+
+    Application::shared().transitionTo(ApplicationState::Background);
+    setLevel(80);
+    screen->measureDB();
+    EXPECT_EQ(gauge->lblCenter()->text(), QStringLiteral("64")) << "in the background the gauge is left alone";
+}
+
+TEST_F(MeasuringTickTest, MicrophoneRefusalStopsTheDisplay)
+{
+    startMeasuring();
+    screen->micAccessDenied();
+    EXPECT_FALSE(screen->btnPlay()->isSelected());
+    EXPECT_EQ(MainScreenState::shared().measuringTimer, nullptr);
+}
+
+}  // namespace

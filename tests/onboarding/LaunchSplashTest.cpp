@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include <memory>
+
+#include "app/AppStartup.h"
+#include "app/AppTestSupport.h"
+#include "app/DeviceProfile.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/StoredSettingDefaults.h"
+#include "meter/snmMainViewController.h"
+#include "onboarding/LottieFakeSplashScreenViewController.h"
+#include "platform/animation/LottieAnimationView.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+/// A destination that counts how often a route asked where it leads.
+class CountingParser : public snmDeepLinkParser {
+public:
+    explicit CountingParser(int id) : id_(id) {}
+    int routerId() const override
+    {
+        ++reads;
+        return id_;
+    }
+    mutable int reads = 0;
+
+private:
+    int id_;
+};
+
+class LaunchSplashTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UserDefaults::standard().setString(QStringLiteral("NO"), QStringLiteral("runAtStartup"));
+        StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
+        AppStartup::registerComponents();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Localization::setLanguageOverride(QString());
+    }
+
+    /// The splash as the window's root, on screen.
+    void showSplash()
+    {
+        window = std::make_unique<Window>();
+        window->resize(390, 844);
+        splash = static_cast<LottieFakeSplashScreenViewController*>(
+            Storyboard::storyboardWithName(QStringLiteral("FakeSplashScreen"))->instantiateViewControllerWithIdentifier(QStringLiteral("animatedSplash")));
+        started = std::make_unique<QSignalSpy>(splash, &BaseSplashScreenViewController::mainScreenStarted);
+        window->setRootViewController(splash);
+        window->makeKeyAndVisible();
+        Application::shared().transitionTo(ApplicationState::Active);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->initLogicExecuted(); }));
+    }
+
+    bool waitForMainScreen(int timeoutMs = 8000)
+    {
+        return TestSupport::waitUntil([&] { return !started->isEmpty(); }, timeoutMs);
+    }
+
+    static int configObservers() { return NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(kDidGetFirebaseConfig)); }
+
+    std::unique_ptr<Window> window;
+    QPointer<LottieFakeSplashScreenViewController> splash;
+    std::unique_ptr<QSignalSpy> started;
+};
+
+TEST_F(LaunchSplashTest, WaitsForTheRemoteConfigurationAndGoesOnWhenItArrives)
+{
+    showSplash();
+    EXPECT_EQ(configObservers(), 1);
+    ASSERT_NE(splash->noConnectionTimer(), nullptr);
+    EXPECT_TRUE(splash->noConnectionTimer()->isSingleShot());
+    EXPECT_EQ(splash->noConnectionTimer()->interval(), BaseSplashScreenViewController::kNoConnectionTimeoutMs);
+    EXPECT_FALSE(splash->firebaseConfigHandled());
+
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kDidGetFirebaseConfig));
+    EXPECT_TRUE(splash->firebaseConfigHandled());
+    EXPECT_EQ(splash->noConnectionTimer(), nullptr) << "going on stops the no-connection timer";
+    ASSERT_TRUE(waitForMainScreen());
+}
+
+TEST_F(LaunchSplashTest, NoConnectionTimerLetsTheLaunchGoOnWithoutConfiguration)
+{
+    showSplash();
+    splash->didFailToGetFibConfig();  // what the 4.0 s timer does
+    EXPECT_EQ(configObservers(), 0) << "a late configuration is ignored";
+    EXPECT_TRUE(splash->firebaseConfigHandled());
+    ASSERT_TRUE(waitForMainScreen());
+}
+
+TEST_F(LaunchSplashTest, ChineseLocalisationDoesNotWait)
+{
+    Localization::setLanguageOverride(QStringLiteral("zh-CN"));
+    ASSERT_FALSE(RemoteFeatureFlags::shouldWaitForFirebase());
+    showSplash();
+    EXPECT_EQ(configObservers(), 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }, 3000)) << "500 ms after appearing";
+    ASSERT_TRUE(waitForMainScreen());
+}
+
+TEST_F(LaunchSplashTest, ConfigurationAlreadyLoadedGoesOnWithoutObserving)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"mainCount": 5})"));
+    ASSERT_TRUE(RemoteFeatureFlags::firebaseConfigLoaded());
+    showSplash();
+    EXPECT_EQ(configObservers(), 0);
+    EXPECT_NE(splash->noConnectionTimer(), nullptr) << "the timer is armed as well";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }, 3000));
+    EXPECT_EQ(splash->noConnectionTimer(), nullptr);
+}
+
+TEST_F(LaunchSplashTest, MissingAnimationStillLeadsToTheMainScreen)
+{
+    showSplash();
+    splash->animationView()->setAnimation(nullptr);
+    splash->didFailToGetFibConfig();
+    ASSERT_TRUE(waitForMainScreen(3000));
+}
+
+TEST_F(LaunchSplashTest, HandsTheMainScreenTheLatestDestinationOnceAndBecomesItsRoot)
+{
+    showSplash();
+    auto first = std::make_shared<CountingParser>(2);
+    auto latest = std::make_shared<CountingParser>(7);
+    splash->setDeepLinkParser(first);
+    splash->setDeepLinkParser(latest);
+    splash->didFailToGetFibConfig();
+    ASSERT_TRUE(waitForMainScreen());
+    EXPECT_EQ(splash->deepLinkParser(), nullptr);
+
+    ViewController* navigation = started->first().first().value<ViewController*>();
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }, 3000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return latest->reads > 0; }, 6000)) << "the main screen runs the route once it is shown";
+    TestSupport::spin(300);
+    EXPECT_EQ(latest->reads, 1);
+    EXPECT_EQ(first->reads, 0);
+    auto* stack = dynamic_cast<NavigationController*>(navigation);
+    ASSERT_NE(stack, nullptr);
+    EXPECT_NE(dynamic_cast<snmMainViewController*>(stack->topViewController()), nullptr);
+}
+
+}  // namespace
