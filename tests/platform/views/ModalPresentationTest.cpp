@@ -60,7 +60,8 @@ TEST(ModalPresentation, APresenterThatLeftTheWindowNeverComesBackAsAWindowOfItsO
     auto* presented = new RecordingController("B", &stage.log, &stage.window);
     splash->presentViewController(presented, false);
     stage.window.setRootViewController(presented);  // the presented screen becomes the root
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !splash; })) << "the replaced root is deleted";
+    flushDeferredDeletes();
+    ASSERT_TRUE(splash.isNull()) << "the replaced root is deleted";
     TestSupport::spin(50);
     for (QWidget* topLevel : QApplication::topLevelWidgets())
         EXPECT_FALSE(topLevel != &stage.window && topLevel->isVisible()) << topLevel->metaObject()->className();
