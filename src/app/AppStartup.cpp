@@ -1,18 +1,47 @@
 #include "app/AppStartup.h"
 
 #include "app/DeviceProfile.h"
+#include "app/EventTracerAnalytics.h"
+#include "app/PopupNotificationViewController.h"
+#include "app/RecordPermissionAuthority.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/Utils.h"
 #include "app/snmAppDelegate.h"
+#include "app/snmNavigationController.h"
+#include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
 #include "engine/MeasuringStartup.h"
+#include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
+#include "platform/issuereport/IssueReportService.h"
+#include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
 
+namespace {
+
+// The shell's services that lower folders reach through their own hooks.
+void registerShellServices()
+{
+    MeasurementAnalytics::registerAnalytics(std::make_shared<EventTracerAnalytics>());
+    DeviceInputsService::setFeatureSwitch(&RemoteFeatureFlags::micProfilesLogicEnabled);
+    DeviceInputsService::setInformationPresenter(&InformationMessage::show);
+    DeviceInputsService::sharedService();  // watches the audio routes from launch on
+    PopupNotificationViewController::registerScene();
+    snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
+    Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
+    // Made here, on the main thread, before any other thread can log into it.
+    IssueReportService::shared();
+}
+
+}  // namespace
+
 void AppStartup::registerComponents()
 {
     MeasuringStartup::registerSharedServices();
+    registerShellServices();
     PopupTableView::registerInterfaceFiles();
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();

@@ -29,6 +29,11 @@ void snmNavigationController::setArticlePopupService(std::shared_ptr<ArticlePopu
     articlePopups() = std::move(service);
 }
 
+std::shared_ptr<ArticlePopupService> snmNavigationController::articlePopupService()
+{
+    return articlePopups();
+}
+
 void snmNavigationController::viewDidLoad()
 {
     NavigationController::viewDidLoad();

@@ -23,6 +23,7 @@ public:
 
     /// The content area's article popups (start-up); none leaves articles unopened.
     static void setArticlePopupService(std::shared_ptr<ArticlePopupService> service);
+    static std::shared_ptr<ArticlePopupService> articlePopupService();
 
     void openArticlePopup(const Notification& notification);
     /// Opens the article at once (delay 0) when `articleUrl` is given.

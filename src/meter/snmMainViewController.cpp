@@ -86,13 +86,7 @@ ViewController* snmMainViewController::startMainViewControllerAnimated(bool anim
             Window* window = Window::keyWindow();
             if (!guard || !window)
                 return;
-            QPointer<ViewController> splash = window->rootViewController();
             window->setRootViewController(guard);
-            // The splash leaves for good: its view goes now, so that ending the splash's
-            // presentation cannot bring the view back as a window of its own (which would take the
-            // focus from this window).
-            if (splash && splash != guard && splash->isViewLoaded())
-                delete splash->view();
         });
     });
     return navigation;

@@ -25,12 +25,16 @@ constexpr NamedFont kNamedFonts[] = {
     {"HelveticaNeue-Medium", ":/fonts/Roboto-Medium.ttf", QFont::Medium},
     {"HelveticaNeue-Bold", ":/fonts/Roboto-Bold.ttf", QFont::Bold},
     {"HelveticaNeue-Thin", ":/fonts/Roboto-Thin.ttf", QFont::Thin},
+    // The Cyrillic cut: Roboto covers Cyrillic; its thinnest shipped weight stands in for UltraLight.
+    {"HelveticaNeueCyr-UltraLight", ":/fonts/Roboto-Thin.ttf", QFont::Thin},
+    {"HelveticaNeueCyr-Bold", ":/fonts/Roboto-Bold.ttf", QFont::Bold},
     {"Gotham-Book", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
     {"Gotham-Medium", ":/fonts/montserrat-latin-500-normal.woff", QFont::Medium},
     {"Gotham-Bold", ":/fonts/montserrat-latin-700-normal.woff", QFont::Bold},
     {"Gotham-Light", ":/fonts/montserrat-latin-300-normal.woff", QFont::Light},
     {"Gotham-Thin", ":/fonts/montserrat-latin-100-normal.woff", QFont::Thin},
     {"GothamPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
+    {"ArsonPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
     {"Avenir-Medium", ":/fonts/nunito-sans-latin-500-normal.woff", QFont::Medium},
     {"ionicons", ":/fonts/ionicons.ttf", QFont::Normal},
 };

@@ -8,6 +8,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/views/ProcessWide.h"
 #include "profiles/InputProfilesService.h"
 
 namespace {
@@ -15,16 +16,17 @@ namespace {
 QMutex sharedMutex;
 std::unique_ptr<DeviceInputsService> sharedInstance;
 
+// Start-up hooks; like the service, they start afresh after every test.
 std::function<bool()>& featureSwitch()
 {
-    static std::function<bool()> isOn;
-    return isOn;
+    static ProcessWide<std::function<bool()>> isOn;
+    return isOn.get();
 }
 
 std::function<void(const QString&)>& informationPresenter()
 {
-    static std::function<void(const QString&)> presenter;
-    return presenter;
+    static ProcessWide<std::function<void(const QString&)>> presenter;
+    return presenter.get();
 }
 
 bool micProfilesLogicEnabled()

@@ -1,7 +1,6 @@
 #include "engine/recorder/snmRecorder.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
@@ -9,14 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/snmEventTracer.h"
 #include "dosimeter/NotificationService.h"
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
+#include "engine/recorder/MeasurementAnalytics.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
+#include "platform/application/Application.h"
 #include "hearing/snmHealthKitExporter.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/dates/DateStyleFormatter.h"
@@ -34,6 +34,12 @@ const QString kGlobalCoefKey = QStringLiteral("globalCalibrationCoef");
 const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
 const QString kSaveToHealthKey = QStringLiteral("SAVE_TO_HEALTH_APP_KEY");
 const QString kPermissionProperty = QStringLiteral("permMicrophone");
+
+void reportPermission(const QString& decision)
+{
+    if (const auto analytics = MeasurementAnalytics::registered())
+        analytics->sendUserProperty(decision, kPermissionProperty);
+}
 
 constexpr float kDefaultDosimeterIntervalSeconds = 0.8f;
 constexpr int kPermissionAlertDelayMs = 2000;
@@ -105,7 +111,7 @@ void snmRecorder::startRecording()
 void snmRecorder::handleRecordPermission(bool granted)
 {
     if (granted) {
-        snmEventTracer::sendUserProperty(QStringLiteral("granted"), kPermissionProperty);
+        reportPermission(QStringLiteral("granted"));
         isActive_ = true;
         currentRecordSaved_ = false;
         const QString cafPath = FileRecorderManager::sharedRecoder().startRecording();
@@ -120,7 +126,7 @@ void snmRecorder::handleRecordPermission(bool granted)
 
     if (!deniedAlertShown_) {
         deniedAlertShown_ = true;
-        snmEventTracer::sendUserProperty(QStringLiteral("not_granted"), kPermissionProperty);
+        reportPermission(QStringLiteral("not_granted"));
         QTimer::singleShot(kPermissionAlertDelayMs, this, [this] {
             emit permissionDeniedAlertRequested(Localization::localizedString(QStringLiteral("permissionDeniedTitle")),
                                                 Localization::localizedString(QStringLiteral("PermissionDeniedText")),
@@ -302,6 +308,7 @@ void snmRecorder::sendDataToDosimeter(int level)
         return;
     if (snmRecorderProtocol* doseStore = mockDelegate_.get())
         doseStore->noiseValueWasUpdated(level, *credit);
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive && notificationService_)
+    // The application object's state, which follows the main window, not the toolkit's own.
+    if (!Application::shared().isActive() && notificationService_)
         notificationService_->storeDBValue(level, *credit);
 }

@@ -111,7 +111,10 @@ void ModalPresentation::setPresenterHidden(bool hidden)
     if (presenterHidden_ == hidden)
         return;
     presenterHidden_ = hidden;
-    if (QWidget* host = presenterHost())
+    QWidget* host = presenterHost();
+    // A presenter whose view has left every window (a root screen that was replaced) stays
+    // hidden: showing a view without a parent would make it a top-level window of its own.
+    if (host && (hidden || host->parentWidget()))
         host->setVisible(!hidden);
 }
 

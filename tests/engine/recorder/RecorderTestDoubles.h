@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dosimeter/NotificationService.h"
+#include "engine/recorder/MeasurementAnalytics.h"
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "engine/spectrum/DataProvideDelegate.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
@@ -54,6 +55,13 @@ class RecordingHealthExporter : public snmHealthKitExporter {
 public:
     void exportdBAValue(int level, const QDateTime&) override { levels.push_back(level); }
     std::vector<int> levels;
+};
+
+/// Keeps each user property as "name=value".
+class RecordingAnalytics : public MeasurementAnalytics {
+public:
+    void sendUserProperty(const QVariant& value, const QString& name) override { properties << name + "=" + value.toString(); }
+    QStringList properties;
 };
 
 class RecordingFftReceiver : public FFTValuesDelegate {

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -15,6 +14,7 @@
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
+#include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SharedInstances.h"
@@ -29,6 +29,7 @@ protected:
     {
         SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
         snmHealthKitExporter::registerExporter(exporter);
+        MeasurementAnalytics::registerAnalytics(analytics);
     }
 
     snmRecorder& recorder() { return snmRecorder::sharedInstance(); }
@@ -48,6 +49,7 @@ protected:
     RecordingSpectrumContainer spectrum;
     RecordingRecorderReceiver receiver;
     std::shared_ptr<RecordingHealthExporter> exporter = std::make_shared<RecordingHealthExporter>();
+    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
 };
 
 // ---- weighted-level handlers ----
@@ -215,14 +217,15 @@ TEST_F(SnmRecorderTest, NoiseAlertIsFedOnlyWhileTheApplicationIsNotActive)
 {
     auto alert = std::make_shared<RecordingNoiseAlert>();
     recorder().setNotificationService(alert);
-    ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+    ASSERT_FALSE(Application::shared().isActive());
     recorder().sendDataToDosimeter(70);
     ASSERT_EQ(alert->values.size(), 1u);
 
     QWidget window;
+    Application::shared().followWindow(&window);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().isActive(); }));
     TestSupport::spin(900);  // past the 0.8 s interval
     recorder().sendDataToDosimeter(71);
     EXPECT_EQ(alert->values.size(), 1u);
@@ -241,6 +244,7 @@ TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecor
     const QString name = recorder().currentRecordName();
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(spectrum.startedRecords, QStringList{QDir(FileSystem::documentsDirectory()).filePath(name + ".caf")});
+    EXPECT_EQ(analytics->properties, QStringList{"permMicrophone=granted"});
     recorder().stopRecording();
     EXPECT_FALSE(recorder().isActive());
     EXPECT_EQ(spectrum.stops, 1);
@@ -272,6 +276,7 @@ TEST_F(SnmRecorderTest, RefusedPermissionTellsTheDelegateEveryTimeAndAlertsOnceP
     TestSupport::spin(2500);
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_TRUE(spectrum.startedRecords.isEmpty());
+    EXPECT_EQ(analytics->properties, QStringList{"permMicrophone=not_granted"}) << "reported with the one alert";
 }
 
 TEST_F(SnmRecorderTest, StartRestartsTheStatisticsAndTheReading)

@@ -2,6 +2,9 @@
 // controllers with their layout hooks, and interactive transitions that finish or cancel.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPointer>
+
 #include "RecordingController.h"
 #include "support/ScreenTestSupport.h"
 
@@ -47,6 +50,23 @@ TEST(ModalPresentation, FullScreenTakesThePresenterOffScreenUntilTheDismissal)
     ASSERT_TRUE(waitForTransitions(stage.window));
     EXPECT_TRUE(stage.root->view()->isVisible());
     EXPECT_EQ(stage.root->presentedViewController(), nullptr);
+}
+
+TEST(ModalPresentation, APresenterThatLeftTheWindowNeverComesBackAsAWindowOfItsOwn)
+{
+    Stage stage;
+    QPointer<RecordingController> splash = stage.root;
+    QPointer<QWidget> splashView = splash->view();
+    auto* presented = new RecordingController("B", &stage.log, &stage.window);
+    splash->presentViewController(presented, false);
+    stage.window.setRootViewController(presented);  // the presented screen becomes the root
+    flushDeferredDeletes();
+    ASSERT_TRUE(splash.isNull()) << "the replaced root is deleted";
+    TestSupport::spin(50);
+    for (QWidget* topLevel : QApplication::topLevelWidgets())
+        EXPECT_FALSE(topLevel != &stage.window && topLevel->isVisible()) << topLevel->metaObject()->className();
+    EXPECT_TRUE(presented->view()->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &stage.window);
 }
 
 TEST(ModalPresentation, OverFullScreenKeepsThePresenterVisible)

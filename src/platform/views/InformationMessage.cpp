@@ -1,0 +1,27 @@
+#include "platform/views/InformationMessage.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/views/ProgressOverlay.h"
+#include "platform/views/Window.h"
+
+Q_LOGGING_CATEGORY(lcInformationMessage, "sonarium.views.information")
+
+void InformationMessage::show(const QString& text)
+{
+    Window* window = Window::keyWindow();
+    if (!window) {
+        qCInfo(lcInformationMessage).noquote() << text;
+        return;
+    }
+    ProgressOverlay::hideForView(window, false);
+    ProgressOverlay* overlay = ProgressOverlay::showAddedTo(window, true);
+    overlay->setLabelText(text);
+    QPointer<ProgressOverlay> shown(overlay);
+    QTimer::singleShot(int(kShownSeconds * 1000), window, [window, shown] {
+        if (shown && ProgressOverlay::overlayForView(window) == shown)  // not replaced meanwhile
+            ProgressOverlay::hideForView(window, true);
+    });
+}

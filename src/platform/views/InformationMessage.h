@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+/// A short information message in the progress overlay over the key window, taken away again
+/// after kShownSeconds. Without a key window the message is only logged. Main thread only.
+namespace InformationMessage {
+/// How long a message stays, in seconds (the overlay's maximum dismiss time).
+inline constexpr double kShownSeconds = 2.0;
+
+void show(const QString& text);
+}  // namespace InformationMessage

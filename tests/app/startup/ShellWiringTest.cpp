@@ -1,0 +1,128 @@
+// What start-up registers for the lower folders: each hook answers through its public API.
+#include <gtest/gtest.h>
+
+#include "app/AppStartup.h"
+#include "app/PopupNotificationViewController.h"
+#include "app/Utils.h"
+#include "app/snmNavigationController.h"
+#include "content/ArticlePopupStandIn.h"
+#include "content/ArticlesHistoryDataManager.h"
+#include "engine/inputs/ScriptedRouteSession.h"
+#include "engine/recorder/MeasurementAnalytics.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/Localization.h"
+#include "platform/views/ProgressOverlay.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "profiles/InputProfilesService.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A profile service with a default profile, recording which profile sources it was given.
+class DefaultProfileService : public InputProfilesService {
+public:
+    struct Profile : InputProfile {};
+    QStringList sources;
+
+    void setIgnoreProfiles(bool) override {}
+    bool ignoreProfiles() const override { return false; }
+    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return std::make_shared<Profile>(); }
+    void enableProfile(const std::shared_ptr<InputProfile>&, const QString& source) override { sources << source; }
+};
+
+class ShellWiring : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AudioRouteSession::setShared(routes);
+        InputProfilesService::registerService(profiles);
+        AppStartup::registerComponents();
+    }
+
+    std::shared_ptr<ScriptedRouteSession> routes = std::make_shared<ScriptedRouteSession>();
+    std::shared_ptr<DefaultProfileService> profiles = std::make_shared<DefaultProfileService>();
+};
+
+TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOverlay)
+{
+    Window window;
+    window.resize(390, 844);
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+
+    const QString message = Localization::localizedString(QStringLiteral("mic_profile.default_enabled"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+        return overlay && overlay->labelText() == message;
+    }));
+    EXPECT_EQ(profiles->sources, QStringList{"on_route_disconnect"});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }, 5000))
+        << "the message goes away by itself";
+}
+
+TEST_F(ShellWiring, NotificationCardSceneIsRegistered)
+{
+    const std::optional<Storyboard> storyboard =
+        Storyboard::storyboardWithName(QString::fromLatin1(PopupNotificationViewController::kStoryboardName));
+    ASSERT_TRUE(storyboard);
+    std::unique_ptr<ViewController> card(
+        storyboard->instantiateViewControllerWithIdentifier(QString::fromLatin1(PopupNotificationViewController::kSceneIdentifier)));
+    EXPECT_TRUE(qobject_cast<PopupNotificationViewController*>(card.get()));
+}
+
+TEST_F(ShellWiring, ArticlePopupsAnswerTheSharedArticleHistory)
+{
+    const auto popups = snmNavigationController::articlePopupService();
+    ASSERT_TRUE(popups);
+    const QString article = QStringLiteral("https://example.org/articles/noise");
+    EXPECT_FALSE(popups->containsItem(article));
+    ArticlesHistoryDataManager::sharedInstance().addItem(article);
+    EXPECT_TRUE(popups->containsItem(article));
+}
+
+TEST_F(ShellWiring, MicrophonePermissionFollowsTheAudioSessionsStoredDecision)
+{
+    for (const auto stored : {AudioSession::RecordPermission::Denied, AudioSession::RecordPermission::Granted}) {
+        AudioSession::sharedInstance().setRecordPermission(stored);
+        std::optional<bool> granted;
+        Utils::checkMicrophonePermissionsWithCompletionBlock([&](bool answer) { granted = answer; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return granted.has_value(); }));
+        EXPECT_EQ(*granted, stored == AudioSession::RecordPermission::Granted);
+    }
+    bool cameraAuthorised = false;
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    Utils::checkCameraPermissionsWithAuthorizedBlock([&] { cameraAuthorised = true; }, {});
+    EXPECT_TRUE(cameraAuthorised) << "other permissions keep the desktop's answer";
+}
+
+TEST_F(ShellWiring, MeasurementAnalyticsAreRegistered)
+{
+    EXPECT_TRUE(MeasurementAnalytics::registered());
+}
+
+struct AddressCase {
+    const char* address;
+    const char* logged;
+};
+
+class ArticleStandInAddresses : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(ArticleStandInAddresses, OnlyHttpAndHttpsAddressesAreTakenAndNoneIsOpened)
+{
+    TestSupport::LogCapture log;
+    ArticlePopupStandIn().openArticleUrl(nullptr, QString::fromLatin1(GetParam().address), 0, false, false);
+    EXPECT_TRUE(log.contains(QString::fromLatin1(GetParam().logged))) << log.messages().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ArticleStandInAddresses,
+                         testing::Values(AddressCase{"https://example.org/a", "not available"},
+                                         AddressCase{"http://example.org/a", "not available"},
+                                         AddressCase{"file:///etc/passwd", "Refusing"},
+                                         AddressCase{"javascript:alert(1)", "Refusing"},
+                                         AddressCase{"https://", "Refusing"}));
+
+}  // namespace
