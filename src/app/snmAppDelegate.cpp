@@ -93,6 +93,7 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
         watchSession_->setDelegate(this);
         watchSession_->activateSession();
     }
+    PBAppearance::appearance().setApplicationWindow(window_);
     PBAppearance::applyStoredScheme();                                                    // 18
     snmEventTracer::addEvent(PBAppearance::appearance().isDefaultScheme() ? QStringLiteral("darkThemeUser")
                                                                           : QStringLiteral("whiteThemeUser"));

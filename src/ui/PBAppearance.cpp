@@ -27,9 +27,17 @@ PBAppearance& PBAppearance::appearance()
 
 void PBAppearance::setSchemeWithId(const QString& schemeId)
 {
-    style_ = schemeId == QLatin1String(kWhiteSchemeId) ? InterfaceStyle::Light : InterfaceStyle::Dark;
+    const bool light = schemeId == QLatin1String(kWhiteSchemeId);
+    style_ = light ? InterfaceStyle::Light : InterfaceStyle::Dark;
+    if (window_)
+        window_->setOverrideUserInterfaceStyle(light ? UserInterfaceStyle::Light : UserInterfaceStyle::Dark);
     currentSchemeId_ = schemeId;
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kColorSchemeDidChanged));
+}
+
+void PBAppearance::setApplicationWindow(Window* window)
+{
+    window_ = window;
 }
 
 bool PBAppearance::isDefaultScheme() const

@@ -1,12 +1,15 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 
+#include "platform/views/Window.h"
 #include "ui/PaletteColor.h"
 
 /// The colour-scheme holder: which scheme is applied ("default" dark, "whiteScheme" light), the
 /// interface style that scheme-dependent colours resolve against, and the status-bar style.
 ///
-/// Applying a scheme sets the interface style and posts "kColorSchemeDidChanged" (no object, no
+/// Applying a scheme sets the interface style, sets the application window's interface-style
+/// override (light for "whiteScheme", dark otherwise, so the platform's own alerts follow), and posts "kColorSchemeDidChanged" (no object, no
 /// user info) on the default notification centre, also when the scheme is already current.
 /// Observing screens then refresh their widget trees (RefreshColorScheme).
 /// The chosen scheme is stored as a string under "kColorSchemeKey" (absent means "default").
@@ -32,6 +35,10 @@ public:
     /// Applies the scheme `schemeId` (unvalidated, stores nothing) and posts the notification.
     void setSchemeWithId(const QString& schemeId);
 
+    /// The application's window, whose interface style follows the scheme (set by the
+    /// application delegate before it applies the stored scheme). Held weakly.
+    void setApplicationWindow(Window* window);
+
     /// True exactly when the current identifier is "default".
     bool isDefaultScheme() const;
     StatusBarStyle preferredStatusBarStyle() const;
@@ -46,6 +53,7 @@ public:
 private:
     PBAppearance() = default;
 
+    QPointer<Window> window_;
     QString currentSchemeId_ = QString::fromLatin1(kDefaultSchemeId);
     InterfaceStyle style_ = InterfaceStyle::Dark;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ViewController.h"
 #include "ui/PBAppearance.h"
 
 namespace {
@@ -65,6 +67,35 @@ TEST(PBAppearance, SetSchemeWithIdStoresNothing)
 {
     PBAppearance::appearance().setSchemeWithId("whiteScheme");
     EXPECT_FALSE(UserDefaults::standard().hasStoredValue(PBAppearance::kColorSchemeKey));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PBAppearance, TheApplicationWindowAndItsAlertsFollowTheScheme)
+{
+    auto window = std::make_unique<Window>();
+    window->resize(390, 844);
+    auto* root = new ViewController;
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    PBAppearance::appearance().setApplicationWindow(window.get());
+
+    PBAppearance::setupWhiteTheme();
+    EXPECT_EQ(window->overrideUserInterfaceStyle(), UserInterfaceStyle::Light);
+    auto* alert = new AlertController("Microphone access", "Allow the microphone.", AlertController::Style::Alert);
+    alert->addAction({"Ok", AlertAction::Style::Cancel, {}});
+    root->presentViewController(alert, false);
+    EXPECT_GT(window->grab().toImage().pixelColor(66, 440).lightness(), 128) << "light alert card";
+    alert->dismissViewControllerAnimated(false);
+
+    PBAppearance::setupDarkTheme();
+    EXPECT_EQ(window->overrideUserInterfaceStyle(), UserInterfaceStyle::Dark);
+
+    window.reset();
+    PBAppearance::appearance().setSchemeWithId(PBAppearance::kWhiteSchemeId);  // a gone window is skipped
+    EXPECT_EQ(PBAppearance::appearance().currentSchemeId(), PBAppearance::kWhiteSchemeId);
 }
 
 }  // namespace
