@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/spectrum/Octave.h"
+#include "platform/dsp/VectorMath.h"
 
 class BufferManager;
 class Calibration;
@@ -128,18 +129,12 @@ public:
     static QVariantMap getDictionaryFromVolume(float volume, float frequency);
 
 private:
-    struct BandRange {
-        int low;
-        int high;  // inclusive; low > high means an empty band
-    };
-
     void prepareForBinCount(size_t bins);
     void prepareCorrections();
     void prepareBands();
-    static std::vector<BandRange> bandRanges(const QList<Octave>& bands, size_t bins);
-    static std::vector<BandRange> fullOctaveRanges(size_t bins);  // empty when table "1" is short
-    static void groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out);
-    static void groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out);
+    static std::vector<VectorMath::Span> bandRanges(const QList<Octave>& bands, size_t bins);
+    static std::vector<VectorMath::Span> fullOctaveRanges(size_t bins);  // empty when table "1" is short
+    static void groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out);
     void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();
     void updateHolds();
@@ -159,8 +154,8 @@ private:
     std::vector<float> corrections_;  // calibration at f_i, dB
     bool correctionsValid_ = false;
     QList<Octave> currentBands_;
-    std::vector<BandRange> currentBandRanges_;
-    std::vector<BandRange> fullOctaveRanges_;
+    std::vector<VectorMath::Span> currentBandRanges_;
+    std::vector<VectorMath::Span> fullOctaveRanges_;
     bool bandsValid_ = false;
 
     // Per-tick results, sized when preparing.

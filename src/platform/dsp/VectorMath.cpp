@@ -218,11 +218,16 @@ void scale(const float* in, float factor, float* out, size_t n)
 }
 
 VECTOR_MATH_CLONES
-float sum(const float* values, size_t n)
+void means(const float* values, const Span* spans, size_t spanCount, float* out)
 {
-    Floats total = splat(0.0f);
-    forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) { total += loadLanes(values + i, count); });
-    return horizontalSum(total);
+    for (size_t s = 0; s < spanCount; ++s) {
+        const auto [first, count] = spans[s];
+        Floats total = splat(0.0f);
+        forEachBlock(count, [&](size_t i, size_t lanes) __attribute__((always_inline)) {
+            total += loadLanes(values + first + i, lanes);
+        });
+        out[s] = count == 0 ? 0.0f : horizontalSum(total) / float(count);
+    }
 }
 
 VECTOR_MATH_CLONES
@@ -275,24 +280,28 @@ void foldExtremes(const float* values, float* maxima, float* minima, size_t n)
 VECTOR_MATH_CLONES
 std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor)
 {
+    // Each lane keeps its greatest value and where that first occurred, in one pass.
     Floats best = splat(floor);
+    Ints bestIndex = Ints{} - 1;
+    const Ints laneOffsets = {0, 1, 2, 3, 4, 5, 6, 7};
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
         const Floats v = loadLanes(values + i, count, floor);
-        best = greater(v, best);
+        const Ints better = v > best;  // false for NaN
+        best = select(better, v, best);
+        bestIndex = (bestIndex & ~better) | ((laneOffsets + int32_t(i)) & better);
     });
+    // The first occurrence overall is the smallest index among the lanes holding the greatest.
     float greatest = floor;
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        greatest = best[lane] > greatest ? best[lane] : greatest;
-    if (!(greatest > floor))
-        return std::nullopt;
-    // The greatest value is there: find its first occurrence, a block at a time.
-    const Floats target = splat(greatest);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        if (anyLane(load(values + i) == target))
-            break;
+    int32_t first = -1;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+        if (best[lane] > greatest || (best[lane] == greatest && bestIndex[lane] >= 0 && bestIndex[lane] < first)) {
+            greatest = best[lane];
+            first = bestIndex[lane];
+        }
     }
-    return size_t(std::find(values + i, values + n, greatest) - values);
+    if (first < 0)
+        return std::nullopt;
+    return size_t(first);
 }
 
 }  // namespace VectorMath

@@ -86,10 +86,16 @@ TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
         ASSERT_NEAR(sum[i], a[i], 1e-6);
     EXPECT_EQ(out[n], 42.0f);
 
-    double expected = 0;
-    for (float v : a)
-        expected += v;
-    EXPECT_NEAR(VectorMath::sum(a.data(), n), expected, 1e-4);
+    // Means over the whole array, its second half, its last value and an empty span.
+    const VectorMath::Span spans[] = {{0, uint32_t(n)}, {uint32_t(n / 2), uint32_t(n - n / 2)}, {uint32_t(n - 1), 1}, {0, 0}};
+    float means[std::size(spans)];
+    VectorMath::means(a.data(), spans, std::size(spans), means);
+    for (size_t s = 0; s < std::size(spans); ++s) {
+        double expected = 0;
+        for (uint32_t i = spans[s].first; i < spans[s].first + spans[s].count; ++i)
+            expected += a[i];
+        EXPECT_NEAR(means[s], spans[s].count ? expected / spans[s].count : 0.0, 1e-5) << "span " << s;
+    }
 }
 
 TEST_P(VectorLengths, FirstMaximumIsTheEarliestOfEqualGreatestValues)
