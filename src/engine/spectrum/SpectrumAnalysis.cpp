@@ -37,6 +37,22 @@ QString tableForScale(int scaleType)
     }
 }
 
+/// Makes `list` hold the dictionary of `peak` (or nothing), reusing its map when it has one.
+void storePeakDictionary(const std::optional<SpectrumAnalysis::Peak>& peak, QList<QVariantMap>& list)
+{
+    if (!peak) {
+        list.clear();
+        return;
+    }
+    if (list.isEmpty()) {
+        list.append(peak->toDictionary());
+        return;
+    }
+    QVariantMap& dictionary = list.first();
+    dictionary.insert(QStringLiteral("volume"), peak->volume);
+    dictionary.insert(QStringLiteral("frequency"), peak->frequency);
+}
+
 /// 10^(dB / 10): the linear power gain of a level in dB.
 float powerGain(float decibels)
 {
@@ -199,6 +215,18 @@ void SpectrumAnalysis::updatePeaks()
     localMaximus_ = getLocalMaximumOf(fftData().data(), fftData().size());
     holdedMaximus_ = holdMaximum_ ? getLocalMaximumOf(maxData_.data(), maxData_.size()) : std::nullopt;
     holdedMinimus_ = holdMinimum_ ? getLocalMaximumOf(minData_.data(), minData_.size()) : std::nullopt;
+    peakDictionariesValid_ = false;
+}
+
+const SpectrumAnalysis::PeakDictionaries& SpectrumAnalysis::peakDictionaries()
+{
+    if (!peakDictionariesValid_) {
+        storePeakDictionary(localMaximus_, peakDictionaries_.local);
+        storePeakDictionary(holdedMaximus_, peakDictionaries_.holdedMax);
+        storePeakDictionary(holdedMinimus_, peakDictionaries_.holdedMin);
+        peakDictionariesValid_ = true;
+    }
+    return peakDictionaries_;
 }
 
 // ---- settings ----

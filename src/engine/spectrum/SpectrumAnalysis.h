@@ -84,6 +84,15 @@ public:
     const std::optional<Peak>& localMaximus() const { return localMaximus_; }
     const std::optional<Peak>& holdedMaximus() const { return holdedMaximus_; }
     const std::optional<Peak>& holdedMinimus() const { return holdedMinimus_; }
+    /// The three peaks as the delegate receives them: lists of zero or one peak dictionary.
+    struct PeakDictionaries {
+        QList<QVariantMap> local;
+        QList<QVariantMap> holdedMax;
+        QList<QVariantMap> holdedMin;
+    };
+    /// Brought up to date on the first call after a tick, in place: when the receivers kept no
+    /// copy of the last ones, nothing is allocated.
+    const PeakDictionaries& peakDictionaries();
     /// Set by every completed tick, cleared when a hold mode changes; gates drawing of the holds.
     bool isMaxReady() const { return isMaxReady_; }
 
@@ -170,4 +179,6 @@ private:
     std::optional<Peak> localMaximus_;
     std::optional<Peak> holdedMaximus_;
     std::optional<Peak> holdedMinimus_;
+    PeakDictionaries peakDictionaries_;
+    bool peakDictionariesValid_ = false;
 };
