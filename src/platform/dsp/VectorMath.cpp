@@ -222,10 +222,15 @@ void means(const float* values, const Span* spans, size_t spanCount, float* out)
 {
     for (size_t s = 0; s < spanCount; ++s) {
         const auto [first, count] = spans[s];
+        const float* span = values + first;
         Floats total = splat(0.0f);
-        forEachBlock(count, [&](size_t i, size_t lanes) __attribute__((always_inline)) {
-            total += loadLanes(values + first + i, lanes);
-        });
+        size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes)
+            total += load(span + i);
+        // Most bands are a few bins wide: their values are added lane by lane, which sums the
+        // same as a zero-padded block without the round trip through memory.
+        for (size_t lane = 0; i + lane < count; ++lane)
+            total[lane] += span[i + lane];
         out[s] = count == 0 ? 0.0f : horizontalSum(total) / float(count);
     }
 }
@@ -280,23 +285,30 @@ void foldExtremes(const float* values, float* maxima, float* minima, size_t n)
 VECTOR_MATH_CLONES
 std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor)
 {
-    // Each lane keeps its greatest value and where that first occurred, in one pass.
-    Floats best = splat(floor);
-    Ints bestIndex = Ints{} - 1;
+    // Each lane of two interleaved accumulators (even and odd blocks, so that consecutive blocks
+    // do not wait for each other) keeps its greatest value and where that first occurred.
     const Ints laneOffsets = {0, 1, 2, 3, 4, 5, 6, 7};
+    Floats best[2] = {splat(floor), splat(floor)};
+    Ints bestIndex[2] = {Ints{} - 1, Ints{} - 1};
+    size_t block = 0;
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
+        const size_t a = block++ & 1;
         const Floats v = loadLanes(values + i, count, floor);
-        const Ints better = v > best;  // false for NaN
-        best = select(better, v, best);
-        bestIndex = (bestIndex & ~better) | ((laneOffsets + int32_t(i)) & better);
+        const Ints better = v > best[a];  // false for NaN
+        best[a] = greater(v, best[a]);
+        bestIndex[a] = (bestIndex[a] & ~better) | ((laneOffsets + int32_t(i)) & better);
     });
     // The first occurrence overall is the smallest index among the lanes holding the greatest.
     float greatest = floor;
     int32_t first = -1;
-    for (size_t lane = 0; lane < kLanes; ++lane) {
-        if (best[lane] > greatest || (best[lane] == greatest && bestIndex[lane] >= 0 && bestIndex[lane] < first)) {
-            greatest = best[lane];
-            first = bestIndex[lane];
+    for (size_t a = 0; a < 2; ++a) {
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            const float value = best[a][lane];
+            const int32_t index = bestIndex[a][lane];
+            if (value > greatest || (value == greatest && index >= 0 && index < first)) {
+                greatest = value;
+                first = index;
+            }
         }
     }
     if (first < 0)
