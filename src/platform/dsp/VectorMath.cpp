@@ -198,13 +198,14 @@ void add(const float* a, const float* b, float* out, size_t n)
 }
 
 VECTOR_MATH_CLONES
-bool slide(float* sum, const float* incoming, const float* outgoing, size_t n)
+bool slide(float* sum, const float* incoming, float* slot, size_t n)
 {
     Ints nonFinite = Ints{};
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
         const Floats in = loadLanes(incoming + i, count);
         nonFinite |= isNanOrInfinity(in);
-        storeLanes(sum + i, loadLanes(sum + i, count) + (in - loadLanes(outgoing + i, count)), count);
+        storeLanes(sum + i, loadLanes(sum + i, count) + (in - loadLanes(slot + i, count)), count);
+        storeLanes(slot + i, in, count);
     });
     return !anyLane(nonFinite);
 }

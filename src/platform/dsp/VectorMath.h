@@ -19,9 +19,10 @@ void multiply(const float* a, const float* b, float* out, size_t n);
 /// out[i] = a[i] + b[i]
 void add(const float* a, const float* b, float* out, size_t n);
 
-/// sum[i] += incoming[i] - outgoing[i]: moves a running sum on by one frame. Answers whether
-/// every incoming value was finite.
-bool slide(float* sum, const float* incoming, const float* outgoing, size_t n);
+/// sum[i] += incoming[i] - slot[i], then slot[i] = incoming[i]: moves a running sum on by one
+/// frame, the incoming frame replacing the outgoing one in its slot. Answers whether every
+/// incoming value was finite.
+bool slide(float* sum, const float* incoming, float* slot, size_t n);
 
 /// out[i] = in[i] * factor (in and out may be the same array)
 void scale(const float* in, float factor, float* out, size_t n);

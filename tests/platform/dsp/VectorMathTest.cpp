@@ -80,10 +80,11 @@ TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
     VectorMath::scale(a.data(), 0.25f, out.data(), n);
     for (size_t i = 0; i < n; ++i)
         ASSERT_EQ(out[i], a[i] * 0.25f);
-    std::vector<float> sum = b;
-    EXPECT_TRUE(VectorMath::slide(sum.data(), a.data(), b.data(), n));
+    std::vector<float> sum = b, slot = b;
+    EXPECT_TRUE(VectorMath::slide(sum.data(), a.data(), slot.data(), n));
     for (size_t i = 0; i < n; ++i)
         ASSERT_NEAR(sum[i], a[i], 1e-6);
+    EXPECT_EQ(slot, a) << "the incoming frame takes the outgoing one's slot";
     EXPECT_EQ(out[n], 42.0f);
 
     // Means over the whole array, its second half, its last value and an empty span.
