@@ -81,11 +81,7 @@ void BM_DisplayTick(benchmark::State& state)
     for (auto _ : state) {
         manager.CopyAudioDataToFFTInputBuffer(samples.data(), 220);
         analysis.processTick(&manager, MathParams::Hann);
-        QList<QVariantMap> peaks;
-        for (const auto& peak : {analysis.localMaximus(), analysis.holdedMaximus(), analysis.holdedMinimus()})
-            if (peak)
-                peaks.append(peak->toDictionary());
-        benchmark::DoNotOptimize(peaks);
+        benchmark::DoNotOptimize(analysis.peakDictionaries());
         benchmark::DoNotOptimize(analysis.weightedLevels());
     }
 }

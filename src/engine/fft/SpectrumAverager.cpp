@@ -15,10 +15,8 @@ SpectrumAverager::SpectrumAverager(uint32_t frameLength)
 void SpectrumAverager::addFrame(const float* frame)
 {
     // An unused slot holds zeros, so taking it out of the sum changes nothing.
-    float* oldest = slot(writePosition_);
     const bool outgoingIsFinite = slotIsFinite_[size_t(writePosition_)];
-    const bool incomingIsFinite = VectorMath::slide(sum_.data(), frame, oldest, frameLength_);
-    std::copy_n(frame, frameLength_, oldest);
+    const bool incomingIsFinite = VectorMath::slide(sum_.data(), frame, slot(writePosition_), frameLength_);
     slotIsFinite_[size_t(writePosition_)] = incomingIsFinite;
 
     writePosition_ = (writePosition_ + 1) % kSlotCount;

@@ -37,6 +37,22 @@ QString tableForScale(int scaleType)
     }
 }
 
+/// Makes `list` hold the dictionary of `peak` (or nothing), reusing its map when it has one.
+void storePeakDictionary(const std::optional<SpectrumAnalysis::Peak>& peak, QList<QVariantMap>& list)
+{
+    if (!peak) {
+        list.clear();
+        return;
+    }
+    if (list.isEmpty()) {
+        list.append(peak->toDictionary());
+        return;
+    }
+    QVariantMap& dictionary = list.first();
+    dictionary.insert(QStringLiteral("volume"), peak->volume);
+    dictionary.insert(QStringLiteral("frequency"), peak->frequency);
+}
+
 /// 10^(dB / 10): the linear power gain of a level in dB.
 float powerGain(float decibels)
 {
@@ -98,22 +114,22 @@ void SpectrumAnalysis::prepareBands()
     bandsValid_ = true;
 }
 
-std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::bandRanges(const QList<Octave>& bands, size_t bins)
+std::vector<VectorMath::Span> SpectrumAnalysis::bandRanges(const QList<Octave>& bands, size_t bins)
 {
-    std::vector<BandRange> ranges;
+    std::vector<VectorMath::Span> ranges;
     ranges.reserve(size_t(bands.size()));
     const double binsPerHz = double(bins) / kNyquistHz;
     const double lastBin = double(bins) - 1.0;
     for (const Octave& band : bands) {
-        // Clamped while still a double, so any finite edge converts to int safely.
+        // Clamped while still a double, so any finite edge converts to an index safely.
         const double low = std::clamp(std::floor(binsPerHz * band.lowFreq), 0.0, double(bins));
         const double high = std::clamp(std::ceil(binsPerHz * band.highFreq), -1.0, lastBin);
-        ranges.push_back({int(low), int(high)});
+        ranges.push_back({uint32_t(low), high < low ? 0u : uint32_t(high - low + 1.0)});
     }
     return ranges;
 }
 
-std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::fullOctaveRanges(size_t bins)
+std::vector<VectorMath::Span> SpectrumAnalysis::fullOctaveRanges(size_t bins)
 {
     const QList<Octave> octaves = Octave::parseOctavesResources(kFullOctaveTable);
     if (octaves.size() < kFullOctaveBands)
@@ -121,24 +137,11 @@ std::vector<SpectrumAnalysis::BandRange> SpectrumAnalysis::fullOctaveRanges(size
     return bandRanges(octaves.first(kFullOctaveBands), bins);
 }
 
-void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out)
+void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out)
 {
-    groupBands(bins, ranges, out);
+    VectorMath::means(bins, ranges.data(), ranges.size(), out);
     for (size_t b = 0; b < size_t(kFullOctaveBands); ++b)
         out[b] += kFullOctaveOffsets[b];
-}
-
-void SpectrumAnalysis::groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out)
-{
-    for (size_t b = 0; b < ranges.size(); ++b) {
-        const auto [low, high] = ranges[b];
-        if (low > high) {
-            out[b] = 0.0f;
-            continue;
-        }
-        const size_t count = size_t(high - low + 1);
-        out[b] = VectorMath::sum(bins + low, count) / float(count);
-    }
 }
 
 // ---- the tick ----
@@ -162,7 +165,7 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
     computeCalibratedSpectrumAndWeightedLevels();
     fftDataIsBands_ = isOctaveMode();
     if (fftDataIsBands_)
-        groupBands(sonogramData_.data(), currentBandRanges_, bandData_.data());
+        VectorMath::means(sonogramData_.data(), currentBandRanges_.data(), currentBandRanges_.size(), bandData_.data());
     updateFullOctaveOutput();
     updateHolds();
     isMaxReady_ = true;
@@ -212,6 +215,18 @@ void SpectrumAnalysis::updatePeaks()
     localMaximus_ = getLocalMaximumOf(fftData().data(), fftData().size());
     holdedMaximus_ = holdMaximum_ ? getLocalMaximumOf(maxData_.data(), maxData_.size()) : std::nullopt;
     holdedMinimus_ = holdMinimum_ ? getLocalMaximumOf(minData_.data(), minData_.size()) : std::nullopt;
+    peakDictionariesValid_ = false;
+}
+
+const SpectrumAnalysis::PeakDictionaries& SpectrumAnalysis::peakDictionaries()
+{
+    if (!peakDictionariesValid_) {
+        storePeakDictionary(localMaximus_, peakDictionaries_.local);
+        storePeakDictionary(holdedMaximus_, peakDictionaries_.holdedMax);
+        storePeakDictionary(holdedMinimus_, peakDictionaries_.holdedMin);
+        peakDictionariesValid_ = true;
+    }
+    return peakDictionaries_;
 }
 
 // ---- settings ----
@@ -264,15 +279,15 @@ QList<float> SpectrumAnalysis::processData(const QList<float>& bins) const
 {
     if (!isOctaveMode())
         return bins;
-    const std::vector<BandRange> ranges = bandRanges(getCurrentOctaves(), size_t(bins.size()));
+    const std::vector<VectorMath::Span> ranges = bandRanges(getCurrentOctaves(), size_t(bins.size()));
     QList<float> bands(qsizetype(ranges.size()));
-    groupBands(bins.constData(), ranges, bands.data());
+    VectorMath::means(bins.constData(), ranges.data(), ranges.size(), bands.data());
     return bands;
 }
 
 QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
 {
-    const std::vector<BandRange> ranges = fullOctaveRanges(size_t(bins.size()));
+    const std::vector<VectorMath::Span> ranges = fullOctaveRanges(size_t(bins.size()));
     if (ranges.empty())
         return {};
     QList<float> levels(kFullOctaveBands);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/spectrum/Octave.h"
+#include "platform/dsp/VectorMath.h"
 
 class BufferManager;
 class Calibration;
@@ -83,6 +84,15 @@ public:
     const std::optional<Peak>& localMaximus() const { return localMaximus_; }
     const std::optional<Peak>& holdedMaximus() const { return holdedMaximus_; }
     const std::optional<Peak>& holdedMinimus() const { return holdedMinimus_; }
+    /// The three peaks as the delegate receives them: lists of zero or one peak dictionary.
+    struct PeakDictionaries {
+        QList<QVariantMap> local;
+        QList<QVariantMap> holdedMax;
+        QList<QVariantMap> holdedMin;
+    };
+    /// Brought up to date on the first call after a tick, in place: when the receivers kept no
+    /// copy of the last ones, nothing is allocated.
+    const PeakDictionaries& peakDictionaries();
     /// Set by every completed tick, cleared when a hold mode changes; gates drawing of the holds.
     bool isMaxReady() const { return isMaxReady_; }
 
@@ -128,18 +138,12 @@ public:
     static QVariantMap getDictionaryFromVolume(float volume, float frequency);
 
 private:
-    struct BandRange {
-        int low;
-        int high;  // inclusive; low > high means an empty band
-    };
-
     void prepareForBinCount(size_t bins);
     void prepareCorrections();
     void prepareBands();
-    static std::vector<BandRange> bandRanges(const QList<Octave>& bands, size_t bins);
-    static std::vector<BandRange> fullOctaveRanges(size_t bins);  // empty when table "1" is short
-    static void groupBands(const float* bins, const std::vector<BandRange>& ranges, float* out);
-    static void groupFullOctaves(const float* bins, const std::vector<BandRange>& ranges, float* out);
+    static std::vector<VectorMath::Span> bandRanges(const QList<Octave>& bands, size_t bins);
+    static std::vector<VectorMath::Span> fullOctaveRanges(size_t bins);  // empty when table "1" is short
+    static void groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out);
     void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();
     void updateHolds();
@@ -159,8 +163,8 @@ private:
     std::vector<float> corrections_;  // calibration at f_i, dB
     bool correctionsValid_ = false;
     QList<Octave> currentBands_;
-    std::vector<BandRange> currentBandRanges_;
-    std::vector<BandRange> fullOctaveRanges_;
+    std::vector<VectorMath::Span> currentBandRanges_;
+    std::vector<VectorMath::Span> fullOctaveRanges_;
     bool bandsValid_ = false;
 
     // Per-tick results, sized when preparing.
@@ -175,4 +179,6 @@ private:
     std::optional<Peak> localMaximus_;
     std::optional<Peak> holdedMaximus_;
     std::optional<Peak> holdedMinimus_;
+    PeakDictionaries peakDictionaries_;
+    bool peakDictionariesValid_ = false;
 };

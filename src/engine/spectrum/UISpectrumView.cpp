@@ -13,15 +13,6 @@
 
 Q_LOGGING_CATEGORY(lcSpectrumView, "sonarium.spectrum")
 
-namespace {
-
-QList<QVariantMap> peakList(const std::optional<SpectrumAnalysis::Peak>& peak)
-{
-    return peak ? QList<QVariantMap>{peak->toDictionary()} : QList<QVariantMap>{};
-}
-
-}  // namespace
-
 UISpectrumView::UISpectrumView(QWidget* parent)
     : UISpectrumView(0, 0, SpectrumAnalysis::Logarithmic, parent)
 {
@@ -71,8 +62,9 @@ void UISpectrumView::sendResultsToDelegate()
     if (!delegate)
         return;
     const SpectrumAnalysis::WeightedLevels& levels = analysis_.weightedLevels();
-    delegate->setMaximus(peakList(analysis_.localMaximus()), peakList(analysis_.holdedMaximus()),
-                         peakList(analysis_.holdedMinimus()), levels.dba, levels.dbb, levels.dbc, levels.dbz);
+    const SpectrumAnalysis::PeakDictionaries& peaks = analysis_.peakDictionaries();
+    delegate->setMaximus(peaks.local, peaks.holdedMax, peaks.holdedMin, levels.dba, levels.dbb, levels.dbc,
+                         levels.dbz);
 }
 
 float UISpectrumView::aWeight(float frequencyHz)

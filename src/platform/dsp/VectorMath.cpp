@@ -198,13 +198,14 @@ void add(const float* a, const float* b, float* out, size_t n)
 }
 
 VECTOR_MATH_CLONES
-bool slide(float* sum, const float* incoming, const float* outgoing, size_t n)
+bool slide(float* sum, const float* incoming, float* slot, size_t n)
 {
     Ints nonFinite = Ints{};
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
         const Floats in = loadLanes(incoming + i, count);
         nonFinite |= isNanOrInfinity(in);
-        storeLanes(sum + i, loadLanes(sum + i, count) + (in - loadLanes(outgoing + i, count)), count);
+        storeLanes(sum + i, loadLanes(sum + i, count) + (in - loadLanes(slot + i, count)), count);
+        storeLanes(slot + i, in, count);
     });
     return !anyLane(nonFinite);
 }
@@ -218,11 +219,21 @@ void scale(const float* in, float factor, float* out, size_t n)
 }
 
 VECTOR_MATH_CLONES
-float sum(const float* values, size_t n)
+void means(const float* values, const Span* spans, size_t spanCount, float* out)
 {
-    Floats total = splat(0.0f);
-    forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) { total += loadLanes(values + i, count); });
-    return horizontalSum(total);
+    for (size_t s = 0; s < spanCount; ++s) {
+        const auto [first, count] = spans[s];
+        const float* span = values + first;
+        Floats total = splat(0.0f);
+        size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes)
+            total += load(span + i);
+        // Most bands are a few bins wide: their values are added lane by lane, which sums the
+        // same as a zero-padded block without the round trip through memory.
+        for (size_t lane = 0; i + lane < count; ++lane)
+            total[lane] += span[i + lane];
+        out[s] = count == 0 ? 0.0f : horizontalSum(total) / float(count);
+    }
 }
 
 VECTOR_MATH_CLONES
@@ -275,24 +286,35 @@ void foldExtremes(const float* values, float* maxima, float* minima, size_t n)
 VECTOR_MATH_CLONES
 std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor)
 {
-    Floats best = splat(floor);
+    // Each lane of two interleaved accumulators (even and odd blocks, so that consecutive blocks
+    // do not wait for each other) keeps its greatest value and where that first occurred.
+    const Ints laneOffsets = {0, 1, 2, 3, 4, 5, 6, 7};
+    Floats best[2] = {splat(floor), splat(floor)};
+    Ints bestIndex[2] = {Ints{} - 1, Ints{} - 1};
+    size_t block = 0;
     forEachBlock(n, [&](size_t i, size_t count) __attribute__((always_inline)) {
+        const size_t a = block++ & 1;
         const Floats v = loadLanes(values + i, count, floor);
-        best = greater(v, best);
+        const Ints better = v > best[a];  // false for NaN
+        best[a] = greater(v, best[a]);
+        bestIndex[a] = (bestIndex[a] & ~better) | ((laneOffsets + int32_t(i)) & better);
     });
+    // The first occurrence overall is the smallest index among the lanes holding the greatest.
     float greatest = floor;
-    for (size_t lane = 0; lane < kLanes; ++lane)
-        greatest = best[lane] > greatest ? best[lane] : greatest;
-    if (!(greatest > floor))
-        return std::nullopt;
-    // The greatest value is there: find its first occurrence, a block at a time.
-    const Floats target = splat(greatest);
-    size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        if (anyLane(load(values + i) == target))
-            break;
+    int32_t first = -1;
+    for (size_t a = 0; a < 2; ++a) {
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            const float value = best[a][lane];
+            const int32_t index = bestIndex[a][lane];
+            if (value > greatest || (value == greatest && index >= 0 && index < first)) {
+                greatest = value;
+                first = index;
+            }
+        }
     }
-    return size_t(std::find(values + i, values + n, greatest) - values);
+    if (first < 0)
+        return std::nullopt;
+    return size_t(first);
 }
 
 }  // namespace VectorMath

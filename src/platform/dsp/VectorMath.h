@@ -2,10 +2,11 @@
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
-// Array arithmetic for the per-bin spectrum work, four lanes at a time (GCC/Clang vector
-// extensions: SSE on x86-64, NEON on ARM), with logarithm and exponential approximations
+// Array arithmetic for the per-bin spectrum work, eight lanes at a time (GCC/Clang vector
+// extensions: AVX2 or SSE on x86-64, NEON on ARM), with logarithm and exponential approximations
 // accurate to a few units in the last place of a float (well below 0.001 dB).
 //
 // Non-finite inputs stay non-finite: a NaN gives NaN, +inf gives +inf. Any thread, including
@@ -18,15 +19,22 @@ void multiply(const float* a, const float* b, float* out, size_t n);
 /// out[i] = a[i] + b[i]
 void add(const float* a, const float* b, float* out, size_t n);
 
-/// sum[i] += incoming[i] - outgoing[i]: moves a running sum on by one frame. Answers whether
-/// every incoming value was finite.
-bool slide(float* sum, const float* incoming, const float* outgoing, size_t n);
+/// sum[i] += incoming[i] - slot[i], then slot[i] = incoming[i]: moves a running sum on by one
+/// frame, the incoming frame replacing the outgoing one in its slot. Answers whether every
+/// incoming value was finite.
+bool slide(float* sum, const float* incoming, float* slot, size_t n);
 
 /// out[i] = in[i] * factor (in and out may be the same array)
 void scale(const float* in, float factor, float* out, size_t n);
 
-/// Sum of the n values, accumulated in four lanes.
-float sum(const float* values, size_t n);
+/// `count` consecutive values from index `first`.
+struct Span {
+    uint32_t first;
+    uint32_t count;
+};
+
+/// out[s] = mean of the values in spans[s] (summed in eight lanes), 0 for an empty span.
+void means(const float* values, const Span* spans, size_t spanCount, float* out);
 
 /// out[i] = 10 * log10(|bins[i] * factor|^2 + floorPower): power in dB of scaled complex bins.
 void powerDecibels(const std::complex<float>* bins, float factor, float floorPower, float* out, size_t n);
@@ -42,6 +50,7 @@ void foldExtremes(const float* values, float* maxima, float* minima, size_t n);
 
 /// Index of the first value strictly greater than `floor` and greater than every earlier value
 /// (the first of equal maxima); none when no value exceeds `floor`. NaN values never win.
+/// n below 2^31.
 std::optional<size_t> indexOfFirstMaximum(const float* values, size_t n, float floor);
 
 }  // namespace VectorMath

@@ -349,4 +349,32 @@ TEST_F(Holds, SwitchingAHoldModeClearsReadinessAndReportsItsPeak)
     EXPECT_TRUE(analysis.holdedMinimus().has_value());
 }
 
+TEST_F(Holds, PeakDictionariesFollowEveryTickAndLeaveKeptCopiesAlone)
+{
+    const auto expectDictionaries = [](const QList<QVariantMap>& list, const std::optional<SpectrumAnalysis::Peak>& peak) {
+        ASSERT_EQ(list.size(), peak ? 1 : 0);
+        if (peak)
+            EXPECT_EQ(list.first(), peak->toDictionary());
+    };
+    BufferManager manager(n);
+    analysis.setHoldMaximum(true);
+    ASSERT_TRUE(tickWith(analysis, manager, tone(0.1)));
+    const SpectrumAnalysis::PeakDictionaries kept = analysis.peakDictionaries();
+    const SpectrumAnalysis::Peak keptLocal = *analysis.localMaximus();
+
+    BufferManager loudManager(n);
+    ASSERT_TRUE(tickWith(analysis, loudManager, tone(1.0)));
+    ASSERT_NE(analysis.localMaximus()->volume, keptLocal.volume);
+    const SpectrumAnalysis::PeakDictionaries& now = analysis.peakDictionaries();
+    expectDictionaries(now.local, analysis.localMaximus());
+    expectDictionaries(now.holdedMax, analysis.holdedMaximus());
+    expectDictionaries(now.holdedMin, analysis.holdedMinimus());
+    EXPECT_EQ(kept.local.first(), keptLocal.toDictionary()) << "a receiver's copy must not change";
+
+    analysis.setHoldMaximum(false);
+    ASSERT_TRUE(tickWith(analysis, loudManager, tone(1.0)));
+    expectDictionaries(analysis.peakDictionaries().holdedMax, std::nullopt);
+    expectDictionaries(analysis.peakDictionaries().local, analysis.localMaximus());
+}
+
 }  // namespace

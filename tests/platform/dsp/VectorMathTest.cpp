@@ -80,16 +80,23 @@ TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
     VectorMath::scale(a.data(), 0.25f, out.data(), n);
     for (size_t i = 0; i < n; ++i)
         ASSERT_EQ(out[i], a[i] * 0.25f);
-    std::vector<float> sum = b;
-    EXPECT_TRUE(VectorMath::slide(sum.data(), a.data(), b.data(), n));
+    std::vector<float> sum = b, slot = b;
+    EXPECT_TRUE(VectorMath::slide(sum.data(), a.data(), slot.data(), n));
     for (size_t i = 0; i < n; ++i)
         ASSERT_NEAR(sum[i], a[i], 1e-6);
+    EXPECT_EQ(slot, a) << "the incoming frame takes the outgoing one's slot";
     EXPECT_EQ(out[n], 42.0f);
 
-    double expected = 0;
-    for (float v : a)
-        expected += v;
-    EXPECT_NEAR(VectorMath::sum(a.data(), n), expected, 1e-4);
+    // Means over the whole array, its second half, its last value and an empty span.
+    const VectorMath::Span spans[] = {{0, uint32_t(n)}, {uint32_t(n / 2), uint32_t(n - n / 2)}, {uint32_t(n - 1), 1}, {0, 0}};
+    float means[std::size(spans)];
+    VectorMath::means(a.data(), spans, std::size(spans), means);
+    for (size_t s = 0; s < std::size(spans); ++s) {
+        double expected = 0;
+        for (uint32_t i = spans[s].first; i < spans[s].first + spans[s].count; ++i)
+            expected += a[i];
+        EXPECT_NEAR(means[s], spans[s].count ? expected / spans[s].count : 0.0, 1e-5) << "span " << s;
+    }
 }
 
 TEST_P(VectorLengths, FirstMaximumIsTheEarliestOfEqualGreatestValues)
