@@ -2,6 +2,7 @@
 
 #include "app/DeviceProfile.h"
 #include "app/EventTracerAnalytics.h"
+#include "app/MeasuringStartup.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/RecordPermissionAuthority.h"
 #include "app/RemoteFeatureFlags.h"
@@ -10,7 +11,6 @@
 #include "app/snmNavigationController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
-#include "engine/MeasuringStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"

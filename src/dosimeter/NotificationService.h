@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/services/NoiseAlertFeed.h"
 
 /// The noise-alert service as the measurement controller feeds it: levels measured while the
 /// application is not active.
@@ -8,11 +9,7 @@
 /// alert can be configured, so no level is ever above an active alert's limit and this base
 /// class keeps nothing; the real service overrides storeDBValue().
 /// Main thread only.
-class NotificationService {
+class NotificationService : public NoiseAlertFeed {
 public:
-    virtual ~NotificationService() = default;
-
-    /// `level`: whole dB-A without the calibration coefficient; `intervalSeconds`: the time the
-    /// level stands for.
-    virtual void storeDBValue(int level, float intervalSeconds);
+    void storeDBValue(int level, float intervalSeconds) override;
 };

@@ -1,21 +1,16 @@
 #pragma once
-#include <QDateTime>
-
 #include <memory>
+
+#include "engine/services/SoundExposureExport.h"
 
 /// Writer of environmental sound exposure samples (whole dBA SPL) to the health store. The
 /// hearing-test subsystem builds the real exporter over the local health store (windowed
 /// averaging, failed saves switching "SAVE_TO_HEALTH_APP_KEY" off); until then start-up
 /// registers the stand-in of StandInHealthKitExporter.h.
 /// Main thread only.
-class snmHealthKitExporter {
+class snmHealthKitExporter : public SoundExposureExport {
 public:
-    virtual ~snmHealthKitExporter() = default;
-
     /// The registered exporter; the stand-in when start-up registered none.
     static snmHealthKitExporter& sharedInstance();
     static void registerExporter(std::shared_ptr<snmHealthKitExporter> exporter);
-
-    /// Hands one A-weighted level (0..130 dBA) measured at `date` to the health store.
-    virtual void exportdBAValue(int level, const QDateTime& date) = 0;
 };

@@ -12,3 +12,12 @@ void InputProfilesService::registerService(std::shared_ptr<InputProfilesService>
 {
     ServiceSlot<InputProfilesService>::set(std::move(service));
 }
+
+bool InputProfilesService::enableDefaultConnectedProfile(const QString& source)
+{
+    const std::shared_ptr<InputProfile> profile = defaultConnectedProfile();
+    if (!profile)
+        return false;
+    enableProfile(profile, source);
+    return true;
+}

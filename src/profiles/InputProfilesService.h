@@ -3,26 +3,21 @@
 
 #include <QString>
 
-#include "engine/capture/AudioSessionService.h"
+#include "engine/services/InputProfileSelection.h"
 #include "profiles/InputProfile.h"
 
-/// What the measuring chain uses of the microphone-profile service: switching profiles off
-/// while sound is played back and on again while measuring (the audio session's set-ups switch
-/// it through InputProfilesSwitch), and falling back to the default profile when the input in
-/// use goes away (the input tracking service). The profiles subsystem implements it in full (profiles,
-/// their store, their screens); until then the stand-in of StandInInputProfilesService.h serves.
+/// The microphone-profile service; the measuring engine reaches it as InputProfileSelection.
+/// The profiles subsystem implements it in full (profiles, their store, their screens); until
+/// then the stand-in of StandInInputProfilesService.h serves.
 /// Main thread only.
-class InputProfilesService : public InputProfilesSwitch {
+class InputProfilesService : public InputProfileSelection {
 public:
     /// The registered service; the stand-in when start-up registered none.
     static InputProfilesService& sharedService();
     static void registerService(std::shared_ptr<InputProfilesService> service);
 
-    /// true: a flat all-zero calibration curve applies and no input is preferred (playback);
-    /// false: the selected profile applies again (recording).
-    void setIgnoreProfiles(bool ignore) override = 0;
-    /// true while profiles are switched off.
-    virtual bool ignoreProfiles() const = 0;
+    /// enableProfile(defaultConnectedProfile(), source) when there is a default profile.
+    bool enableDefaultConnectedProfile(const QString& source) final;
 
     /// The predefined profile of the default built-in input (DeviceInputsService's
     /// defaultBuiltInInput()); nullptr when there is no built-in input or no such profile.

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QMessageBox>
 
-#include "engine/MeasuringStartup.h"
+#include "app/MeasuringStartup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/LiveLevelWindow.h"
 #include "platform/audio/AudioSession.h"

@@ -1,7 +1,9 @@
 #include "engine/capture/AudioSessionService.h"
 
+#include "engine/services/InputProfileSelection.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/registry/RegisteredAccessor.h"
 
 namespace {
 std::unique_ptr<AudioSessionService>& sharedServiceInstance()
@@ -23,8 +25,8 @@ AudioSessionService& AudioSessionService::sharedService()
 
 void AudioSessionService::setupSessionForRecording()
 {
-    if (profiles_)
-        profiles_->setIgnoreProfiles(false);
+    if (InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get())
+        profiles->setIgnoreProfiles(false);
     AudioSession& session = AudioSession::sharedInstance();
     session.setCategory(AudioSession::Category::PlayAndRecord,
                         AudioSession::MixWithOthers | AudioSession::AllowBluetooth | AudioSession::DefaultToSpeaker);
@@ -36,8 +38,8 @@ void AudioSessionService::setupSessionForRecording()
 
 void AudioSessionService::setupSessionForPlayback()
 {
-    if (profiles_)
-        profiles_->setIgnoreProfiles(true);
+    if (InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get())
+        profiles->setIgnoreProfiles(true);
     AudioSession& session = AudioSession::sharedInstance();
     session.setActive(false);
     session.setCategory(AudioSession::Category::Playback);

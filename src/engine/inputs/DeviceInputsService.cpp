@@ -3,13 +3,14 @@
 #include <QMutex>
 
 #include "engine/inputs/InputsLog.h"
+#include "engine/services/InputProfileSelection.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/ProcessWide.h"
-#include "profiles/InputProfilesService.h"
 
 namespace {
 
@@ -241,11 +242,9 @@ void DeviceInputsService::audioRouteDidChange(const Notification& notification)
 
 void DeviceInputsService::handleDeviceUnavailable()
 {
-    InputProfilesService& profiles = InputProfilesService::sharedService();
-    const std::shared_ptr<InputProfile> profile = profiles.defaultConnectedProfile();
-    if (!profile)
+    InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get();
+    if (!profiles || !profiles->enableDefaultConnectedProfile(QStringLiteral("on_route_disconnect")))
         return;
-    profiles.enableProfile(profile, QStringLiteral("on_route_disconnect"));
     const QString message = Localization::localizedString(QStringLiteral("mic_profile.default_enabled"));
     if (informationPresenter())
         informationPresenter()(message);
@@ -255,7 +254,8 @@ void DeviceInputsService::handleDeviceUnavailable()
 
 void DeviceInputsService::handleCategoryChange()
 {
-    if (InputProfilesService::sharedService().ignoreProfiles() || !currentDevice_)
+    const InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get();
+    if ((profiles && profiles->ignoreProfiles()) || !currentDevice_)
         return;
     const QList<AudioSessionPortDescription> route = AudioRouteSession::shared()->currentRouteInputs();
     if (route.isEmpty())

@@ -15,7 +15,8 @@
 /// It watches the audio session's route changes. On each, on the main thread and in order, it
 /// rebuilds connectedExternalInputs() and then acts on the reason: a new device announces the
 /// last external input with NewExternalInputNotification; a vanished device falls back to the
-/// profile service's default profile ("on_route_disconnect") and shows an information message;
+/// default microphone profile (InputProfileSelection, "on_route_disconnect") and shows an
+/// information message;
 /// a category change prefers the current input again when the route moved away from it.
 ///
 /// Threads: main thread only, except sharedService(), which any thread may call first.

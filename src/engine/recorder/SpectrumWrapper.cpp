@@ -1,23 +1,13 @@
 #include "engine/recorder/SpectrumWrapper.h"
 
-#include "platform/foundation/SharedInstances.h"
-
-namespace {
-std::function<SpectrumContainerControl*()>& registeredAccessor()
-{
-    static std::function<SpectrumContainerControl*()> accessor;
-    return accessor;
-}
-}  // namespace
+#include "platform/registry/RegisteredAccessor.h"
 
 SpectrumContainerControl* SpectrumWrapper::spectrumObject()
 {
-    const auto& accessor = registeredAccessor();
-    return accessor ? accessor() : nullptr;
+    return RegisteredAccessor<SpectrumContainerControl>::get();
 }
 
 void SpectrumWrapper::registerSpectrumObject(std::function<SpectrumContainerControl*()> accessor)
 {
-    registeredAccessor() = std::move(accessor);
-    SharedInstances::registerReset([] { registeredAccessor() = nullptr; });
+    RegisteredAccessor<SpectrumContainerControl>::set(std::move(accessor));
 }

@@ -8,22 +8,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dosimeter/NotificationService.h"
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
 #include "engine/recorder/MeasurementAnalytics.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/services/NoiseAlertFeed.h"
+#include "engine/services/RecordFiles.h"
+#include "engine/services/SoundExposureExport.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
 #include "platform/application/Application.h"
-#include "hearing/snmHealthKitExporter.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/registry/SharedInstance.h"
-#include "records/FileRecorderManager.h"
 
 Q_LOGGING_CATEGORY(lcRecorder, "sonarium.engine.recorder")
 
@@ -63,6 +64,11 @@ QString selectedWeighting()
     return UserDefaults::standard().stringForKey(kWeightingKey);
 }
 
+RecordFiles* recordFiles()
+{
+    return RegisteredAccessor<RecordFiles>::get();
+}
+
 }  // namespace
 
 snmRecorder& snmRecorder::sharedInstance()
@@ -71,7 +77,7 @@ snmRecorder& snmRecorder::sharedInstance()
 }
 
 snmRecorder::snmRecorder()
-    : notificationService_(std::make_shared<NotificationService>()),
+    : notificationService_(NoiseAlertFeed::make()),
       doseThrottle_(dosimeterIntervalFromDefaults())
 {
     monotonicClock_.start();
@@ -96,8 +102,8 @@ void snmRecorder::startRecording()
     statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
 
-    if (needToDelete_)
-        FileRecorderManager::sharedRecoder().clearCurrentRecordFiles();
+    if (needToDelete_ && recordFiles())
+        recordFiles()->clearCurrentRecordFiles();
     needToDelete_ = true;
 
     // The session answers later on the main queue.
@@ -114,7 +120,7 @@ void snmRecorder::handleRecordPermission(bool granted)
         reportPermission(QStringLiteral("granted"));
         isActive_ = true;
         currentRecordSaved_ = false;
-        const QString cafPath = FileRecorderManager::sharedRecoder().startRecording();
+        const QString cafPath = recordFiles() ? recordFiles()->startRecording() : QString();
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
             spectrum->setDelegate(this);
             spectrum->setInputFile({});
@@ -154,13 +160,14 @@ void snmRecorder::saveRecordAndStopRecording()
         return;
     needToDelete_ = false;
     stopRecording();
-    FileRecorderManager::sharedRecoder().saveExtendedCSVFiles();
+    if (recordFiles())
+        recordFiles()->saveExtendedCSVFiles();
     currentRecordSaved_ = true;
 }
 
 QString snmRecorder::currentRecordName() const
 {
-    return FileRecorderManager::sharedRecoder().currentRecordName();
+    return recordFiles() ? recordFiles()->currentRecordName() : QString();
 }
 
 // ---- readings ----
@@ -173,19 +180,21 @@ QVariantMap snmRecorder::getReadings()
 QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
 {
     const Readings readings = statistics_.takeReading();
-    if (writeToFile)
-        writeReadingLine(readings);
+    if (writeToFile) {
+        if (RecordFiles* files = recordFiles())
+            writeReadingLine(*files, readings);
+    }
     return readings.toVariantMap();
 }
 
-void snmRecorder::writeReadingLine(const Readings& readings)
+void snmRecorder::writeReadingLine(RecordFiles& files, const Readings& readings)
 {
     using DateStyleFormatter::Style;
     const QDateTime now = QDateTime::currentDateTime();
     QString date = DateStyleFormatter::format(now, Style::Medium, Style::None);
     date.remove(u',');
     const QString time = DateStyleFormatter::format(now, Style::None, Style::Medium);
-    FileRecorderManager::sharedRecoder().writeReadingToFile(
+    files.writeReadingToFile(
         QStringLiteral("%1,%2,%3,%4,%5\n").arg(date, time).arg(readings.peak).arg(readings.max).arg(readings.avg));
 }
 
@@ -213,7 +222,7 @@ void snmRecorder::resetGlobalCalibrationCoefficient()
     globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
 }
 
-void snmRecorder::setNotificationService(std::shared_ptr<NotificationService> service)
+void snmRecorder::setNotificationService(std::shared_ptr<NoiseAlertFeed> service)
 {
     notificationService_ = std::move(service);
 }
@@ -257,10 +266,12 @@ void snmRecorder::dbaValue(float level)
         receiver->dbaValue(static_cast<float>(aWeightedReading));
     sendDataToDosimeter(g);
 
-    if (healthAlternation_ && UserDefaults::standard().stringForKey(kSaveToHealthKey) == QLatin1String("YES")) {
+    SoundExposureExport* healthStore = RegisteredAccessor<SoundExposureExport>::get();
+    if (healthStore && healthAlternation_
+        && UserDefaults::standard().stringForKey(kSaveToHealthKey) == QLatin1String("YES")) {
         const int exported = std::clamp(aWeightedReading, ReadingStatistics::kLowestReading,
                                         ReadingStatistics::kHighestReading);
-        snmHealthKitExporter::sharedInstance().exportdBAValue(exported, QDateTime::currentDateTime());
+        healthStore->exportdBAValue(exported, QDateTime::currentDateTime());
     }
 }
 

@@ -14,9 +14,10 @@
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "engine/spectrum/DataProvideDelegate.h"
 
-class NotificationService;
+class NoiseAlertFeed;
 template <class T>
 class SharedInstance;
+class RecordFiles;
 class SpectrumContainerControl;
 
 /// The measurement controller: starts and stops a measurement, turns the weighted levels of
@@ -24,7 +25,9 @@ class SpectrumContainerControl;
 /// (stored "weighting": "dB-A", "dB-B", "dB-C", "dB-Z", "NR", "NC"), keeps the running peak,
 /// maximum, minimum and average, and answers them as the readings dictionary
 /// {"peak", "max", "avg", "min"}. It feeds the day's dose store, the noise alert and, when
-/// enabled, the health store with the A-weighted level.
+/// enabled, the health store with the A-weighted level. The record files, the noise alert and the
+/// health store are services of later folders, reached through the interfaces of
+/// engine/services that start-up registers.
 ///
 /// It is the container's delegate (the container calls the level handlers on every display
 /// tick) and reaches the container only through SpectrumWrapper, so it names no widget.
@@ -93,8 +96,8 @@ public:
     void setMockDelegate(snmRecorderProtocol* delegate) override { mockDelegate_.set(delegate); }
     /// A secondary receiver of the band levels and the dB-A and dB-C readings (weak).
     void setFftDelegate(FFTValuesDelegate* delegate) { fftDelegate_.set(delegate); }
-    /// Replaces the noise-alert service the controller made for itself.
-    void setNotificationService(std::shared_ptr<NotificationService> service);
+    /// Replaces the noise-alert feed the controller made for itself (NoiseAlertFeed::make()).
+    void setNotificationService(std::shared_ptr<NoiseAlertFeed> service);
 
     /// Seconds between two levels handed to the dosimeter: "RESPONSE_TIME_IN_MILLISECONDS" / 1000
     /// when the key held a positive value when the controller was made, else 0.8.
@@ -149,7 +152,7 @@ private:
     /// When `weighting` is the selected one, the reading becomes `value`.
     void setReadingIfSelected(const QString& weighting, int value);
     int recorderMetering() const;
-    void writeReadingLine(const Readings& readings);
+    void writeReadingLine(RecordFiles& files, const Readings& readings);
 
     ReadingStatistics statistics_;
     int globalCalibrationCoef_ = 0;
@@ -163,7 +166,7 @@ private:
     WeakDelegate<snmRecorderProtocol> delegate_;
     WeakDelegate<snmRecorderProtocol> mockDelegate_;
     WeakDelegate<FFTValuesDelegate> fftDelegate_;
-    std::shared_ptr<NotificationService> notificationService_;
+    std::shared_ptr<NoiseAlertFeed> notificationService_;
 
     DoseFeedThrottle doseThrottle_;
     QElapsedTimer monotonicClock_;

@@ -3,8 +3,9 @@
 #include "support/LogCapture.h"
 #include "ScriptedRouteSession.h"
 #include "engine/inputs/DeviceInputsService.h"
+#include "engine/services/InputProfileSelection.h"
 #include "platform/foundation/Localization.h"
-#include "profiles/InputProfilesService.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -19,23 +20,24 @@ QStringList portIds(const QList<Description>& inputs)
     return ids;
 }
 
-// A profile service with one default profile (or none) that records what it is asked.
-class RecordingProfilesService : public InputProfilesService {
+// Microphone profiles with a default profile (or none) that record what they are asked.
+class RecordingProfiles : public InputProfileSelection {
 public:
-    struct Profile : InputProfile {};
-    std::shared_ptr<InputProfile> defaultProfile = std::make_shared<Profile>();
+    bool hasDefaultProfile = true;
     bool ignore = false;
-    QList<std::pair<std::shared_ptr<InputProfile>, QString>> enabled;
+    QStringList enabledSources;
     QStringList* events = nullptr;
 
     void setIgnoreProfiles(bool value) override { ignore = value; }
     bool ignoreProfiles() const override { return ignore; }
-    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return defaultProfile; }
-    void enableProfile(const std::shared_ptr<InputProfile>& profile, const QString& source) override
+    bool enableDefaultConnectedProfile(const QString& source) override
     {
-        enabled.append({profile, source});
+        if (!hasDefaultProfile)
+            return false;
+        enabledSources.append(source);
         if (events)
             events->append(QStringLiteral("enable ") + source);
+        return true;
     }
 };
 
@@ -44,7 +46,7 @@ protected:
     void SetUp() override
     {
         AudioRouteSession::setShared(session);
-        InputProfilesService::registerService(profiles);
+        RegisteredAccessor<InputProfileSelection>::set([this] { return profiles.get(); });
         NotificationCenter::defaultCenter().addObserver(
             nullptr, DeviceInputsService::NewExternalInputNotification, [this](const Notification& note) {
                 announced.append(note.userInfo.value(DeviceInputsService::ExternalInputKey).value<Description>());
@@ -60,7 +62,7 @@ protected:
     DeviceInputsService& service() { return DeviceInputsService::sharedService(); }
 
     std::shared_ptr<ScriptedRouteSession> session = std::make_shared<ScriptedRouteSession>();
-    std::shared_ptr<RecordingProfilesService> profiles = std::make_shared<RecordingProfilesService>();
+    std::shared_ptr<RecordingProfiles> profiles = std::make_shared<RecordingProfiles>();
     QList<Description> announced;
     QStringList events;
 };
@@ -195,8 +197,7 @@ TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageT
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
     EXPECT_FALSE(session->readOffMainThread);
-    ASSERT_EQ(profiles->enabled.size(), 1);
-    EXPECT_EQ(profiles->enabled.first().first, profiles->defaultProfile);
+    EXPECT_EQ(profiles->enabledSources, QStringList{"on_route_disconnect"});
     const QString message = Localization::localizedString("mic_profile.default_enabled");
     EXPECT_NE(message, "mic_profile.default_enabled") << "the message has no English text";
     EXPECT_EQ(events, (QStringList{"enable on_route_disconnect", "show " + message}));
@@ -206,11 +207,11 @@ TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageT
 TEST_F(InputTracking, VanishedDeviceWithoutDefaultProfileOnlyLogs)
 {
     service();
-    profiles->defaultProfile = nullptr;
+    profiles->hasDefaultProfile = false;
     TestSupport::LogCapture log;
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
-    EXPECT_TRUE(profiles->enabled.isEmpty());
+    EXPECT_TRUE(profiles->enabledSources.isEmpty());
     EXPECT_TRUE(events.isEmpty());
 }
 

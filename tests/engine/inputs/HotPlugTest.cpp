@@ -1,28 +1,26 @@
 #include <gtest/gtest.h>
 
 #include "engine/inputs/DeviceInputsService.h"
+#include "engine/services/InputProfileSelection.h"
 #include "platform/audio/routes/AudioRouteSession.h"
-#include "profiles/InputProfilesService.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// A profile service with a default profile that records which profiles were enabled and why.
-class DefaultProfileService : public InputProfilesService {
+// Microphone profiles with a default profile that record why it was enabled.
+class DefaultProfileSelection : public InputProfileSelection {
 public:
-    struct Profile : InputProfile {};
-    std::shared_ptr<InputProfile> defaultProfile = std::make_shared<Profile>();
     QStringList enabledSources;
 
     void setIgnoreProfiles(bool) override {}
     bool ignoreProfiles() const override { return false; }
-    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return defaultProfile; }
-    void enableProfile(const std::shared_ptr<InputProfile>& profile, const QString& source) override
+    bool enableDefaultConnectedProfile(const QString& source) override
     {
-        if (profile == defaultProfile)
-            enabledSources.append(source);
+        enabledSources.append(source);
+        return true;
     }
 };
 
@@ -36,8 +34,8 @@ bool listsInput(const QList<std::shared_ptr<DeviceInputDescription>>& inputs, co
 TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
-    auto profiles = std::make_shared<DefaultProfileService>();
-    InputProfilesService::registerService(profiles);
+    auto profiles = std::make_shared<DefaultProfileSelection>();
+    RegisteredAccessor<InputProfileSelection>::set([profiles] { return profiles.get(); });
     QList<std::shared_ptr<DeviceInputDescription>> announced;
     NotificationCenter::defaultCenter().addObserver(
         nullptr, DeviceInputsService::NewExternalInputNotification, [&](const Notification& note) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "RecorderTestDoubles.h"
-#include "engine/MeasuringStartup.h"
+#include "app/MeasuringStartup.h"
 #include "engine/capture/AUFilePlayer.h"
 #include "engine/capture/SAudioController.h"
 #include "engine/recorder/snmRecorder.h"

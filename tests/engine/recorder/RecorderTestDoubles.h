@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "dosimeter/NotificationService.h"
 #include "engine/recorder/MeasurementAnalytics.h"
 #include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/services/NoiseAlertFeed.h"
+#include "engine/services/SoundExposureExport.h"
 #include "engine/spectrum/DataProvideDelegate.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
-#include "hearing/snmHealthKitExporter.h"
 
 // Test doubles for the measurement controller's neighbours: each records what it was given.
 
@@ -45,13 +45,13 @@ public:
     std::vector<std::pair<int, float>> doseUpdates;
 };
 
-class RecordingNoiseAlert : public NotificationService {
+class RecordingNoiseAlert : public NoiseAlertFeed {
 public:
     void storeDBValue(int level, float intervalSeconds) override { values.emplace_back(level, intervalSeconds); }
     std::vector<std::pair<int, float>> values;
 };
 
-class RecordingHealthExporter : public snmHealthKitExporter {
+class RecordingHealthExporter : public SoundExposureExport {
 public:
     void exportdBAValue(int level, const QDateTime&) override { levels.push_back(level); }
     std::vector<int> levels;

@@ -19,6 +19,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "records/FileRecorderManager.h"
 
 namespace {
@@ -28,7 +29,9 @@ protected:
     void SetUp() override
     {
         SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
-        snmHealthKitExporter::registerExporter(exporter);
+        RegisteredAccessor<SoundExposureExport>::set([this] { return exporter.get(); });
+        // The real record files, so starts and readings leave files on disk to check.
+        RegisteredAccessor<RecordFiles>::set([] { return &FileRecorderManager::sharedRecoder(); });
         MeasurementAnalytics::registerAnalytics(analytics);
     }
 
