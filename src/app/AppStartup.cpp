@@ -14,6 +14,9 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
@@ -32,6 +35,11 @@ void registerShellServices()
     PopupNotificationViewController::registerScene();
     snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
+    // Without an audio server the app keeps running and says so.
+    NotificationCenter::defaultCenter().addObserver(
+        nullptr, AudioSession::InputUnavailableNotification,
+        [](const Notification&) { InformationMessage::show(Localization::localizedString(QStringLiteral("audio.noInputAvailable"))); },
+        NotificationCenter::Delivery::MainQueue);
     // Made here, on the main thread, before any other thread can log into it.
     IssueReportService::shared();
 }

@@ -74,6 +74,7 @@ bool AudioSession::setActive(bool active)
     if (pulse_.isConnected() || connectToServer(kActivationTimeoutMs, announce))
         return true;
     qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
+    NotificationCenter::defaultCenter().post(InputUnavailableNotification);
     return false;
 }
 
@@ -134,6 +135,7 @@ void AudioSession::monitorConnection()
     if (pulse_.connectionLost() && !reportedLoss_) {
         qCWarning(lcAudio) << "The audio server went away; waiting for it to answer again";
         reportedLoss_ = true;
+        NotificationCenter::defaultCenter().post(InputUnavailableNotification);
     }
     if (active_)
         connectToServer(kMonitorIntervalMs, true);

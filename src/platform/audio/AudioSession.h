@@ -52,6 +52,9 @@ public:
         RouteConfigurationChange = 8,
     };
 
+    /// Posted (no user info) when activation finds no server, and when a server goes away.
+    static inline const QString InputUnavailableNotification = QStringLiteral("AudioSessionInputUnavailableNotification");
+
     /// Posted (no user info) after the server answers again and streams must be made anew.
     static inline const QString MediaServicesWereResetNotification = QStringLiteral("AudioSessionMediaServicesWereResetNotification");
 

@@ -11,6 +11,7 @@
 #include "engine/recorder/MeasurementAnalytics.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -62,6 +63,23 @@ TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOv
     EXPECT_EQ(profiles->sources, QStringList{"on_route_disconnect"});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }, 5000))
         << "the message goes away by itself";
+}
+
+TEST_F(ShellWiring, AMissingAudioServerIsAnnouncedInTheProgressOverlay)
+{
+    Window window;
+    window.resize(390, 844);
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+
+    NotificationCenter::defaultCenter().post(AudioSession::InputUnavailableNotification);
+
+    const QString message = Localization::localizedString(QStringLiteral("audio.noInputAvailable"));
+    ASSERT_NE(message, QStringLiteral("audio.noInputAvailable")) << "the text is localised";
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+        return overlay && overlay->labelText() == message;
+    }));
 }
 
 TEST_F(ShellWiring, NotificationCardSceneIsRegistered)

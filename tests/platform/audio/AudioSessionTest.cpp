@@ -84,11 +84,13 @@ TEST(AudioSession, ActivatingWithoutAServerSaysNoInputIsAvailable)
 {
     ServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
     LogCapture log;
+    PostCounter unavailable(AudioSession::InputUnavailableNotification);
     AudioSession& session = AudioSession::sharedInstance();
     EXPECT_FALSE(session.setActive(true));
     EXPECT_TRUE(session.isActive());
     EXPECT_FALSE(session.isServerAvailable());
     EXPECT_TRUE(log.contains(QStringLiteral("no input is available")));
+    EXPECT_EQ(unavailable.count, 1);
 }
 
 TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
