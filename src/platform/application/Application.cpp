@@ -3,26 +3,11 @@
 #include <QEvent>
 #include <QTimer>
 
-#include <memory>
-
-#include "platform/foundation/SharedInstances.h"
-
-namespace {
-std::unique_ptr<Application>& sharedSlot()
-{
-    static std::unique_ptr<Application> application;
-    return application;
-}
-}  // namespace
+#include "platform/registry/SharedInstance.h"
 
 Application& Application::shared()
 {
-    auto& slot = sharedSlot();
-    if (!slot) {
-        slot.reset(new Application());
-        SharedInstances::registerReset([] { sharedSlot().reset(); });
-    }
-    return *slot;
+    return SharedInstance<Application>::get([] { return new Application; });
 }
 
 ApplicationState Application::stateForWindow(bool visible, bool minimized, bool focused)

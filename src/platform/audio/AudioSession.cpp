@@ -5,31 +5,17 @@
 #include "platform/audio/AudioLog.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/SharedInstance.h"
 
 namespace {
-AudioSession*& sharedSession()
-{
-    static AudioSession* session = nullptr;
-    return session;
-}
-
 const QString kGranted = QStringLiteral("granted");
 const QString kDenied = QStringLiteral("denied");
 }  // namespace
 
 AudioSession& AudioSession::sharedInstance()
 {
-    AudioSession*& session = sharedSession();
-    if (!session) {
-        session = new AudioSession;
-        SharedInstances::registerReset([] {
-            delete sharedSession();
-            sharedSession() = nullptr;
-        });
-    }
-    return *session;
+    return SharedInstance<AudioSession>::get([] { return new AudioSession; });
 }
 
 AudioSession::AudioSession()

@@ -8,6 +8,9 @@
 
 #include "platform/audio/PulseMainLoop.h"
 
+template <class T>
+class SharedInstance;
+
 // The application's audio session: the stand-in for the phone's audio session, over the
 // PulseAudio server.
 //
@@ -118,6 +121,7 @@ public:
     static constexpr int kMonitorIntervalMs = 250;
 
 private:
+    friend class SharedInstance<AudioSession>;
     AudioSession();
     ~AudioSession() override;
     void monitorConnection();

@@ -8,25 +8,20 @@
 #include "platform/cloud/CloudFiles.h"
 #include "platform/cloud/HttpExchange.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/SharedInstance.h"
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcRemoteConfig, "sonarium.cloud.remoteconfig")
 
 constexpr int kDefaultThrottleSeconds = 60;
-std::unique_ptr<RemoteConfig> sharedConfig;
 
 }  // namespace
 
 RemoteConfig& RemoteConfig::remoteConfig()
 {
-    if (!sharedConfig) {
-        sharedConfig = std::make_unique<RemoteConfig>();
-        SharedInstances::registerReset([] { sharedConfig.reset(); });
-    }
-    return *sharedConfig;
+    return SharedInstance<RemoteConfig>::get([] { return new RemoteConfig; });
 }
 
 RemoteConfig::RemoteConfig()

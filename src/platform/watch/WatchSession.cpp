@@ -8,27 +8,14 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/MainQueue.h"
-#include "platform/foundation/SharedInstances.h"
+#include "platform/registry/SharedInstance.h"
 #include "platform/watch/WatchSessionServer.h"
 
 Q_LOGGING_CATEGORY(lcWatchSession, "sonarium.watch")
 
-namespace {
-std::unique_ptr<WatchSession>& defaultSessionSlot()
-{
-    static std::unique_ptr<WatchSession> session;
-    return session;
-}
-}  // namespace
-
 WatchSession& WatchSession::defaultSession()
 {
-    auto& slot = defaultSessionSlot();
-    if (!slot) {
-        slot = std::make_unique<WatchSession>(defaultServerPath());
-        SharedInstances::registerReset([] { defaultSessionSlot().reset(); });
-    }
-    return *slot;
+    return SharedInstance<WatchSession>::get([] { return new WatchSession(defaultServerPath()); });
 }
 
 QString WatchSession::defaultServerPath()
