@@ -65,8 +65,6 @@ bool WatchSession::activateSession()
     activated_ = listening;
     if (listening)
         qCInfo(lcWatchSession) << "Watch session listening at" << serverPath_;
-    if (delegate_)
-        delegate_->sessionActivationDidComplete(activated_);
     return activated_;
 }
 

@@ -20,8 +20,6 @@ public:
 
     /// One well-formed message. Main thread.
     virtual void sessionDidReceiveMessage(const QVariantMap& message, const ReplyHandler& replyHandler) = 0;
-    /// The session is listening (true) or could not start (false). Main thread.
-    virtual void sessionActivationDidComplete(bool /*activated*/) {}
 };
 
 /// The message session with the companion watch app: a local socket in the user's runtime
