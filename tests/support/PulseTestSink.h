@@ -57,7 +57,6 @@ public:
 
     /// True when the sink exists (the server answered and loaded it).
     bool isReady() const { return moduleIndex_ >= 0; }
-    QString sinkName() const { return sinkName_; }
     /// The source that records what the sink plays: give it to capture as its input.
     QString monitorSourceName() const { return sinkName_ + QStringLiteral(".monitor"); }
 
