@@ -62,12 +62,6 @@ void IssueReportService::start()
                           << "- reports stay in" << logFilePath();
 }
 
-bool IssueReportService::isStarted() const
-{
-    QMutexLocker lock(&mutex_);
-    return started_;
-}
-
 void IssueReportService::logUserEvent(const QString& name)
 {
     log(QStringLiteral("user event: ") + name);

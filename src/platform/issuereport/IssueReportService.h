@@ -20,7 +20,6 @@ public:
     /// kStartTokenKey and is logged only in shortened form; without one the service still
     /// keeps its local log.
     void start();
-    bool isStarted() const;
 
     void logUserEvent(const QString& name);
     void setUserAttribute(const QString& value, const QString& key);
