@@ -62,7 +62,6 @@ void Button::setTintColor(const PaletteColor& color)
 
 void Button::setBackgroundColor(const PaletteColor& color)
 {
-    background_ = color;
     RefreshColorScheme::setBackgroundColor(this, color);
 }
 
@@ -103,7 +102,7 @@ void Button::layoutTitle()
 
 void Button::paintBackground(QPainter& painter)
 {
-    const QColor fill = background_.resolved();
+    const QColor fill = backgroundColor().resolved();
     if (fill.isValid())
         painter.fillRect(rect(), fill);
 }

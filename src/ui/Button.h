@@ -34,7 +34,7 @@ public:
     PaletteColor tintColor() const { return tintColor_; }
     void setTintColor(const PaletteColor& color);
 
-    PaletteColor backgroundColor() const { return background_; }
+    PaletteColor backgroundColor() const { return RefreshColorScheme::backgroundColor(this); }
     void setBackgroundColor(const PaletteColor& color);
 
     bool isSelected() const { return selected_; }
@@ -60,7 +60,6 @@ private:
     Label* titleLabel_;
     PaletteColor titleColor_;
     PaletteColor tintColor_;
-    PaletteColor background_;
     QPixmap image_;
     bool selected_ = false;
     QMarginsF titleInsets_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/views/LivePointers.h"
 #include "platform/views/Window.h"
 
 namespace {
@@ -115,11 +116,7 @@ void AlertController::addTextFieldWithConfigurationHandler(const std::function<v
 
 QList<QLineEdit*> AlertController::textFields() const
 {
-    QList<QLineEdit*> fields;
-    for (const auto& field : textFields_)
-        if (field)
-            fields.append(field);
-    return fields;
+    return livePointers(textFields_);
 }
 
 QAbstractButton* AlertController::buttonForAction(int index) const

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "platform/views/LivePointers.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
@@ -21,11 +22,7 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
 
 QList<ViewController*> NavigationController::viewControllers() const
 {
-    QList<ViewController*> controllers;
-    for (const auto& controller : stack_)
-        if (controller)
-            controllers.append(controller);
-    return controllers;
+    return livePointers(stack_);
 }
 
 ViewController* NavigationController::topViewController() const

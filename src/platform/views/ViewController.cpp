@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLoggingCategory>
 
+#include "platform/views/LivePointers.h"
 #include "platform/views/ModalPresentation.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
@@ -89,11 +90,7 @@ bool ViewController::eventFilter(QObject* watched, QEvent* event)
 
 QList<ViewController*> ViewController::childViewControllers() const
 {
-    QList<ViewController*> children;
-    for (const auto& child : children_)
-        if (child)
-            children.append(child);
-    return children;
+    return livePointers(children_);
 }
 
 void ViewController::addChildViewController(ViewController* child)

@@ -56,10 +56,6 @@ QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to)
     return QRect(convertPoint(rect.topLeft(), from, to), rect.size());
 }
 
-}  // namespace ViewTools
-
-namespace ViewTools {
-
 void addSubview(QWidget* parent, QWidget* child)
 {
     if (child->parentWidget() != parent)

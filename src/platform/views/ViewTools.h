@@ -18,10 +18,6 @@ void setAlpha(QWidget* view, double alpha);
 QRect convertRect(const QRect& rect, const QWidget* from, const QWidget* to);
 QPoint convertPoint(const QPoint& point, const QWidget* from, const QWidget* to);
 
-}  // namespace ViewTools
-
-namespace ViewTools {
-
 /// Puts `child` into `parent` (above its siblings) and shows it, as adding a subview does.
 void addSubview(QWidget* parent, QWidget* child);
 

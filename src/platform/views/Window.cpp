@@ -82,18 +82,12 @@ void Window::setRootViewController(ViewController* controller)
 
 void Window::setSafeAreaInsets(const QMargins& insets)
 {
-    if (safeAreaInsets_ == insets)
-        return;
     safeAreaInsets_ = insets;
-    emit safeAreaInsetsChanged();
 }
 
 void Window::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
 {
-    if (interfaceStyle_ == style)
-        return;
     interfaceStyle_ = style;
-    emit userInterfaceStyleChanged();
 }
 
 ViewController* Window::frontViewController() const
@@ -107,11 +101,7 @@ ViewController* Window::frontViewController() const
 void Window::setNeedsStatusBarAppearanceUpdate()
 {
     ViewController* front = frontViewController();
-    const int style = front ? front->preferredStatusBarStyle() : 0;
-    if (style == statusBarStyle_)
-        return;
-    statusBarStyle_ = style;
-    emit statusBarStyleChanged(style);
+    statusBarStyle_ = front ? front->preferredStatusBarStyle() : 0;
 }
 
 void Window::addPresentationContainer(QWidget* container)

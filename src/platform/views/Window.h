@@ -23,7 +23,6 @@ public:
 
     /// The window made key last (and still alive), or none.
     static Window* keyWindow();
-    void makeKeyWindow();
     /// Makes this the key window, shows it, and lets the root screen appear.
     void makeKeyAndVisible();
 
@@ -46,22 +45,18 @@ public:
     /// True unless the window asks for the light look.
     bool isDarkInterface() const { return interfaceStyle_ != UserInterfaceStyle::Light; }
 
-    /// The screen in front, where presentations stack (the top-most presented one or the root).
-    ViewController* frontViewController() const;
-
     /// Registers a presentation container so it follows the window's size.
     void addPresentationContainer(QWidget* container);
-
-signals:
-    void safeAreaInsetsChanged();
-    void statusBarStyleChanged(int style);
-    void userInterfaceStyleChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    void makeKeyWindow();
+    /// The screen in front, where presentations stack (the top-most presented one or the root).
+    ViewController* frontViewController() const;
+
     QPointer<ViewController> root_;
     QList<QPointer<QWidget>> containers_;
     QMargins safeAreaInsets_;

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "support/ScreenTestSupport.h"
+#include "platform/views/AlertController.h"
 
 using namespace ScreenTestSupport;
-#include "platform/views/AlertController.h"
 
 namespace {
 

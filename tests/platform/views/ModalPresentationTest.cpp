@@ -7,8 +7,6 @@
 
 #include "RecordingController.h"
 #include "support/ScreenTestSupport.h"
-
-using namespace ScreenTestSupport;
 #include "platform/views/ModalPresentationController.h"
 #include "platform/views/PercentDrivenInteractiveTransition.h"
 #include "platform/views/TransitionContext.h"
@@ -16,6 +14,8 @@ using namespace ScreenTestSupport;
 #include "platform/views/Transitioning.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
+
+using namespace ScreenTestSupport;
 
 namespace {
 

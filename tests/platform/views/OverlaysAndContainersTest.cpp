@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "RecordingController.h"
-#include "support/ScreenTestSupport.h"
-
-using namespace ScreenTestSupport;
 #include "platform/views/ContentSizeCategory.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/SplitViewController.h"
 #include "platform/views/TabBarController.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
 
 namespace {
 

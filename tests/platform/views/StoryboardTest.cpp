@@ -2,14 +2,14 @@
 // interface-file registry.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "RecordingController.h"
+#include "platform/views/Nib.h"
+#include "platform/views/Storyboard.h"
 #include "support/ScreenTestSupport.h"
 
 using namespace ScreenTestSupport;
-#include "platform/views/Nib.h"
-#include "platform/views/Storyboard.h"
-
-#include <QLabel>
 
 namespace {
 
