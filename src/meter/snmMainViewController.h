@@ -149,7 +149,6 @@ private:
     void updateCaption(int level);
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
-    void setBorder(QWidget* box, int cornerRadius);
     void applyLayoutConstants();
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;
