@@ -52,6 +52,16 @@ bool runAtStartup()
     return UserDefaults::standard().stringForKey(kRunAtStartupKey) == QLatin1String("YES");
 }
 
+void stopMeasuringTimer()
+{
+    MainScreenState& state = MainScreenState::shared();
+    if (state.measuringTimer) {
+        state.measuringTimer->stop();
+        state.measuringTimer->deleteLater();
+        state.measuringTimer = nullptr;
+    }
+}
+
 }  // namespace
 
 snmMainViewController::snmMainViewController(QObject* parent) : ViewController(parent) {}
@@ -225,13 +235,8 @@ void snmMainViewController::viewDidAppear(bool animated)
 void snmMainViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    MainScreenState& state = MainScreenState::shared();
-    if (state.measuringTimer) {
-        state.measuringTimer->stop();
-        state.measuringTimer->deleteLater();
-        state.measuringTimer = nullptr;
-    }
-    state.mainScreenVisible = false;
+    stopMeasuringTimer();
+    MainScreenState::shared().mainScreenVisible = false;
 }
 
 int snmMainViewController::preferredStatusBarStyle() const
@@ -285,12 +290,7 @@ void snmMainViewController::startUpdateUIWithReadings()
 
 void snmMainViewController::stopUpdateUIWithReadings()
 {
-    MainScreenState& state = MainScreenState::shared();
-    if (state.measuringTimer) {
-        state.measuringTimer->stop();
-        state.measuringTimer->deleteLater();
-        state.measuringTimer = nullptr;
-    }
+    stopMeasuringTimer();
     stopLowLevelTimer();
 }
 
