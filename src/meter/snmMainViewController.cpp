@@ -11,6 +11,7 @@
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
 #include "app/snmMainViewControllerDeepLinkRouter.h"
+#include "app/StoredSettingDefaults.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "content/NewFeatureBadgeView.h"
 #include "content/NewFeatureManager.h"
@@ -42,15 +43,8 @@
 Q_LOGGING_CATEGORY(lcMainScreen, "sonarium.main")
 
 namespace {
-const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
-const QString kRunAtStartupKey = QStringLiteral("runAtStartup");
+const QString kResponseTimeKey = QString::fromLatin1(SettingKey::responseTimeInMilliseconds);
 const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
-const QString kWeightingKey = QStringLiteral("weighting");
-
-bool runAtStartup()
-{
-    return UserDefaults::standard().stringForKey(kRunAtStartupKey) == QLatin1String("YES");
-}
 
 void stopMeasuringTimer()
 {
@@ -251,6 +245,11 @@ int snmMainViewController::supportedInterfaceOrientations() const
 }
 
 // ---- Measuring ---------------------------------------------------------------------------------
+
+bool snmMainViewController::runAtStartup()
+{
+    return UserDefaults::standard().stringForKey(QString::fromLatin1(SettingKey::runAtStartup)) == QLatin1String("YES");
+}
 
 double snmMainViewController::responseTimeInterval()
 {

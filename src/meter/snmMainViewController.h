@@ -143,6 +143,8 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    /// The stored "runAtStartup" is "YES": measuring starts as the screen appears.
+    static bool runAtStartup();
     void observeNotifications();
     void layoutDidChange();
     void updateRecordButtons();
