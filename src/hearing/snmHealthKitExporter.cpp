@@ -7,8 +7,3 @@ snmHealthKitExporter& snmHealthKitExporter::sharedInstance()
 {
     return ServiceSlot<snmHealthKitExporter>::getOr<StandInHealthKitExporter>();
 }
-
-void snmHealthKitExporter::registerExporter(std::shared_ptr<snmHealthKitExporter> exporter)
-{
-    ServiceSlot<snmHealthKitExporter>::set(std::move(exporter));
-}

@@ -1,16 +1,13 @@
 #pragma once
-#include <memory>
-
 #include "engine/services/SoundExposureExport.h"
 
 /// Writer of environmental sound exposure samples (whole dBA SPL) to the health store. The
 /// hearing-test subsystem builds the real exporter over the local health store (windowed
-/// averaging, failed saves switching "SAVE_TO_HEALTH_APP_KEY" off); until then start-up
-/// registers the stand-in of StandInHealthKitExporter.h.
+/// averaging, failed saves switching "SAVE_TO_HEALTH_APP_KEY" off) and registers it; until then
+/// the stand-in of StandInHealthKitExporter.h serves.
 /// Main thread only.
 class snmHealthKitExporter : public SoundExposureExport {
 public:
-    /// The registered exporter; the stand-in when start-up registered none.
+    /// The exporter in service: the stand-in until the hearing-test subsystem registers its own.
     static snmHealthKitExporter& sharedInstance();
-    static void registerExporter(std::shared_ptr<snmHealthKitExporter> exporter);
 };

@@ -11,6 +11,7 @@
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
 #include "app/snmMainViewControllerDeepLinkRouter.h"
+#include "app/StoredSettingDefaults.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "content/NewFeatureBadgeView.h"
 #include "content/NewFeatureManager.h"
@@ -42,14 +43,17 @@
 Q_LOGGING_CATEGORY(lcMainScreen, "sonarium.main")
 
 namespace {
-const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
-const QString kRunAtStartupKey = QStringLiteral("runAtStartup");
+const QString kResponseTimeKey = QString::fromLatin1(SettingKey::responseTimeInMilliseconds);
 const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
-const QString kWeightingKey = QStringLiteral("weighting");
 
-bool runAtStartup()
+void stopMeasuringTimer()
 {
-    return UserDefaults::standard().stringForKey(kRunAtStartupKey) == QLatin1String("YES");
+    MainScreenState& state = MainScreenState::shared();
+    if (state.measuringTimer) {
+        state.measuringTimer->stop();
+        state.measuringTimer->deleteLater();
+        state.measuringTimer = nullptr;
+    }
 }
 
 }  // namespace
@@ -225,13 +229,8 @@ void snmMainViewController::viewDidAppear(bool animated)
 void snmMainViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    MainScreenState& state = MainScreenState::shared();
-    if (state.measuringTimer) {
-        state.measuringTimer->stop();
-        state.measuringTimer->deleteLater();
-        state.measuringTimer = nullptr;
-    }
-    state.mainScreenVisible = false;
+    stopMeasuringTimer();
+    MainScreenState::shared().mainScreenVisible = false;
 }
 
 int snmMainViewController::preferredStatusBarStyle() const
@@ -246,6 +245,11 @@ int snmMainViewController::supportedInterfaceOrientations() const
 }
 
 // ---- Measuring ---------------------------------------------------------------------------------
+
+bool snmMainViewController::runAtStartup()
+{
+    return UserDefaults::standard().stringForKey(QString::fromLatin1(SettingKey::runAtStartup)) == QLatin1String("YES");
+}
 
 double snmMainViewController::responseTimeInterval()
 {
@@ -285,12 +289,7 @@ void snmMainViewController::startUpdateUIWithReadings()
 
 void snmMainViewController::stopUpdateUIWithReadings()
 {
-    MainScreenState& state = MainScreenState::shared();
-    if (state.measuringTimer) {
-        state.measuringTimer->stop();
-        state.measuringTimer->deleteLater();
-        state.measuringTimer = nullptr;
-    }
+    stopMeasuringTimer();
     stopLowLevelTimer();
 }
 

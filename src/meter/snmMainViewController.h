@@ -143,13 +143,14 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    /// The stored "runAtStartup" is "YES": measuring starts as the screen appears.
+    static bool runAtStartup();
     void observeNotifications();
     void layoutDidChange();
     void updateRecordButtons();
     void updateCaption(int level);
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
-    void setBorder(QWidget* box, int cornerRadius);
     void applyLayoutConstants();
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;

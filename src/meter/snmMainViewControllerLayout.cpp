@@ -13,7 +13,6 @@
 #include "meter/MeterImages.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
-#include "platform/foundation/UserDefaults.h"
 #include "spectrum/SpectrumBasePopupDataManager.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -88,7 +87,7 @@ void snmMainViewController::setupUI()
     btnProfiles()->setTintColor(ColorPalette::detailsText());
     btnNoiseReport()->setTintColor(ColorPalette::detailsText());
 
-    setPlayButtonSelected(UserDefaults::standard().stringForKey(QStringLiteral("runAtStartup")) == QLatin1String("YES"));
+    setPlayButtonSelected(runAtStartup());
     connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);
     auto* longPress = new LongPressGestureRecognizer(btnPlay());
     connect(longPress, &GestureRecognizer::action, this, [this](GestureRecognizer* recognizer) {

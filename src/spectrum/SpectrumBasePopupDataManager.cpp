@@ -28,8 +28,8 @@ void SpectrumBasePopupDataManager::setupCell(TableViewCell* tableCell, const Ind
     const int row = indexPath.row;
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
     const QVariant stored = UserDefaults::standard().objectForKey(valueKey());
-    const bool selected = stored.typeId() == QMetaType::QString && itemAtIndex(row).toString() == stored.toString() &&
-                          itemAtIndex(row).isValid();
+    const QVariant item = itemAtIndex(row);
+    const bool selected = item.isValid() && stored.typeId() == QMetaType::QString && item.toString() == stored.toString();
     setWeightingString(cell->lblTitle(), titleAtIndex(row), selected);
     NewFeatureBadgeView::inCell(cell)->hide();
 }
