@@ -91,9 +91,7 @@ void SAudioController::setupMicIOUnit()
     captureStream_.reset();
     const uint32_t frameSize = uint32_t(mathParams_.frameSize);
     const uint32_t sliceFrames = std::min(frameSize, AudioSession::sharedInstance().preferredSliceFrames());
-    bufferManager_ = std::make_unique<BufferManager>(frameSize);
-    dcRejectionFilter_ = std::make_unique<DCRejectionFilter>();
-    loggedFilterResets_ = 0;
+    createBufferManagerAndFilter();
     filteredSlice_.assign(sliceFrames, 0.0f);
     captureStream_ = std::make_unique<CaptureStream>(QStringLiteral("Sonarium capture"),
                                                      CaptureStream::Format{1, sliceFrames, sliceFrames},
@@ -102,9 +100,7 @@ void SAudioController::setupMicIOUnit()
 
 void SAudioController::setupFileIOUnit()
 {
-    bufferManager_ = std::make_unique<BufferManager>(uint32_t(mathParams_.frameSize));
-    dcRejectionFilter_ = std::make_unique<DCRejectionFilter>();
-    loggedFilterResets_ = 0;
+    createBufferManagerAndFilter();
     auFilePlayer_ = AUFilePlayer::initWithContentsOfURL(fileUrl_, bufferManager_.get());
 }
 
@@ -115,6 +111,13 @@ void SAudioController::reinitIOUnit()
     stopIOUnit();
     destroyBufferManagerAndFilter();
     setupIOUnit();
+}
+
+void SAudioController::createBufferManagerAndFilter()
+{
+    bufferManager_ = std::make_unique<BufferManager>(uint32_t(mathParams_.frameSize));
+    dcRejectionFilter_ = std::make_unique<DCRejectionFilter>();
+    loggedFilterResets_ = 0;
 }
 
 void SAudioController::destroyBufferManagerAndFilter()

@@ -120,6 +120,7 @@ public:
 
 private:
     void renderSlice(const AudioSlice& slice);  // PulseAudio thread
+    void createBufferManagerAndFilter();  // a window of the frame size and a fresh filter
     void destroyBufferManagerAndFilter();
     void logAudioThreadEvents();
     template <typename Change>

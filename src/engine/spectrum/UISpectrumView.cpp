@@ -47,9 +47,7 @@ void UISpectrumView::invalidate()
     BufferManager* manager = audioController_->getBufferManagerInstance();
     if (!analysis_.processTick(manager, mathParams_.window))
         return;
-    MaximusDelegate* delegate = liveDelegate();
-    if (delegate && analysis_.fullOctaveOutput().size() == SpectrumAnalysis::kFullOctaveBands)
-        delegate->setFullOctaveOutput(analysis_.fullOctaveOutput());
+    sendFullOctaveOutput(analysis_.fullOctaveOutput());
     geometry_.rebuildVertexLists(needSpline_ && graphType_ == 0);
     if (needDrawPlot_)
         drawView();
@@ -94,7 +92,11 @@ QList<float> UISpectrumView::processData(const QList<float>& bins) const
 
 void UISpectrumView::processAndSendFullOctaveOutput(const QList<float>& bins)
 {
-    const QList<float> levels = SpectrumAnalysis::fullOctaveLevels(bins);
+    sendFullOctaveOutput(SpectrumAnalysis::fullOctaveLevels(bins));
+}
+
+void UISpectrumView::sendFullOctaveOutput(const QList<float>& levels)
+{
     MaximusDelegate* delegate = liveDelegate();
     if (delegate && levels.size() == SpectrumAnalysis::kFullOctaveBands)
         delegate->setFullOctaveOutput(levels);

@@ -230,6 +230,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void sendFullOctaveOutput(const QList<float>& levels);  // the ten levels, when there are ten
     void sendResultsToDelegate();
     MaximusDelegate* liveDelegate() const;
     void updateBackingSize();
