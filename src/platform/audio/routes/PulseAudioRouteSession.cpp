@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcRoutes, "sonarium.audio.routes")
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 2000;
+constexpr int kServerConnectTimeoutMs = 2000;
 constexpr int kFirstListTimeoutMs = 2000;
 constexpr int kRequestTimeoutMs = 3000;
 constexpr int kWatchIntervalMs = 1000;
@@ -176,7 +176,7 @@ PulseAudioRouteSession::Snapshot PulseAudioRouteSession::snapshot() const
 
 void PulseAudioRouteSession::connectAndTrack()
 {
-    if (!pulse_.connect(kConnectTimeoutMs)) {
+    if (!pulse_.connect(kServerConnectTimeoutMs)) {
         if (!serverUnreachable_)
             qCWarning(lcRoutes).nospace() << "No audio server answers (" << pulse_.lastError()
                                           << "); no audio input is available until one does";
