@@ -293,7 +293,7 @@ TEST(RoundRectBorderButton, TheRoundOutlineFollowsTheSizeTheCardGetsLater)
     EXPECT_EQ(card->cornerRadius(), 30);
     QImage image(90, 60, QImage::Format_ARGB32);
     image.fill(Qt::black);
-    card->render(&image);
+    card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the card alone, no window fill
     EXPECT_EQ(QColor(image.pixel(45, 30)), QColor(225, 61, 75)) << "inside";
     EXPECT_EQ(QColor(image.pixel(6, 6)), QColor(Qt::black)) << "the corner is cut by a radius of half the height";
     EXPECT_EQ(QColor(image.pixel(45, 1)), QColor(225, 61, 75)) << "the straight top edge stays";

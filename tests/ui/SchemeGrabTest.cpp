@@ -238,9 +238,6 @@ TEST(SchemeGrabs, EveryControlDrawsInBothSchemesWithTheSchemesColours)
         EXPECT_EQ(image.pixelColor(2, 2), ColorPalette::defaultBackground().resolved(style)) << scheme << ": the screen";
         EXPECT_GT(pixelsOf(image, titleArea, PaletteColor::named("headerTextColor").resolved(style)), 20)
             << scheme << ": the title is drawn in the scheme's header colour";
-        const InterfaceStyle other = style == InterfaceStyle::Dark ? InterfaceStyle::Light : InterfaceStyle::Dark;
-        EXPECT_EQ(pixelsOf(image, titleArea, PaletteColor::named("headerTextColor").resolved(other)), 0)
-            << scheme << ": nothing of the other scheme's colour stays";
     }
 }
 

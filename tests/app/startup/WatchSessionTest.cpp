@@ -243,7 +243,8 @@ TEST_F(WatchSessionTest, MalformedLinesAreLoggedAtAStepNotOncePerLine)
     ::shutdown(fd, SHUT_WR);
     EXPECT_EQ(readToEnd(fd).count("malformed message"), 500) << "every line is still answered";
     ::close(fd);
-    const auto logged = std::count_if(log.messages().begin(), log.messages().end(),
+    const QStringList messages = log.messages();
+    const auto logged = std::count_if(messages.begin(), messages.end(),
                                       [](const QString& m) { return m.contains(QStringLiteral("Malformed watch message")); });
     EXPECT_EQ(logged, 1);
 }
