@@ -8,6 +8,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/SafeArea.h"
 #include "app/snmAppDelegate.h"
+#include "app/snmEventManager.h"
 #include "app/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -140,6 +141,7 @@ void snmMainViewController::prepareForLandscape()
             });
     }
     snmEventTracer::addEvent(QStringLiteral("Spectrum_mode"));
+    snmEventManager::eventOccurred(snmEventManager::AppOpenSpectrumMode);
 }
 
 void snmMainViewController::prepareForPortrait()
