@@ -147,7 +147,7 @@ void snmMainViewController::prepareForLandscape()
 void snmMainViewController::prepareForPortrait()
 {
     QWidget* contView = scene()->contView;
-    if (contView->isVisible()) {
+    if (!contView->isHidden()) {  // shown, also while a pushed screen covers the meter
         QPointer<QWidget> guard(contView);
         ViewPropertyAnimator::animate(
             kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 0); },

@@ -93,7 +93,9 @@ void AnalyserScreenView::layoutSubviews()
     const int lift = int(std::abs(bottomConstraintForiPhoneX.constant()));
 
     // Bottom: the option buttons, pushed below the edge when the spectrum is maximised.
-    const int barTop = h - lift - kBottomBarHeight - int(lcBottomBarWithButtonsIndent.constant());
+    // At -69 the bar (and the strip kept for the home indicator) has left the screen entirely.
+    const double pushedShare = -lcBottomBarWithButtonsIndent.constant() / kBottomBarHeight;
+    const int barTop = h - lift - kBottomBarHeight + int(std::lround(pushedShare * (kBottomBarHeight + lift)));
     bottomBar->setGeometry(left, barTop, w - left, kBottomBarHeight + lift);
     const int buttonWidth = (w - left) / 4;
     int x = 0;
@@ -102,7 +104,8 @@ void AnalyserScreenView::layoutSubviews()
         button->setGeometry(x, 0, width, kBottomBarHeight);
         x += width;
     }
-    const int spectrumBottom = h - lift - kBottomBarHeight - int(lcBottomBarIndent.constant());
+    const double spectrumShare = -lcBottomBarIndent.constant() / kBottomBarHeight;
+    const int spectrumBottom = h - lift - kBottomBarHeight + int(std::lround(spectrumShare * (kBottomBarHeight + lift)));
     vSeparator->setGeometry(left, spectrumBottom - 1, w - left, 1);
 
     // Top row.

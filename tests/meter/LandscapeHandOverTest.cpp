@@ -14,6 +14,7 @@
 #include "spectrum/SpectrumSizePopupDataManagers.h"
 #include "spectrum/ViewControllerSpectrum.h"
 #include "support/MouseDriver.h"
+#include "support/ScreenTestSupport.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
 
@@ -151,6 +152,7 @@ TEST_F(LandscapeHandOver, TheFirstTapOnTheStripShowsTheHintLaterTapsOfferTheGrap
     auto* alert = qobject_cast<AlertController*>(screen->containmentRoot()->presentedViewController());
     EXPECT_EQ(alert->message(), Localization::localizedString(QStringLiteral("rotateToSpectrum")));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("SHOWED_ROTATE_TO_SPECTRUM_HINT_KEY")), "YES");
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     alert->dismissViewControllerAnimated(false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->containmentRoot()->presentedViewController(); }));
 

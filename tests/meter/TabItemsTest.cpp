@@ -6,11 +6,13 @@
 #include "app/PermissionAuthority.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/Utils.h"
+#include "app/snmNavigationTabBarItem.h"
 #include "app/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
 #include "meter/MainScreenFixture.h"
+#include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/SafariViewController.h"
 #include "support/LogCapture.h"
@@ -79,15 +81,22 @@ protected:
         FAIL() << "no item of type " << itemType;
     }
     ViewController* presented() const { return screen->containmentRoot()->presentedViewController(); }
+    /// Dismisses what is presented once its presentation has finished.
+    void dismissPresented()
+    {
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        presented()->dismissViewControllerAnimated(false);
+    }
 };
 
 TEST_F(TabItems, TheDosimeterShowsInItsContainerAndIsOfferedOnlyOnATap)
 {
-    auto* dosimeter = screen->findChild<DosimeterStandIn*>();
-    ASSERT_NE(dosimeter, nullptr) << "the first slot holds the dosimeter: its container is built at load";
+    EXPECT_FALSE(screen->dosimeterContainer()->findChildren<QWidget*>().isEmpty())
+        << "the first slot holds the dosimeter: its container is built at load";
     EXPECT_TRUE(screen->profilesContainer()->findChildren<QWidget*>().isEmpty()) << "no slot holds the profiles";
 
-    EXPECT_EQ(bar()->selectBarItemWithType(1), dosimeter);
+    auto* dosimeter = dynamic_cast<DosimeterStandIn*>(bar()->selectBarItemWithType(1));
+    ASSERT_NE(dosimeter, nullptr) << "the selection answers the dosimeter screen";
     EXPECT_TRUE(screen->dosimeterContainer()->isVisible());
     EXPECT_EQ(dosimeter->ratingOffers, 0) << "a programmatic selection offers nothing";
     tap(1);
@@ -114,7 +123,7 @@ TEST_F(TabItems, SettingsAndCameraOpenTheirScreensWithoutChangingTheSelection)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() != nullptr; }));
     EXPECT_FALSE(qobject_cast<AlertController*>(presented()));
     EXPECT_EQ(presented()->modalPresentationStyle(), ModalPresentationStyle::FullScreen);
-    presented()->dismissViewControllerAnimated(false);
+    dismissPresented();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
 
     Utils::setPermissionAuthority(std::make_shared<GrantingAuthority>(PermissionAuthority::Status::Denied));
@@ -135,11 +144,11 @@ TEST_F(TabItems, TheArticlesItemOpensTheFeedPageAndIsNeverSelected)
 TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
 {
     tap(3);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<HearingFlowStandIn*>(presented()) != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dynamic_cast<HearingFlowStandIn*>(presented()) != nullptr; }));
     EXPECT_EQ(bar()->currentItemType(), 0) << "the previous item stays selected";
-    auto* flow = qobject_cast<HearingFlowStandIn*>(presented());
+    auto* flow = dynamic_cast<HearingFlowStandIn*>(presented());
     ASSERT_EQ(flow->delegate, screen);
-    presented()->dismissViewControllerAnimated(false);
+    dismissPresented();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
 
     // A finished test selects the dashboard; with a result stored the tap shows it.
@@ -153,7 +162,7 @@ TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
 
 TEST_F(TabItems, AnUnregisteredSceneLogsAndOpensNothing)
 {
-    const LogCapture log;
+    const TestSupport::LogCapture log;
     const int before = int(screen->navigationController()->viewControllers().size());
     screen->showRecords();
     EXPECT_TRUE(log.contains(QStringLiteral("\"snmRecordsViewController\" of \"Records\" is not registered")));
@@ -174,7 +183,7 @@ TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
     EXPECT_EQ(card->notificationHandler()->popupTitle, Localization::localizedString(QStringLiteral("HearingTestPopupTitle")));
     EXPECT_EQ(card->notificationHandler()->buttonsAxis, 1);
     card->notificationHandler()->buttonAction();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<HearingFlowStandIn*>(presented()) || presented() == card; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dynamic_cast<HearingFlowStandIn*>(presented()) || presented() == card; }));
 
     UserDefaults::standard().setBool(true, QStringLiteral("secondCheckForHearingTestFeature"));
     const int events = snmEventTracer::numberOfEventsInStack(QStringLiteral("CheckOutOurHearingTestNotification"));

@@ -22,7 +22,7 @@
 #include "support/TestSupport.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
-#include "ui/TableView.h"
+#include "platform/views/TableView.h"
 
 /// The analyser in its side-menu container as the root of a landscape phone window (iPhone 12
 /// turned), with the launch defaults stored. restart() throws everything away but the stored

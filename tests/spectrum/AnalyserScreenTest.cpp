@@ -94,13 +94,13 @@ TEST_P(OptionPick, StoresTheValueDrivesTheSpectrumAndComesBackAfterARestart)
     enterMode(QString::fromLatin1(c.mode));
     ASSERT_TRUE(pick(button(c.button), QString::fromLatin1(c.rowTitle))) << c.rowTitle;
     EXPECT_EQ(UserDefaults::standard().objectForKey(QString::fromLatin1(c.key)).toString(), QString::fromLatin1(c.storedValue));
-    EXPECT_TRUE(button(c.button)->title().endsWith(QString::fromLatin1(c.buttonValue))) << button(c.button)->title();
+    EXPECT_TRUE(button(c.button)->title().endsWith(QString::fromLatin1(c.buttonValue))) << qPrintable(button(c.button)->title());
     const QString picked = containerState();
 
     restart();
     EXPECT_EQ(stored("CURRENT_TYPE"), QString::fromLatin1(c.mode));
     EXPECT_EQ(containerState(), picked) << "the restored mode applies the stored option";
-    EXPECT_TRUE(button(c.button)->title().endsWith(QString::fromLatin1(c.buttonValue))) << button(c.button)->title();
+    EXPECT_TRUE(button(c.button)->title().endsWith(QString::fromLatin1(c.buttonValue))) << qPrintable(button(c.button)->title());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,10 +137,10 @@ TEST_F(AnalyserScreen, AMissingFrameSizeIsTheLaunchDefaultNotZero)
 {
     UserDefaults::standard().removeObject(QStringLiteral("FFT_FFT_SIZE"));
     UserDefaults::standard().removeObject(QStringLiteral("OCTAVE_FFT_SIZE"));
-    const LogCapture log;
+    const TestSupport::LogCapture log;
     analyser->switchToFFTMode();
     EXPECT_EQ(spectrum().mathParams().frameSize, 2048);
-    EXPECT_TRUE(analyser->btnFFT()->title().endsWith("2048")) << analyser->btnFFT()->title();
+    EXPECT_TRUE(analyser->btnFFT()->title().endsWith("2048")) << qPrintable(analyser->btnFFT()->title());
     analyser->switchToOctaveMode();
     EXPECT_EQ(spectrum().mathParams().frameSize, 2048);
     EXPECT_FALSE(log.contains(QStringLiteral("frame size"))) << "no refused size";

@@ -57,7 +57,7 @@ TEST_P(WeightedReadout, FollowsTheWeightingsFormula)
     const ReadoutCase c = GetParam();
     const std::optional<QString> text = AnalyserReadouts::weightedReadout(c.weighting, c.level, c.power);
     if (*c.text == '\0')
-        EXPECT_FALSE(text.has_value()) << *text;
+        EXPECT_FALSE(text.has_value()) << qPrintable(text.value_or(QString()));
     else
         EXPECT_EQ(text.value_or(QStringLiteral("(none)")), QString::fromLatin1(c.text));
 }
