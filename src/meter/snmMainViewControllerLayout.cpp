@@ -1,5 +1,6 @@
 // The main screen's layout, colours per scheme and the live spectrum strip.
 #include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "content/NewFeatureBadgeView.h"
@@ -138,7 +139,7 @@ void snmMainViewController::setupTabBar()
     navigationTabBar()->setDelegate(this);
     navigationTabBar()->setupBar();
 
-    if (device.bottomSafeArea() > 0.1) {
+    if (SafeArea::bottom() > 0.1) {
         s->lcTabBarBottom.setConstant(device.iPad() ? -20 : -40);
         s->lcTabBarBottomHeight.setConstant(20);
         RefreshColorScheme::setBackgroundColor(s->tbBottomView, ColorPalette::bottomBarBackground());
@@ -204,6 +205,7 @@ void snmMainViewController::showSpectrum()
         placeSpectrumSeparators();
     }
     layoutDidChange();
+    reloadSpectrumOverlay();
 }
 
 void snmMainViewController::placeSpectrumSeparators()
