@@ -3,6 +3,7 @@
 #include "content/NewFeatureBadgeView.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "engine/fft/MathParams.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -10,6 +11,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
+#include "spectrum/SpectrumSizePopupDataManagers.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
 #include "ui/Label.h"
@@ -36,6 +38,8 @@ void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant
     // The caption and graph-type lists of the main screen come with their features.
     if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
         setNewWeighting(item);
+    else if (dynamic_cast<SpectrumGraphTypePopupDataManager*>(popup->dataManager().get()))
+        showAnalyserMode(item.toString());
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
@@ -82,16 +86,15 @@ void snmMainViewController::setWeighting(const QString& weighting)
     store.setString(weighting, kWeightingKey);
     store.synchronize();
     updateWeighting();
+    updateSpectrumOverlayWithWeighting(weighting);
 }
 
 void snmMainViewController::updateWeighting()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kWeightingKey);
-    if (stored.typeId() != QMetaType::QString)
-        return;
-    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), stored.toString(), false);
+    const QString weighting = MeasurementSettings::weighting();
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
-        gauge->setupWeighting(stored.toString());
+        gauge->setupWeighting(weighting);
 }
 
 void snmMainViewController::weightingWasChanged(const QVariantMap& userInfo)
