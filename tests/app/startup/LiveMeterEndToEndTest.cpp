@@ -30,7 +30,7 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
     PulseTestSink sink(QStringLiteral("mainscreen"));
     ASSERT_TRUE(sink.isReady());
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.005, 441)));
-    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+    AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
 
     const std::unique_ptr<Window> window(AppStartup::launch());
 

@@ -272,6 +272,73 @@ TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
     qputenv("PULSE_SERVER", previousServer);
 }
 
+/// Counts the changes of the controller's missing-audio state, in order.
+struct MissingAudioEvents {
+    MissingAudioEvents()
+    {
+        token = NotificationCenter::defaultCenter().addObserver(
+            nullptr, SAudioController::AudioMissingChangedNotification,
+            [this](const Notification& note) { states.append(note.userInfo.value(QStringLiteral("missing")).toBool()); });
+    }
+    ~MissingAudioEvents() { NotificationCenter::defaultCenter().removeObserver(token); }
+    QList<bool> states;
+    NotificationCenter::Token token = 0;
+};
+
+TEST_F(CaptureTest, WhenTheSourceGoesAwayAudioIsMissingAndCaptureComesBackWithTheSource)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    MissingAudioEvents events;
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitForAnalysedAudio());
+    EXPECT_FALSE(controller_->isAudioMissing());
+
+    ASSERT_TRUE(sink_.unloadSource());
+    ASSERT_TRUE(waitUntil([&] { return controller_->isAudioMissing(); }, 10000));
+    EXPECT_EQ(events.states, QList<bool>{true});
+
+    ASSERT_TRUE(sink_.reloadSource());
+    ASSERT_TRUE(waitUntil([&] { return !controller_->isAudioMissing(); }, 10000)) << "capture reopened on the source";
+    EXPECT_EQ(events.states, (QList<bool>{true, false}));
+    controller_->getBufferManagerInstance()->ClearFFTInputBuffer();
+    ASSERT_TRUE(waitForAnalysedAudio());
+    EXPECT_NEAR(peakFrequency(readSpectrum()), 1000.0, 22050.0 / 256) << "it hears the tone again";
+}
+
+TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndThroughARestart)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;  // its address is known before it runs
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const QString path = QDir::tempPath() + QStringLiteral("/before-server.caf");
+    {
+        SAudioController controller;
+        MissingAudioEvents events;
+        EXPECT_NE(controller.startIOUnit(), 0);
+        controller.startFileRecord(path);
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 5000)) << "no server: no audio";
+
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000));
+        spin(1000);  // a second of the server's (silent) source into the record
+
+        server.stop();
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000)) << "the server went away";
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "and came back";
+        spin(1000);
+        controller.stopFileRecord();
+        EXPECT_EQ(events.states, (QList<bool>{true, false, true, false}));
+    }
+    qputenv("PULSE_SERVER", previousServer);
+    const DecodedFile audio = decodeFile(path);
+    ASSERT_TRUE(audio.opened);
+    // Both seconds with a server were recorded (less what the stream start-ups take).
+    EXPECT_GT(audio.frames(), 44100u * 3 / 2);
+}
+
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
