@@ -3,6 +3,8 @@
 #include "app/DeviceProfile.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
+#include "app/MicrophoneDeniedAlert.h"
+#include "app/NoAudioBanner.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/RecordPermissionAuthority.h"
 #include "app/RemoteFeatureFlags.h"
@@ -40,6 +42,8 @@ void registerShellServices()
         nullptr, AudioSession::InputUnavailableNotification,
         [](const Notification&) { InformationMessage::show(Localization::localizedString(QStringLiteral("audio.noInputAvailable"))); },
         NotificationCenter::Delivery::MainQueue);
+    MicrophoneDeniedAlert::install();
+    NoAudioBanner::install();
     // Made here, on the main thread, before any other thread can log into it.
     IssueReportService::shared();
 }
