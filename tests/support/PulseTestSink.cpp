@@ -277,6 +277,17 @@ bool PrivatePulseServer::start()
     return QString::fromUtf8(script.readAllStandardOutput()).contains(QStringLiteral("PULSE_SERVER=") + address_);
 }
 
+bool PrivatePulseServer::playSine(int frequencyHz)
+{
+    QProcess pactl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), address_);
+    pactl.setProcessEnvironment(environment);
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine"),
+                                          QStringLiteral("sink=sonarium_null"), QStringLiteral("frequency=%1").arg(frequencyHz)});
+    return pactl.waitForFinished(10000) && pactl.exitCode() == 0;
+}
+
 void PrivatePulseServer::stop()
 {
     QProcess::execute(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/pulse-test-server"), {QStringLiteral("stop"), folder_});

@@ -120,6 +120,9 @@ public:
     void stop();
     /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native"; known before start().
     QString address() const { return address_; }
+    /// Plays a sine of `frequencyHz` into the server's null sink until it stops, so its default
+    /// source (which records the sink) gives out audio: an idle null sink gives out none.
+    bool playSine(int frequencyHz);
 
 private:
     QString folder_;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QTest>
 
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -44,11 +46,12 @@ TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheM
     EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("OK"));
     EXPECT_EQ(alert->actions().at(1).title, Localization::localizedString(QStringLiteral("Settings")));
 
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return alert->buttonForAction(0) && alert->buttonForAction(0)->isVisible(); }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window)) << "the alert has faded in";
+    ASSERT_NE(alert->buttonForAction(0), nullptr);
     QDir().mkpath(QStringLiteral("/tmp/shots-i11"));
     window->grab().save(QStringLiteral("/tmp/shots-i11/microphone-refused-alert.png"));
 
-    alert->buttonForAction(0)->click();
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return !dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController()); }))
         << "OK closes the alert";

@@ -321,12 +321,14 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndTh
         ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 5000)) << "no server: no audio";
 
         ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.playSine(1000));
         ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000));
-        spin(1000);  // a second of the server's (silent) source into the record
+        spin(1000);  // a second of the tone into the record
 
         server.stop();
         ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000)) << "the server went away";
         ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.playSine(1000));
         ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "and came back";
         spin(1000);
         controller.stopFileRecord();

@@ -17,6 +17,7 @@
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/RegisteredAccessor.h"

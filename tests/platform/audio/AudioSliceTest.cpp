@@ -6,16 +6,16 @@
 
 namespace {
 
-struct SliceCase {
+struct ChunkCase {
     uint32_t chunkFrames;
     uint32_t maxSliceFrames;
 };
 
-class ChunkIntoSlices : public testing::TestWithParam<SliceCase> {};
+class ChunkIntoSlices : public testing::TestWithParam<ChunkCase> {};
 
 TEST_P(ChunkIntoSlices, EachSliceCarriesTheTimesOfItsOwnFirstFrame)
 {
-    const SliceCase c = GetParam();
+    const ChunkCase c = GetParam();
     std::vector<float> samples(size_t(c.chunkFrames) * 2);
     constexpr int64_t kDelivery = 5'000'000'000;
     const AudioSlice chunk{samples.data(), c.chunkFrames, 2, 1000, firstFrameHostTimeNs(kDelivery, c.chunkFrames)};
@@ -40,7 +40,7 @@ TEST_P(ChunkIntoSlices, EachSliceCarriesTheTimesOfItsOwnFirstFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, ChunkIntoSlices,
-                         testing::Values(SliceCase{1024, 220}, SliceCase{220, 220}, SliceCase{441, 220},
-                                         SliceCase{100, 512}));
+                         testing::Values(ChunkCase{1024, 220}, ChunkCase{220, 220}, ChunkCase{441, 220},
+                                         ChunkCase{100, 512}));
 
 }  // namespace
