@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "app/DeviceProfile.h"
 #include "engine/capture/SAudioController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,7 +31,7 @@ void show(Window* window)
         banner->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeue-Medium"), 14));
         banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(201, 54, 66, 230); color: white; }"));
     }
-    const int top = int(DeviceProfile::current().topSafeArea());
+    const int top = window->safeAreaInsets().top();
     banner->setGeometry(0, top, window->width(), kHeight);
     banner->show();
     banner->raise();
