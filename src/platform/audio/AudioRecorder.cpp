@@ -59,6 +59,11 @@ bool AudioRecorder::record()
 {
     if (stopped_)
         return false;
+    // A refusal is no passing outage: the record is not asked for until permission is given.
+    if (AudioSession::sharedInstance().recordPermission() != AudioSession::RecordPermission::Granted) {
+        qCWarning(lcAudio) << "Record permission is not granted: the record" << path_ << "does not start";
+        return false;
+    }
     recording_ = true;
     return stream_->start();
 }

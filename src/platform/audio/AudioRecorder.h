@@ -48,8 +48,9 @@ public:
     ~AudioRecorder();  // stop()
 
     /// Starts or resumes recording: from now on the recorder is recording (isRecording()). Answers
-    /// whether its stream opened; false (logged) without record permission or server, and then
-    /// it records once a later record() or reopenIfInterrupted() opens one.
+    /// whether its stream opened; false (logged) without a server, and then it records once a
+    /// later record() or reopenIfInterrupted() opens one. Without record permission it answers
+    /// false and does not record.
     bool record();
     /// While recording: opens a new stream when the current one never opened or was ended by the
     /// server. Answers true when it opened one.
