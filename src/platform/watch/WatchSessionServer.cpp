@@ -34,14 +34,14 @@ bool WatchSessionServer::listen()
     // Listening replaces whatever file is at the path, so first make sure no live server of
     // another instance is there; only a stale socket file may be removed.
     if (anotherServerAnswers()) {
-        qCWarning(lcWatchServer) << "Another watch session already listens at" << serverPath_;
+        qCWarning(lcWatchServer) << "Another instance already listens at" << serverPath_;
         return false;
     }
     QLocalServer::removeServer(serverPath_);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(serverPath_)) {
-        qCWarning(lcWatchServer) << "Watch session cannot listen at" << serverPath_ << ":" << server_->errorString();
+        qCWarning(lcWatchServer) << "Cannot listen at" << serverPath_ << ":" << server_->errorString();
         return false;
     }
     connect(server_, &QLocalServer::newConnection, this, &WatchSessionServer::acceptConnections);
@@ -88,7 +88,7 @@ void WatchSessionServer::readMessages(quint64 connectionId)
         if (const auto message = decodeMessage(line)) {
             onMessage_(*message, connectionId);
         } else {
-            qCWarning(lcWatchServer) << "Malformed watch message ignored";
+            qCWarning(lcWatchServer) << "Malformed message ignored at" << serverPath_;
             connection.socket->write(encodeMessage({{QStringLiteral("error"), QStringLiteral("malformed message")}}));
         }
     }
@@ -98,7 +98,7 @@ void WatchSessionServer::readMessages(quint64 connectionId)
 
 void WatchSessionServer::refuseOversizedMessage(Connection& connection)
 {
-    qCWarning(lcWatchServer) << "Watch message longer than" << maxMessageBytes_ << "bytes: closing the connection";
+    qCWarning(lcWatchServer) << "Message at" << serverPath_ << "longer than" << maxMessageBytes_ << "bytes: closing the connection";
     connection.pending.clear();
     connection.socket->write(encodeMessage({{QStringLiteral("error"), QStringLiteral("message too long")}}));
     connection.socket->disconnectFromServer();

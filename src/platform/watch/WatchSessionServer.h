@@ -12,9 +12,9 @@
 class QLocalServer;
 class QLocalSocket;
 
-/// The socket half of WatchSession: accepts local connections, splits what they send into
-/// lines, decodes each line as one JSON object and writes replies back. Lives on the session's
-/// thread; every member runs there.
+/// The socket half of WatchSession (and of the desktop push channel): accepts local
+/// connections, splits what they send into lines, decodes each line as one JSON object and writes replies back. Lives on its owner's
+/// thread (the watch session's own, the push channel's main thread); every member runs there.
 class WatchSessionServer : public QObject {
     Q_OBJECT
 public:
