@@ -16,6 +16,30 @@
 namespace {
 const QString kCheckMark = QString(QChar(0xF121));
 constexpr int kNoteMargin = 14;
+
+/// The explanatory row above a choice list: its text wraps inside the cell's width.
+class SettingsChoiceNoteCell : public TableViewCell {
+public:
+    explicit SettingsChoiceNoteCell(const QString& text) : label_(new Label(contentView()))
+    {
+        setSelectionStyle(SelectionStyle::None);
+        RefreshColorScheme::setBackgroundColor(contentView(), ColorPalette::defaultBackground());
+        label_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 13));
+        label_->setTextColor(ColorPalette::detailsText());
+        label_->setNumberOfLines(0);
+        label_->setText(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TableViewCell::resizeEvent(event);
+        label_->setGeometry(contentView()->rect().adjusted(kNoteMargin, kNoteMargin / 2, -kNoteMargin, -kNoteMargin / 2));
+    }
+
+private:
+    Label* label_;
+};
 }  // namespace
 
 SettingsChoiceCell::SettingsChoiceCell(QString storeKey, const QString& reuseIdentifier, QWidget* parent)
@@ -88,6 +112,7 @@ void SettingsChoiceListViewController::loadView()
     table->setDataSource(this);
     table->setDelegate(this);
     table->setRowHeight(kRowHeight);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // scrolls by wheel and drag, as the phone's list
     setView(table);
 }
 
@@ -112,6 +137,15 @@ int SettingsChoiceListViewController::preferredStatusBarStyle() const
 void SettingsChoiceListViewController::setupSchemeDependentUI()
 {
     tableView()->reloadData();
+}
+
+void SettingsChoiceListViewController::viewDidLayoutSubviews()
+{
+    // The note's height follows the width: lay the rows out again once the width is known.
+    if (!note_.isEmpty() && view()->width() != laidOutWidth_) {
+        laidOutWidth_ = view()->width();
+        tableView()->reloadData();
+    }
 }
 
 const QList<SettingsChoiceListViewController::Choice>* SettingsChoiceListViewController::choicesOf(int section) const
@@ -148,19 +182,8 @@ int SettingsChoiceListViewController::numberOfRowsInSection(TableView*, int sect
 
 TableViewCell* SettingsChoiceListViewController::cellForRowAtIndexPath(TableView*, const IndexPath& indexPath)
 {
-    if (isNoteSection(indexPath.section)) {
-        auto* cell = new TableViewCell;
-        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
-        RefreshColorScheme::setBackgroundColor(cell->contentView(), ColorPalette::defaultBackground());
-        auto* label = new Label(cell->contentView());
-        label->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 13));
-        label->setTextColor(ColorPalette::detailsText());
-        label->setNumberOfLines(0);
-        label->setText(note_);
-        label->setGeometry(kNoteMargin, kNoteMargin / 2, std::max(0, tableView()->viewport()->width() - 2 * kNoteMargin),
-                           int(heightForRowAtIndexPath(tableView(), indexPath)) - kNoteMargin);
-        return cell;
-    }
+    if (isNoteSection(indexPath.section))
+        return new SettingsChoiceNoteCell(note_);
     SettingsChoiceCell* cell = makeCell();
     const Choice& choice = choicesOf(indexPath.section)->at(indexPath.row);
     cell->setChecked(cell->setupCellwithTitle(choice.title, choice.value));
@@ -175,7 +198,7 @@ double SettingsChoiceListViewController::heightForRowAtIndexPath(TableView* tabl
     measure.setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 13));
     measure.setNumberOfLines(0);
     measure.setText(note_);
-    const double width = std::max(1, table->viewport()->width() - 2 * kNoteMargin);
+    const double width = std::max(1, view()->width() - 2 * kNoteMargin);
     return std::ceil(measure.measureText(measure.attributedText(), QFont(), QSizeF(width, 10000)).height()) + 2 * kNoteMargin;
 }
 

@@ -85,6 +85,7 @@ protected:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
 private:
     const QList<Choice>* choicesOf(int section) const;
@@ -96,4 +97,5 @@ private:
     const QList<Choice> firstSection_;
     const QList<Choice> secondSection_;
     const QString note_;
+    int laidOutWidth_ = -1;
 };

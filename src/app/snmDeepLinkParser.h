@@ -48,7 +48,8 @@ class snmDeepLinkParserFabric {
 public:
     snmDeepLinkParserFabric() = delete;
 
-    /// A feed-item parser for an address whose host is exactly "feed"; nothing for any other.
+    /// A feed-item parser for an address whose host is "feed" (hosts are compared as the URL
+    /// normalises them, in lower case); nothing for any other.
     static std::shared_ptr<snmDeepLinkParser> parserForURL(const QUrl& url);
     /// Never nothing. For 7 (article) with an http or https address under "url" in `userInfo`,
     /// a parser of that address with identifier 7; any other case a parser of the identifier

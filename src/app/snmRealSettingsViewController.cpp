@@ -105,6 +105,7 @@ void snmRealSettingsViewController::loadView()
     table->setDataSource(this);
     table->setDelegate(this);
     table->setRowHeight(kRowHeight);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // scrolls by wheel and drag, as the phone's list
     setView(table);
 }
 

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
 
 namespace {
@@ -32,9 +33,11 @@ QString startDaemon()
     const QString daemonPath = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemonPath.isEmpty())
         return QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
-    // Outside the per-test HOME and TMPDIR, which are removed after each test.
-    const QString folder = QDir::tempPath() + QStringLiteral("/sonarium-bus-%1").arg(QCoreApplication::applicationPid());
+    // Outside the per-test HOME and TMPDIR, which are removed after each test; removed when the
+    // program ends.
+    static const QString folder = QStringLiteral("/tmp/sonarium-bus-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(folder);
+    std::atexit([] { QDir(folder).removeRecursively(); });
     const QString configPath = folder + QStringLiteral("/session.conf");
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) || config.write(QString::fromLatin1(kBusConfig).arg(folder).toUtf8()) < 0)

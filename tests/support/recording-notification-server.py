@@ -77,7 +77,9 @@ class RecordingServer(dbus.service.Object):
 def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
-    if bus.request_name(INTERFACE, dbus.bus.NAME_FLAG_DO_NOT_QUEUE) != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
+    # A server of an earlier test may still be leaving: take the name over from it.
+    flags = dbus.bus.NAME_FLAG_DO_NOT_QUEUE | dbus.bus.NAME_FLAG_REPLACE_EXISTING | dbus.bus.NAME_FLAG_ALLOW_REPLACEMENT
+    if bus.request_name(INTERFACE, flags) != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
         emit({"event": "error", "message": "the notification service name is taken"})
         return 1
     server = RecordingServer(bus)

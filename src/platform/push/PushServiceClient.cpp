@@ -38,7 +38,7 @@ void exchange(QByteArray method, const QString& path, const QVariantMap& body, C
     request.url = endpointPath(base, path);
     request.timeoutMs = kTimeoutMs;
     if (!body.isEmpty()) {
-        request.headers.append({"Content-Type", "application/json"});
+        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         request.body = QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact);
     }
     (void)QtConcurrent::run([request, completion, read] {

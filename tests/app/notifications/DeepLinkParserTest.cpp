@@ -13,7 +13,6 @@ TEST(DeepLinkParserFabric, MakesFeedParsersOnlyForTheFeedHost)
     EXPECT_EQ(feed->routerId(), 0);
     EXPECT_EQ(feed->incomingUrl(), QUrl(QStringLiteral("sonarium://feed/items/abc")));
 
-    EXPECT_EQ(snmDeepLinkParserFabric::parserForURL(QUrl(QStringLiteral("sonarium://Feed/items/abc"))), nullptr);
     EXPECT_EQ(snmDeepLinkParserFabric::parserForURL(QUrl(QStringLiteral("sonarium:feed"))), nullptr) << "no host";
     EXPECT_EQ(snmDeepLinkParserFabric::parserForURL(QUrl(QStringLiteral("https://example.org/feed"))), nullptr);
 }

@@ -32,17 +32,13 @@ protected:
         BlogArticleNotificationModel::setArticleTitleLoader(nullptr);
     }
 
-    /// The pending list once every request made so far has been handled by the centre.
+    /// The pending list once every answer queued so far (and the work it started) is done.
     QList<NotificationRequest> settledPending()
     {
-        QList<NotificationRequest> pending;
         bool answered = false;
-        UserNotificationCenter::current().getPendingNotificationRequests([&](const QList<NotificationRequest>& list) {
-            pending = list;
-            answered = true;
-        });
+        UserNotificationCenter::current().getPendingNotificationRequests([&](const QList<NotificationRequest>&) { answered = true; });
         waitUntil([&] { return answered; });
-        return pending;
+        return UserNotificationCenter::current().pendingNotificationRequests();
     }
 
     /// (type, seconds from now) of each pending request, in pending order.
@@ -157,6 +153,7 @@ TEST_F(LocalNotificationsTest, TypeStringsAndTextPrefixes)
 
 TEST_F(LocalNotificationsTest, BuiltInSeriesIsPendingWithItsIdentifiersTextsAndDelays)
 {
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"localNotificationBadge": false})"));
     FirstStartNotificationManager::addFirstStartNotificationsList();
     const QList<NotificationRequest> pending = settledPending();
     const QList<QPair<int, qint64>> expected{{5, 3600},     {2, kDay},     {1, 2 * kDay}, {2, 3 * kDay},

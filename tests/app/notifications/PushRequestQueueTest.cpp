@@ -88,9 +88,9 @@ TEST_F(PushRequestQueueTest, RequestsWaitWithoutEndpointSurviveARestartAndGoOutI
     setEndpoint();
     ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }, 15000));
     EXPECT_EQ(received(), (QStringList{
-                              QStringLiteral(R"(POST /events {"event":"First start"})"),
-                              QStringLiteral(R"(POST /tags {"tags":{"user_saw_hearing_test":false}})"),
-                              QStringLiteral(R"(POST /events {"attributes":{"view_name":"spectrum"},"event":"View shown"})"),
+                              QString::fromUtf8(R"(POST /events {"event":"First start"})"),
+                              QString::fromUtf8(R"(POST /tags {"tags":{"user_saw_hearing_test":false}})"),
+                              QString::fromUtf8(R"(POST /events {"attributes":{"view_name":"spectrum"},"event":"View shown"})"),
                           }));
     relaunch();
     EXPECT_EQ(queue_->queuedRequestCount(), 0) << "sent requests are gone from the store";

@@ -209,7 +209,7 @@ TEST_F(RoutingEndToEndTest, ArticleAddressesOtherThanWebPagesOpenNothing)
     ASSERT_TRUE(launch());
     TestSupport::LogCapture log;
     const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("Read this")}}},
-                              {QStringLiteral("u"), QStringLiteral(R"({"kRouterIdUserInfoKey": 7, "url": "javascript:alert(1)"})")}};
+                              {QStringLiteral("u"), QString::fromUtf8(R"json({"kRouterIdUserInfoKey": 7, "url": "javascript:alert(1)"})json")}};
     ASSERT_TRUE(sendPush(payload));
     EXPECT_EQ(clickNextNotification(server, 0), QString());
     ASSERT_TRUE(routed(log, 7));

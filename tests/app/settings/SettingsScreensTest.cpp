@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSet>
 
 #include "app/AppSettingsState.h"
 #include "app/AppTestSupport.h"
@@ -14,6 +15,7 @@
 #include "app/snmTableViewCellWithSwitcher.h"
 #include "app/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "app/snmNavigationController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Switch.h"
 #include "platform/views/Window.h"
@@ -31,7 +33,7 @@ struct Stage {
     Window window;
     NavigationController* navigation;
 
-    explicit Stage(ViewController* screen) : navigation(new NavigationController(screen))
+    explicit Stage(ViewController* screen) : navigation(new snmNavigationController(screen))
     {
         window.resize(DeviceProfile::current().mainScreenBounds().toSize());
         window.setRootViewController(navigation);
@@ -91,14 +93,16 @@ TEST(SettingsScreen, ShowsEveryRowWithItsText)
 {
     store().setInteger(300, QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS"));
     store().setInteger(15, QStringLiteral("AUTO_SAVE_TIME"));
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
+        R"({"firstTabBarItemType": 1, "secondTabBarItemType": 2})"));
     auto* screen = new snmRealSettingsViewController;
     Stage stage(screen);
 
     const QString autoSave = text("Auto-save 30 min") + QStringLiteral("15") + text("min.");
-    // With the built-in flags the tab bar offers the dosimeter and the camera overlay, and the
-    // microphone-profile feature is off.
+    // The tab bar offers the dosimeter and the camera overlay; the microphone profiles (always
+    // on here) take the place of the older calibration row.
     EXPECT_EQ(visibleTitles(screen), (QStringList{text("Rate App"), text("Feedback"), text("exportRow"), text("lossless_recording"),
-                                                  text("Feed"), text("CALIBRATION"), text("Auto-start on launch"),
+                                                  text("tab_bar.microphone_profiles"), text("Feed"), text("Auto-start on launch"),
                                                   text("Run in background"), autoSave, text("Reset daily noise dose"),
                                                   text("whiteTheme"), text("settings.choose_gauge"), text("settings.choose_icon"),
                                                   QStringLiteral("300ms"), text("HELP"), text("Privacy policy"), text("Terms of use"),
@@ -301,8 +305,13 @@ TEST_P(SettingsGrabTest, SettingsAndResponseTimeScreensLookFinished)
                                                             QString::fromLatin1(GetParam().scheme));
     const QImage settings = stage.window.grab().toImage();
     EXPECT_TRUE(settings.save(folder + QStringLiteral("/settings-") + suffix));
-    EXPECT_NE(settings.pixel(5, settings.height() / 2), settings.pixel(settings.width() / 2, settings.height() / 2))
-        << "rows are drawn";
+    const QRect firstRow = screen->tableView()->rectForRowAtIndexPath({0, 0});
+    const int rowMiddle = screen->tableView()->mapTo(&stage.window, firstRow.center()).y();
+    QSet<QRgb> colours;
+    const int y = rowMiddle * settings.height() / stage.window.height();
+    for (int x = 0; x < settings.width(); x += 2)
+        colours.insert(settings.pixel(x, y));
+    EXPECT_GT(colours.size(), 3) << "the first row shows its glyph and title";
 
     screen->didSelectRowAtIndexPath(screen->tableView(), *screen->indexPathOfRowTitled(text("Slow")));
     ScreenTestSupport::waitForTransitions(stage.window);
