@@ -99,6 +99,21 @@ TEST_F(LaunchSplashTest, NoConnectionTimerLetsTheLaunchGoOnWithoutConfiguration)
     ASSERT_TRUE(waitForMainScreen());
 }
 
+TEST_F(LaunchSplashTest, AFetchThatFailsWhileTheSplashWaitsEndsTheWaitAtOnce)
+{
+    showSplash();
+    ASSERT_EQ(configObservers(), 1);
+    ASSERT_FALSE(RemoteFeatureFlags::firebaseConfigLoaded());
+    ASSERT_NE(splash->noConnectionTimer(), nullptr);
+    splash->noConnectionTimer()->stop();  // only the failed fetch can end the wait now
+    // No remote-configuration address is stored: this fetch fails, and nothing will arrive.
+    RemoteFeatureFlags::updateVariablesFromServer();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }))
+        << "the splash goes on when the fetch fails";
+    EXPECT_EQ(configObservers(), 0);
+    ASSERT_TRUE(waitForMainScreen());
+}
+
 TEST_F(LaunchSplashTest, ChineseLocalisationDoesNotWait)
 {
     Localization::setLanguageOverride(QStringLiteral("zh-CN"));
