@@ -10,7 +10,7 @@
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
-#include "app/snmMainViewControllerDeepLinkRouter.h"
+#include "meter/snmMainViewControllerDeepLinkRouter.h"
 #include "app/StoredSettingDefaults.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "content/NewFeatureBadgeView.h"
@@ -124,8 +124,8 @@ MainScreenView* snmMainViewController::scene() const
 
 void snmMainViewController::setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser)
 {
-    deepLinkRouter_ = std::make_unique<snmMainViewControllerDeepLinkRouter>(std::move(parser), this);
-    if (MainScreenState::shared().mainScreenVisible) {
+    deepLinkRouter_ = snmMainViewControllerDeepLinkRouter::create(std::move(parser), this);
+    if (deepLinkRouter_ && MainScreenState::shared().mainScreenVisible) {
         deepLinkRouter_->executeRoute();
         deepLinkRouter_.reset();
     }

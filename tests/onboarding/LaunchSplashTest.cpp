@@ -23,18 +23,15 @@
 namespace {
 
 /// A destination that counts how often a route asked where it leads.
-class CountingParser : public snmDeepLinkParser {
+class CountingParser : public snmBaseDeepLinkParser {
 public:
-    explicit CountingParser(int id) : id_(id) {}
+    explicit CountingParser(int id) : snmBaseDeepLinkParser(id) {}
     int routerId() const override
     {
         ++reads;
-        return id_;
+        return snmBaseDeepLinkParser::routerId();
     }
     mutable int reads = 0;
-
-private:
-    int id_;
 };
 
 class LaunchSplashTest : public ::testing::Test {
