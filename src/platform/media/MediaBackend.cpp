@@ -1,0 +1,9 @@
+#include "platform/media/MediaBackend.h"
+
+#include <QtGlobal>
+
+void MediaBackend::useFfmpegUnlessChosen()
+{
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
