@@ -11,7 +11,7 @@
 #include "app/snmNavigationController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
-#include "dosimeter/DosimeterScenes.h"
+#include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
@@ -55,7 +55,7 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
-    DosimeterScenes::registerScenes();
+    DosimeterStartup::registerComponents();
 }
 
 Window* AppStartup::launch()

@@ -35,16 +35,16 @@ Q_LOGGING_CATEGORY(lcDosimeterScreen, "sonarium.dosimeter.screen")
 
 namespace {
 
-constexpr int kSideInset = 16;
-constexpr int kButtonHeight = 36;
+constexpr int kScreenSideInset = 16;
+constexpr int kStandardButtonHeight = 36;
 constexpr int kAlarmButtonSide = 36;
 constexpr int kSecondReloadDelayMs = 2000;
 
-const QString kRunInBackgroundKey = QStringLiteral("RUN_IN_BACKGROUND_KEY");
-const QString kStartOverKey = QStringLiteral("START_OVER_BACKGROUND_KEY");
+const QString kBackgroundRunKey = QStringLiteral("RUN_IN_BACKGROUND_KEY");
+const QString kStartOverSwitchKey = QStringLiteral("START_OVER_BACKGROUND_KEY");
 const QString kRatingShownKey = QStringLiteral("shownBagging5starsDosimeter");
 
-QString localisedText(const char* key)
+QString screenText(const char* key)
 {
     return Localization::localizedString(QString::fromLatin1(key));
 }
@@ -106,7 +106,7 @@ void DecibelmetrViewController::viewDidLoad()
         self->presenter_->notificationViewActivationsChanged(on);
         // The alert needs measuring to go on out of sight; switching it off leaves that choice alone.
         if (on) {
-            storeSwitch(kRunInBackgroundKey, QStringLiteral("YES"));
+            storeSwitch(kBackgroundRunKey, QStringLiteral("YES"));
             snmEventTracer::addEvent(QStringLiteral("enableBackgroundWork"));
         }
     });
@@ -114,7 +114,7 @@ void DecibelmetrViewController::viewDidLoad()
         if (!self || !self->presenter_)
             return;
         self->presenter_->notificationViewStartOverChanged(on);
-        storeSwitch(kStartOverKey, on ? QStringLiteral("YES") : QStringLiteral("NO"));
+        storeSwitch(kStartOverSwitchKey, on ? QStringLiteral("YES") : QStringLiteral("NO"));
         if (on)
             snmEventTracer::addEvent(QStringLiteral("enableStartOverWork"));
     });
@@ -194,12 +194,14 @@ void DecibelmetrViewController::layoutSubviews()
     const int width = root->width();
     const Window* win = window();
     const int top = (win && root->mapTo(root->window(), QPoint()).y() < win->safeAreaInsets().top() ? win->safeAreaInsets().top() : 0) + 12;
-    mainInfoView_->setGeometry(kSideInset, top, width - 2 * kSideInset, MainNoiseInfoView::kPreferredHeight);
+    mainInfoView_->setGeometry(kScreenSideInset, top, width - 2 * kScreenSideInset, MainNoiseInfoView::kPreferredHeight);
     const int buttonsTop = mainInfoView_->geometry().bottom() + 12;
-    noiseTypeButton_->setGeometry(kSideInset, buttonsTop, std::min(200, width / 2), kButtonHeight);
-    notificationButton_->setGeometry(width - kSideInset - kAlarmButtonSide, buttonsTop, kAlarmButtonSide, kAlarmButtonSide);
-    const int tableTop = buttonsTop + kButtonHeight + 10;
-    tableView_->setGeometry(0, tableTop, width, std::max(0, root->height() - tableTop - int(bottomContentInset_)));
+    noiseTypeButton_->setGeometry(kScreenSideInset, buttonsTop, std::min(200, width / 2), kStandardButtonHeight);
+    notificationButton_->setGeometry(width - kScreenSideInset - kAlarmButtonSide, buttonsTop, kAlarmButtonSide, kAlarmButtonSide);
+    const int tableTop = buttonsTop + kStandardButtonHeight + 10;
+    // The table stays clear of the home indicator, or of a tab bar laid over the screen.
+    const int bottomInset = std::max(int(bottomContentInset_), win ? win->safeAreaInsets().bottom() : 0);
+    tableView_->setGeometry(0, tableTop, width, std::max(0, root->height() - tableTop - bottomInset));
     notificationView_->setGeometry(root->rect());
     notificationView_->raise();
 }
@@ -249,7 +251,7 @@ void DecibelmetrViewController::updateStandartButtonByType(qint64 standard)
 {
     shownStandard_ = standard;
     const QString name = standard == 0 ? QStringLiteral("OSHA") : QStringLiteral("NIOSH");
-    const QString title = localisedText("Standard: %@").replace(QStringLiteral("%@"), name);
+    const QString title = screenText("Standard: %@").replace(QStringLiteral("%@"), name);
     TextAttributes whole;
     whole.color = ColorPalette::detailsText();
     AttributedString attributed(title, whole);
@@ -278,8 +280,8 @@ void DecibelmetrViewController::hideNotificationView()
 
 void DecibelmetrViewController::showAlertWithError(const QString& message)
 {
-    auto* alert = new AlertController(localisedText("Error"), message, AlertController::Style::Alert);
-    alert->addAction({localisedText("OK"), AlertAction::Style::Cancel, {}});
+    auto* alert = new AlertController(screenText("Error"), message, AlertController::Style::Alert);
+    alert->addAction({screenText("OK"), AlertAction::Style::Cancel, {}});
     presentViewController(alert, true);
 }
 
@@ -307,9 +309,7 @@ TableViewCell* DecibelmetrViewController::cellForRowAtIndexPath(TableView* table
 double DecibelmetrViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath&)
 {
     const double shared = tableModels_.isEmpty() ? tableView->rowHeight() : double(tableView->height()) / double(tableModels_.size());
-    const bool fits = shared >= tableView->rowHeight();
-    tableView->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    return fits ? shared : tableView->rowHeight();
+    return shared >= tableView->rowHeight() ? shared : tableView->rowHeight();
 }
 
 void DecibelmetrViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath)
@@ -341,19 +341,19 @@ void DecibelmetrViewController::showRatingRequestIfNeeded()
 {
     UserDefaults& store = UserDefaults::standard();
     if (!store.hasStoredValue(kRatingShownKey) && RemoteFeatureFlags::showBagging() && window()) {
-        auto* alert = new AlertController(localisedText("newdosimetermode"), localisedText("bagforfivestars"), AlertController::Style::Alert);
-        alert->addAction({localisedText("Yes"), AlertAction::Style::Default, [](const AlertAction&) {
+        auto* alert = new AlertController(screenText("newdosimetermode"), screenText("bagforfivestars"), AlertController::Style::Alert);
+        alert->addAction({screenText("Yes"), AlertAction::Style::Default, [](const AlertAction&) {
                               snmEventTracer::addEvent(QStringLiteral("yesbaggingDosimeter"));
                               // A desktop has no store review sheet; the request is logged.
                               qCInfo(lcDosimeterScreen) << "Store review prompt requested from the dosimeter";
                           }});
-        alert->addAction({localisedText("No, thanks."), AlertAction::Style::Cancel,
+        alert->addAction({screenText("No, thanks."), AlertAction::Style::Cancel,
                           [](const AlertAction&) { snmEventTracer::addEvent(QStringLiteral("nobagging")); }});
         presentViewController(alert, true);
         store.setString(QStringLiteral("YES"), kRatingShownKey);
         store.synchronize();
     }
-    notificationButton_->setAccessibleName(localisedText("dosimeter.accessibility.alarm"));
+    notificationButton_->setAccessibleName(screenText("dosimeter.accessibility.alarm"));
 }
 
 bool DecibelmetrViewController::showTutorialVideoIfNeeded()

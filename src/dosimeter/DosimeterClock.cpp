@@ -6,13 +6,13 @@
 
 namespace {
 
-QMutex& clockMutex()
+QMutex& dosimeterClockMutex()
 {
     static QMutex mutex;
     return mutex;
 }
 
-std::function<QDateTime()>& clockSlot()
+std::function<QDateTime()>& dosimeterClockSlot()
 {
     static std::function<QDateTime()> clock;
     return clock;
@@ -24,18 +24,18 @@ QDateTime DosimeterClock::now()
 {
     std::function<QDateTime()> clock;
     {
-        QMutexLocker lock(&clockMutex());
-        clock = clockSlot();
+        QMutexLocker lock(&dosimeterClockMutex());
+        clock = dosimeterClockSlot();
     }
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
 void DosimeterClock::setForTesting(std::function<QDateTime()> clock)
 {
-    QMutexLocker lock(&clockMutex());
-    clockSlot() = std::move(clock);
+    QMutexLocker lock(&dosimeterClockMutex());
+    dosimeterClockSlot() = std::move(clock);
     SharedInstances::registerReset([] {
-        QMutexLocker resetLock(&clockMutex());
-        clockSlot() = nullptr;
+        QMutexLocker resetLock(&dosimeterClockMutex());
+        dosimeterClockSlot() = nullptr;
     });
 }

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int kBarHeight = 14;
-constexpr int kBarTop = 118;
+constexpr int kHeaderBarHeight = 14;
+constexpr int kBarTop = 134;
 constexpr int kPercentHeight = 22;
 constexpr int kReadingColumnWidth = 72;
 
-Label* makeLabel(QWidget* parent, const QFont& font, const PaletteColor& color, Qt::Alignment alignment = Qt::AlignLeft)
+Label* makeHeaderLabel(QWidget* parent, const QFont& font, const PaletteColor& color, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = new Label(parent);
     label->setFont(font);
@@ -27,13 +27,13 @@ Label* makeLabel(QWidget* parent, const QFont& font, const PaletteColor& color, 
 
 MainNoiseInfoView::MainNoiseInfoView(QWidget* parent)
     : View(parent),
-      noiseDoseTitleLabel_(makeLabel(this, AppFonts::gothamMediumFontWithSize(15), ColorPalette::dosimeterAllowedTimeLabelColor())),
-      currentValueLabel_(makeLabel(this, AppFonts::gothamBookFontWithSize(56), ColorPalette::detailsText())),
-      maxTextLabel_(makeLabel(this, AppFonts::gothamBookFontWithSize(12), ColorPalette::defaultText(), Qt::AlignRight)),
-      maxValueLabel_(makeLabel(this, AppFonts::gothamMediumFontWithSize(22), ColorPalette::defaultText(), Qt::AlignRight)),
-      avgTextLabel_(makeLabel(this, AppFonts::gothamBookFontWithSize(12), ColorPalette::defaultText(), Qt::AlignRight)),
-      avgValueLabel_(makeLabel(this, AppFonts::gothamMediumFontWithSize(22), ColorPalette::defaultText(), Qt::AlignRight)),
-      percentValue_(makeLabel(this, AppFonts::gothamMediumFontWithSize(16), ColorPalette::dosimeterPercentValue(), Qt::AlignHCenter)),
+      noiseDoseTitleLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(15), ColorPalette::dosimeterAllowedTimeLabelColor())),
+      currentValueLabel_(makeHeaderLabel(this, AppFonts::gothamBookFontWithSize(56), ColorPalette::detailsText())),
+      maxTextLabel_(makeHeaderLabel(this, AppFonts::gothamBookFontWithSize(12), ColorPalette::defaultText(), Qt::AlignRight)),
+      maxValueLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(22), ColorPalette::defaultText(), Qt::AlignRight)),
+      avgTextLabel_(makeHeaderLabel(this, AppFonts::gothamBookFontWithSize(12), ColorPalette::defaultText(), Qt::AlignRight)),
+      avgValueLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(22), ColorPalette::defaultText(), Qt::AlignRight)),
+      percentValue_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(16), ColorPalette::dosimeterPercentValue(), Qt::AlignHCenter)),
       lowerProgressView_(new ProgressView(this)),
       exceededProgressView_(new ProgressView(this)),
       upperProgressView_(new ProgressView(this))
@@ -91,9 +91,9 @@ void MainNoiseInfoView::layoutSubviews()
     avgValueLabel_->setGeometry(w - kReadingColumnWidth, 82, kReadingColumnWidth, 24);
 
     upperProgressViewWidth_ = std::min<double>(w, calculateAllowedProgressWidthWithModel(model_));
-    lowerProgressView_->setGeometry(0, kBarTop, w, kBarHeight);
-    exceededProgressView_->setGeometry(0, kBarTop, w, kBarHeight);
-    upperProgressView_->setGeometry(0, kBarTop, qRound(upperProgressViewWidth_), kBarHeight);
+    lowerProgressView_->setGeometry(0, kBarTop, w, kHeaderBarHeight);
+    exceededProgressView_->setGeometry(0, kBarTop, w, kHeaderBarHeight);
+    upperProgressView_->setGeometry(0, kBarTop, qRound(upperProgressViewWidth_), kHeaderBarHeight);
     upperProgressView_->setVisible(upperProgressViewWidth_ > 0);
 
     // Up to 100 % the percentage rides on the end of the allowed bar; above, it sits at the end.

@@ -13,7 +13,7 @@ class ProgressView;
 class MainNoiseInfoView : public View {
     Q_OBJECT
 public:
-    static constexpr int kPreferredHeight = 140;
+    static constexpr int kPreferredHeight = 152;
 
     explicit MainNoiseInfoView(QWidget* parent = nullptr);
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::shared_ptr<NoiseAlertDelivery>& slot()
+std::shared_ptr<NoiseAlertDelivery>& deliverySlot()
 {
     static ProcessWide<std::shared_ptr<NoiseAlertDelivery>> delivery;
     return delivery.get();
@@ -14,10 +14,10 @@ std::shared_ptr<NoiseAlertDelivery>& slot()
 
 std::shared_ptr<NoiseAlertDelivery> NoiseAlertDelivery::registered()
 {
-    return slot();
+    return deliverySlot();
 }
 
 void NoiseAlertDelivery::setRegistered(std::shared_ptr<NoiseAlertDelivery> delivery)
 {
-    slot() = std::move(delivery);
+    deliverySlot() = std::move(delivery);
 }

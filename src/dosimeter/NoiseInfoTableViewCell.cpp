@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kBarHeight = 12;
+constexpr double kRowBarHeight = 12;
 constexpr double kTimeColumnWidth = 120;
 constexpr double kSafeBadgeHeight = 28;
 
@@ -108,17 +108,17 @@ void NoiseInfoTableViewCell::layoutSubviews()
 {
     const double w = width();
     const double h = height();
-    const double barTop = h - kBarHeight - 10;
+    const double barTop = h - kRowBarHeight - 10;
     const double textHeight = barTop - 4;
     dbValueLabel_->setGeometry(QRectF(kBarInset, 4, w / 2, textHeight).toRect());
     allowableTimeLabel_->setGeometry(QRectF(w - kBarInset - kTimeColumnWidth, 6, kTimeColumnWidth, textHeight / 2).toRect());
     currentTimeLabel_->setGeometry(QRectF(w - kBarInset - kTimeColumnWidth, 4 + textHeight / 2, kTimeColumnWidth, textHeight / 2).toRect());
 
     const double trackWidth = w - 2 * kBarInset;
-    lowerProgressView_->setGeometry(QRectF(kBarInset, barTop, trackWidth, kBarHeight).toRect());
-    exceededProgressView_->setGeometry(QRectF(kBarInset, barTop, trackWidth, kBarHeight).toRect());
+    lowerProgressView_->setGeometry(QRectF(kBarInset, barTop, trackWidth, kRowBarHeight).toRect());
+    exceededProgressView_->setGeometry(QRectF(kBarInset, barTop, trackWidth, kRowBarHeight).toRect());
     allowedProgressViewWidth_ = calculateAllowedProgressWidthWithModel(model_, double(model_.lowerProgressModel.indicatorRightSpacing));
-    allowedProgressView_->setGeometry(QRectF(kBarInset, barTop, allowedProgressViewWidth_, kBarHeight).toRect());
+    allowedProgressView_->setGeometry(QRectF(kBarInset, barTop, allowedProgressViewWidth_, kRowBarHeight).toRect());
     allowedProgressView_->setVisible(model_.type != NoiseInfoCellViewModel::Normal && allowedProgressViewWidth_ > 0);
 
     const double badgeWidth = std::min(150.0, w / 2);

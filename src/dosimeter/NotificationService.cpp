@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(lcNoiseAlert, "sonarium.dosimeter.alert")
 namespace {
 
 const QString kNotificationIdentifier = QStringLiteral("NoiseTimerLocalNotification");
-const QString kStartOverKey = QStringLiteral("START_OVER_BACKGROUND_KEY");
+const QString kAlertStartOverKey = QStringLiteral("START_OVER_BACKGROUND_KEY");
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void NotificationService::requestDidFinish(const QString& error)
         qCWarning(lcNoiseAlert).noquote() << "Something went wrong with local notification:" << error;
     measuring().stopRecording();
     resetServiceInfo();
-    if (UserDefaults::standard().stringForKey(kStartOverKey) != QLatin1String("YES"))
+    if (UserDefaults::standard().stringForKey(kAlertStartOverKey) != QLatin1String("YES"))
         return;
     // A desktop process keeps running while out of sight, so no background task is needed to
     // bridge the pause.

@@ -1,7 +1,5 @@
 #include "dosimeter/NotificationView.h"
 
-#include <QPainter>
-
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "dosimeter/AlertSwitch.h"
@@ -27,12 +25,12 @@ constexpr double kPanelHeight = kHeaderHeight + kFieldsHeight + 2 * kSwitchRowHe
 
 const char* const kPlaceholders[] = {"0h", "0m", "0db"};
 
-QString localisedText(const char* key)
+QString editorText(const char* key)
 {
     return Localization::localizedString(QString::fromLatin1(key));
 }
 
-PBStyledButton* makeButton(QWidget* parent)
+PBStyledButton* makeEditorButton(QWidget* parent)
 {
     auto* button = new PBStyledButton(parent);
     button->setCornerRadius(8);
@@ -45,7 +43,7 @@ PBStyledButton* makeButton(QWidget* parent)
 NotificationView::NotificationView(QWidget* parent)
     : View(parent),
       mainContainer_(new PBStyledView(this)),
-      vHeaderContainer_(new View(mainContainer_)),
+      vHeaderContainer_(new PBStyledView(mainContainer_)),
       ivNotification_(new ImageView(vHeaderContainer_)),
       titleLabel_(new Label(vHeaderContainer_)),
       levelPrefix_(new Label()),
@@ -54,14 +52,17 @@ NotificationView::NotificationView(QWidget* parent)
       activationSwitch_(new AlertSwitch(vFirstSwitcherContainer_)),
       vLastSwitcherContainer_(new View(mainContainer_)),
       lblStartOver_(new Label(vLastSwitcherContainer_)),
-      btnStartOverHelp_(makeButton(vLastSwitcherContainer_)),
+      btnStartOverHelp_(makeEditorButton(vLastSwitcherContainer_)),
       switchStartOver_(new AlertSwitch(vLastSwitcherContainer_)),
-      resetButton_(makeButton(mainContainer_)),
-      cancelButton_(makeButton(mainContainer_)),
-      saveButton_(makeButton(mainContainer_))
+      resetButton_(makeEditorButton(mainContainer_)),
+      cancelButton_(makeEditorButton(mainContainer_)),
+      saveButton_(makeEditorButton(mainContainer_))
 {
     mainContainer_->setCornerRadius(14);
+    mainContainer_->setBorderWidth(1);
+    vHeaderContainer_->setCornerRadius(10);
     btnStartOverHelp_->setCornerRadius(15);
+    btnStartOverHelp_->setBorderWidth(1);
     btnStartOverHelp_->setTitle(QStringLiteral("?"));
     titleLabel_->setFont(AppFonts::gothamMediumFontWithSize(18));
     for (Label* label : {activationLabel_, lblStartOver_})
@@ -105,7 +106,7 @@ NotificationView::NotificationView(QWidget* parent)
     });
     connect(btnStartOverHelp_, &QAbstractButton::clicked, this, [] {
         RemoteFeatureFlags::showDialogWithoutTitileWithMessage(
-            localisedText("If disabled, you'll see the notification only once per session. If enabled, will generate notifications continuously."));
+            editorText("If disabled, you'll see the notification only once per session. If enabled, will generate notifications continuously."));
     });
 
     setupLocalization();
@@ -114,12 +115,12 @@ NotificationView::NotificationView(QWidget* parent)
 
 void NotificationView::setupLocalization()
 {
-    titleLabel_->setText(localisedText("Edit alert"));
-    activationLabel_->setText(localisedText("Enable alert"));
-    lblStartOver_->setText(localisedText("Start over"));
-    resetButton_->setTitle(localisedText("Reset"));
-    saveButton_->setTitle(localisedText("Save"));
-    cancelButton_->setTitle(localisedText("Cancel"));
+    titleLabel_->setText(editorText("Edit alert"));
+    activationLabel_->setText(editorText("Enable alert"));
+    lblStartOver_->setText(editorText("Start over"));
+    resetButton_->setTitle(editorText("Reset"));
+    saveButton_->setTitle(editorText("Save"));
+    cancelButton_->setTitle(editorText("Cancel"));
 }
 
 void NotificationView::setupColors()
@@ -141,11 +142,13 @@ void NotificationView::setupColors()
     activationLabel_->setTextColor(ColorPalette::weightingModeMain());
     btnStartOverHelp_->setTitleColor(ColorPalette::weightingModeMain());
     RefreshColorScheme::setBackgroundColor(btnStartOverHelp_, ColorPalette::notificationViewInfoButtonBackground());
+    btnStartOverHelp_->setBorderColor(ColorPalette::weightingModeMinor());
     RefreshColorScheme::setBackgroundColor(vFirstSwitcherContainer_, ColorPalette::notificationViewSwitcher());
     RefreshColorScheme::setBackgroundColor(vLastSwitcherContainer_, ColorPalette::notificationViewSwitcher());
     ivNotification_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(QStringLiteral("notificationBell"), QSizeF(24, 24)),
                                                   ColorPalette::notificationButton().resolved()));
     RefreshColorScheme::setBackgroundColor(mainContainer_, ColorPalette::notificationViewBackground());
+    mainContainer_->setBorderColor(ColorPalette::lightBorder());
     levelPrefix_->setTextColor(ColorPalette::notificationViewMainText());
     for (View* underline : vUnderscrolls_)
         RefreshColorScheme::setBackgroundColor(underline, ColorPalette::weightingModeMinor());
@@ -212,13 +215,6 @@ void NotificationView::resizeEvent(QResizeEvent* event)
     layoutSubviews();
 }
 
-void NotificationView::paintEvent(QPaintEvent*)
-{
-    // Dims the screen behind the panel.
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 140));
-}
-
 void NotificationView::layoutSubviews()
 {
     const double panelWidth = std::min(kPanelMaxWidth, width() - 32.0);
@@ -226,9 +222,9 @@ void NotificationView::layoutSubviews()
     const double top = std::max(16.0, (height() - kPanelHeight) / 2);
     mainContainer_->setGeometry(QRectF(left, top, panelWidth, kPanelHeight).toRect());
 
-    vHeaderContainer_->setGeometry(0, 0, int(panelWidth), int(kHeaderHeight));
-    ivNotification_->setGeometry(16, 16, 24, 24);
-    titleLabel_->setGeometry(52, 0, int(panelWidth) - 68, int(kHeaderHeight));
+    vHeaderContainer_->setGeometry(8, 8, int(panelWidth) - 16, int(kHeaderHeight) - 8);
+    ivNotification_->setGeometry(12, 12, 24, 24);
+    titleLabel_->setGeometry(46, 0, int(panelWidth) - 70, int(kHeaderHeight) - 8);
 
     const double fieldWidth = (panelWidth - 32 - 2 * 16) / 3;
     for (int field = 0; field < fields_.size(); ++field) {
@@ -242,7 +238,7 @@ void NotificationView::layoutSubviews()
 
     double y = kHeaderHeight + kFieldsHeight;
     for (View* row : {vFirstSwitcherContainer_, vLastSwitcherContainer_}) {
-        row->setGeometry(QRectF(0, y, panelWidth, kSwitchRowHeight - 2).toRect());
+        row->setGeometry(QRectF(1, y, panelWidth - 2, kSwitchRowHeight - 2).toRect());
         y += kSwitchRowHeight;
     }
     const int switchX = int(panelWidth) - 16 - activationSwitch_->width();

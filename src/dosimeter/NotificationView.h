@@ -59,7 +59,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setupLocalization();
@@ -69,7 +68,7 @@ private:
     void startOverChanged(bool on);
 
     PBStyledView* mainContainer_;
-    View* vHeaderContainer_;
+    PBStyledView* vHeaderContainer_;
     ImageView* ivNotification_;
     Label* titleLabel_;
     QList<TextField*> fields_;

@@ -5,8 +5,13 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
-VideoLayerView::VideoLayerView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this))
+#include "platform/media/MediaBackend.h"
+
+VideoLayerView::VideoLayerView(QWidget* parent) : QWidget(parent)
 {
+    // The backend is chosen when the first multimedia object (this sink) is made.
+    MediaBackend::useFfmpegUnlessChosen();
+    sink_ = new QVideoSink(this);
     connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         const QImage image = frame.toImage();
         if (image.isNull())

@@ -1,9 +1,9 @@
 #pragma once
 #include <QImage>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QWidget>
 
-class QMediaPlayer;
 class QVideoSink;
 
 /// Shows the frames of a media player, scaled to fit and centred on black. Frames come through
@@ -33,6 +33,6 @@ protected:
 
 private:
     QPointer<QMediaPlayer> player_;
-    QVideoSink* sink_;
+    QVideoSink* sink_ = nullptr;
     QImage frame_;
 };

@@ -12,7 +12,6 @@
 #include "dosimeter/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/MediaBackend.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -127,7 +126,6 @@ void VideoTutorialPlayerViewController::viewDidLoad()
 
 void VideoTutorialPlayerViewController::preparePlayer(const QUrl& url)
 {
-    MediaBackend::useFfmpegUnlessChosen();
     player_ = new QMediaPlayer(this);
     player_->setSource(url);
     vVideoLayer_->setPlayer(player_);

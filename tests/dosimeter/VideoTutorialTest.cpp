@@ -13,6 +13,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "dosimeter/DecibelmetrViewController.h"
 #include "dosimeter/DosimeterScenes.h"
+#include "dosimeter/VideoLayerView.h"
 #include "dosimeter/VideoTutorialPlayerViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"

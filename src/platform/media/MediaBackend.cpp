@@ -1,5 +1,6 @@
 #include "platform/media/MediaBackend.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 void MediaBackend::useFfmpegUnlessChosen()
