@@ -356,12 +356,10 @@ void DecibelmetrViewController::showRatingRequestIfNeeded()
     notificationButton_->setAccessibleName(screenText("dosimeter.accessibility.alarm"));
 }
 
-bool DecibelmetrViewController::showTutorialVideoIfNeeded()
+void DecibelmetrViewController::showTutorialVideoIfNeeded()
 {
-    const bool due = RemoteFeatureFlags::shouldShowDosimeterVideo();
-    if (due)
+    if (RemoteFeatureFlags::shouldShowDosimeterVideo())
         showTutorialVideoWithoutChecking();
-    return due;
 }
 
 void DecibelmetrViewController::showTutorialVideoWithoutChecking()

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dosimeter/DecibelView.h"
+#include "meter/FeatureScreens.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
 
@@ -24,7 +25,8 @@ class NotificationView;
 class DecibelmetrViewController : public ViewController,
                                   public DecibelView,
                                   public TableViewDataSource,
-                                  public TableViewDelegate {
+                                  public TableViewDelegate,
+                                  public DosimeterTabScreen {
     Q_OBJECT
 public:
     /// `service` is the day's dose store (it must outlive the screen); the screen owns
@@ -35,10 +37,10 @@ public:
 
     /// Asks the dosimeter rating question once ("shownBagging5starsDosimeter"), when the remote
     /// configuration allows; names the alarm button for accessibility on every call.
-    void showRatingRequestIfNeeded();
+    void showRatingRequestIfNeeded() override;
     /// Shows the video tutorial when the remote configuration asks for it and it has not yet
-    /// played; answers whether it was due.
-    bool showTutorialVideoIfNeeded();
+    /// played (RemoteFeatureFlags::shouldShowDosimeterVideo()).
+    void showTutorialVideoIfNeeded() override;
     /// Shows the video tutorial over the screen in front.
     void showTutorialVideoWithoutChecking();
 

@@ -114,7 +114,7 @@ TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
     configure(server.url(QStringLiteral("/tutorial.mp4")).toString());
     ASSERT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo());
 
-    ASSERT_TRUE(screen->showTutorialVideoIfNeeded());
+    screen->showTutorialVideoIfNeeded();
     ASSERT_TRUE(tutorial());
     VideoTutorialPlayerViewController* player = tutorial();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return player->isPlaybackStarted(); }, 30000));
