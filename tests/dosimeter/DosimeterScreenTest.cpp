@@ -60,7 +60,7 @@ protected:
     {
         DeviceProfile::setCurrent(profile);
         window = std::make_unique<Window>();
-        const auto insets = profile.safeAreaInsets();
+        const auto insets = profile.windowInsets();
         window->setSafeAreaInsets(QMargins(int(insets.left), int(insets.top), int(insets.right), int(insets.bottom)));
         window->resize(profile.mainScreenBounds().toSize());
         ViewController* scene = Storyboard::storyboardWithName(DosimeterScenes::kStoryboard)
