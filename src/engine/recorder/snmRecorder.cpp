@@ -11,6 +11,7 @@
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
 #include "engine/recorder/MeasurementAnalytics.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
@@ -22,6 +23,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "platform/registry/SharedInstance.h"
@@ -30,9 +32,7 @@ Q_LOGGING_CATEGORY(lcRecorder, "sonarium.engine.recorder")
 
 namespace {
 
-const QString kWeightingKey = QStringLiteral("weighting");
 const QString kGlobalCoefKey = QStringLiteral("globalCalibrationCoef");
-const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
 const QString kSaveToHealthKey = QStringLiteral("SAVE_TO_HEALTH_APP_KEY");
 const QString kPermissionProperty = QStringLiteral("permMicrophone");
 
@@ -47,21 +47,13 @@ constexpr int kPermissionAlertDelayMs = 2000;
 
 float dosimeterIntervalFromDefaults()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kResponseTimeKey);
-    if (!stored.isValid())
-        return kDefaultDosimeterIntervalSeconds;
-    const qint64 milliseconds = UserDefaults::standard().integerForKey(kResponseTimeKey);
-    if (milliseconds <= 0) {
-        qCWarning(lcRecorder) << "Ignoring the response time" << stored << "for the dosimeter; using"
-                              << kDefaultDosimeterIntervalSeconds << "s";
-        return kDefaultDosimeterIntervalSeconds;
-    }
-    return static_cast<float>(milliseconds) / 1000.0f;
+    const std::optional<qint64> milliseconds = MeasurementSettings::responseTimeMilliseconds();
+    return milliseconds ? static_cast<float>(*milliseconds) / 1000.0f : kDefaultDosimeterIntervalSeconds;
 }
 
 QString selectedWeighting()
 {
-    return UserDefaults::standard().stringForKey(kWeightingKey);
+    return MeasurementSettings::weighting();
 }
 
 RecordFiles* recordFiles()
@@ -133,11 +125,13 @@ void snmRecorder::handleRecordPermission(bool granted)
     if (!deniedAlertShown_) {
         deniedAlertShown_ = true;
         reportPermission(QStringLiteral("not_granted"));
-        QTimer::singleShot(kPermissionAlertDelayMs, this, [this] {
-            emit permissionDeniedAlertRequested(Localization::localizedString(QStringLiteral("permissionDeniedTitle")),
-                                                Localization::localizedString(QStringLiteral("PermissionDeniedText")),
-                                                QStringLiteral("OK"),
-                                                Localization::localizedString(QStringLiteral("Settings")));
+        QTimer::singleShot(kPermissionAlertDelayMs, this, [] {
+            NotificationCenter::defaultCenter().post(
+                PermissionDeniedAlertNotification, {},
+                {{QStringLiteral("title"), Localization::localizedString(QStringLiteral("permissionDeniedTitle"))},
+                 {QStringLiteral("message"), Localization::localizedString(QStringLiteral("PermissionDeniedText"))},
+                 {QStringLiteral("okTitle"), QStringLiteral("OK")},
+                 {QStringLiteral("settingsTitle"), Localization::localizedString(QStringLiteral("Settings"))}});
         });
     }
     isStartingRecording_ = false;
@@ -179,6 +173,11 @@ QVariantMap snmRecorder::getReadings()
 
 QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
 {
+    // While no audio arrives the last level is stale: it is shown, but neither counted nor
+    // written to the record.
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    if (spectrum && spectrum->isAudioMissing())
+        return statistics_.currentReadings().toVariantMap();
     const Readings readings = statistics_.takeReading();
     if (writeToFile) {
         if (RecordFiles* files = recordFiles())
