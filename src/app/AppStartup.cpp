@@ -16,6 +16,7 @@
 #include "app/snmRealSettingsViewController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
+#include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
@@ -65,6 +66,7 @@ void AppStartup::registerComponents()
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
     SpectrumScenes::registerScenes();
+    DosimeterStartup::registerComponents();
 }
 
 Window* AppStartup::launch()
