@@ -2,7 +2,7 @@
 // it schedules is pending there with the alert's texts and fire time.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "dosimeter/LocalNotificationAlertDelivery.h"
 #include "platform/notifications/UserNotificationCenter.h"
 
