@@ -24,8 +24,9 @@ TEST(NoiseAlertDelivery, SchedulesTheAlertAsAOneTimePendingNotificationAtItsFire
     EXPECT_EQ(request.content.title, QStringLiteral("Noise alert"));
     EXPECT_EQ(request.content.body, QStringLiteral(">85dB - 10min"));
     EXPECT_TRUE(request.content.playsDefaultSound);
-    EXPECT_FALSE(request.trigger.repeats());
-    const DateComponents when = request.trigger.dateComponents();
+    ASSERT_TRUE(request.trigger.has_value());
+    EXPECT_FALSE(request.trigger->repeats());
+    const DateComponents when = request.trigger->dateComponents();
     const QDateTime local = fireDate.toLocalTime();
     EXPECT_EQ(when.day, local.date().day());
     EXPECT_EQ(when.hour, local.time().hour());
