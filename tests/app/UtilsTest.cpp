@@ -168,11 +168,12 @@ TEST(Utils, OpeningAnAddressGoesToItsHandlerAndAnUnopenableOneCompletesWithFalse
 
 TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSettingsScreen)
 {
-    Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
+    Storyboard::registerScene(QStringLiteral("AppSettings"), QStringLiteral("settings"), [] {
         auto* settings = new ViewController;
         settings->setObjectName(QStringLiteral("settings screen"));
         return settings;
     });
+    Storyboard::setInitialScene(QStringLiteral("AppSettings"), QStringLiteral("settings"));
     Window window;
     window.resize(390, 844);
     auto* screen = new ViewController;
