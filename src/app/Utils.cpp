@@ -153,7 +153,7 @@ void Utils::sendUserToAppSettingsWithText(const QString& text, ViewController* v
 void Utils::openAppSettings()
 {
     const std::optional<Storyboard> settings = Storyboard::storyboardWithName(QString::fromLatin1(kAppSettingsStoryboard));
-    ViewController* screen = settings ? settings->instantiateInitialViewController() : nullptr;
+    ViewController* screen = settings ? settings->instantiateViewControllerWithIdentifier(QString::fromLatin1(kAppSettingsScene)) : nullptr;
     if (!screen) {
         qCWarning(lcUtils) << "the settings screen is not available";
         return;

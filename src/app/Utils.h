@@ -31,7 +31,9 @@ inline constexpr auto builtInSpeaker = "Speaker";
 class Utils {
 public:
     /// The storyboard whose initial scene is the application's settings screen.
-    static constexpr auto kAppSettingsStoryboard = "AppSettings";
+    /// The application's settings screen: a scene of the "Settings" storyboard.
+    static constexpr auto kAppSettingsStoryboard = "Settings";
+    static constexpr auto kAppSettingsScene = "snmRealSettingsViewController";
 
     Utils() = delete;
 
@@ -50,7 +52,7 @@ public:
     /// The application's own alert, titled `text`, presented on `viewController`: "Ok" (cancel)
     /// and "Settings", which opens the application's settings screen (openAppSettings()).
     static void sendUserToAppSettingsWithText(const QString& text, ViewController* viewController);
-    /// Pushes the settings screen (the initial scene of kAppSettingsStoryboard) on the
+    /// Pushes the settings screen (kAppSettingsScene of kAppSettingsStoryboard) on the
     /// innermost navigation stack, or presents it over the screen in front; logs when there is
     /// no settings scene or no screen.
     static void openAppSettings();

@@ -168,12 +168,11 @@ TEST(Utils, OpeningAnAddressGoesToItsHandlerAndAnUnopenableOneCompletesWithFalse
 
 TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSettingsScreen)
 {
-    Storyboard::registerScene(QStringLiteral("AppSettings"), QStringLiteral("settings"), [] {
+    Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
         auto* settings = new ViewController;
         settings->setObjectName(QStringLiteral("settings screen"));
         return settings;
     });
-    Storyboard::setInitialScene(QStringLiteral("AppSettings"), QStringLiteral("settings"));
     Window window;
     window.resize(390, 844);
     auto* screen = new ViewController;
