@@ -25,16 +25,11 @@ void launchAttribution(const Server& server)
     iAdAttributionService::waitUntilIdle();
 }
 
-Server::Handler answering(int status, const QByteArray& body)
-{
-    return [=](const Server::Request&) { return Server::Response{status, body, {}}; };
-}
-
 }  // namespace
 
 TEST(InstallAttribution, TheTokenIsPostedAsPlainTextAndAnAnswerEndsAllFutureAttempts)
 {
-    Server server(answering(200, R"({"attribution": true, "campaignId": 1234})"));
+    Server server(Server::answering(200, R"({"attribution": true, "campaignId": 1234})"));
     launchAttribution(server);
     ASSERT_EQ(server.requestCount(), 1);
     const Server::Request request = server.requests().first();
@@ -51,7 +46,7 @@ TEST(InstallAttribution, TheTokenIsPostedAsPlainTextAndAnAnswerEndsAllFutureAtte
 
 TEST(InstallAttribution, AnEmptyAnswerMeansNotAttributedAndStopsFutureAttempts)
 {
-    Server server(answering(200, {}));
+    Server server(Server::answering(200, {}));
     launchAttribution(server);
     EXPECT_TRUE(dataSent());
 }
@@ -64,7 +59,7 @@ TEST(InstallAttribution, ErrorsLeaveTheFlagUnsetSoTheNextLaunchTriesAgain)
     };
     const Case cases[] = {{200, "not json"}, {200, "[1]"}, {404, {}}, {500, "{}"}};
     for (const Case& c : cases) {
-        Server server(answering(c.status, c.body));
+        Server server(Server::answering(c.status, c.body));
         launchAttribution(server);
         EXPECT_EQ(server.requestCount(), 1);
         EXPECT_FALSE(dataSent()) << c.status << " " << c.body.constData();
@@ -77,7 +72,7 @@ TEST(InstallAttribution, ErrorsLeaveTheFlagUnsetSoTheNextLaunchTriesAgain)
 
 TEST(InstallAttribution, WithoutATokenNothingIsSentAndTheFlagStaysUnset)
 {
-    Server server(answering(200, "{}"));
+    Server server(Server::answering(200, "{}"));
     UserDefaults::standard().setString(server.url().toString(), QString::fromLatin1(iAdAttributionService::kEndpointURLKey));
     iAdAttributionService::sendAttributionDataIfNeeded();  // this platform's provider has no token
     iAdAttributionService::waitUntilIdle();

@@ -21,11 +21,6 @@ namespace {
 
 using Server = LoopbackHttpServer;
 
-Server::Handler answering(int status, const QByteArray& body, QList<QPair<QByteArray, QByteArray>> headers = {})
-{
-    return [=](const Server::Request&) { return Server::Response{status, body, headers}; };
-}
-
 /// Counts "kDidGetFirebaseConfig" and remembers whether every post came on the main thread.
 class ConfigAnnouncements {
 public:
@@ -92,7 +87,7 @@ TEST_F(RemoteFeatureFlagsTest, BeforeAFetchEveryFlagAnswersItsBuiltInValue)
 
 TEST_F(RemoteFeatureFlagsTest, AFetchedConfigurationIsAppliedAndAnnouncedOnceOnTheMainThread)
 {
-    Server server(answering(200, R"({
+    Server server(Server::answering(200, R"({
         "firstTabBarItemType": 5,
         "secondTabBarItemType": 3,
         "interruptOnboardingAlpha": 35,
@@ -127,7 +122,7 @@ TEST_F(RemoteFeatureFlagsTest, AFetchedConfigurationIsAppliedAndAnnouncedOnceOnT
 
 TEST_F(RemoteFeatureFlagsTest, AThrottledFetchKeepsTheAppliedValuesAndAnnouncesNothing)
 {
-    Server server(answering(200, R"({"firstTabBarItemType": 6})"));
+    Server server(Server::answering(200, R"({"firstTabBarItemType": 6})"));
     serveConfiguration(server);
     RemoteFeatureFlags::updateVariablesFromServer();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return announcements.count > 0; }));
@@ -135,7 +130,7 @@ TEST_F(RemoteFeatureFlagsTest, AThrottledFetchKeepsTheAppliedValuesAndAnnouncesN
     // A later fetch in the same run that the server throttles.
     UserDefaults::standard().setString(server.url(QStringLiteral("/other")).toString(),
                                        QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
-    server.setHandler(answering(429, {}, {{"Retry-After", "600"}}));
+    server.setHandler(Server::answering(429, {}, {{"Retry-After", "600"}}));
     RemoteFeatureFlags::updateVariablesFromServer();
     drainClientQueue();
 
@@ -153,7 +148,7 @@ TEST_F(RemoteFeatureFlagsTest, WithoutAReachableConfigurationTheBuiltInValuesSta
     EXPECT_EQ(announcements.count, 0);
     EXPECT_EQ(RemoteFeatureFlags::getRatingCountForMainScreen(), 1000);
 
-    Server server(answering(500, "{}"));
+    Server server(Server::answering(500, "{}"));
     serveConfiguration(server);
     RemoteFeatureFlags::updateVariablesFromServer();
     drainClientQueue();
@@ -164,7 +159,7 @@ TEST_F(RemoteFeatureFlagsTest, WithoutAReachableConfigurationTheBuiltInValuesSta
 
 TEST_F(RemoteFeatureFlagsTest, GettersReadOnlyWholeValueSetsWhileTheConfigurationIsApplied)
 {
-    Server server(answering(200, R"({"firstTabBarItemType": 5, "secondTabBarItemType": 6})"));
+    Server server(Server::answering(200, R"({"firstTabBarItemType": 5, "secondTabBarItemType": 6})"));
     serveConfiguration(server);
     std::atomic<bool> stop = false;
     std::atomic<int> mixed = 0;
@@ -229,7 +224,7 @@ TEST_F(RemoteFeatureFlagsTest, ARemotePromotedAppIsPreloadedAndOfferedUntilTheUs
     RemoteFeatureFlags::setCrossPromotionController(promotion);
     EXPECT_FALSE(RemoteFeatureFlags::needToShowCrossPromo()) << "no promoted app before a fetch";
 
-    Server server(answering(200, R"({"crossPromoAppID": "1234567"})"));
+    Server server(Server::answering(200, R"({"crossPromoAppID": "1234567"})"));
     serveConfiguration(server);
     RemoteFeatureFlags::updateVariablesFromServer();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return announcements.count > 0; }));

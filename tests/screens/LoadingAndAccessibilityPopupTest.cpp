@@ -15,9 +15,9 @@
 
 namespace {
 
-struct Stage {
+struct LoadingAndAccessibilityPopupStage {
     Window window;
-    Stage()
+    LoadingAndAccessibilityPopupStage()
     {
         window.resize(390, 844);
         auto* screen = new ViewController;
@@ -35,7 +35,7 @@ bool loadingViewGone()
 
 TEST(LoadingView, TwoShowsGiveOneViewAndOneHideRemovesIt)
 {
-    Stage stage;
+    LoadingAndAccessibilityPopupStage stage;
     NativeUniversalLoadingView* first = NativeUniversalLoadingView::showLoadingView();
     EXPECT_EQ(NativeUniversalLoadingView::showLoadingView(), first);
     EXPECT_EQ(stage.window.findChildren<NativeUniversalLoadingView*>().size(), 1);
@@ -45,7 +45,7 @@ TEST(LoadingView, TwoShowsGiveOneViewAndOneHideRemovesIt)
 
 TEST(LoadingView, CoversTheWholeWindowAndFollowsItsSize)
 {
-    Stage stage;
+    LoadingAndAccessibilityPopupStage stage;
     NativeUniversalLoadingView* view = NativeUniversalLoadingView::showLoadingView();
     EXPECT_EQ(view->geometry(), stage.window.rect());
     stage.window.resize(844, 390);
@@ -55,7 +55,7 @@ TEST(LoadingView, CoversTheWholeWindowAndFollowsItsSize)
 
 TEST(LoadingView, AShowDuringTheFadeOutKeepsTheView)
 {
-    Stage stage;
+    LoadingAndAccessibilityPopupStage stage;
     NativeUniversalLoadingView* view = NativeUniversalLoadingView::showLoadingView();
     TestSupport::waitUntil([&] { return ViewTools::alpha(view) >= 1.0; });
     NativeUniversalLoadingView::hideLoadingView();
@@ -70,7 +70,7 @@ TEST(LoadingView, AShowDuringTheFadeOutKeepsTheView)
 
 TEST(LoadingView, ItsTimersStopWhenItLeavesTheScreen)
 {
-    Stage stage;
+    LoadingAndAccessibilityPopupStage stage;
     QPointer<NativeUniversalLoadingView> view = NativeUniversalLoadingView::showLoadingView();
     EXPECT_TRUE(view->isAnimating());
     view->hide();
@@ -122,7 +122,7 @@ TEST(LoadingView, LooksFinishedInBothSchemes)
 {
     for (const QString& scheme : schemeIds()) {
         PBAppearance::appearance().setSchemeWithId(scheme);
-        Stage stage;
+        LoadingAndAccessibilityPopupStage stage;
         NativeUniversalLoadingView* view = NativeUniversalLoadingView::showLoadingView();
         TestSupport::waitUntil([&] { return ViewTools::alpha(view) >= 1.0; });
         TestSupport::spin(1200);
@@ -149,7 +149,7 @@ TEST(AccessibilityPopup, ExistsOnlyAtAccessibilityTextSizes)
 {
     EXPECT_EQ(AccessibilityPopup::accessibilityPopupWithText("Dosimeter", sampleIcon()), nullptr);
     ContentSizeCategory::setPreferred("UICTContentSizeCategoryAccessibilityXL");
-    Stage stage;
+    LoadingAndAccessibilityPopupStage stage;
     QWidget* card = AccessibilityPopup::accessibilityPopupWithText("Dosimeter", sampleIcon());
     ASSERT_TRUE(card);
     card->setParent(&stage.window);

@@ -30,13 +30,13 @@ public:
     int refreshes = 0;
 };
 
-struct Stage {
+struct NavigationControllerStage {
     Window window;
     MainScreenStandIn* main = new MainScreenStandIn;
     snmNavigationController* navigation = new snmNavigationController(main);
     std::shared_ptr<RecordingArticles> articles = std::make_shared<RecordingArticles>();
 
-    Stage()
+    NavigationControllerStage()
     {
         snmNavigationController::setArticlePopupService(articles);
         window.resize(390, 844);
@@ -47,7 +47,7 @@ struct Stage {
 
 TEST(snmNavigationController, AllowsTheMainScreensOrientationsAndPortraitForOthers)
 {
-    Stage stage;
+    NavigationControllerStage stage;
     EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(), stage.main->supportedInterfaceOrientations());
     stage.navigation->pushViewController(new ViewController, false);
     EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(),
@@ -57,7 +57,7 @@ TEST(snmNavigationController, AllowsTheMainScreensOrientationsAndPortraitForOthe
 
 TEST(snmNavigationController, ADeepLinkReturnsToTheMainScreenAndReachesIt)
 {
-    Stage stage;
+    NavigationControllerStage stage;
     stage.navigation->pushViewController(new ViewController, false);
     stage.navigation->pushViewController(new ViewController, false);
     stage.navigation->setDeepLinkParser(nullptr);
@@ -75,7 +75,7 @@ class ArticlePopupRequest : public testing::TestWithParam<ArticleRequest> {};
 
 TEST_P(ArticlePopupRequest, OpensWhatTheNotificationAsksFor)
 {
-    Stage stage;
+    NavigationControllerStage stage;
     NotificationCenter::defaultCenter().post("openArticlePopup", {}, GetParam().userInfo);
     EXPECT_EQ(stage.articles->opened, GetParam().opened);
 }
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(snmNavigationController, OffersTheRemoteNewArticleOnEveryAppearanceUntilItWasShown)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"newArticleUrl": "https://a.example/new"})"));
-    Stage stage;
+    NavigationControllerStage stage;
     EXPECT_EQ(stage.articles->opened, QStringList{"https://a.example/new 3 0 0"});
     stage.window.setRootViewController(nullptr);
     stage.articles->history.append("https://a.example/new");
@@ -103,7 +103,7 @@ TEST(snmNavigationController, OffersTheRemoteNewArticleOnEveryAppearanceUntilItW
 
 TEST(snmNavigationController, FollowsASchemeChangeDownItsStack)
 {
-    Stage stage;
+    NavigationControllerStage stage;
     auto* pushed = new SchemeFollower;
     stage.navigation->pushViewController(pushed, false);
     stage.main->schemeRefreshes = 0;  // its appearance styled it already

@@ -35,13 +35,13 @@ public:
 };
 
 // The bar at the bottom of a 390 x 844 screen, styled as the main screen styles it.
-struct Stage {
+struct NavigationTabBarStage {
     Window window;
     ViewController* screen = new ViewController;
     snmNavigationTabBar* bar;
     RecordingTabDelegate delegate;
 
-    Stage()
+    NavigationTabBarStage()
     {
         window.resize(390, 844);
         window.setSafeAreaInsets(QMargins(0, 47, 0, 34));
@@ -79,7 +79,7 @@ struct Stage {
 
 TEST(NavigationTabBar, WithoutRemoteChoiceOffersDosimeterCameraHearingTestAndSettings)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     EXPECT_EQ(stage.types(), (QList<int>{1, 2, 3, 4}));
     QStringList titles;
     for (snmNavigationTabBarItem* item : stage.bar->tabBarItems())
@@ -101,7 +101,7 @@ class RemoteTabItems : public testing::TestWithParam<RemoteCase> {};
 TEST_P(RemoteTabItems, TakesOnlyTheItemTypesTheBarOffers)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(GetParam().json));
-    Stage stage;
+    NavigationTabBarStage stage;
     EXPECT_EQ(stage.types(), GetParam().types);
 }
 
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NavigationTabBar, ARefusedTapChangesNothing)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     stage.delegate.allow = false;
     EXPECT_EQ(stage.bar->tabBarItemDidTapped(stage.bar->secondTabBarView(), true), nullptr);
     stage.click(stage.bar->thirdTestTabBarView());
@@ -127,7 +127,7 @@ TEST(NavigationTabBar, ARefusedTapChangesNothing)
 
 TEST(NavigationTabBar, AnAcceptedTapSelectsTheItemAndAnswersTheDelegatesScreen)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     ViewController shown;
     stage.delegate.screen = &shown;
     stage.click(stage.bar->firstTabBarView());
@@ -142,7 +142,7 @@ TEST(NavigationTabBar, AnAcceptedTapSelectsTheItemAndAnswersTheDelegatesScreen)
 
 TEST(NavigationTabBar, SelectingATypeNoItemHasAnswersNothing)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     for (int type : {0, 5, 9})
         EXPECT_EQ(stage.bar->selectBarItemWithType(type), nullptr) << type;
     EXPECT_TRUE(stage.delegate.calls.isEmpty());
@@ -151,7 +151,7 @@ TEST(NavigationTabBar, SelectingATypeNoItemHasAnswersNothing)
 
 TEST(NavigationTabBar, HomeTellsTheDelegateWithoutAsking)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     stage.bar->selectBarItemWithType(4);
     stage.delegate.calls.clear();
     QTest::mouseClick(stage.bar->btnHome(), Qt::LeftButton);
@@ -164,7 +164,7 @@ TEST(NavigationTabBar, HomeTellsTheDelegateWithoutAsking)
 TEST(NavigationTabBar, TwinItemsSelectTheFirstButReapplyingLeavesTheSecond)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"firstTabBarItemType": 5, "secondTabBarItemType": 5})"));
-    Stage stage;
+    NavigationTabBarStage stage;
     stage.bar->selectBarItemWithType(5);
     EXPECT_EQ(stage.selection(), (QList<bool>{true, false, false, false}));
     stage.bar->updateUIforCurrentItem();
@@ -173,7 +173,7 @@ TEST(NavigationTabBar, TwinItemsSelectTheFirstButReapplyingLeavesTheSecond)
 
 TEST(NavigationTabBar, ALongPressShowsTheEnlargedItemOnlyAtAccessibilitySizes)
 {
-    Stage stage;
+    NavigationTabBarStage stage;
     snmNavigationTabBarItem* item = stage.bar->firstTabBarView();
     MouseDriver mouse(item);
     mouse.press({20, 20}, 0);
@@ -194,7 +194,7 @@ TEST(NavigationTabBar, ALongPressShowsTheEnlargedItemOnlyAtAccessibilitySizes)
 TEST(NavigationTabBar, ACancelledLongPressTakesTheCardAway)
 {
     ContentSizeCategory::setPreferred("UICTContentSizeCategoryAccessibilityL");
-    Stage stage;
+    NavigationTabBarStage stage;
     MouseDriver mouse(stage.bar->btnHome());
     mouse.press({30, 30}, 0);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.bar->accessibilityView() != nullptr; }));
@@ -209,7 +209,7 @@ TEST(NavigationTabBar, LooksFinishedInBothSchemes)
 {
     for (const QString& scheme : schemeIds()) {
         PBAppearance::appearance().setSchemeWithId(scheme);
-        Stage stage;
+        NavigationTabBarStage stage;
         stage.bar->selectBarItemWithType(3);
         const QImage image = stage.window.grab().toImage();
         image.save(grabPath(QStringLiteral("tabbar-%1.png").arg(scheme)));

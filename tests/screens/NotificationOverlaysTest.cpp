@@ -17,11 +17,11 @@
 
 namespace {
 
-struct Stage {
+struct NotificationOverlaysStage {
     Window window;
     ViewController* screen = new ViewController;
 
-    explicit Stage(QSize size = QSize(390, 844))
+    explicit NotificationOverlaysStage(QSize size = QSize(390, 844))
     {
         window.resize(size);
         RefreshColorScheme::setBackgroundColor(screen->view(), ColorPalette::defaultBackground());
@@ -46,7 +46,7 @@ TEST(PushNotificationPopupOverlay, PlacesTheArrowLabelByDeviceAndLocalisation)
 TEST(PushNotificationPopupOverlay, VariantThreeShowsArrowLabelAndText)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 3})"));
-    Stage stage;
+    NotificationOverlaysStage stage;
     PushNotificationPopupOverlay overlay(stage.screen);
     overlay.showOverlay();
     ASSERT_TRUE(overlay.lblChooseIt() && overlay.lblDescription() && overlay.arrow());
@@ -66,7 +66,7 @@ TEST(PushNotificationPopupOverlay, OnATabletTheArrowSitsCloser)
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 1})"));
     DeviceProfile::setCurrent(DeviceProfile("Test tablet", UserInterfaceIdiom::Pad, QSizeF(820, 1180), 2, 2360,
                                             SafeAreaInsets{24, 0, 20, 0}, DeviceProfile::Cutout::None));
-    Stage stage(QSize(820, 1180));
+    NotificationOverlaysStage stage(QSize(820, 1180));
     PushNotificationPopupOverlay overlay(stage.screen);
     overlay.showOverlay();
     ASSERT_TRUE(overlay.lblChooseIt());
@@ -78,7 +78,7 @@ TEST(PushNotificationPopupOverlay, OnATabletTheArrowSitsCloser)
 TEST(PushNotificationPopupOverlay, OtherVariantsShowNothing)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 0})"));
-    Stage stage;
+    NotificationOverlaysStage stage;
     PushNotificationPopupOverlay overlay(stage.screen);
     overlay.showOverlay();
     EXPECT_EQ(overlay.lblChooseIt(), nullptr);
@@ -88,7 +88,7 @@ TEST(PushNotificationPopupOverlay, OtherVariantsShowNothing)
 TEST(PushNotificationPopupOverlay, TheArrowBouncesUntilTheOverlayCloses)
 {
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 1})"));
-    Stage stage;
+    NotificationOverlaysStage stage;
     PushNotificationPopupOverlay overlay(stage.screen);
     overlay.showOverlay();
     QPointer<QWidget> arrow = overlay.arrow();
@@ -151,7 +151,7 @@ TEST(PopupNotification, FillsTheCardFromItsHandler)
 TEST(PopupNotification, TheActionDismissesTheCardAndRunsOnce)
 {
     PopupNotificationViewController::registerScene();
-    Stage stage;
+    NotificationOverlaysStage stage;
     int runs = 0;
     PopupNotificationViewController::showNotificationWithHandler(handler("Not now", "Start the test", true, &runs));
     ASSERT_TRUE(waitForTransitions(stage.window));
@@ -166,7 +166,7 @@ TEST(PopupNotification, TheActionDismissesTheCardAndRunsOnce)
 TEST(PopupNotification, AClickedTwiceCardRunsItsActionOnce)
 {
     PopupNotificationViewController::registerScene();
-    Stage stage;
+    NotificationOverlaysStage stage;
     int runs = 0;
     PopupNotificationViewController::showNotificationWithHandler(handler("Not now", "Start the test", true, &runs));
     ASSERT_TRUE(waitForTransitions(stage.window));
@@ -182,7 +182,7 @@ TEST(PopupNotification, AClickedTwiceCardRunsItsActionOnce)
 TEST(PopupNotification, AClickWhileTheCardFadesInRunsTheActionAndTheCardStillGoes)
 {
     PopupNotificationViewController::registerScene();
-    Stage stage;
+    NotificationOverlaysStage stage;
     int runs = 0;
     PopupNotificationViewController::showNotificationWithHandler(handler("Not now", "Start the test", true, &runs));
     auto* card = qobject_cast<PopupNotificationViewController*>(stage.screen->presentedViewController());
@@ -197,7 +197,7 @@ TEST(PopupNotification, AClickWhileTheCardFadesInRunsTheActionAndTheCardStillGoe
 
 TEST(PopupNotification, WithoutItsSceneNothingIsShown)
 {
-    Stage stage;
+    NotificationOverlaysStage stage;
     PopupNotificationViewController::showNotificationWithHandler(handler("", "", false));
     EXPECT_EQ(stage.screen->presentedViewController(), nullptr);
 }
@@ -207,7 +207,7 @@ TEST(PopupNotification, LooksFinishedInBothSchemes)
     PopupNotificationViewController::registerScene();
     for (const QString& scheme : schemeIds()) {
         PBAppearance::appearance().setSchemeWithId(scheme);
-        Stage stage;
+        NotificationOverlaysStage stage;
         auto h = handler("Not now", "Start the test", true);
         h->popupLogo = ImageAssets::imageNamed("hearTestTabLogo", QSizeF(72, 72));
         h->popupLogo = ImageAssets::tinted(h->popupLogo, PaletteColor::named("brandRed").resolved());

@@ -24,11 +24,11 @@ private:
     double height_;
 };
 
-struct Stage {
+struct PanelTransitionStage {
     Window window;
     ViewController* presenter = new ViewController;
 
-    Stage(QSize size, int bottomInset = 0)
+    PanelTransitionStage(QSize size, int bottomInset = 0)
     {
         window.resize(size);
         window.setSafeAreaInsets(QMargins(0, 0, 0, bottomInset));
@@ -62,14 +62,14 @@ void useMainScreenHeight(double height)
 TEST(PanelTransition, AScreenWithoutPanelHeightTakesThreeQuartersOfTheMainScreen)
 {
     useMainScreenHeight(800);
-    Stage stage(QSize(390, 800));
+    PanelTransitionStage stage(QSize(390, 800));
     ViewController* panel = stage.present(new ViewController, std::make_shared<PanelTransitionWithoutGesture>());
     EXPECT_EQ(panel->view()->geometry(), QRect(0, 200, 390, 600));
 }
 
 TEST(PanelTransition, APanelGrowsByTheBottomInset)
 {
-    Stage stage(QSize(390, 844), 34);
+    PanelTransitionStage stage(QSize(390, 844), 34);
     ViewController* panel = stage.present(new PanelScreen(400), std::make_shared<PanelTransition>());
     EXPECT_EQ(panel->view()->geometry(), QRect(0, 410, 390, 434));
     ASSERT_NE(stage.dimmView(), nullptr);
@@ -80,7 +80,7 @@ TEST(PanelTransition, APanelGrowsByTheBottomInset)
 
 TEST(PanelTransition, ALayoutChangeMovesThePanelToItsNewFrame)
 {
-    Stage stage(QSize(390, 844), 34);
+    PanelTransitionStage stage(QSize(390, 844), 34);
     ViewController* panel = stage.present(new PanelScreen(400), std::make_shared<PanelTransition>());
     stage.window.resize(390, 700);
     EXPECT_NE(panel->view()->geometry(), QRect(0, 266, 390, 434)) << "it moves there in an animation";
@@ -90,7 +90,7 @@ TEST(PanelTransition, ALayoutChangeMovesThePanelToItsNewFrame)
 template <class Transition>
 void tapOnTheDimmedScreenDismisses()
 {
-    Stage stage(QSize(390, 844));
+    PanelTransitionStage stage(QSize(390, 844));
     stage.present(new PanelScreen(400), std::make_shared<Transition>());
     QWidget* dimming = stage.dimmView();
     ASSERT_NE(dimming, nullptr);
@@ -110,7 +110,7 @@ TEST(PanelTransitionWithoutGesture, ATapOnTheDimmedScreenDismissesThePanel)
 
 TEST(PanelTransitionWithoutGesture, HasNoDragToClose)
 {
-    Stage stage(QSize(390, 844));
+    PanelTransitionStage stage(QSize(390, 844));
     ViewController* panel = stage.present(new PanelScreen(400), std::make_shared<PanelTransitionWithoutGesture>());
     EXPECT_TRUE(panel->view()->findChildren<PanGestureRecognizer*>().isEmpty());
 }
@@ -142,7 +142,7 @@ class PanelRelease : public testing::TestWithParam<ReleaseCase> {};
 TEST_P(PanelRelease, FollowsTheFlicksRestingPoint)
 {
     const ReleaseCase& c = GetParam();
-    Stage stage(QSize(390, 844));
+    PanelTransitionStage stage(QSize(390, 844));
     ViewController* panel = stage.present(new PanelScreen(600), std::make_shared<PanelTransition>());
     ASSERT_EQ(panel->view()->geometry(), QRect(0, 244, 390, 600));
     drag(panel, c.localY, c.firstStep, c.lastStep);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PanelTransition, ADragDuringARunningDismissalOnlyPausesIt)
 {
-    Stage stage(QSize(390, 844));
+    PanelTransitionStage stage(QSize(390, 844));
     ViewController* panel = stage.present(new PanelScreen(600), std::make_shared<PanelTransition>());
     auto* dimming = static_cast<DimmPresentationController*>(panel->presentationController());
     dimming->dismiss();
@@ -176,7 +176,7 @@ TEST(PanelTransition, ADragDuringARunningDismissalOnlyPausesIt)
 
 TEST(PanelTransition, AFlingDownDuringTheSlideInCancelsThePresentation)
 {
-    Stage stage(QSize(390, 844));
+    PanelTransitionStage stage(QSize(390, 844));
     ViewController* panel = stage.present(new PanelScreen(600), std::make_shared<PanelTransition>(), false);
     TestSupport::spin(80);
     ASSERT_TRUE(panel->isBeingPresented());

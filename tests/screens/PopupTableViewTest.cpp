@@ -45,7 +45,7 @@ public:
 };
 
 // A 375 x 667 screen with an anchor button.
-struct Stage {
+struct PopupTableViewStage {
     Window window;
     ViewController* screen = new ViewController;
     PBStyledButton* anchor;
@@ -53,7 +53,7 @@ struct Stage {
     std::shared_ptr<Weightings> weightings = std::make_shared<Weightings>();
     Picks picks;
 
-    explicit Stage(QRect anchorFrame = QRect(20, 460, 200, 40))
+    explicit PopupTableViewStage(QRect anchorFrame = QRect(20, 460, 200, 40))
     {
         PopupTableView::registerInterfaceFiles();
         window.resize(375, 667);
@@ -113,7 +113,7 @@ class PopupGeometry : public testing::TestWithParam<GeometryCase> {};
 TEST_P(PopupGeometry, OpensWhereTheAnchorAndScreenLeaveRoom)
 {
     const GeometryCase& c = GetParam();
-    Stage stage(c.anchor);
+    PopupTableViewStage stage(c.anchor);
     PopupTableView* list = stage.show(c.above, c.widthMultiplier, c.insets);
     ASSERT_NE(list, nullptr);
     EXPECT_DOUBLE_EQ(list->heightForRowAtIndexPath(list->tableView(), {0, 0}), c.rowHeight);
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopupTableView, ASecondShowClosesTheOpenListAndAnswersNothing)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     ASSERT_NE(stage.show(), nullptr);
     EXPECT_EQ(stage.show(), nullptr);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return stage.listGone(); }));
@@ -146,7 +146,7 @@ TEST(PopupTableView, ASecondShowClosesTheOpenListAndAnswersNothing)
 
 TEST(PopupTableView, APressOnAPassThroughViewClosesTheListAndReachesTheView)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     PopupTableView* list = stage.show(false, 1.0, {}, {stage.anchor});
     QSignalSpy anchorClicks(stage.anchor, &QAbstractButton::clicked);
     QWidget* hit = stage.window.childAt(stage.anchor->geometry().center());
@@ -159,7 +159,7 @@ TEST(PopupTableView, APressOnAPassThroughViewClosesTheListAndReachesTheView)
 
 TEST(PopupTableView, APressBesideTheListClosesItAndGoesNowhere)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     PopupTableView* list = stage.show();
     QSignalSpy beneathClicks(stage.beneath, &QAbstractButton::clicked);
     EXPECT_EQ(stage.window.childAt(QPoint(300, 120)), list->tapAnywhereView()) << "the catcher covers the screen";
@@ -175,7 +175,7 @@ TEST(PopupTableView, APressBesideTheListClosesItAndGoesNowhere)
 
 TEST(PopupTableView, PickingAnOptionTellsTheDelegateAndCloses)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     PopupTableView* list = stage.show();
     QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({0, 1}), Qt::LeftButton);
     EXPECT_EQ(stage.picks.picked, QVariantList{"dB-C"});
@@ -185,7 +185,7 @@ TEST(PopupTableView, PickingAnOptionTellsTheDelegateAndCloses)
 
 TEST(PopupTableView, TheHelpRowCallsForHelpOnly)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     stage.weightings->help = true;
     PopupTableView* list = stage.show();
     EXPECT_EQ(list->tableView()->numberOfSections(), 2);
@@ -196,7 +196,7 @@ TEST(PopupTableView, TheHelpRowCallsForHelpOnly)
 
 TEST(PopupTableView, AnOptionThatCannotBePickedLeavesTheListOpen)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     stage.weightings->lockedIndex = 2;
     PopupTableView* list = stage.show();
     QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({0, 2}), Qt::LeftButton);
@@ -206,7 +206,7 @@ TEST(PopupTableView, AnOptionThatCannotBePickedLeavesTheListOpen)
 
 TEST(PopupTableView, AMissingInterfaceFileShowsNothing)
 {
-    Stage stage;
+    PopupTableViewStage stage;
     Nib::registerNib(PopupTableView::kNibName, [] { return new QWidget; });
     EXPECT_EQ(stage.show(), nullptr);
     EXPECT_TRUE(stage.screen->view()->findChildren<PopupTableTapAnywhereView*>().isEmpty());
@@ -216,7 +216,7 @@ TEST(PopupTableView, LooksFinishedInBothSchemes)
 {
     for (const QString& scheme : schemeIds()) {
         PBAppearance::appearance().setSchemeWithId(scheme);
-        Stage stage;
+        PopupTableViewStage stage;
         PopupTableView* list = stage.show();
         const QImage image = stage.window.grab().toImage();
         image.save(grabPath(QStringLiteral("popup-list-%1.png").arg(scheme)));

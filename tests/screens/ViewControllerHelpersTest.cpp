@@ -17,9 +17,9 @@ namespace {
 
 using namespace ViewControllerLookup;
 
-struct Stage {
+struct ViewControllerHelpersStage {
     Window window;
-    Stage(ViewController* root)
+    ViewControllerHelpersStage(ViewController* root)
     {
         window.resize(390, 844);
         window.setRootViewController(root);
@@ -30,7 +30,7 @@ struct Stage {
 TEST(ViewControllerLookup, FindsTheSecondScreenOfAStackInsideAPresentedTabContainer)
 {
     auto* rootStack = new NavigationController(new ViewController);
-    Stage stage(rootStack);
+    ViewControllerHelpersStage stage(rootStack);
     auto* first = new ViewController;
     auto* second = new ViewController;
     auto* innerStack = new NavigationController(first);
@@ -48,7 +48,7 @@ TEST(ViewControllerLookup, APresentedScreenWinsOverASplitViewsLastScreen)
     auto* primary = new ViewController;
     auto* secondary = new NavigationController(new ViewController);
     split->setViewControllers({primary, secondary});
-    Stage stage(split);
+    ViewControllerHelpersStage stage(split);
     EXPECT_EQ(findBestViewController(split), secondary->topViewController());
     EXPECT_EQ(findBestNavigationController(split), secondary);
     auto* presented = new ViewController;
@@ -76,7 +76,7 @@ TEST(ViewControllerLookup, APlainScreensFirstChildLeadsToItsStack)
     auto* screen = new ViewController;
     auto* childStack = new NavigationController(new ViewController);
     screen->addChildViewController(childStack);
-    Stage stage(screen);
+    ViewControllerHelpersStage stage(screen);
     EXPECT_EQ(topNavigationController(), childStack);
     EXPECT_EQ(currentViewController(), screen) << "children do not count for the screen in front";
 }
@@ -84,7 +84,7 @@ TEST(ViewControllerLookup, APlainScreensFirstChildLeadsToItsStack)
 TEST(InAppBrowser, OpensWebAddressesOnlyInTheBrowserSheet)
 {
     auto* screen = new ViewController;
-    Stage stage(screen);
+    ViewControllerHelpersStage stage(screen);
     for (const char* refused : {"", "not a url", "file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c"})
         EXPECT_FALSE(InAppBrowser::openURLString(refused)) << refused;
     EXPECT_EQ(screen->presentedViewController(), nullptr);
@@ -107,7 +107,7 @@ public:
 TEST(InAppBrowser, OpensTheLegalPagesFromTheLocalisationTables)
 {
     for (auto* screen : {static_cast<ViewController*>(new NamedScreen), new ViewController}) {
-        Stage stage(screen);
+        ViewControllerHelpersStage stage(screen);
         InAppBrowser::openPrivacyPolicy(screen);
         auto* sheet = qobject_cast<SafariViewController*>(screen->presentedViewController());
         ASSERT_NE(sheet, nullptr);
@@ -149,7 +149,7 @@ TEST(snmViewController, PresentsTheMainScreenMadeForItOnceItAppears)
              return new MainScreenStandIn;
          }});
     auto* root = new snmViewController;
-    Stage stage(root);
+    ViewControllerHelpersStage stage(root);
     ASSERT_NE(root->mainController(), nullptr);
     EXPECT_EQ(panTargetSeen, nullptr) << "no records screen was given";
     EXPECT_EQ(root->presentedViewController(), root->mainController());

@@ -30,6 +30,12 @@ public:
     };
     using Handler = std::function<Response(const Request&)>;
 
+    /// A handler that gives every request the same answer.
+    static Handler answering(int status, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers = {})
+    {
+        return [=](const Request&) { return Response{status, body, headers}; };
+    }
+
     explicit LoopbackHttpServer(Handler handler);
     ~LoopbackHttpServer();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
 
 #include <QDebug>
@@ -34,6 +35,12 @@ inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
         QThread::msleep(1);
     }
     return true;
+}
+
+/// `name` in the test's own temporary folder (fresh for every test).
+inline QString tempPath(const QString& name)
+{
+    return QDir::tempPath() + QLatin1Char('/') + name;
 }
 
 /// Runs the event loop for `ms` milliseconds.

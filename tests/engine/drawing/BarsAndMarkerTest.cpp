@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr int kWidth = 1000;
+constexpr int kBarsWidth = 1000;
 
 /// An octave vertex list: the left end point, one point per band centre, the right end point.
 std::vector<QPointF> octaveList(const std::vector<double>& heights)
 {
     std::vector<QPointF> points{{0, heights.front()}};
     for (size_t i = 0; i < heights.size(); ++i)
-        points.emplace_back((double(i) + 0.5) * kWidth / double(heights.size()), heights[i]);
-    points.emplace_back(kWidth, heights.back());
+        points.emplace_back((double(i) + 0.5) * kBarsWidth / double(heights.size()), heights[i]);
+    points.emplace_back(kBarsWidth, heights.back());
     return points;
 }
 
@@ -33,16 +33,16 @@ TEST_P(BarWidths, ShareTheWidthLessTheGapsAndSpanWholePixelsAroundTheCentres)
     const BarWidthCase& c = GetParam();
     const std::vector<QPointF> points = octaveList(std::vector<double>(c.bands, 100.0));
     SpectrumBarsLayout bars;
-    bars.layOut(points, kWidth, c.sixthOctave, -1, nullptr);
+    bars.layOut(points, kBarsWidth, c.sixthOctave, -1, nullptr);
 
     EXPECT_EQ(bars.gap, c.gap);
-    const double width = (kWidth - double(c.bands - 1) * c.gap) / double(c.bands);
+    const double width = (kBarsWidth - double(c.bands - 1) * c.gap) / double(c.bands);
     EXPECT_DOUBLE_EQ(bars.width, width);
     ASSERT_EQ(bars.bars.size(), c.bands);
     for (size_t k = 0; k < c.bands; ++k) {
         const double x = points[k + 1].x();
         EXPECT_EQ(bars.bars[k].left, std::max(0, int(std::ceil(x - width / 2)))) << k;
-        EXPECT_EQ(bars.bars[k].right, std::min(kWidth, int(std::floor(x + width / 2)))) << k;
+        EXPECT_EQ(bars.bars[k].right, std::min(kBarsWidth, int(std::floor(x + width / 2)))) << k;
         EXPECT_EQ(bars.bars[k].top, 100.0);
     }
     // Neighbours never overlap and leave at least the gap less rounding between them.
@@ -58,7 +58,7 @@ TEST(SpectrumBars, FirstFullOctaveBarSpansItsHandComputedPixels)
 {
     // w = (1000 - 9 * 4) / 10 = 96.4: the bar at x = 50 spans ceil(1.8) = 2 .. floor(98.2) = 98.
     SpectrumBarsLayout bars;
-    bars.layOut(octaveList(std::vector<double>(10, 30.0)), kWidth, false, -1, nullptr);
+    bars.layOut(octaveList(std::vector<double>(10, 30.0)), kBarsWidth, false, -1, nullptr);
     EXPECT_EQ(bars.bars[0].left, 2);
     EXPECT_EQ(bars.bars[0].right, 98);
 }
@@ -77,11 +77,11 @@ TEST_P(HighlightedBar, IsTheMarkedBarOrTheRightmostHighestInWholePixels)
     const HighlightCase& c = GetParam();
     const std::vector<QPointF> points = octaveList(c.heights);
     SpectrumBarsLayout bars;
-    bars.layOut(points, kWidth, false, c.marker, nullptr);
+    bars.layOut(points, kBarsWidth, false, c.marker, nullptr);
     EXPECT_EQ(bars.highlighted, c.expected);
 }
 
-const float kOnBar3 = float((3 + 0.5) * kWidth / 4);
+const float kOnBar3 = float((3 + 0.5) * kBarsWidth / 4);
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HighlightedBar,
@@ -99,7 +99,7 @@ TEST(SpectrumBars, PlanksSitAtTheHeldMaximumOfTheSameBand)
     const std::vector<QPointF> points = octaveList({10, 20, 30});
     const std::vector<QPointF> held = octaveList({15, 25, 35});
     SpectrumBarsLayout bars;
-    bars.layOut(points, kWidth, false, -1, &held);
+    bars.layOut(points, kBarsWidth, false, -1, &held);
     ASSERT_EQ(bars.planks.size(), 3u);
     for (size_t k = 0; k < 3; ++k)
         EXPECT_EQ(bars.planks[k], QLineF(bars.bars[k].left, held[k + 1].y(), bars.bars[k].right, held[k + 1].y()));
@@ -108,7 +108,7 @@ TEST(SpectrumBars, PlanksSitAtTheHeldMaximumOfTheSameBand)
 TEST(SpectrumBars, FewerThanThreePointsDrawNoBars)
 {
     SpectrumBarsLayout bars;
-    bars.layOut({{0, 10}, {kWidth, 10}}, kWidth, false, -1, nullptr);
+    bars.layOut({{0, 10}, {kBarsWidth, 10}}, kBarsWidth, false, -1, nullptr);
     EXPECT_TRUE(bars.bars.empty());
     EXPECT_FALSE(bars.highlighted);
 }

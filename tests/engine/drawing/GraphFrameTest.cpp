@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 200;
+constexpr int kFrameWidth = 400;
+constexpr int kFrameHeight = 200;
 
 const std::vector<QPointF> kMain{{0, 50}, {100, 120}, {200, 80}, {300, 120}, {400, 40}};
 const std::vector<QPointF> kMaxes{{0, 90}, {100, 150}, {200, 140}, {300, 150}, {400, 70}};
@@ -17,8 +17,8 @@ const std::vector<QPointF> kMins{{0, 10}, {100, 30}, {200, 20}, {300, 40}, {400,
 SpectrumGraphFrame::Input input(int scaleType, int graphType, bool fill, bool holdMax, bool holdMin, bool ready)
 {
     SpectrumGraphFrame::Input in;
-    in.backingWidth = kWidth;
-    in.backingHeight = kHeight;
+    in.backingWidth = kFrameWidth;
+    in.backingHeight = kFrameHeight;
     in.scaleType = scaleType;
     in.graphType = graphType;
     in.needFill = fill;
@@ -118,8 +118,8 @@ TEST(GraphFrame, PeakMarkerCrossesTheFirstHighestPoint)
     SpectrumGraphFrame frame;
     frame.build(in, style);
     ASSERT_EQ(frame.peakMarker.lines.size(), 2u);
-    EXPECT_EQ(frame.peakMarker.lines[0], QLineF(100, 0, 100, kHeight));  // x = 100 beats the equal x = 300
-    EXPECT_EQ(frame.peakMarker.lines[1], QLineF(0, 120, kWidth, 120));
+    EXPECT_EQ(frame.peakMarker.lines[0], QLineF(100, 0, 100, kFrameHeight));  // x = 100 beats the equal x = 300
+    EXPECT_EQ(frame.peakMarker.lines[1], QLineF(0, 120, kFrameWidth, 120));
 }
 
 TEST(GraphFrame, NoPeakMarkerOnBarsOrWithoutItsColour)
@@ -145,7 +145,7 @@ TEST(GraphFrame, TouchMarkerIsAVerticalLineWhileShown)
     in.markerPosition = 200;
     frame.build(in, SpectrumStyle{});
     ASSERT_EQ(frame.touchMarker.lines.size(), 1u);
-    EXPECT_EQ(frame.touchMarker.lines[0], QLineF(200, 0, 200, kHeight));
+    EXPECT_EQ(frame.touchMarker.lines[0], QLineF(200, 0, 200, kFrameHeight));
     EXPECT_EQ(frame.touchMarker.color, SpectrumStyle{}.markerColor);
 
     in.markerPosition = -1;

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
+constexpr int kPainterWidth = 200;
+constexpr int kPainterHeight = 100;
 
 /// A flat held-maximum line and fill at y = 50 across the plot, with one point (x = 100) not a
 /// finite number.
 struct FrameWithOneBadPoint {
     explicit FrameWithOneBadPoint(float bad)
     {
-        for (int x = 0; x <= kWidth; x += 10) {
+        for (int x = 0; x <= kPainterWidth; x += 10) {
             const double y = x == 100 ? double(bad) : 50.0;
             line.emplace_back(x, y);
             frame.maximumFill.strip.emplace_back(x, 0);
@@ -36,11 +36,11 @@ struct FrameWithOneBadPoint {
 
 QImage paint(const SpectrumGraphFrame& frame)
 {
-    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    QImage image(kPainterWidth, kPainterHeight, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     SpectrumPainter spectrumPainter;
-    SpectrumPainter::useDrawableCoordinates(painter, 1.0, kHeight);
+    SpectrumPainter::useDrawableCoordinates(painter, 1.0, kPainterHeight);
     spectrumPainter.paintGraph(painter, frame);
     return image;
 }

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 400;
+constexpr int kVertexWidth = 1024;
+constexpr int kVertexHeight = 400;
 
-SpectrumPixelMapping mapping(int scaleType)
+SpectrumPixelMapping vertexMapping(int scaleType)
 {
-    return SpectrumPixelMapping(kWidth, kHeight, scaleType, AreaParams{-130, -10});
+    return SpectrumPixelMapping(kVertexWidth, kVertexHeight, scaleType, AreaParams{-130, -10});
 }
 
 std::vector<double> xPositions(const SpectrumPixelMapping& map, size_t count)
@@ -43,14 +43,14 @@ class PlainListSpacing : public testing::TestWithParam<size_t> {};
 TEST_P(PlainListSpacing, KeepsPointsMoreThanTwoPixelsApartWhateverTheFftSize)
 {
     const size_t bins = GetParam();
-    const SpectrumPixelMapping map = mapping(SpectrumAnalysis::Logarithmic);
+    const SpectrumPixelMapping map = vertexMapping(SpectrumAnalysis::Logarithmic);
     const std::vector<QPointF> points = plainList(map, std::vector<float>(bins, -60.0f));
     ASSERT_GE(points.size(), 2u);
     EXPECT_EQ(points.front().x(), 0.0);
     EXPECT_DOUBLE_EQ(points.back().x(), map.xForIndex(bins - 1, bins, false));  // the last bin is always kept
     for (size_t i = 1; i + 1 < points.size(); ++i)
         EXPECT_GT(points[i].x() - points[i - 1].x(), 2.0) << "point " << i;
-    EXPECT_LE(points.size(), size_t(kWidth / 2 + 2));
+    EXPECT_LE(points.size(), size_t(kVertexWidth / 2 + 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(BinCounts, PlainListSpacing, testing::Values(128u, 256u, 1024u, 8192u));
@@ -62,7 +62,7 @@ TEST(VertexLists, HighestValueSurvivesThinningInTheNextKeptPoint)
     std::vector<float> values(8192, -100.0f);
     const size_t spike = 7001;
     values[spike] = -20.0f;
-    const SpectrumPixelMapping map = mapping(SpectrumAnalysis::Logarithmic);
+    const SpectrumPixelMapping map = vertexMapping(SpectrumAnalysis::Logarithmic);
     const std::vector<QPointF> points = plainList(map, values);
     EXPECT_DOUBLE_EQ(highestY(points), map.yForValue(-20.0f));
     const auto peak = std::max_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y() < b.y(); });
@@ -75,7 +75,7 @@ TEST(VertexLists, LinearListStartsWithTheFirstBinFrom30HzAtItsOwnLevel)
     std::vector<float> values(256, -100.0f);
     values[0] = -10.0f;  // DC: not drawn
     values[1] = -40.0f;  // 86 Hz: the first drawn bin
-    const SpectrumPixelMapping map = mapping(SpectrumAnalysis::Linear);
+    const SpectrumPixelMapping map = vertexMapping(SpectrumAnalysis::Linear);
     const std::vector<QPointF> points = plainList(map, values);
     EXPECT_EQ(points.front(), QPointF(0, map.yForValue(-40.0f)));
 }
@@ -85,19 +85,19 @@ TEST(VertexLists, OctaveListHasEndPointsAtBothEdges)
     std::vector<float> bands(30);
     for (size_t i = 0; i < bands.size(); ++i)
         bands[i] = -100.0f + float(i);
-    const SpectrumPixelMapping map = mapping(SpectrumAnalysis::ThirdOctave);
+    const SpectrumPixelMapping map = vertexMapping(SpectrumAnalysis::ThirdOctave);
     const std::vector<QPointF> points = plainList(map, bands);
     ASSERT_EQ(points.size(), bands.size() + 2);
     EXPECT_EQ(points.front(), QPointF(0, map.yForValue(bands.front())));
-    EXPECT_EQ(points.back(), QPointF(kWidth, map.yForValue(bands.back())));
+    EXPECT_EQ(points.back(), QPointF(kVertexWidth, map.yForValue(bands.back())));
     for (size_t i = 0; i < bands.size(); ++i)
         EXPECT_EQ(points[i + 1], QPointF(map.xForIndex(i, 30, false), map.yForValue(bands[i])));
 }
 
 TEST(VertexLists, NoValuesGiveNoPoints)
 {
-    EXPECT_TRUE(plainList(mapping(SpectrumAnalysis::FullOctave), {}).empty());
-    EXPECT_TRUE(plainList(mapping(SpectrumAnalysis::Linear), {}).empty());
+    EXPECT_TRUE(plainList(vertexMapping(SpectrumAnalysis::FullOctave), {}).empty());
+    EXPECT_TRUE(plainList(vertexMapping(SpectrumAnalysis::Linear), {}).empty());
 }
 
 TEST(VertexLists, SmoothedListSamplesEveryTwoPixelsAndEndsOnTheLastKnot)
@@ -105,7 +105,7 @@ TEST(VertexLists, SmoothedListSamplesEveryTwoPixelsAndEndsOnTheLastKnot)
     std::vector<float> values(512);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = -80.0f + 20.0f * float(std::sin(double(i) / 20));
-    const SpectrumPixelMapping map = mapping(SpectrumAnalysis::Linear);
+    const SpectrumPixelMapping map = vertexMapping(SpectrumAnalysis::Linear);
     NaturalCubicSpline spline;
     std::vector<QPointF> knots, samples;
     SpectrumVertexLists::splineVertexArrayFromData(map, xPositions(map, values.size()), values.data(), values.size(),

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/TestSupport.h"
 #include "support/AudioTestFiles.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
@@ -11,11 +12,6 @@
 using namespace TestSupport;
 
 namespace {
-
-QString tempPath(const QString& name)
-{
-    return QDir::tempPath() + QLatin1Char('/') + name;
-}
 
 /// A ramp whose every sample tells its own index: sample n = n / 65536 (exact in 16 bits).
 std::vector<float> ramp(size_t frames)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include "support/TestSupport.h"
 #include "support/AudioTestFiles.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
@@ -14,11 +15,6 @@
 using namespace TestSupport;
 
 namespace {
-
-QString tempPath(const QString& name)
-{
-    return QDir::tempPath() + QLatin1Char('/') + name;
-}
 
 std::vector<float> stereoSine(double frequency, double leftAmplitude, double rightAmplitude, size_t frames)
 {

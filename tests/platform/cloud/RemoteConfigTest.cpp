@@ -21,11 +21,6 @@ namespace {
 
 using Server = LoopbackHttpServer;
 
-Server::Handler answering(int status, const QByteArray& body, QList<QPair<QByteArray, QByteArray>> headers = {})
-{
-    return [=](const Server::Request&) { return Server::Response{status, body, headers}; };
-}
-
 void configureAddress(const QUrl& url)
 {
     UserDefaults::standard().setString(url.toString(), QString::fromLatin1(RemoteConfig::kRemoteConfigURLKey));
@@ -62,7 +57,7 @@ bool activateAndWait()
 
 TEST(RemoteConfig, FetchedValuesBecomeReadableOnlyAfterActivation)
 {
-    Server server(answering(200, R"({"firstTabBarItemType": 5, "newArticleUrl": "https://example.org/a"})"));
+    Server server(Server::answering(200, R"({"firstTabBarItemType": 5, "newArticleUrl": "https://example.org/a"})"));
     configureAddress(server.url(QStringLiteral("/config")));
 
     EXPECT_EQ(fetchAndWait(2400).status, RemoteConfigFetchStatus::Success);
@@ -79,7 +74,7 @@ TEST(RemoteConfig, FetchedValuesBecomeReadableOnlyAfterActivation)
 
 TEST(RemoteConfig, FetchWithinTheExpirationIsAnsweredFromTheCacheAcrossARelaunch)
 {
-    Server server(answering(200, R"({"mainCount": "7"})"));
+    Server server(Server::answering(200, R"({"mainCount": "7"})"));
     configureAddress(server.url());
     EXPECT_EQ(fetchAndWait(2400).status, RemoteConfigFetchStatus::Success);
 
@@ -93,12 +88,12 @@ TEST(RemoteConfig, FetchWithinTheExpirationIsAnsweredFromTheCacheAcrossARelaunch
 
 TEST(RemoteConfig, ServerThrottlingAnswersThrottledUntilRetryAfterAndKeepsActiveValues)
 {
-    Server server(answering(200, R"({"pushStories": true})"));
+    Server server(Server::answering(200, R"({"pushStories": true})"));
     configureAddress(server.url());
     ASSERT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Success);
     ASSERT_TRUE(activateAndWait());
 
-    server.setHandler(answering(429, {}, {{"Retry-After", "3600"}}));
+    server.setHandler(Server::answering(429, {}, {{"Retry-After", "3600"}}));
     EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
     EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
     EXPECT_EQ(server.requestCount(), 2) << "a throttled client must not ask again before Retry-After";
@@ -116,7 +111,7 @@ qint64 storedThrottleEndMs()
 
 TEST(RemoteConfig, AServerThrottleIsCappedAlsoWhenTheClockWasSetBack)
 {
-    Server server(answering(429, {}, {{"Retry-After", "315360000"}}));  // ten years
+    Server server(Server::answering(429, {}, {{"Retry-After", "315360000"}}));  // ten years
     configureAddress(server.url());
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
@@ -149,7 +144,7 @@ TEST(RemoteConfig, FetchFailsWithoutAnAddressOnServerErrorsAndOnNonObjectAnswers
     };
     const Case cases[] = {{500, "{}"}, {404, ""}, {200, "not json"}, {200, "[1, 2]"}};
     for (const Case& c : cases) {
-        Server server(answering(c.status, c.body));
+        Server server(Server::answering(c.status, c.body));
         configureAddress(server.url());
         const FetchResult result = fetchAndWait(0);
         EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure) << c.status << " " << c.body.constData();
@@ -161,7 +156,7 @@ TEST(RemoteConfig, AnUnreachableServerFailsTheFetch)
 {
     quint16 closedPort = 0;
     {
-        Server server(answering(200, "{}"));
+        Server server(Server::answering(200, "{}"));
         closedPort = quint16(server.url().port());
     }
     configureAddress(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
@@ -170,7 +165,7 @@ TEST(RemoteConfig, AnUnreachableServerFailsTheFetch)
 
 TEST(RemoteConfig, ActivatingTheSameValuesAgainReportsNoChange)
 {
-    Server server(answering(200, R"({"a": 1})"));
+    Server server(Server::answering(200, R"({"a": 1})"));
     configureAddress(server.url());
     fetchAndWait(0);
     EXPECT_TRUE(activateAndWait());

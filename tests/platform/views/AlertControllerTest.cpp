@@ -13,11 +13,11 @@ using namespace ScreenTestSupport;
 
 namespace {
 
-struct Stage {
+struct AlertStage {
     Window window;
     ViewController* root = new ViewController;
 
-    explicit Stage(UserInterfaceStyle style = UserInterfaceStyle::Dark)
+    explicit AlertStage(UserInterfaceStyle style = UserInterfaceStyle::Dark)
     {
         window.resize(390, 844);
         window.setOverrideUserInterfaceStyle(style);
@@ -38,7 +38,7 @@ QStringList labelTexts(QWidget* view)
 
 TEST(AlertController, ShowsItsTextsFieldsAndButtonsAndRunsTheHandlerAfterLeaving)
 {
-    Stage stage;
+    AlertStage stage;
     auto* alert = new AlertController("Rename", "Give the record a name", AlertController::Style::Alert);
     alert->addTextFieldWithConfigurationHandler([](QLineEdit* field) { field->setText("Record 1"); });
     QString handled;
@@ -62,7 +62,7 @@ TEST(AlertController, ShowsItsTextsFieldsAndButtonsAndRunsTheHandlerAfterLeaving
 
 TEST(AlertController, AClickBesideAnActionSheetChoosesItsCancelAction)
 {
-    Stage stage;
+    AlertStage stage;
     auto* sheet = new AlertController("", "Export", AlertController::Style::ActionSheet);
     QStringList chosen;
     for (const auto& [title, style] : {std::pair{"ZIP", AlertAction::Style::Default},
@@ -82,7 +82,7 @@ TEST(AlertController, AClickBesideAnActionSheetChoosesItsCancelAction)
 TEST(AlertController, LooksRightInBothWindowStyles)
 {
     for (const auto& [name, style] : {std::pair{"dark", UserInterfaceStyle::Dark}, std::pair{"light", UserInterfaceStyle::Light}}) {
-        Stage stage(style);
+        AlertStage stage(style);
         auto* alert = new AlertController("Microphone access", "Allow the microphone in Settings to measure.",
                                           AlertController::Style::Alert);
         alert->addAction({"Ok", AlertAction::Style::Cancel, {}});

@@ -13,13 +13,13 @@
 namespace {
 
 // A window with a navigation stack whose root is screen "A", on screen.
-struct Stage {
+struct NavigationStage {
     QStringList log;
     Window window;
     NavigationController* navigation;
     RecordingController* a;
 
-    Stage()
+    NavigationStage()
     {
         window.resize(390, 844);
         a = new RecordingController("A", &log);
@@ -47,19 +47,19 @@ struct Stage {
 
 struct OrderCase {
     const char* name;
-    std::function<void(Stage&, bool animated)> prepare;  // not recorded
-    std::function<void(Stage&, bool animated)> act;      // recorded
+    std::function<void(NavigationStage&, bool animated)> prepare;  // not recorded
+    std::function<void(NavigationStage&, bool animated)> act;      // recorded
     QStringList expected;
 };
 
-RecordingController* makeScreen(Stage& stage, const char* name, ModalPresentationStyle style = ModalPresentationStyle::FullScreen)
+RecordingController* makeScreen(NavigationStage& stage, const char* name, ModalPresentationStyle style = ModalPresentationStyle::FullScreen)
 {
     auto* screen = new RecordingController(name, &stage.log);
     screen->setModalPresentationStyle(style);
     return screen;
 }
 
-ViewController* presentedOf(Stage& stage)
+ViewController* presentedOf(NavigationStage& stage)
 {
     return stage.navigation->presentedViewController();
 }
@@ -68,54 +68,54 @@ const std::vector<OrderCase>& orderCases()
 {
     static const std::vector<OrderCase> cases = {
         {"Push", {},
-         [](Stage& s, bool animated) { s.navigation->pushViewController(makeScreen(s, "B"), animated); },
+         [](NavigationStage& s, bool animated) { s.navigation->pushViewController(makeScreen(s, "B"), animated); },
          {"B.willMoveToParent", "B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear",
           "B.viewDidAppear", "B.didMoveToParent"}},
         {"Pop",
-         [](Stage& s, bool) { s.navigation->pushViewController(makeScreen(s, "B"), false); },
-         [](Stage& s, bool animated) { s.navigation->popViewControllerAnimated(animated); },
+         [](NavigationStage& s, bool) { s.navigation->pushViewController(makeScreen(s, "B"), false); },
+         [](NavigationStage& s, bool animated) { s.navigation->popViewControllerAnimated(animated); },
          {"B.willMoveToNoParent", "B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear",
           "B.didMoveToNoParent"}},
         {"PopToRootSkipsTheHiddenMiddle",
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              s.navigation->pushViewController(makeScreen(s, "B"), false);
              s.navigation->pushViewController(makeScreen(s, "C"), false);
          },
-         [](Stage& s, bool animated) { s.navigation->popToRootViewControllerAnimated(animated); },
+         [](NavigationStage& s, bool animated) { s.navigation->popToRootViewControllerAnimated(animated); },
          {"B.willMoveToNoParent", "C.willMoveToNoParent", "C.viewWillDisappear", "A.viewWillAppear",
           "C.viewDidDisappear", "A.viewDidAppear", "B.didMoveToNoParent", "C.didMoveToNoParent"}},
         {"PresentFullScreen", {},
-         [](Stage& s, bool animated) { s.navigation->presentViewController(makeScreen(s, "B"), animated); },
+         [](NavigationStage& s, bool animated) { s.navigation->presentViewController(makeScreen(s, "B"), animated); },
          {"B.viewDidLoad", "A.viewWillDisappear", "B.viewWillAppear", "A.viewDidDisappear", "B.viewDidAppear"}},
         {"DismissFullScreen",
-         [](Stage& s, bool) { s.navigation->presentViewController(makeScreen(s, "B"), false); },
-         [](Stage& s, bool animated) { presentedOf(s)->dismissViewControllerAnimated(animated); },
+         [](NavigationStage& s, bool) { s.navigation->presentViewController(makeScreen(s, "B"), false); },
+         [](NavigationStage& s, bool animated) { presentedOf(s)->dismissViewControllerAnimated(animated); },
          {"B.viewWillDisappear", "A.viewWillAppear", "B.viewDidDisappear", "A.viewDidAppear"}},
         {"PresentOverFullScreenLeavesThePresenterAlone", {},
-         [](Stage& s, bool animated) {
+         [](NavigationStage& s, bool animated) {
              s.a->presentViewController(makeScreen(s, "B", ModalPresentationStyle::OverFullScreen), animated);
          },
          {"B.viewDidLoad", "B.viewWillAppear", "B.viewDidAppear"}},
         {"DismissOverFullScreen",
-         [](Stage& s, bool) { s.a->presentViewController(makeScreen(s, "B", ModalPresentationStyle::OverFullScreen), false); },
-         [](Stage& s, bool animated) { s.a->dismissViewControllerAnimated(animated); },
+         [](NavigationStage& s, bool) { s.a->presentViewController(makeScreen(s, "B", ModalPresentationStyle::OverFullScreen), false); },
+         [](NavigationStage& s, bool animated) { s.a->dismissViewControllerAnimated(animated); },
          {"B.viewWillDisappear", "B.viewDidDisappear"}},
         {"ModalOverModal",
-         [](Stage& s, bool) { s.a->presentViewController(makeScreen(s, "B"), false); },
-         [](Stage& s, bool animated) { presentedOf(s)->presentViewController(makeScreen(s, "C"), animated); },
+         [](NavigationStage& s, bool) { s.a->presentViewController(makeScreen(s, "B"), false); },
+         [](NavigationStage& s, bool animated) { presentedOf(s)->presentViewController(makeScreen(s, "C"), animated); },
          {"C.viewDidLoad", "B.viewWillDisappear", "C.viewWillAppear", "B.viewDidDisappear", "C.viewDidAppear"}},
         {"PushOnAPresentedStack",
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              auto* inner = new NavigationController(makeScreen(s, "B"));
              s.a->presentViewController(inner, false);
          },
-         [](Stage& s, bool animated) {
+         [](NavigationStage& s, bool animated) {
              qobject_cast<NavigationController*>(presentedOf(s))->pushViewController(makeScreen(s, "C"), animated);
          },
          {"C.willMoveToParent", "C.viewDidLoad", "B.viewWillDisappear", "C.viewWillAppear", "B.viewDidDisappear",
           "C.viewDidAppear", "C.didMoveToParent"}},
         {"ChildAddedToAScreenOnScreenAppears", {},
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
              ViewTools::addSubview(s.a->view(), child->view());
@@ -123,13 +123,13 @@ const std::vector<OrderCase>& orderCases()
          },
          {"C.willMoveToParent", "C.viewDidLoad", "C.viewWillAppear", "C.viewDidAppear", "C.didMoveToParent"}},
         {"ChildTakenOutDisappears",
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
              ViewTools::addSubview(s.a->view(), child->view());
              child->didMoveToParentViewController(s.a);
          },
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              ViewController* child = s.a->childViewControllers().first();
              child->willMoveToParentViewController(nullptr);
              child->view()->setParent(nullptr);
@@ -137,13 +137,13 @@ const std::vector<OrderCase>& orderCases()
          },
          {"C.willMoveToNoParent", "C.viewWillDisappear", "C.viewDidDisappear", "C.didMoveToNoParent"}},
         {"ChildrenFollowTheirParentAway",
-         [](Stage& s, bool) {
+         [](NavigationStage& s, bool) {
              auto* child = makeScreen(s, "C");
              s.a->addChildViewController(child);
              ViewTools::addSubview(s.a->view(), child->view());
              child->didMoveToParentViewController(s.a);
          },
-         [](Stage& s, bool animated) { s.navigation->pushViewController(makeScreen(s, "B"), animated); },
+         [](NavigationStage& s, bool animated) { s.navigation->pushViewController(makeScreen(s, "B"), animated); },
          {"B.willMoveToParent", "B.viewDidLoad", "A.viewWillDisappear", "C.viewWillDisappear", "B.viewWillAppear",
           "A.viewDidDisappear", "C.viewDidDisappear", "B.viewDidAppear", "B.didMoveToParent"}},
     };
@@ -156,7 +156,7 @@ TEST_P(LifecycleOrder, FollowsThePlatformOrder)
 {
     const auto& [index, animated] = GetParam();
     const OrderCase& c = orderCases().at(index);
-    Stage stage;
+    NavigationStage stage;
     if (c.prepare) {
         c.prepare(stage, animated);
         stage.settle();

@@ -19,12 +19,12 @@ using namespace ScreenTestSupport;
 
 namespace {
 
-struct Stage {
+struct ModalStage {
     QStringList log;
     Window window;
     RecordingController* root;
 
-    Stage()
+    ModalStage()
     {
         window.resize(390, 844);
         root = new RecordingController("A", &log);
@@ -36,7 +36,7 @@ struct Stage {
 
 TEST(ModalPresentation, FullScreenTakesThePresenterOffScreenUntilTheDismissal)
 {
-    Stage stage;
+    ModalStage stage;
     auto* presented = new RecordingController("B", &stage.log);
     stage.root->presentViewController(presented, true);
     ASSERT_TRUE(waitForTransitions(stage.window));
@@ -54,7 +54,7 @@ TEST(ModalPresentation, FullScreenTakesThePresenterOffScreenUntilTheDismissal)
 
 TEST(ModalPresentation, APresenterThatLeftTheWindowNeverComesBackAsAWindowOfItsOwn)
 {
-    Stage stage;
+    ModalStage stage;
     QPointer<RecordingController> splash = stage.root;
     QPointer<QWidget> splashView = splash->view();
     auto* presented = new RecordingController("B", &stage.log, &stage.window);
@@ -71,7 +71,7 @@ TEST(ModalPresentation, APresenterThatLeftTheWindowNeverComesBackAsAWindowOfItsO
 
 TEST(ModalPresentation, OverFullScreenKeepsThePresenterVisible)
 {
-    Stage stage;
+    ModalStage stage;
     auto* presented = new RecordingController("B", &stage.log);
     presented->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
     stage.root->presentViewController(presented, false);
@@ -81,7 +81,7 @@ TEST(ModalPresentation, OverFullScreenKeepsThePresenterVisible)
 
 TEST(ModalPresentation, ASecondPresentationFromTheSameScreenIsRefused)
 {
-    Stage stage;
+    ModalStage stage;
     auto* first = new RecordingController("B", &stage.log);
     auto* second = new RecordingController("C", &stage.log, &stage.window);
     stage.root->presentViewController(first, false);
@@ -103,7 +103,7 @@ TEST(ModalPresentation, AScreenOutsideAnyWindowCannotPresent)
 
 TEST(ModalPresentation, ADismissedScreenWithoutOwnerIsDeletedAndAnOwnedOneKept)
 {
-    Stage stage;
+    ModalStage stage;
     QPointer<ViewController> adopted = new RecordingController("B", &stage.log);
     stage.root->presentViewController(adopted, false);
     adopted->dismissViewControllerAnimated(false);
@@ -120,7 +120,7 @@ TEST(ModalPresentation, ADismissedScreenWithoutOwnerIsDeletedAndAnOwnedOneKept)
 
 TEST(ModalPresentation, DismissingFromBelowTakesTheWholeChainAway)
 {
-    Stage stage;
+    ModalStage stage;
     auto* b = new RecordingController("B", &stage.log);
     auto* c = new RecordingController("C", &stage.log);
     stage.root->presentViewController(b, false);
@@ -223,7 +223,7 @@ private:
     QStringList* log_;
 };
 
-RecordingController* presentSheet(Stage& stage, const std::shared_ptr<SheetDelegate>& delegate)
+RecordingController* presentSheet(ModalStage& stage, const std::shared_ptr<SheetDelegate>& delegate)
 {
     auto* sheet = new RecordingController("B", &stage.log);
     sheet->setModalPresentationStyle(ModalPresentationStyle::Custom);
@@ -235,7 +235,7 @@ RecordingController* presentSheet(Stage& stage, const std::shared_ptr<SheetDeleg
 
 TEST(CustomPresentation, TheControllerPlacesThePanelAndFollowsTheWindowSize)
 {
-    Stage stage;
+    ModalStage stage;
     auto delegate = std::make_shared<SheetDelegate>(&stage.log);
     RecordingController* sheet = presentSheet(stage, delegate);
     EXPECT_EQ(stage.log, (QStringList{"B.viewDidLoad", "willBegin", "B.viewWillAppear", "didEnd", "B.viewDidAppear"}));
@@ -248,7 +248,7 @@ TEST(CustomPresentation, TheControllerPlacesThePanelAndFollowsTheWindowSize)
 
 TEST(CustomPresentation, ADrivenDismissalThatIsCancelledLeavesThePanelPresented)
 {
-    Stage stage;
+    ModalStage stage;
     auto delegate = std::make_shared<SheetDelegate>(&stage.log);
     RecordingController* sheet = presentSheet(stage, delegate);
     delegate->interactive = true;
@@ -274,7 +274,7 @@ TEST(CustomPresentation, ADrivenDismissalThatIsCancelledLeavesThePanelPresented)
 
 TEST(CustomPresentation, ADrivenDismissalThatFinishesRemovesThePanel)
 {
-    Stage stage;
+    ModalStage stage;
     auto delegate = std::make_shared<SheetDelegate>(&stage.log);
     RecordingController* sheet = presentSheet(stage, delegate);
     delegate->interactive = true;
