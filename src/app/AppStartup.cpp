@@ -14,6 +14,7 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
+#include "records/RecordsStartup.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -54,6 +55,7 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    RecordsStartup::registerComponents();
 }
 
 Window* AppStartup::launch()

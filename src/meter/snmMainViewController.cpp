@@ -137,6 +137,7 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    setupRecordActions();
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
