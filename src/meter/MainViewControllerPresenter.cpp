@@ -78,6 +78,7 @@ void MainViewControllerPresenter::preparePdfReportWithCompletion(ReportCompletio
         return;
     }
     log.log(QStringLiteral("PDF Report Has Data"));
+    PDFNoiseReport::registerFonts();
     const QString audioPath = FileRecorderManager::sharedRecoder().currentRecordFilePath(QStringLiteral("caf"));
     const float maxDba = readings.value(MeterReadings::kMax).toFloat();
     snmLocationService::sharedService().getUserFriendlyLocation(

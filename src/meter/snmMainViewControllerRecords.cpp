@@ -6,6 +6,8 @@
 #include <QLoggingCategory>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include "app/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenButton.h"

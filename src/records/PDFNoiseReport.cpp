@@ -110,6 +110,12 @@ PDFNoiseReport::PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> f
     processPdf();
 }
 
+void PDFNoiseReport::registerFonts()
+{
+    reportFont(12);
+    reportFont(12, QFont::Medium);
+}
+
 bool PDFNoiseReport::processPdf()
 {
     IssueReportService::shared().log(QStringLiteral("PDF Process started"));

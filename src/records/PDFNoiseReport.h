@@ -48,6 +48,10 @@ public:
     PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> frequencyValues, double recordDuration,
                    std::optional<QString> locationAddress, float maxDba);
 
+    /// Makes the report's fonts known to the application. Main thread, before a worker thread
+    /// builds a report (fonts register on the main thread).
+    static void registerFonts();
+
     std::optional<QString> locationAddress() const { return locationAddress_; }
     void setLocationAddress(const std::optional<QString>& address) { locationAddress_ = address; }
 

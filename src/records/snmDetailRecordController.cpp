@@ -8,10 +8,9 @@
 #include "app/snmEventTracer.h"
 #include "content/hmShowRating.h"
 #include "engine/capture/AudioSessionService.h"
-#include "engine/capture/SAudioController.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "platform/audio/AudioFileReader.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/Localization.h"
 #include "platform/maps/MapView.h"
@@ -172,15 +171,15 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     spectrum.setAxisColor(PaletteColor(ColorPalette::colorWithHex(kAxisColour)));
     spectrum.setInputFile(fileUrl_);
     placeSpectrum();
-    const double duration = QFile::exists(fileUrl_) ? fileDuration() : 0.0;
-    lblTime_->setText(RecordDuration::displayText(duration));
-    slider_->setRange(0, int(duration * kSliderSteps));
+    AudioFileReader audio;
+    duration_ = QFile::exists(fileUrl_) && audio.open(fileUrl_) ? audio.durationSeconds() : 0.0;
+    lblTime_->setText(RecordDuration::displayText(duration_));
+    slider_->setRange(0, int(duration_ * kSliderSteps));
 }
 
 double snmDetailRecordController::fileDuration() const
 {
-    SAudioController* audio = snmSpectrum::sharedInstance().spectrumView()->audioController();
-    return audio ? double(audio->getFileDuration()) : 0.0;
+    return duration_;
 }
 
 QString snmDetailRecordController::titleText() const

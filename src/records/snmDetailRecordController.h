@@ -73,12 +73,14 @@ protected:
 
 private:
     void updateTime();
+    /// Seconds of the record's audio (0 without it).
     double fileDuration() const;
     void placeSpectrum();
 
     std::shared_ptr<snmRecordModel> recordModel_;
     QPointer<snmRecordsViewController> rvc_;
     QString fileUrl_;
+    double duration_ = 0;  // seconds of the record's audio
     bool isPlaying_ = false;
     QTimer timer_;
     MapView* mapView_ = nullptr;

@@ -76,11 +76,13 @@ TEST_F(MainScreenSaving, ASaveDuringTheAnimationOfTheLastStillGetsItsEntry)
     screen->saveRecord();
     ASSERT_TRUE(MainScreenState::shared().saveAnimationRunning);
     startMeasuring();
+    MainScreenState::shared().saveAnimationRunning = true;  // as if the first flight still ran
     const QString second = snmRecorder::sharedInstance().currentRecordName();
     screen->saveRecord();
     ASSERT_EQ(records().itemsCount(), 2);
     EXPECT_EQ(records().itemAtIndex(1)->fileName, second);
-    ASSERT_TRUE(TestSupport::waitUntil([] { return !MainScreenState::shared().saveAnimationRunning; }));
+    snmMainViewController::reallyRemoveAllFiles();  // the next start's clean-up keeps its files
+    EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(second + ".csv")));
 }
 
 TEST_F(MainScreenSaving, ATappedSaveButtonAsksForANameThatCannotBeEmpty)

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <algorithm>
 #include <QRegularExpression>
 
 #include "RecordsTestSupport.h"

@@ -258,7 +258,7 @@ TEST_F(RecordScreens, MapTilesComeFromTheTileServerOnceAndThenFromTheCache)
     LoopbackHttpServer server([png](const LoopbackHttpServer::Request&) {
         return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
     });
-    UserDefaults::standard().setString(server.url("/tiles/{z}/{x}/{y}.png").toString(), MapView::kTileServerKey);
+    UserDefaults::standard().setString(server.url("/tiles/").toString() + "{z}/{x}/{y}.png", MapView::kTileServerKey);
     int requestsAfterFirstView = 0;
     for (int pass = 0; pass < 2; ++pass) {
         MapView map;

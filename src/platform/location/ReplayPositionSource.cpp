@@ -23,7 +23,6 @@ public:
 
     void startUpdates() override
     {
-        ++log_->starts;
         if (refuseAccess_) {
             error_ = AccessError;
             QTimer::singleShot(0, this, [this] { emit errorOccurred(AccessError); });
@@ -60,7 +59,6 @@ private:
         if (next_ >= fixes_.size())
             return;
         last_ = info(fixes_[next_++]);
-        ++log_->fixesHandedOut;
         emit positionUpdated(last_);
     }
 

@@ -13,9 +13,7 @@ namespace ReplayPositionSource {
 
 /// What the replaying source did, readable after the source is gone.
 struct Log {
-    int starts = 0;
-    bool running = false;
-    int fixesHandedOut = 0;
+    bool running = false;  ///< updates are on
 };
 
 /// A source factory for LocationManager::setSourceFactory(); each source it makes replays

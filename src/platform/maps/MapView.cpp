@@ -134,7 +134,6 @@ void MapView::fetchTile(int x, int y, int zoom, const QString& key)
     if (address.isEmpty() || pending_.contains(key))
         return;
     pending_.insert(key);
-    ++requests_;
     QNetworkRequest request{QUrl(address)};
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sonarium map view"));
     QNetworkReply* reply = network_.get(request);
@@ -152,7 +151,6 @@ void MapView::fetchTile(int x, int y, int zoom, const QString& key)
         FileSystem::writeFileAtomically(path, bytes, false);
         tiles_.insert(key, pixmap);
         update();
-        emit tileLoaded();
     });
 }
 

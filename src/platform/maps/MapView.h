@@ -65,13 +65,6 @@ public:
     static QPointF worldPoint(const MapCoordinate& coordinate, int zoom);
     /// The address of tile (x, y, zoom) from the tile-server template; empty without a server.
     static QString tileAddress(const QString& serverTemplate, int x, int y, int zoom);
-    /// Tiles asked from the server so far.
-    int tileRequestCount() const { return requests_; }
-
-signals:
-    /// A tile arrived (from the cache or the server) and was drawn.
-    void tileLoaded();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -93,5 +86,4 @@ private:
     QNetworkAccessManager network_;
     QHash<QString, QPixmap> tiles_;
     QSet<QString> pending_;
-    int requests_ = 0;
 };
