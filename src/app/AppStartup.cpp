@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
-#include "app/DeviceProfile.h"
+#include "app/DeviceRotationMenu.h"
+#include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
 #include "app/PopupNotificationViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
+#include "spectrum/SpectrumScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
 
@@ -55,6 +57,7 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    SpectrumScenes::registerScenes();
     RecordsStartup::registerComponents();
 }
 
@@ -62,7 +65,8 @@ Window* AppStartup::launch()
 {
     registerComponents();
     auto* window = new Window();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    DeviceWindow::bind(window);  // the window plays the current device from now on
+    DeviceRotationMenu::install(window);
     snmAppDelegate::sharedDelegate().didFinishLaunching(window);
     return window;
 }

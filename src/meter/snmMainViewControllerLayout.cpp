@@ -1,5 +1,6 @@
 // The main screen's layout, colours per scheme and the live spectrum strip.
 #include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "content/NewFeatureBadgeView.h"
@@ -136,7 +137,7 @@ void snmMainViewController::setupTabBar()
     navigationTabBar()->setDelegate(this);
     navigationTabBar()->setupBar();
 
-    if (device.bottomSafeArea() > 0.1) {
+    if (SafeArea::bottom() > 0.1) {
         s->lcTabBarBottom.setConstant(device.iPad() ? -20 : -40);
         s->lcTabBarBottomHeight.setConstant(20);
         RefreshColorScheme::setBackgroundColor(s->tbBottomView, ColorPalette::bottomBarBackground());
@@ -192,6 +193,7 @@ void snmMainViewController::showSpectrum()
     if (!state.helpSequenceRunning && !state.userTypeMenuShown)
         s->btnStopStart->raise();
     layoutDidChange();
+    reloadSpectrumOverlay();
 }
 
 void snmMainViewController::hideSpectrum()
