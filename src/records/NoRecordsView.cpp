@@ -9,7 +9,7 @@
 #include "ui/Label.h"
 
 namespace {
-constexpr int kSideInset = 32;
+constexpr int kEmptyStateSideInset = 32;
 constexpr int kLogoInset = 68;
 constexpr int kVerticalInset = 64;
 constexpr int kTitleToSubtitle = 24;
@@ -37,14 +37,14 @@ void NoRecordsView::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int logoSide = std::min(kLogoMaxSide, w - 2 * kLogoInset);
     ivLogo_->setImage(RecordGlyphs::glyph(RecordGlyphs::kTime, logoSide, ColorPalette::colorWithHex(0xE8394A)));
-    const int textWidth = w - 2 * kSideInset;
+    const int textWidth = w - 2 * kEmptyStateSideInset;
     const int titleHeight = lblTitle_->heightForWidth(textWidth) > 0 ? lblTitle_->heightForWidth(textWidth) : 50;
     const int subtitleHeight = lblSubtitle_->heightForWidth(textWidth) > 0 ? lblSubtitle_->heightForWidth(textWidth) : 60;
     const int column = logoSide + kVerticalInset / 2 + titleHeight + kTitleToSubtitle + subtitleHeight;
     int y = DeviceProfile::current().iPad() ? (height() - column) / 2 : kVerticalInset;
     ivLogo_->setGeometry((w - logoSide) / 2, y, logoSide, logoSide);
     y += logoSide + kVerticalInset / 2;
-    lblTitle_->setGeometry(kSideInset, y, textWidth, titleHeight);
+    lblTitle_->setGeometry(kEmptyStateSideInset, y, textWidth, titleHeight);
     y += titleHeight + kTitleToSubtitle;
-    lblSubtitle_->setGeometry(kSideInset, y, textWidth, subtitleHeight);
+    lblSubtitle_->setGeometry(kEmptyStateSideInset, y, textWidth, subtitleHeight);
 }

@@ -35,7 +35,7 @@ const QPointF kQrTopRight(523, 25);
 constexpr double kQrMinimumSide = 70;
 const QColor kGrey = QColor::fromRgb(108, 108, 108);
 const QColor kLabel = QColor::fromRgb(0x49, 0x49, 0x52);
-const QColor kAccent = QColor::fromRgb(0xE8, 0x39, 0x4A);
+const QColor kReportAccent = QColor::fromRgb(0xE8, 0x39, 0x4A);
 const QColor kFrame = QColor::fromRgb(0xC8, 0xC8, 0xCE);
 
 QFont reportFont(double size, QFont::Weight weight = QFont::Normal)
@@ -151,7 +151,7 @@ void PDFNoiseReport::paintPage(QPainter& painter) const
 void PDFNoiseReport::paintTemplate(QPainter& painter) const
 {
     const auto text = [](const char* key) { return Localization::localizedString(QString::fromLatin1(key)); };
-    painter.fillRect(QRectF(0, 0, kPageSize.width(), 8), kAccent);
+    painter.fillRect(QRectF(0, 0, kPageSize.width(), 8), kReportAccent);
     drawAt(painter, QPointF(84, 48), text("report.title"), reportFont(28, QFont::Medium), Qt::black);
     drawAt(painter, QPointF(84, 86), QStringLiteral("Sonarium"), reportFont(12), kLabel);
     painter.setPen(QPen(kFrame, 1));

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kBarHeight = 52;
-constexpr int kMargin = 12;
+constexpr int kPreviewMargin = 12;
 }  // namespace
 
 PdfPreviewViewController::PdfPreviewViewController(QObject* parent) : ViewController(parent)
@@ -52,8 +52,8 @@ void PdfPreviewViewController::loadView()
 void PdfPreviewViewController::viewDidLayoutSubviews()
 {
     const int w = view()->width();
-    closeButton_->setGeometry(kMargin, kMargin, 90, kBarHeight - 2 * kMargin + 8);
-    shareButton_->setGeometry(w - kMargin - 40, kMargin, 40, kBarHeight - 2 * kMargin + 8);
+    closeButton_->setGeometry(kPreviewMargin, kPreviewMargin, 90, kBarHeight - 2 * kPreviewMargin + 8);
+    shareButton_->setGeometry(w - kPreviewMargin - 40, kPreviewMargin, 40, kBarHeight - 2 * kPreviewMargin + 8);
     scroll_->setGeometry(0, kBarHeight, w, view()->height() - kBarHeight);
     renderPage();
 }
@@ -73,7 +73,7 @@ void PdfPreviewViewController::renderPage()
 {
     if (!report_ || !scroll_)
         return;
-    const double width = std::max(100, scroll_->viewport()->width() - 2 * kMargin);
+    const double width = std::max(100, scroll_->viewport()->width() - 2 * kPreviewMargin);
     const double scale = width / PDFNoiseReport::kPageSize.width();
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QImage image((PDFNoiseReport::kPageSize * scale * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);

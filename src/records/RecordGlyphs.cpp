@@ -8,7 +8,7 @@
 #include "ui/Fonts.h"
 
 namespace {
-constexpr quint32 kAccent = 0xE8394A;
+constexpr quint32 kGlyphAccent = 0xE8394A;
 
 QPixmap transparentPixmap(double side)
 {
@@ -36,7 +36,7 @@ QPixmap RecordGlyphs::playStopButton(bool playing, double side)
     QPixmap pixmap = transparentPixmap(side);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor accent = QColor::fromRgb(kAccent);
+    const QColor accent = QColor::fromRgb(kGlyphAccent);
     painter.setPen(QPen(accent, 2));
     painter.drawEllipse(QRectF(1, 1, side - 2, side - 2));
     painter.setPen(Qt::NoPen);

@@ -33,11 +33,11 @@
 Q_LOGGING_CATEGORY(lcRecordDetails, "sonarium.records.details")
 
 namespace {
-constexpr quint32 kValueColour = 0xE8394A;
-constexpr quint32 kTimeColour = 0x72727E;
+constexpr quint32 kDetailValueColour = 0xE8394A;
+constexpr quint32 kDetailTimeColour = 0x72727E;
 constexpr quint32 kAxisColour = 0x494952;
-constexpr double kHalfMileMetres = 804.672;
-constexpr int kSliderSteps = 1000;
+constexpr double kDetailMapSpanMetres = 804.672;
+constexpr int kDetailSliderSteps = 1000;
 
 QString choiceAudio() { return Localization::localizedString(QStringLiteral("Export Audio")); }
 QString choiceCsv() { return Localization::localizedString(QStringLiteral("Export CSV")); }
@@ -93,12 +93,12 @@ void snmDetailRecordController::viewDidLoad()
     lblDate_->setTextColor(ColorPalette::detailsText());
     for (Label* value : {lblLeft_, lblMiddle_, lblRight_}) {
         value->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), 11));
-        value->setTextColor(PaletteColor(ColorPalette::colorWithHex(kValueColour)));
+        value->setTextColor(PaletteColor(ColorPalette::colorWithHex(kDetailValueColour)));
     }
     lblMiddle_->setTextAlignment(Qt::AlignCenter);
     lblRight_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTime_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
-    lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kTimeColour)));
+    lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kDetailTimeColour)));
     lblTime_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
     btnPlayStop_->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.start_record")));
@@ -174,7 +174,7 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     AudioFileReader audio;
     duration_ = QFile::exists(fileUrl_) && audio.open(fileUrl_) ? audio.durationSeconds() : 0.0;
     lblTime_->setText(RecordDuration::displayText(duration_));
-    slider_->setRange(0, int(duration_ * kSliderSteps));
+    slider_->setRange(0, int(duration_ * kDetailSliderSteps));
 }
 
 double snmDetailRecordController::fileDuration() const
@@ -202,7 +202,7 @@ void snmDetailRecordController::updateView()
         const QDateTime reference = recordModel_->saveDate.value_or(QDateTime::currentDateTime());
         if (const auto place = places.nearestLocation(reference, snmRecordsLocationDataManager::kDetailBoundSeconds)) {
             const MapCoordinate coordinate{place->placeLatitude(), place->placeLongitude()};
-            mapView_->setRegion(coordinate, kHalfMileMetres);
+            mapView_->setRegion(coordinate, kDetailMapSpanMetres);
             mapView_->addPin({coordinate, title, QString()});
         }
     }
@@ -280,7 +280,7 @@ void snmDetailRecordController::updateTime()
 {
     const float percent = snmSpectrum::sharedInstance().getCurrentPositionPercent();
     slider_->setValue(int(slider_->maximum() * percent / 100.0f));
-    if (slider_->value() >= slider_->maximum() - 0.1 * kSliderSteps) {
+    if (slider_->value() >= slider_->maximum() - 0.1 * kDetailSliderSteps) {
         btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
         slider_->setValue(slider_->maximum());
         timer_.stop();
@@ -303,7 +303,7 @@ void snmDetailRecordController::changeTime(int sliderValue)
 {
     const double duration = fileDuration();
     if (duration > 0)
-        snmSpectrum::sharedInstance().setCurrentPositionPercent(float(sliderValue / double(kSliderSteps) / duration * 100.0));
+        snmSpectrum::sharedInstance().setCurrentPositionPercent(float(sliderValue / double(kDetailSliderSteps) / duration * 100.0));
 }
 
 QStringList snmDetailRecordController::shareChoices() const

@@ -8,7 +8,7 @@
 #include "records/snmRecordsLocationDataManager.h"
 
 namespace {
-constexpr double kHalfMileMetres = 804.672;
+constexpr double kHeatMapSpanMetres = 804.672;
 constexpr int kKeyZoom = 20;  // map points are compared at the finest level
 }  // namespace
 
@@ -58,7 +58,7 @@ QList<HeatPoint> snmHeatMapViewController::getData()
             continue;
         const MapCoordinate coordinate{place->placeLatitude(), place->placeLongitude()};
         if (i == records.itemsCount() - 1)
-            mapView_->setRegion(coordinate, kHalfMileMetres);
+            mapView_->setRegion(coordinate, kHeatMapSpanMetres);
         const QPointF key = MapView::worldPoint(coordinate, kKeyZoom);
         const HeatPoint point{coordinate, double(record->avgSound.value_or(0))};
         if (const qsizetype known = keys.indexOf(key); known >= 0) {

@@ -1,7 +1,7 @@
 #include "records/snmRecordLocationModel.h"
 
 namespace {
-std::optional<double> numberAt(const QVariantList& array, qsizetype index)
+std::optional<double> placeNumberAt(const QVariantList& array, qsizetype index)
 {
     if (index >= array.size())
         return std::nullopt;
@@ -23,8 +23,8 @@ std::optional<double> numberAt(const QVariantList& array, qsizetype index)
 snmRecordLocationModel snmRecordLocationModel::initWithArray(const QVariantList& array)
 {
     snmRecordLocationModel model;
-    model.latitude = numberAt(array, 0);
-    model.longitude = numberAt(array, 1);
+    model.latitude = placeNumberAt(array, 0);
+    model.longitude = placeNumberAt(array, 1);
     if (array.size() > 2 && array[2].typeId() == QMetaType::QDateTime)
         model.locationDate = array[2].toDateTime();
     return model;

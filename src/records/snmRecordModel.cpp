@@ -4,7 +4,7 @@
 #include "platform/dates/DateTemplateFormatter.h"
 
 namespace {
-bool isNumber(const QVariant& value)
+bool isRecordNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -19,9 +19,9 @@ bool isNumber(const QVariant& value)
     }
 }
 
-std::optional<qint64> numberAt(const QVariantList& array, qsizetype index)
+std::optional<qint64> recordNumberAt(const QVariantList& array, qsizetype index)
 {
-    if (index < array.size() && isNumber(array[index]))
+    if (index < array.size() && isRecordNumber(array[index]))
         return array[index].toLongLong();
     return std::nullopt;
 }
@@ -45,18 +45,18 @@ snmRecordModel snmRecordModel::initWithArray(const QVariantList& array)
 {
     snmRecordModel record;
     record.storedForm = array;
-    record.peakSound = numberAt(array, 0);
-    record.maxSound = numberAt(array, 1);
-    record.avgSound = numberAt(array, 2);
+    record.peakSound = recordNumberAt(array, 0);
+    record.maxSound = recordNumberAt(array, 1);
+    record.avgSound = recordNumberAt(array, 2);
     record.lastDate = dateAt(array, 3);
     record.recordLength = textAt(array, 4);
     record.fileName = textAt(array, 5).value_or(QString());
     record.saveDate = dateAt(array, 6);
     if (const std::optional<QString> name = textAt(array, 7)) {
         record.recordName = *name;
-        record.minSound = numberAt(array, 8);
+        record.minSound = recordNumberAt(array, 8);
     } else {
-        record.minSound = numberAt(array, 7);
+        record.minSound = recordNumberAt(array, 7);
     }
     return record;
 }

@@ -17,11 +17,11 @@
 #include "ui/Label.h"
 
 namespace {
-constexpr quint32 kValueColour = 0xE8394A;
-constexpr quint32 kTimeColour = 0x72727E;
+constexpr quint32 kRowValueColour = 0xE8394A;
+constexpr quint32 kRowTimeColour = 0x72727E;
 constexpr int kTickMs = 70;
 constexpr double kResumeStepSeconds = 1.0;
-constexpr int kSliderSteps = 1000;
+constexpr int kRowSliderSteps = 1000;
 constexpr double kSwipeDistance = 40;
 constexpr int kDeleteButtonWidth = 88;
 
@@ -51,7 +51,7 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
 {
     btnDelete_->setTitle(Localization::localizedString(QStringLiteral("records.delete")));
     btnDelete_->setTitleColor(PaletteColor(QColor(Qt::white)));
-    btnDelete_->setBackgroundColor(PaletteColor(ColorPalette::colorWithHex(kValueColour)));
+    btnDelete_->setBackgroundColor(PaletteColor(ColorPalette::colorWithHex(kRowValueColour)));
     btnDelete_->hide();
     connect(btnDelete_, &QAbstractButton::clicked, this, &snmRecordsTableViewCell::deleteRequested);
     auto* swipe = new PanGestureRecognizer(this);
@@ -74,14 +74,14 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
     lblDate_->setTextColor(ColorPalette::detailsText());
     for (Label* value : {lblLeft_, lblMiddle_, lblRight_}) {
         value->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), 11));
-        value->setTextColor(PaletteColor(ColorPalette::colorWithHex(kValueColour)));
+        value->setTextColor(PaletteColor(ColorPalette::colorWithHex(kRowValueColour)));
     }
     lblRight_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTime_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
-    lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kTimeColour)));
+    lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kRowTimeColour)));
     lblTime_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    timeIndicator_->setImage(RecordGlyphs::glyph(RecordGlyphs::kTime, 16, QColor::fromRgb(kTimeColour)));
-    disclosure_->setImage(RecordGlyphs::glyph(RecordGlyphs::kDisclosure, 21, QColor::fromRgb(kTimeColour)));
+    timeIndicator_->setImage(RecordGlyphs::glyph(RecordGlyphs::kTime, 16, QColor::fromRgb(kRowTimeColour)));
+    disclosure_->setImage(RecordGlyphs::glyph(RecordGlyphs::kDisclosure, 21, QColor::fromRgb(kRowTimeColour)));
     slider_->setRange(0, 0);
     slider_->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: #494952; }"
                                           "QSlider::sub-page:horizontal { background: #E8394A; }"
@@ -90,7 +90,7 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
     slider_->hide();
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
         if (player_)
-            player_->setCurrentTime(value / double(kSliderSteps));
+            player_->setCurrentTime(value / double(kRowSliderSteps));
     });
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &snmRecordsTableViewCell::updateTime);
@@ -119,7 +119,7 @@ void snmRecordsTableViewCell::setupWithRecord(const snmRecordModel& record, cons
     lblTime_->setText(RecordDuration::displayText(duration));
     lblTime_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("accessibility.records.duration")),
                                                             lblTime_->text()));
-    slider_->setRange(0, int(duration * kSliderSteps));
+    slider_->setRange(0, int(duration * kRowSliderSteps));
 }
 
 void snmRecordsTableViewCell::resizeEvent(QResizeEvent* event)
@@ -151,7 +151,7 @@ void snmRecordsTableViewCell::startPlaying()
     if (!player_ || !player_->play())
         return;
     btnPlayStop_->setImage(RecordGlyphs::playStopButton(true, 37));
-    slider_->setValue(int(player_->currentTime() * kSliderSteps));
+    slider_->setValue(int(player_->currentTime() * kRowSliderSteps));
     slider_->show();
     isPlaying_ = true;
     timer_.start();
@@ -177,7 +177,7 @@ void snmRecordsTableViewCell::updateTime()
 {
     if (!player_)
         return;
-    slider_->setValue(int(player_->currentTime() * kSliderSteps));
+    slider_->setValue(int(player_->currentTime() * kRowSliderSteps));
     if (player_->finished() || slider_->value() >= slider_->maximum())
         stopPlaying();
 }
