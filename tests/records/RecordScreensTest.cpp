@@ -48,7 +48,7 @@ public:
     QList<bool> existedWhenShared;
 };
 
-const QDateTime kSaved(QDate(2026, 6, 1), QTime(12, 0));
+const QDateTime kScreensSaved(QDate(2026, 6, 1), QTime(12, 0));
 
 class RecordScreens : public testing::Test {
 protected:
@@ -80,9 +80,9 @@ protected:
         record.maxSound = 81;
         record.avgSound = 60 + minutesAfter % 30;
         record.minSound = 40;
-        record.lastDate = kSaved.addSecs(minutesAfter * 60 - 120);
+        record.lastDate = kScreensSaved.addSecs(minutesAfter * 60 - 120);
         record.recordLength = "02:00";
-        record.saveDate = kSaved.addSecs(minutesAfter * 60);
+        record.saveDate = kScreensSaved.addSecs(minutesAfter * 60);
         snmRecordsDataManager::sharedInstance().addItem(record);
     }
 
@@ -91,7 +91,7 @@ protected:
         snmRecordLocationModel place;
         place.latitude = latitude;
         place.longitude = longitude;
-        place.locationDate = kSaved.addSecs(minutesAfter * 60);
+        place.locationDate = kScreensSaved.addSecs(minutesAfter * 60);
         snmRecordsLocationDataManager::sharedInstance().addItem(place);
     }
 
