@@ -85,8 +85,8 @@ public:
     MainViewControllerPresenter* presenter() const { return presenter_.get(); }
 
     // ---- Records: saving, the list (snmMainViewControllerRecords.cpp) ----
-    /// Wires the records (showRecords), save (tap: saveWithName, 1 s hold: saveRecord) and
-    /// noise-report (pdfReportButtonAction) buttons and the record-name observation; runs the orphaned-file clean-up once per process.
+    /// Wires the save (tap: saveWithName, 1 s hold: saveRecord) and noise-report
+    /// (pdfReportButtonAction) buttons and the record-name observation; runs the orphaned-file clean-up once per process.
     void setupRecordActions();
     /// Saves the running record at once, without a name.
     void saveRecord();
@@ -100,8 +100,6 @@ public:
     static void reallyRemoveAllFiles();
     /// Stops measuring and shows the noise report of the current record ("pdfPreviewVC").
     void pdfReportButtonAction();
-    /// Pushes the records list.
-    void showRecords();
     /// Pushes the heat map of record places.
     void showHeatMap();
 

@@ -47,7 +47,6 @@ QPointF quadraticPoint(const QPointF& from, const QPointF& control, const QPoint
 
 void snmMainViewController::setupRecordActions()
 {
-    connect(btnRecords(), &QAbstractButton::clicked, this, &snmMainViewController::showRecords);
     connect(btnNoiseReport(), &QAbstractButton::clicked, this, &snmMainViewController::pdfReportButtonAction);
     connect(btnSaveRecord(), &QAbstractButton::clicked, this, &snmMainViewController::saveWithName);
     auto* hold = new LongPressGestureRecognizer(btnSaveRecord());
@@ -195,12 +194,6 @@ void snmMainViewController::pdfReportButtonAction()
             });
         });
     });
-}
-
-void snmMainViewController::showRecords()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(RecordsScenes::makeRecordsScreen(), true);
 }
 
 void snmMainViewController::showHeatMap()
