@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "records/NaturalCubicSpline.h"
+#include "engine/spectrum/drawing/NaturalCubicSpline.h"
 
 namespace {
 constexpr float kLookupOffsetDb = 130.0f;
@@ -198,10 +198,11 @@ QPainterPath DetailedRecordValuesData::maxSpectrumPath(const QSizeF& size) const
     if (points.isEmpty())
         return {};
 
-    const NaturalCubicSpline spline(points);
-    QPainterPath path(QPointF(0, spline(0)));
+    NaturalCubicSpline spline;
+    spline.fit(std::vector<QPointF>(points.cbegin(), points.cend()));
+    QPainterPath path(QPointF(0, spline.valueAt(0)));
     for (double x = 2; x < points.back().x(); x += 2)
-        path.lineTo(x, spline(x));
+        path.lineTo(x, spline.valueAt(x));
     return path;
 }
 

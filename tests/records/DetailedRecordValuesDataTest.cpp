@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "records/DetailedRecordValuesData.h"
-#include "records/NaturalCubicSpline.h"
 
 namespace {
 
@@ -117,18 +116,6 @@ TEST(DetailedRecordValuesData, AFlatBottomSpectrumDrawsAFlatLineAtTheBottom)
     const QImage image = data.getGraphImageWithSize(QSizeF(300, 200), 4);
     EXPECT_EQ(qAlpha(image.pixel(150, 100)), 0);
     EXPECT_EQ(image.pixelColor(150, 199).blue(), 255);
-}
-
-TEST(DetailedRecordValuesData, TheCurvePassesThroughItsPointsWithStraightEnds)
-{
-    const QList<QPointF> points{{0, 1}, {10, 5}, {20, -3}, {35, 2}};
-    const NaturalCubicSpline spline(points);
-    for (const QPointF& p : points)
-        EXPECT_NEAR(spline(p.x()), p.y(), 1e-9);
-    // Zero second derivative at both ends.
-    const auto second = [&](double x) { return (spline(x + 1e-3) - 2 * spline(x) + spline(x - 1e-3)) / 1e-6; };
-    EXPECT_NEAR(second(1e-3), 0.0, 1e-2);
-    EXPECT_NEAR(second(35 - 1e-3), 0.0, 1e-2);
 }
 
 }  // namespace
