@@ -137,6 +137,7 @@ void ViewControllerSpectrum::setModeViewsVisible(bool visible)
 {
     for (QWidget* view : std::initializer_list<QWidget*>{lblFloatingLeft(), lblFloatingRight(), btnAim(), btnMaximizer()})
         view->setVisible(visible);
+    lblNote()->setVisible(visible);  // the note belongs to the peak readout
 }
 
 // ---- Switching modes ---------------------------------------------------------------------------
