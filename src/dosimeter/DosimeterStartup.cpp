@@ -1,0 +1,8 @@
+#include "dosimeter/DosimeterStartup.h"
+
+#include "dosimeter/DosimeterScenes.h"
+
+void DosimeterStartup::registerComponents()
+{
+    DosimeterScenes::registerScenes();
+}
