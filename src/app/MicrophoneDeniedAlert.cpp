@@ -1,7 +1,6 @@
 #include "app/MicrophoneDeniedAlert.h"
 
 #include <QLoggingCategory>
-#include <QUrl>
 
 #include "app/Utils.h"
 #include "app/ViewControllerLookup.h"
@@ -25,7 +24,7 @@ void present(const QVariantMap& texts)
     auto* alert = new AlertController(title, texts.value(QStringLiteral("message")).toString(), AlertController::Style::Alert);
     alert->addAction({texts.value(QStringLiteral("okTitle")).toString(), AlertAction::Style::Cancel, {}});
     alert->addAction({texts.value(QStringLiteral("settingsTitle")).toString(), AlertAction::Style::Default,
-                      [](const AlertAction&) { Utils::openURL(QUrl(QString::fromLatin1(Utils::kOpenSettingsURLString))); }});
+                      [](const AlertAction&) { Utils::openAppSettings(); }});
     front->presentViewController(alert, true);
 }
 

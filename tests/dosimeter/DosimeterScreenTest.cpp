@@ -16,6 +16,7 @@
 #include "dosimeter/DosimeterScenes.h"
 #include "dosimeter/MainNoiseInfoView.h"
 #include "dosimeter/NoiseInfoTableViewCell.h"
+#include "dosimeter/NotificationService.h"
 #include "dosimeter/NotificationView.h"
 #include "dosimeter/ProgressView.h"
 #include "platform/foundation/UserDefaults.h"
