@@ -84,7 +84,10 @@ bool Guid::guidBytesFromString(const QString& text, Bytes& bytes)
         byte = uint8_t(digits % 2 == 0 ? nibble << 4 : byte | nibble);
         ++digits;
     }
-    return index == length && digits == 32;
+    if (index == length && digits == 32)
+        return true;
+    bytes.fill(0);  // a refused text leaves no half-parsed bytes behind
+    return false;
 }
 
 QString Guid::stringValueWithFormat(int flags) const

@@ -10,6 +10,7 @@
 #include "engine/capture/AudioSessionService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenView.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/Localization.h"
@@ -144,14 +145,19 @@ void snmDetailRecordController::viewDidLayoutSubviews()
 
 void snmDetailRecordController::placeSpectrum()
 {
-    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    if (spectrum.parentWidget() != view()) {
-        spectrum.setParent(view());
-        spectrum.show();
-    }
+    // The spectrum lives for the whole process: the host gives it back instead of deleting it
+    // with this screen.
+    if (!spectrumHost_)
+        spectrumHost_ = new SpectrumStripHost(view());
     const int w = view()->width();
-    spectrum.setGeometry(-30, (w - 10) / 2 + 35, w + 20, (w - 10) / 2 - 19);
-    spectrum.raise();
+    spectrumHost_->setGeometry(-30, (w - 10) / 2 + 35, w + 20, (w - 10) / 2 - 19);
+    spectrumHost_->show();
+    spectrumHost_->raise();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (spectrum.parentWidget() != spectrumHost_)
+        spectrum.setParent(spectrumHost_);
+    spectrum.setGeometry(spectrumHost_->rect());
+    spectrum.show();
 }
 
 void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> record)

@@ -11,6 +11,7 @@ class Button;
 class Label;
 class MapView;
 class QSlider;
+class SpectrumStripHost;
 class snmRecordsViewController;
 
 /// One saved record: a map with a pin at the place recorded nearest in time to its save, the
@@ -93,4 +94,6 @@ private:
     Button* btnPlayStop_ = nullptr;
     Button* shareButton_ = nullptr;
     QSlider* slider_ = nullptr;
+    /// Holds the shared spectrum while the screen shows it, and hands it back when it goes.
+    SpectrumStripHost* spectrumHost_ = nullptr;
 };

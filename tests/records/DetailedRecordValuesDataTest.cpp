@@ -81,7 +81,8 @@ TEST(DetailedRecordValuesData, AWeightingIsTheStandardCurve)
     struct Case {
         float hz, db;
     };
-    for (const Case& c : {Case{1000, 0.0f}, Case{100, -19.1f}, Case{10000, -2.5f}, Case{31.5f, -39.4f}})
+    // The standard table is at the exact base-ten band frequencies (10^1.5 Hz for "31.5 Hz").
+    for (const Case& c : {Case{1000, 0.0f}, Case{100, -19.1f}, Case{10000, -2.5f}, Case{31.6228f, -39.4f}})
         EXPECT_NEAR(DetailedRecordValuesData::aWeight(c.hz), c.db, 0.1) << c.hz;
     EXPECT_TRUE(std::isinf(DetailedRecordValuesData::aWeight(0)));
 }

@@ -20,6 +20,7 @@
 #include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "support/MouseDriver.h"
+#include "support/ScreenTestSupport.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST_F(MainScreenSaving, ATappedSaveButtonAsksForANameThatCannotBeEmpty)
     startMeasuring();
     QTest::mouseClick(screen->btnSaveRecord(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presentedAlert() != nullptr; }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));  // an alert on its way in takes no clicks
     AlertController* alert = presentedAlert();
     ASSERT_EQ(alert->textFields().size(), 1);
     QLineEdit* field = alert->textFields().first();
@@ -113,8 +115,10 @@ TEST_F(MainScreenSaving, CancellingTheNameKeepsMeasuring)
     startMeasuring();
     screen->saveWithName();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presentedAlert() != nullptr; }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     QTest::mouseClick(presentedAlert()->buttonForAction(1), Qt::LeftButton);
-    TestSupport::spin(300);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->presentedViewController() == nullptr; })) << "Cancel closes the alert";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     EXPECT_EQ(records().itemsCount(), 0);
     EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
 }

@@ -40,7 +40,6 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     store.setString("NO", "runAtStartup");
     StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
     store.setString("dB-A", "weighting");
-    store.setInteger(600000, "RESPONSE_TIME_IN_MILLISECONDS");  // the readings below are the only ones
     PulseTestSink sink(QStringLiteral("records"));
     ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
     AppStartup::registerComponents();
@@ -56,6 +55,7 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
 
     screen->startRecording();
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    screen->stopUpdateUIWithReadings();  // the three readings below are the only ones
     UISpectrumView* spectrumView = snmSpectrum::sharedInstance().spectrumView();
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const QList<float> frame = spectrumView->getFftArray();

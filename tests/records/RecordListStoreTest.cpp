@@ -114,7 +114,9 @@ TEST(RecordsDataManager, RecordsSurviveARestartInOrder)
     EXPECT_EQ(list.itemsCount(), 0);
     list.addItem(snmRecordModel::initWithArray(named("First")));
     list.addItem(snmRecordModel::initWithArray(nameless()));
-    EXPECT_EQ(storedList(), (QVariantList{named("First"), nameless()}));
+    QVariantList namelessWritten = nameless();
+    namelessWritten.insert(7, "");  // written back with an empty name before its minimum
+    EXPECT_EQ(storedList(), (QVariantList{named("First"), namelessWritten}));
     EXPECT_EQ(UserDefaultsEventLogger::sharedLogger().countOfEventWithKey("recordWasSavedUserEventType"), 2);
 
     restart();

@@ -196,6 +196,7 @@ TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace
 
     details->changeName();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));  // an alert on its way in takes no clicks
     auto* alert = qobject_cast<AlertController*>(details->presentedViewController());
     QLineEdit* field = alert->textFields().first();
     field->clear();
