@@ -20,6 +20,7 @@
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
 
@@ -54,6 +55,7 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    ProfilesScenes::registerScenes();
 }
 
 Window* AppStartup::launch()

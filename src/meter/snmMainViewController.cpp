@@ -33,6 +33,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/NewInputOffer.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageView.h"
@@ -137,6 +138,8 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    NewInputOffer::initiateDefaultProfile();
+    NewInputOffer::observeNewInputs(this);
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();

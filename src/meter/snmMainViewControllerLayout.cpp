@@ -13,6 +13,7 @@
 #include "meter/MeterImages.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
+#include "profiles/ProfilesScenes.h"
 #include "spectrum/SpectrumBasePopupDataManager.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -86,6 +87,8 @@ void snmMainViewController::setupUI()
     // These two pictures have no light variant: they take the scheme's text colour.
     btnProfiles()->setTintColor(ColorPalette::detailsText());
     btnNoiseReport()->setTintColor(ColorPalette::detailsText());
+    connect(btnProfiles(), &QAbstractButton::clicked, this,
+            [this] { ProfilesScenes::openInputsView(this, QStringLiteral("main_view_button")); });
 
     setPlayButtonSelected(runAtStartup());
     connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);
