@@ -19,7 +19,7 @@ constexpr int kTitleBottomGap = 34;
 constexpr int kSliderGap = 6;
 constexpr int kCurrentValueMinWidth = 28;
 
-Label* makeLabel(QWidget* parent, const QString& colorName)
+Label* makeBandLabel(QWidget* parent, const QString& colorName)
 {
     auto* label = new Label(parent);
     label->setTextColor(PaletteColor::named(colorName));
@@ -33,9 +33,9 @@ Label* makeLabel(QWidget* parent, const QString& colorName)
 BandSliderView::BandSliderView(std::shared_ptr<SoundTuneBandModel> band, QWidget* parent)
     : QWidget(parent),
       tuneBand_(std::move(band)),
-      lblCurrentValue_(makeLabel(this, QStringLiteral("gaugesLightGray"))),
-      lblFixValue_(makeLabel(this, QStringLiteral("gaugesLightGray"))),
-      lblTitle_(makeLabel(this, QStringLiteral("minorTextColor"))),
+      lblCurrentValue_(makeBandLabel(this, QStringLiteral("gaugesLightGray"))),
+      lblFixValue_(makeBandLabel(this, QStringLiteral("gaugesLightGray"))),
+      lblTitle_(makeBandLabel(this, QStringLiteral("minorTextColor"))),
       slider_(new VerticalSlider(this))
 {
     RefreshColorScheme::setBackgroundColor(lblCurrentValue_, PaletteColor::named(QStringLiteral("DarkBlackColor")));

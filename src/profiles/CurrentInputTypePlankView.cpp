@@ -13,7 +13,7 @@
 namespace {
 constexpr int kSideInset = 8;
 constexpr int kTitleTopInset = 2;
-constexpr int kLogoSide = 16;
+constexpr int kPlankLogoSide = 16;
 constexpr int kLogoGap = 4;
 }  // namespace
 
@@ -51,7 +51,7 @@ void CurrentInputTypePlankView::updateProfileTitle(const QVariantMap& userInfo)
 QSize CurrentInputTypePlankView::sizeHint() const
 {
     const QSize title = titleLabel()->sizeHint();
-    return {kSideInset + title.width() + kLogoGap + kLogoSide + kSideInset, std::max(28, title.height() + 8)};
+    return {kSideInset + title.width() + kLogoGap + kPlankLogoSide + kSideInset, std::max(28, title.height() + 8)};
 }
 
 void CurrentInputTypePlankView::paintBackground(QPainter& painter)
@@ -64,7 +64,7 @@ void CurrentInputTypePlankView::paintBackground(QPainter& painter)
 
 void CurrentInputTypePlankView::layoutTitle()
 {
-    const int titleWidth = std::max(0, width() - 2 * kSideInset - kLogoGap - kLogoSide);
+    const int titleWidth = std::max(0, width() - 2 * kSideInset - kLogoGap - kPlankLogoSide);
     titleLabel()->setGeometry(kSideInset, kTitleTopInset, titleWidth, height() - kTitleTopInset);
-    logo_->setGeometry(width() - kSideInset - kLogoSide, (height() - kLogoSide) / 2, kLogoSide, kLogoSide);
+    logo_->setGeometry(width() - kSideInset - kPlankLogoSide, (height() - kPlankLogoSide) / 2, kPlankLogoSide, kPlankLogoSide);
 }

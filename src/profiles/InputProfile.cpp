@@ -16,7 +16,7 @@ constexpr qint64 kTopBandHz = 20000;
 constexpr qint64 kOldTopBandHz = 16000;
 constexpr int kInstalledPointCount = 11;
 
-const bool registered = [] {
+const bool profileClassRegistered = [] {
     ArchiveRegistry::registerClass(QStringLiteral("InputProfile"), [](const KeyedDecoder& coder) {
         return std::shared_ptr<Archivable>(InputProfile::initWithCoder<InputProfile>(coder));
     });

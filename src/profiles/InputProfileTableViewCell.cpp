@@ -9,8 +9,8 @@
 #include "ui/Button.h"
 
 namespace {
-constexpr int kLogoSide = 24;
-constexpr int kMargin = 16;
+constexpr int kCellLogoSide = 24;
+constexpr int kCellMargin = 16;
 constexpr int kEditWidth = 64;
 }  // namespace
 
@@ -49,8 +49,8 @@ void InputProfileTableViewCell::resizeEvent(QResizeEvent* event)
 {
     TableViewCell::resizeEvent(event);
     const int h = contentView()->height();
-    ivLogo_->setGeometry(kMargin, (h - kLogoSide) / 2, kLogoSide, kLogoSide);
-    const int titleLeft = kMargin + kLogoSide + 12;
-    btnEdit_->setGeometry(width() - kMargin - kEditWidth, 0, kEditWidth, h);
-    lblTitle_->setGeometry(titleLeft, 0, width() - titleLeft - kMargin - kEditWidth - 8, h);
+    ivLogo_->setGeometry(kCellMargin, (h - kCellLogoSide) / 2, kCellLogoSide, kCellLogoSide);
+    const int titleLeft = kCellMargin + kCellLogoSide + 12;
+    btnEdit_->setGeometry(width() - kCellMargin - kEditWidth, 0, kEditWidth, h);
+    lblTitle_->setGeometry(titleLeft, 0, width() - titleLeft - kCellMargin - kEditWidth - 8, h);
 }

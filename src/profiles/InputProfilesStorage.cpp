@@ -12,7 +12,7 @@ namespace {
 const QString kStorageKey = QStringLiteral("profilesStorage");
 const QString kProfilesKey = QStringLiteral("profiles");
 
-const bool registered = [] {
+const bool storageClassRegistered = [] {
     ArchiveRegistry::registerClass(QStringLiteral("InputProfilesStorage"), [](const KeyedDecoder& coder) {
         return std::shared_ptr<Archivable>(InputProfilesStorage::initWithCoder(coder));
     });

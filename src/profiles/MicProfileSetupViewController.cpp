@@ -52,7 +52,7 @@ std::shared_ptr<MainGainTuneModel> copyOf(const std::shared_ptr<MainGainTuneMode
     return gain ? std::make_shared<MainGainTuneModel>(gain->frequency(), gain->fixValue(), gain->currentValue()) : nullptr;
 }
 
-Label* makeLabel(QWidget* parent, const QFont& font, const PaletteColor& color, Qt::Alignment alignment = Qt::AlignLeft)
+Label* makeSetupLabel(QWidget* parent, const QFont& font, const PaletteColor& color, Qt::Alignment alignment = Qt::AlignLeft)
 {
     auto* label = new Label(parent);
     label->setFont(font);
@@ -61,7 +61,7 @@ Label* makeLabel(QWidget* parent, const QFont& font, const PaletteColor& color, 
     return label;
 }
 
-PBStyledButton* makeButton(QWidget* parent, const QString& title, const PaletteColor& titleColor)
+PBStyledButton* makeSetupButton(QWidget* parent, const QString& title, const PaletteColor& titleColor)
 {
     auto* button = new PBStyledButton(parent);
     button->setTitle(title);
@@ -88,22 +88,22 @@ void MicProfileSetupViewController::loadView()
 {
     auto* root = new QWidget();
     RefreshColorScheme::setBackgroundColor(root, ColorPalette::defaultBackground());
-    lblCurrentInput_ = makeLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 17), ColorPalette::defaultText());
+    lblCurrentInput_ = makeSetupLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 17), ColorPalette::defaultText());
     lblCurrentInput_->setNumberOfLines(2);
-    lblSampleRateTitle_ = makeLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro"), 13), ColorPalette::detailsText());
+    lblSampleRateTitle_ = makeSetupLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro"), 13), ColorPalette::detailsText());
     lblSampleRateTitle_->setText(localised(QStringLiteral("microphone_setup.sample_rate")));
-    lblSampleRate_ = makeLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 13), ColorPalette::detailsText(),
+    lblSampleRate_ = makeSetupLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 13), ColorPalette::detailsText(),
                                Qt::AlignRight);
-    lblDba_ = makeLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 15), ColorPalette::detailsText(),
+    lblDba_ = makeSetupLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 15), ColorPalette::detailsText(),
                         Qt::AlignCenter);
-    lblDbc_ = makeLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 15), ColorPalette::detailsText(),
+    lblDbc_ = makeSetupLabel(root, AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 15), ColorPalette::detailsText(),
                         Qt::AlignCenter);
     lblDba_->hide();
     lblDbc_->hide();
-    btnStartSignal_ = makeButton(root, localised(QStringLiteral("microphone_setup.read_signal")), ColorPalette::detailsText());
+    btnStartSignal_ = makeSetupButton(root, localised(QStringLiteral("microphone_setup.read_signal")), ColorPalette::detailsText());
     bandsView_ = new BandsTuneView(root);
-    btnRemove_ = makeButton(root, localised(QStringLiteral("microphone_setup.remove")), PaletteColor::named(QStringLiteral("brandRed")));
-    btnSave_ = makeButton(root, localised(QStringLiteral("microphone_setup.save")), ColorPalette::detailsText());
+    btnRemove_ = makeSetupButton(root, localised(QStringLiteral("microphone_setup.remove")), PaletteColor::named(QStringLiteral("brandRed")));
+    btnSave_ = makeSetupButton(root, localised(QStringLiteral("microphone_setup.save")), ColorPalette::detailsText());
     connect(btnStartSignal_, &QAbstractButton::clicked, this, &MicProfileSetupViewController::readSignalAction);
     connect(btnSave_, &QAbstractButton::clicked, this, &MicProfileSetupViewController::saveProfile);
     connect(btnRemove_, &QAbstractButton::clicked, this, &MicProfileSetupViewController::removeProfile);

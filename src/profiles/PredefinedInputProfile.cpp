@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool registered = [] {
+const bool predefinedClassRegistered = [] {
     ArchiveRegistry::registerClass(QStringLiteral("PredefinedInputProfile"), [](const KeyedDecoder& coder) {
         return std::shared_ptr<Archivable>(InputProfile::initWithCoder<PredefinedInputProfile>(coder));
     });

@@ -13,7 +13,7 @@ std::shared_ptr<Archivable> decodeBand(const KeyedDecoder& coder)
     return std::make_shared<Band>(fields.frequency, fields.fixValue, fields.currentValue);
 }
 
-const bool registered = [] {
+const bool bandClassesRegistered = [] {
     ArchiveRegistry::registerClass(QStringLiteral("SoundTuneBandModel"), decodeBand<SoundTuneBandModel>);
     ArchiveRegistry::registerClass(QStringLiteral("MainGainTuneModel"), decodeBand<MainGainTuneModel>);
     return true;

@@ -100,7 +100,8 @@ public:
     {
         QProcess pactl;
         pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
-                                             QStringLiteral("source_name=") + name});
+                                             QStringLiteral("source_name=") + name,
+                                             QStringLiteral("source_properties=device.description=") + name});
         pactl.waitForFinished(10000);
         bool ok = false;
         module_ = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed().toInt(&ok);
@@ -133,16 +134,26 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
     auto* navigation = new NavigationController(home);
     window.setRootViewController(navigation);
     window.makeKeyAndVisible();
-    NewInputOffer::observeNewInputs(home);
-
     const QString name = QStringLiteral("sonarium_profiles_mic_%1").arg(QCoreApplication::applicationPid());
+    // Other tests may plug their own sinks into the shared server meanwhile: only this source's
+    // announcement is offered.
+    NotificationCenter::defaultCenter().addObserver(
+        home, DeviceInputsService::NewExternalInputNotification,
+        [home, name](const Notification& notification) {
+            const auto input = notification.userInfo.value(DeviceInputsService::ExternalInputKey)
+                                   .value<std::shared_ptr<DeviceInputDescription>>();
+            if (input && input->portId() == name)
+                NewInputOffer::newInputDeviceDetected(home, notification);
+        },
+        NotificationCenter::Delivery::MainQueue);
+
     VirtualSource source(name);
     ASSERT_TRUE(source.isLoaded());
     AlertController* popup = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return (popup = qobject_cast<AlertController*>(home->presentedViewController())); }, 20000));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
-    EXPECT_TRUE(popup->title().endsWith(" is connected")) << popup->title().toStdString();
+    EXPECT_EQ(popup->title(), name + " is connected");
 
     QTest::mouseClick(popup->buttonForAction(0), Qt::LeftButton);  // add a profile
     AlertController* naming = nullptr;
