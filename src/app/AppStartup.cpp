@@ -1,6 +1,7 @@
 #include "app/AppStartup.h"
 
-#include "app/DeviceProfile.h"
+#include "app/DeviceRotationMenu.h"
+#include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
 #include "app/PopupNotificationViewController.h"
@@ -21,6 +22,7 @@
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
 #include "profiles/ProfilesScenes.h"
+#include "spectrum/SpectrumScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
 
@@ -56,13 +58,15 @@ void AppStartup::registerComponents()
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
     ProfilesScenes::registerScenes();
+    SpectrumScenes::registerScenes();
 }
 
 Window* AppStartup::launch()
 {
     registerComponents();
     auto* window = new Window();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    DeviceWindow::bind(window);  // the window plays the current device from now on
+    DeviceRotationMenu::install(window);
     snmAppDelegate::sharedDelegate().didFinishLaunching(window);
     return window;
 }

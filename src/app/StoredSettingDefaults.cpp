@@ -31,7 +31,6 @@ void writeWhenMissing(UserDefaults& store, const char* key, const QVariant& valu
 
 void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, const DeviceProfile& device)
 {
-    const QSizeF screen = device.mainScreenBounds();
     writeWhenMissing(store, SettingKey::runAtStartup, QStringLiteral("YES"));
     store.synchronize();
 
@@ -41,12 +40,12 @@ void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, const DeviceProfi
         {SettingKey::autoSaveTime, qint64(30)},
         {SettingKey::spectrogramPalette, QStringLiteral("lava")},
         {SettingKey::octaveGraphType, QStringLiteral("bars")},
-        {SettingKey::octaveFftSize, fftSizeDefault(screen, 256)},
+        {SettingKey::octaveFftSize, defaultOctaveFftSize(device)},
         {SettingKey::octaveHoldPeaks, QStringLiteral("Hold")},
         {SettingKey::octaveType, QStringLiteral("octave3")},
         {SettingKey::runInBackground, QStringLiteral("NO")},
         {SettingKey::fftScale, QStringLiteral("logarithm")},
-        {SettingKey::fftFftSize, fftSizeDefault(screen, 512)},
+        {SettingKey::fftFftSize, defaultFftSize(device)},
         {SettingKey::fftHoldPeaks, QStringLiteral("Max")},
         {SettingKey::fftWindow, QStringLiteral("Rectangle")},
         {SettingKey::currentType, QStringLiteral("fft")},
@@ -74,4 +73,14 @@ void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, const DeviceProfi
         store.setString(QStringLiteral("PEAK"), averageKey);
         store.synchronize();
     }
+}
+
+qint64 StoredSettingDefaults::defaultFftSize(const DeviceProfile& device)
+{
+    return fftSizeDefault(device.mainScreenBounds(), 512);
+}
+
+qint64 StoredSettingDefaults::defaultOctaveFftSize(const DeviceProfile& device)
+{
+    return fftSizeDefault(device.mainScreenBounds(), 256);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+
 #include "app/Constants.h"
 
 class DeviceProfile;
@@ -35,5 +37,10 @@ namespace StoredSettingDefaults {
 /// bounds as held (points) choose the FFT sizes: height 480 -> 256 (octave) / 512 (FFT); else
 /// width 568 -> 512 / 512; else 2048 / 2048.
 void applyAtLaunch(UserDefaults& store, const DeviceProfile& device);
+
+/// The launch defaults of "FFT_FFT_SIZE" and "OCTAVE_FFT_SIZE" for `device`, for readers that
+/// find the key missing.
+qint64 defaultFftSize(const DeviceProfile& device);
+qint64 defaultOctaveFftSize(const DeviceProfile& device);
 
 }  // namespace StoredSettingDefaults

@@ -140,6 +140,8 @@ void snmMainViewController::viewDidLoad()
     observeNotifications();
     NewInputOffer::initiateDefaultProfile();
     NewInputOffer::observeNewInputs(this);
+    setupLandscapeHandOver();
+    setupFeatureContainers();
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
@@ -211,6 +213,8 @@ void snmMainViewController::viewWillAppear(bool animated)
                 self->deepLinkRouter_.reset();
             }
         });
+    } else {
+        showHearingTestPopupIfNeeded();
     }
     updateWeighting();
 }
@@ -369,6 +373,7 @@ void snmMainViewController::measureDB()
     updateRecordButtons();
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
         gauge->sendMeasurements(readings, elapsed);
+    drawRatingCurve(readings);
 
     const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
     updateCaption(level);
@@ -468,23 +473,6 @@ void snmMainViewController::stopFromSpectrum()
 {
     presenterDidStopRecording();
     snmEventTracer::addEvent(QStringLiteral("Stop_tap_from_spectrum"));
-}
-
-// ---- Tab bar -----------------------------------------------------------------------------------
-
-bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteraction)
-{
-    Q_UNUSED(itemType)
-    Q_UNUSED(userInteraction)
-    return true;
-}
-
-ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userInteraction)
-{
-    Q_UNUSED(userInteraction)
-    // The feature containers behind the tab items come with their subsystems.
-    qCInfo(lcMainScreen) << "Tab item selected:" << itemType;
-    return nullptr;
 }
 
 // ---- Outlets -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The main screen's layout, colours per scheme and the live spectrum strip.
 #include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "content/NewFeatureBadgeView.h"
@@ -13,7 +14,6 @@
 #include "meter/MeterImages.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
-#include "profiles/ProfilesScenes.h"
 #include "spectrum/SpectrumBasePopupDataManager.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -87,8 +87,6 @@ void snmMainViewController::setupUI()
     // These two pictures have no light variant: they take the scheme's text colour.
     btnProfiles()->setTintColor(ColorPalette::detailsText());
     btnNoiseReport()->setTintColor(ColorPalette::detailsText());
-    connect(btnProfiles(), &QAbstractButton::clicked, this,
-            [this] { ProfilesScenes::openInputsView(this, QStringLiteral("main_view_button")); });
 
     setPlayButtonSelected(runAtStartup());
     connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);
@@ -139,7 +137,7 @@ void snmMainViewController::setupTabBar()
     navigationTabBar()->setDelegate(this);
     navigationTabBar()->setupBar();
 
-    if (device.bottomSafeArea() > 0.1) {
+    if (SafeArea::bottom() > 0.1) {
         s->lcTabBarBottom.setConstant(device.iPad() ? -20 : -40);
         s->lcTabBarBottomHeight.setConstant(20);
         RefreshColorScheme::setBackgroundColor(s->tbBottomView, ColorPalette::bottomBarBackground());
@@ -195,6 +193,7 @@ void snmMainViewController::showSpectrum()
     if (!state.helpSequenceRunning && !state.userTypeMenuShown)
         s->btnStopStart->raise();
     layoutDidChange();
+    reloadSpectrumOverlay();
 }
 
 void snmMainViewController::hideSpectrum()

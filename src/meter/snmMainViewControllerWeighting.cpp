@@ -10,6 +10,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
+#include "spectrum/SpectrumSizePopupDataManagers.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
 #include "ui/Label.h"
@@ -36,6 +37,8 @@ void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant
     // The caption and graph-type lists of the main screen come with their features.
     if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
         setNewWeighting(item);
+    else if (dynamic_cast<SpectrumGraphTypePopupDataManager*>(popup->dataManager().get()))
+        showAnalyserMode(item.toString());
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
@@ -82,6 +85,7 @@ void snmMainViewController::setWeighting(const QString& weighting)
     store.setString(weighting, kWeightingKey);
     store.synchronize();
     updateWeighting();
+    updateSpectrumOverlayWithWeighting(weighting);
 }
 
 void snmMainViewController::updateWeighting()
