@@ -4,12 +4,14 @@
 #include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
+#include "app/NotificationPermissionAlert.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/RecordPermissionAuthority.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmNavigationController.h"
+#include "app/snmRealSettingsViewController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
 #include "engine/inputs/DeviceInputsService.h"
@@ -36,6 +38,8 @@ void registerShellServices()
     DeviceInputsService::setInformationPresenter(&InformationMessage::show);
     DeviceInputsService::sharedService();  // watches the audio routes from launch on
     PopupNotificationViewController::registerScene();
+    snmRealSettingsViewController::registerScene();
+    UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>());
     snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.

@@ -28,7 +28,8 @@ inline constexpr auto weighting = "weighting";
 inline constexpr auto currentAvg = "currentAvg";
 }  // namespace SettingKey
 
-/// The launch defaults of the stored settings: each key is written only when missing, then three
+/// The launch defaults of the stored settings: a stored value of the wrong kind or out of range
+/// is put back to its default with a logged warning, each key is written only when missing, then three
 /// corrections run on every launch ("FFT_FFT_SIZE" raised to at least 512, a "weighting" of
 /// "dB-B" or none becomes "dB-A", "currentAvg" becomes "PEAK"). Main thread.
 namespace StoredSettingDefaults {

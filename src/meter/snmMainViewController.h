@@ -62,7 +62,7 @@ public:
     /// Runs the destination at once while the screen is visible, else 3 s after it next appears.
     void setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser) override;
 
-    // ---- Measuring (Part of the life cycle) ----
+    // ---- Measuring (within the life cycle) ----
     void startRecording();
     void startUpdateUIWithReadings();
     void stopUpdateUIWithReadings();
@@ -185,6 +185,8 @@ private:
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
     void applyLayoutConstants();
+    /// Frames the strip's two hairlines (the bottom one lifted per device class) on top of it.
+    void placeSpectrumSeparators();
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;
     QPointer<QTimer> lowLevelTimer_;

@@ -258,7 +258,7 @@ void snmMainViewController::openVideoOverlay()
         [self] {
             MainQueue::async([self] {
                 if (self)
-                    Utils::sendUserToAppSettingsWithText(Localization::localizedString(QStringLiteral("noCameraPermissions")), self->view());
+                    Utils::sendUserToAppSettingsWithText(Localization::localizedString(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
 }

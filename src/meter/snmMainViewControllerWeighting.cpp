@@ -3,6 +3,7 @@
 #include "content/NewFeatureBadgeView.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "engine/fft/MathParams.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -90,12 +91,10 @@ void snmMainViewController::setWeighting(const QString& weighting)
 
 void snmMainViewController::updateWeighting()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kWeightingKey);
-    if (stored.typeId() != QMetaType::QString)
-        return;
-    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), stored.toString(), false);
+    const QString weighting = MeasurementSettings::weighting();
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
-        gauge->setupWeighting(stored.toString());
+        gauge->setupWeighting(weighting);
 }
 
 void snmMainViewController::weightingWasChanged(const QVariantMap& userInfo)
