@@ -3,6 +3,7 @@
 #include "app/Localised.h"
 #include "profiles/InputLogoView.h"
 #include "profiles/InputProfilesService.h"
+#include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
