@@ -32,6 +32,7 @@ public:
             return std::nullopt;
         return calibrations.last();
     }
+    bool isAudioMissing() const override { return audioMissing; }
 
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
@@ -39,6 +40,7 @@ public:
     int stops = 0;
     int holdResets = 0;
     int metering = 0;
+    bool audioMissing = false;
 
 private:
     DataProvideDelegate* delegate_ = nullptr;
