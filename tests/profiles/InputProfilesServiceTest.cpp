@@ -8,6 +8,7 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "profiles/CalibrationPointList.h"
 #include "profiles/ProfileEnableSource.h"

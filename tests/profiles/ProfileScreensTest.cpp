@@ -25,6 +25,7 @@
 #include "support/ScreenTestSupport.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/PBStyledButton.h"
 #include "ui/VerticalSlider.h"
 
 namespace {

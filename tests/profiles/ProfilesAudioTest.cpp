@@ -101,7 +101,7 @@ public:
         QProcess pactl;
         pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
                                              QStringLiteral("source_name=") + name,
-                                             QStringLiteral("source_properties=device.description=") + name});
+                                             QStringLiteral("description=") + name});
         pactl.waitForFinished(10000);
         bool ok = false;
         module_ = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed().toInt(&ok);
