@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QTest>
 
 #include "app/AppTestSupport.h"
 #include "app/PermissionAuthority.h"
@@ -162,10 +163,17 @@ TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
 TEST_F(TabItems, AnUnregisteredSceneLogsAndOpensNothing)
 {
     const TestSupport::LogCapture log;
+    EXPECT_EQ(FeatureScreens::instantiate(FeatureScreens::Scene{"Nowhere", "noScreen"}), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("\"noScreen\" of \"Nowhere\" is not registered")));
+}
+
+TEST_F(TabItems, TheRecordsButtonPushesTheRecordsList)
+{
     const int before = int(screen->navigationController()->viewControllers().size());
-    screen->showRecords();
-    EXPECT_TRUE(log.contains(QStringLiteral("\"snmRecordsViewController\" of \"Records\" is not registered")));
-    EXPECT_EQ(int(screen->navigationController()->viewControllers().size()), before);
+    QTest::mouseClick(screen->btnRecords(), Qt::LeftButton);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    ASSERT_EQ(int(screen->navigationController()->viewControllers().size()), before + 1);
+    EXPECT_STREQ(screen->navigationController()->topViewController()->metaObject()->className(), "snmRecordsViewController");
 }
 
 TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
