@@ -12,6 +12,7 @@
 #include "platform/foundation/Localization.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainScreenFixture.h"
 #include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
