@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
-#include <QTest>
 
 #include "app/AppTestSupport.h"
 #include "app/PermissionAuthority.h"
@@ -12,7 +11,6 @@
 #include "platform/foundation/Localization.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
-#include "meter/MainScreenButton.h"
 #include "meter/MainScreenFixture.h"
 #include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
@@ -166,15 +164,6 @@ TEST_F(TabItems, AnUnregisteredSceneLogsAndOpensNothing)
     const TestSupport::LogCapture log;
     EXPECT_EQ(FeatureScreens::instantiate(FeatureScreens::Scene{"Nowhere", "noScreen"}), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("\"noScreen\" of \"Nowhere\" is not registered")));
-}
-
-TEST_F(TabItems, TheRecordsButtonPushesTheRecordsList)
-{
-    const int before = int(screen->navigationController()->viewControllers().size());
-    QTest::mouseClick(screen->btnRecords(), Qt::LeftButton);
-    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
-    ASSERT_EQ(int(screen->navigationController()->viewControllers().size()), before + 1);
-    EXPECT_STREQ(screen->navigationController()->topViewController()->metaObject()->className(), "snmRecordsViewController");
 }
 
 TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)

@@ -144,4 +144,13 @@ TEST_F(MainScreenSaving, StartUpCleanUpKeepsOwnedAndForeignFiles)
         EXPECT_FALSE(documents.exists(name)) << name.toStdString();
 }
 
+TEST_F(MainScreenSaving, TheRecordsButtonPushesTheRecordsList)
+{
+    const int before = int(screen->navigationController()->viewControllers().size());
+    QTest::mouseClick(screen->btnRecords(), Qt::LeftButton);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    ASSERT_EQ(int(screen->navigationController()->viewControllers().size()), before + 1);
+    EXPECT_STREQ(screen->navigationController()->topViewController()->metaObject()->className(), "snmRecordsViewController");
+}
+
 }  // namespace
