@@ -84,7 +84,8 @@ void PrivacyPolicyViewController::loadView()
 
     column_->addWidget(ivLogo_);
     column_->addWidget(lblTitle_);
-    column_->addWidget(lblBody_, 1);
+    column_->addWidget(lblBody_);
+    column_->addStretch(1);
     column_->addWidget(vBottomViewContainer_);
     root->setTopView(ivLogo_);
     root->setBottomView(vBottomViewContainer_);

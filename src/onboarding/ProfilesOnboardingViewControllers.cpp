@@ -1,6 +1,7 @@
 #include "onboarding/ProfilesOnboardingViewControllers.h"
 
 #include <QBoxLayout>
+#include <QIcon>
 
 #include "app/Localised.h"
 #include "app/RemoteFeatureFlags.h"
@@ -60,7 +61,7 @@ void ProfilesOnboardingBaseViewController::addContent(QWidget* root, QVBoxLayout
     auto* picture = new ImageView(root);
     picture->setContentMode(ImageView::ContentMode::AspectFit);
     if (!imageName_.isEmpty())
-        picture->setImage(ImageAssets::tinted(ImageAssets::imageNamed(imageName_, QSizeF(160, 160)), QColor(0xE13D4B)));
+        picture->setImage(ImageAssets::tinted(QIcon(QStringLiteral(":/inputs/%1.svg").arg(imageName_)).pixmap(320, 320), QColor(0xE13D4B)));
     column->addWidget(picture, 1);
 }
 
@@ -125,8 +126,9 @@ void ProfilesOnboardingHeadphonesViewController::addContent(QWidget* root, QVBox
         auto* icon = new ImageView(root);
         icon->setFixedSize(44, 44);
         icon->setContentMode(ImageView::ContentMode::AspectFit);
-        icon->setImage(ImageAssets::tinted(ImageAssets::imageNamed(QString::fromLatin1(kProfilesOptionIcons[i]), QSizeF(44, 44)),
-                                           QColor(0xE13D4B)));
+        // The input pictures of the profiles screens (resources/inputs).
+        const QPixmap picture = QIcon(QStringLiteral(":/inputs/%1.svg").arg(QString::fromLatin1(kProfilesOptionIcons[i]))).pixmap(88, 88);
+        icon->setImage(ImageAssets::tinted(picture, QColor(0xE13D4B)));
         lblOptionTitles_[i] = OnboardingStepLayout::makeBody(root);
         lblOptionTitles_[i]->setTextAlignment(Qt::AlignLeft);
         lblOptionTitles_[i]->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));

@@ -75,10 +75,9 @@ void WhyYouNeedAppViewController::loadView()
         options_[i] = option;
         bottomColumn->addWidget(option);
     }
-    bottomColumn->addStretch(1);
 
     column->addWidget(top, 1);
-    column->addWidget(bottom, 1);
+    column->addWidget(bottom);
     root->setTopView(top);
     root->setBottomView(bottom);
     setView(root);

@@ -46,6 +46,9 @@ protected:
         sink = std::make_unique<PulseTestSink>(QStringLiteral("firststart"));
         ASSERT_TRUE(sink->isReady());
         ASSERT_TRUE(sink->playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+        // The test's own source feeds on its sink through a record stream of the server's.
+        streamsBeforeLaunch = openCaptureStreams();
+        ASSERT_GE(streamsBeforeLaunch, 0) << "pactl answers";
     }
     void TearDown() override
     {
@@ -100,7 +103,7 @@ protected:
     {
         auto* privacy = waitForFront<PrivacyPolicyViewController>();
         ASSERT_NE(privacy, nullptr) << "the splash hands over to onboarding";
-        EXPECT_EQ(openCaptureStreams(), 0) << "nothing records before the microphone is answered";
+        EXPECT_EQ(openCaptureStreams(), streamsBeforeLaunch) << "nothing records before the microphone is answered";
         privacy->btnContinue()->click();
         ASSERT_TRUE(answerAlert("microphone.permission.title", microphoneAnswer));
         ASSERT_TRUE(answerAlert("notifications.permission.title", "notifications.permission.allow"));
@@ -113,6 +116,7 @@ protected:
 
     std::unique_ptr<PulseTestSink> sink;
     std::unique_ptr<Window> window;
+    int streamsBeforeLaunch = 0;
 };
 
 TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAndIsNotAskedAgain)
@@ -122,7 +126,7 @@ TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAn
     snmMainViewController* screen = mainScreenAsRoot();
     ASSERT_NE(screen, nullptr) << "the end of the flow brings the main screen";
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }, 15000));
-    EXPECT_TRUE(TestSupport::waitUntil([] { return openCaptureStreams() > 0; }, 15000)) << "the meter records";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return openCaptureStreams() > streamsBeforeLaunch; }, 15000)) << "the meter records";
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey)));
 
     window.reset();
@@ -150,7 +154,7 @@ TEST_F(FirstStartTest, RefusingTheMicrophoneLeadsOnAndTheMeterSaysItCannotMeasur
     ASSERT_NE(alert, nullptr) << "the refusal is explained";
     EXPECT_EQ(alert->title(), Localization::localizedString(QStringLiteral("permissionDeniedTitle")));
     EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
-    EXPECT_EQ(openCaptureStreams(), 0);
+    EXPECT_EQ(openCaptureStreams(), streamsBeforeLaunch) << "no capture without the microphone";
 }
 
 }  // namespace

@@ -140,10 +140,10 @@ TEST_F(IconAndWatchStepsTest, UnknownIconNamesAreRefusedAndChangeNothing)
 
 TEST_F(IconAndWatchStepsTest, FromTheSettingsTheChooserReturnsToTheRootAndSaysNothingAboutLater)
 {
-    auto* stack = new NavigationController(owner);
+    auto* stack = new NavigationController;
     auto* root = new ViewController;
     stack->setViewControllers({root}, false);
-    owner->ViewController::presentViewController(stack, false);
+    window->setRootViewController(stack);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     auto* chooser = new ChooseAppIconViewController;
     stack->pushViewController(chooser, false);
@@ -151,7 +151,8 @@ TEST_F(IconAndWatchStepsTest, FromTheSettingsTheChooserReturnsToTheRootAndSaysNo
     EXPECT_EQ(chooser->lblChangeLater()->text(), QString());
     chooser->selectIcon(QStringLiteral("defaultImprovedIcon"));
     chooser->btnContinue()->click();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() == root; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() == root && !stack->isTransitioning(); }));
+    ScreenTestSupport::flushDeferredDeletes();
 }
 
 TEST(LoudOnWatchLayout, FollowsTheScreenClassAndTheRussianTexts)

@@ -69,6 +69,7 @@ class MainScreenRevealTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        completions = 0;
         window = std::make_unique<Window>();
         window->resize(390, 844);
         splash = new ViewController;

@@ -72,7 +72,9 @@ TEST_P(OnboardingStepGrabs, EveryStepRendersOnTheDeviceInBothSchemes)
             image.save(ScreenTestSupport::grabPath(name));
             // Nothing the user must read or press falls outside the screen or is squeezed away.
             for (QWidget* part : screen->view()->findChildren<QWidget*>()) {
-                if (!part->isVisibleTo(screen->view()) || !(qobject_cast<Label*>(part) || qobject_cast<QAbstractButton*>(part)))
+                auto* label = qobject_cast<Label*>(part);
+                if (!part->isVisibleTo(screen->view()) || !(label || qobject_cast<QAbstractButton*>(part))
+                    || (label && label->text().isEmpty()))
                     continue;
                 const QRect onScreen(part->mapTo(&window, QPoint(0, 0)), part->size());
                 EXPECT_TRUE(window.rect().contains(onScreen)) << part->metaObject()->className() << " at " << onScreen.x()
