@@ -1,6 +1,9 @@
 #include "content/FeedCells.h"
 
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 #include "content/FeedItem.h"
 #include "content/RemoteImageLoader.h"

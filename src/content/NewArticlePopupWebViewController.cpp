@@ -9,6 +9,7 @@
 #include "app/InAppBrowser.h"
 #include "app/SafeArea.h"
 #include "app/snmEventTracer.h"
+#include "content/ContentWebStyle.h"
 #include "content/FullScreenArticleTransition.h"
 #include "content/HTMLArticleModel.h"
 #include "platform/foundation/Localization.h"
@@ -83,6 +84,7 @@ void NewArticlePopupWebViewController::loadView()
     connect(share, &QAbstractButton::clicked, this, &NewArticlePopupWebViewController::shareFullscreenButtonAction);
 
     wvArticle_ = new WebView(root);
+    ContentWebStyle::apply(wvArticle_);
     connect(wvArticle_, &WebView::linkActivated, this, [this](const QUrl& url) { InAppBrowser::openURL(this, url); });
 
     panelBar_ = new QWidget(root);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QPointer>
+
 #include <memory>
 
 #include "app/snmDeepLinkedViewController.h"
@@ -53,6 +55,6 @@ private:
     std::unique_ptr<FeedItemsDataFetcher> dataFetcher_;
     std::shared_ptr<snmFeedItemDeepLinkParser> deepLinkParser_;
     std::shared_ptr<FeedItem> itemForSegue_;
-    TableView* tableView_ = nullptr;
+    QPointer<TableView> tableView_;
     int completedLoads_ = 0;
 };

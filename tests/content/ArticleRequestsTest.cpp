@@ -13,14 +13,16 @@
 #include "content/NewArticlePopupWebViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/GestureRecognizer.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
 
 namespace {
 
-const QByteArray kArticlePage = R"(<html><head><title>Tab title</title><script>document.write('x')</script></head>
+const QByteArray kArticlePage = R"HTML(<html><head><title>Tab title</title><script>document.write('x')</script></head>
 <body>
 <header class="site-header"><h1 class="post-title">Site name</h1></header>
 <header class="post-header">
@@ -30,7 +32,7 @@ const QByteArray kArticlePage = R"(<html><head><title>Tab title</title><script>d
   <h1 class="post-title">Hearing at work</h1>
 </header>
 <p>Long exposure above 85 dB harms hearing. <a href="javascript:alert(1)">x</a></p>
-</body></html>)";
+</body></html>)HTML";
 
 struct ParsedArticle {
     bool parsed = false;
@@ -111,9 +113,9 @@ TEST(ArticleModel, DownloadsOverHttpAndRefusesOtherSchemesAndBadText)
         HTMLArticleModel model(c.address);
         bool parsed = false, failed = false;
         model.parseDataWithCompletion([&](bool ok) { parsed = ok; }, [&] { failed = true; });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return parsed || failed; })) << c.address;
-        EXPECT_EQ(parsed, c.parses) << c.address;
-        EXPECT_EQ(model.articleHtml().has_value(), c.parses) << c.address;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return parsed || failed; })) << c.address.toStdString();
+        EXPECT_EQ(parsed, c.parses) << c.address.toStdString();
+        EXPECT_EQ(model.articleHtml().has_value(), c.parses) << c.address.toStdString();
         if (c.parses)
             EXPECT_EQ(model.postTitle(), QStringLiteral("Hearing at work"));
     }
@@ -142,11 +144,10 @@ protected:
         snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupPresenter>());
         navigation = new snmNavigationController();
         root = new ViewController();
-        navigation->setViewControllers({root});
+        navigation->setViewControllers({root}, false);
         window.resize(390, 844);
         window.setRootViewController(navigation);
-        window.show();
-        window.makeKeyWindow();
+        window.makeKeyAndVisible();
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
     }
 
@@ -183,7 +184,7 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     EXPECT_TRUE(panel->fullscreenBar()->isHidden());
     EXPECT_FALSE(panel->panelBar()->isHidden());
     EXPECT_FALSE(panel->webView()->isScrollEnabled());
-    EXPECT_NEAR(panel->view()->height(), 844 / 1.5 + window.safeAreaInsets().bottom, 2.0);
+    EXPECT_NEAR(panel->view()->height(), 844 / 1.5 + window.safeAreaInsets().bottom(), 2.0);
     EXPECT_FALSE(panel->webView()->loadedHtml().contains(QStringLiteral("<script")));
     EXPECT_FALSE(panel->webView()->loadedHtml().contains(QStringLiteral("javascript:")));
     EXPECT_TRUE(ArticlesHistoryDataManager::sharedInstance().containsItem(address));
@@ -205,16 +206,26 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     EXPECT_EQ(ViewControllerLookup::currentViewController(), root);
 }
 
-TEST_F(ArticlePopups, ReadBeforeThePreparedCopyLoadedBuildsANewCopy)
+TEST_F(ArticlePopups, ReadBeforeAFullScreenCopyIsPreparedBuildsOne)
 {
-    request(server.url(QStringLiteral("/posts/early")).toString());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return popupInFront() && ScreenTestSupport::transitionsIdle(window); }));
-    NewArticlePopupWebViewController* panel = popupInFront();
-    ASSERT_EQ(panel->fullscreenVC(), nullptr) << "the copy finishes loading on a later turn of the event loop";
+    // A panel shown without its preparation step: Read must build and load a copy itself.
+    auto model = std::make_shared<HTMLArticleModel>(server.url(QStringLiteral("/posts/early")).toString());
+    bool parsed = false;
+    model->parseDataWithCompletion([&](bool ok) { parsed = ok; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return parsed; }));
+    auto* panel = new NewArticlePopupWebViewController();
+    panel->setArticleModel(model);
+    bool loaded = false;
+    panel->loadArticleWithCompletion([&](bool) { loaded = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return loaded; }));
+    navigation->presentViewController(panel, false);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    ASSERT_EQ(panel->fullscreenVC(), nullptr);
     panel->readButtonAction();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return popupInFront() != panel && popupInFront() && ScreenTestSupport::transitionsIdle(window); }));
-    EXPECT_NE(popupInFront(), panel->fullscreenVC()) << "a copy of its own, not the prepared one";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popupInFront() && popupInFront() != panel && ScreenTestSupport::transitionsIdle(window); }));
+    EXPECT_EQ(popupInFront()->presentingViewController(), panel);
     EXPECT_TRUE(popupInFront()->isFullscreenLayout());
+    EXPECT_EQ(popupInFront()->articleModel(), model);
 }
 
 TEST_F(ArticlePopups, HistoryAndSchemeRulesDecideWhatOpens)

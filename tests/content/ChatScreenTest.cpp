@@ -21,10 +21,10 @@ protected:
     {
         chat = new UserChatViewController();
         auto* stack = new NavigationController();
-        stack->setViewControllers({chat});
+        stack->setViewControllers({chat}, false);
         window.resize(390, 844);
         window.setRootViewController(stack);
-        window.show();
+        window.makeKeyAndVisible();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return chat->messages().size() == 1; }));
     }
 
@@ -136,10 +136,10 @@ TEST(ChatBubble, TheTailSitsOnTheSenderSide)
     const QPainterPath developer = ChatBubbleView::bubblePath(size, true);
     const QPainterPath user = ChatBubbleView::bubblePath(size, false);
     // Bottom-left corner: the developers' tail reaches it, the user's bubble is rounded there.
-    EXPECT_TRUE(developer.contains(QPointF(3, 58)));
-    EXPECT_FALSE(user.contains(QPointF(3, 58)));
-    EXPECT_TRUE(user.contains(QPointF(197, 58)));
-    EXPECT_FALSE(developer.contains(QPointF(197, 58)));
+    EXPECT_TRUE(developer.contains(QPointF(12, 58)));
+    EXPECT_FALSE(user.contains(QPointF(12, 58)));
+    EXPECT_TRUE(user.contains(QPointF(188, 58)));
+    EXPECT_FALSE(developer.contains(QPointF(188, 58)));
     EXPECT_EQ(ChatBubbleView().bubbleColor(), QColor(Qt::black));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include "app/DeviceProfile.h"
 #include "content/HelpPageLoader.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "content/snmHelpController.h"
@@ -96,8 +97,7 @@ protected:
         window.resize(390, 844);
         root = new ViewController();
         window.setRootViewController(root);
-        window.show();
-        window.makeKeyWindow();
+        window.makeKeyAndVisible();
     }
     LoopbackHttpServer server{helpAnswer};
     Window window;
@@ -153,7 +153,7 @@ TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)
     auto* stack = new NavigationController();
     auto* help = new snmHelpController();
     help->setPageAddress(server.url(QStringLiteral("/help")).toString());
-    stack->setViewControllers({new ViewController(), help});
+    stack->setViewControllers({new ViewController(), help}, false);
     root->presentViewController(stack, false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return help->webView()->toPlainText().contains(QStringLiteral("big number")); }));
     EXPECT_TRUE(PBAppearance::appearance().isDefaultScheme());

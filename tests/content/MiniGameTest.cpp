@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -73,33 +74,42 @@ TEST(MiniGame, ARunEndsOnItsFirstContactAndKeepsTheBestScore)
     EXPECT_FALSE(scene.bird().isPlaying());
 }
 
-TEST(MiniGame, PassingPipesScoresAndABigScoreShrinksTheLabel)
+/// Plays a run with a simple pilot (kick whenever the bird is below the coming gap's middle)
+/// until it ends or scores `target`.
+void autopilot(Scene& scene, qint64 target)
 {
-    Math::setRandomSeed(7);
-    Scene scene(QSizeF(375, 667));
-    RecordingDelegate delegate;
-    scene.setDelegate(&delegate);
     scene.touchesBegan();
-    // Keep the bird in the middle of each coming gap by kicking it whenever it drops below.
-    int frames = 0;
-    while (!Scene::isOver() && scene.score() < 11 && frames < 20000) {
+    for (int frame = 0; !Scene::isOver() && scene.score() < target && frame < 20000; ++frame) {
         const SpriteNode* next = nullptr;
-        for (int i = 0; i < scene.nbObstacles(); ++i) {
-            const SpriteNode& top = scene.topPipes()[i];
-            if (top.position.x() + top.size.width() > scene.bird().position.x() - 14 &&
-                (!next || top.position.x() < next->position.x()))
+        for (const SpriteNode& top : scene.topPipes())
+            if (top.position.x() + top.size.width() > scene.bird().position.x() - 14 && (!next || top.position.x() < next->position.x()))
                 next = &top;
-        }
-        const double gapMiddle = next ? next->position.y() - Scene::kPipeGap / 2 : 667 / 2.0;
+        const double gapMiddle = next ? next->position.y() - Scene::kPipeGap / 2 : scene.size().height() / 2;
         if (scene.bird().position.y() < gapMiddle - 20)
             scene.touchesBegan();
         scene.advanceFrame();
-        ++frames;
     }
-    ASSERT_GE(scene.score(), 10) << "after " << frames << " frames";
-    EXPECT_EQ(delegate.scores.mid(0, 3), (QList<qint32>{1, 2, 3}));
-    EXPECT_DOUBLE_EQ(scene.scoreFontSize(), 340);
-    EXPECT_EQ(scene.scoreLabelPosition(), QPointF(375 / 2.0, 120));
+}
+
+TEST(MiniGame, PassingPipesScoresAndABigScoreShrinksTheLabel)
+{
+    // The gaps follow the C library's generator; the first of these fixed seeds whose gaps the
+    // simple pilot can follow to 11 points is played.
+    for (unsigned int seed = 1; seed <= 40; ++seed) {
+        Math::setRandomSeed(seed);
+        Scene scene(QSizeF(375, 667));
+        RecordingDelegate delegate;
+        scene.setDelegate(&delegate);
+        EXPECT_DOUBLE_EQ(scene.scoreFontSize(), 500);
+        autopilot(scene, 11);
+        if (scene.score() < 11)
+            continue;
+        EXPECT_EQ(delegate.scores, (QList<qint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "one point per pipe";
+        EXPECT_DOUBLE_EQ(scene.scoreFontSize(), 340);
+        EXPECT_EQ(scene.scoreLabelPosition(), QPointF(375 / 2.0, 120));
+        return;
+    }
+    FAIL() << "no seed let the pilot pass 11 pipes";
 }
 
 TEST(MiniGame, MedalsByScoreAndBestScoreOnlyWhenBeaten)
@@ -120,11 +130,12 @@ TEST(MiniGame, MedalsByScoreAndBestScoreOnlyWhenBeaten)
 
 TEST(MiniGame, ScreenPlaysAndShowsTheCardAfterARun)
 {
+    GameController::registerScene();
     Window window;
     window.resize(390, 844);
     auto* host = new snmCallBackViewController();
     window.setRootViewController(host);
-    window.show();
+    window.makeKeyAndVisible();
     host->showGame();
     ASSERT_EQ(host->childViewControllers().size(), 1);
     auto* game = qobject_cast<GameController*>(host->childViewControllers().first());

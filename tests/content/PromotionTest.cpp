@@ -23,8 +23,9 @@ protected:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         icon.save(&buffer, "PNG");
-        UserDefaults::standard().setString(server.url(QStringLiteral("")).toString().chopped(1),
-                                           QString::fromLatin1(AEProductController::kLookupHostKey));
+        QString host = server.url(QStringLiteral("/")).toString();
+        host.chop(1);  // "http://127.0.0.1:port"
+        UserDefaults::standard().setString(host, QString::fromLatin1(AEProductController::kLookupHostKey));
     }
 
     bool load(qint64 appId)
@@ -49,6 +50,7 @@ TEST_F(Promotion, LookupWithoutResultsPreparesNothing)
     lookupAnswer = R"({"resultCount": 0, "results": []})";
     EXPECT_FALSE(load(123));
     EXPECT_FALSE(AEProductController::sharedInstance().isControllerPrepared());
+    ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(server.requests().first().path, QByteArray("/lookup?id=123"));
     EXPECT_FALSE(load(0)) << "no identifier";
 }
@@ -66,10 +68,11 @@ TEST_F(Promotion, ThePreparedIconFliesInOnceAndOpensTheStorePage)
     window.resize(390, 844);
     auto* screen = new ViewController();
     window.setRootViewController(screen);
-    window.show();
-    window.makeKeyWindow();
+    window.makeKeyAndVisible();
     promotion.showAppIconOn(screen, QPointF(280, 500), 30, true);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return promotion.appIconImage()->pos() == QPoint(280, 500); }));
+    // The fly-in ends with the wiggle, which turns the icon.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return promotion.appIconImage()->angle() != 0; }));
+    EXPECT_EQ(promotion.appIconImage()->pos(), QPoint(280, 500));
     window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("promotion-icon.png")));
     promotion.showAppIconOn(screen, QPointF(10, 10), 0, false);
     TestSupport::spin(200);

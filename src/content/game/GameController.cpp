@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
 
 #include "app/DeviceProfile.h"
 #include "app/snmEventTracer.h"
@@ -146,6 +149,8 @@ void GameController::loadView()
     btnClose_->setTitle(Localization::localizedString(QStringLiteral("Close")));
     btnClose_->setTitleFont(AppFonts::gothamMediumFontWithSize(15));
     btnClose_->setTitleColor(PaletteColor(Qt::white));
+    btnClose_->setBackgroundColor(QColor(0, 0, 0, 90));  // readable over the sky and the pipes
+    btnClose_->setProperty("cornerRadius", 18);
     connect(btnClose_, &QAbstractButton::clicked, this, &GameController::btnCloseTap);
     setView(root);
 }

@@ -59,23 +59,24 @@ void GamePhysicsWorld::step()
     for (Body& mover : bodies_) {
         if (!mover.dynamic)
             continue;
+        const QRectF before = mover.frame;
         mover.velocity.ry() += kGravity * kStepSeconds;
         mover.frame.translate(mover.velocity * kStepSeconds);
         for (const Body& edge : std::as_const(bodies_)) {
             if (edge.dynamic || !touchesOutline(mover.frame, edge.frame))
                 continue;
             touchingNow.append({mover.id, edge.id});
-            // Push the mover back to the side of the outline it came from, vertically (the
-            // game's bodies meet floors, ceilings and pipe ends far more than pipe sides).
-            const bool inside = edge.frame.contains(mover.frame.center());
-            if (inside) {
+            // Back to the side of the outline the mover came from (y points up: a QRectF's
+            // top() is its lowest edge). Side hits (a pipe's flank) are not pushed back.
+            constexpr double kSlack = 0.001;
+            if (edge.frame.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(before)) {
                 if (mover.frame.top() < edge.frame.top())
                     mover.frame.moveTop(edge.frame.top());
                 if (mover.frame.bottom() > edge.frame.bottom())
                     mover.frame.moveBottom(edge.frame.bottom());
-            } else if (mover.frame.center().y() >= edge.frame.bottom()) {
+            } else if (before.top() >= edge.frame.bottom() - kSlack) {
                 mover.frame.moveTop(edge.frame.bottom());
-            } else if (mover.frame.center().y() <= edge.frame.top()) {
+            } else if (before.bottom() <= edge.frame.top() + kSlack) {
                 mover.frame.moveBottom(edge.frame.top());
             }
             mover.velocity.setY(0);

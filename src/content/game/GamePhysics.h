@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>

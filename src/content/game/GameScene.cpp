@@ -1,9 +1,11 @@
 #include "content/game/GameScene.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,8 +110,10 @@ void Scene::startGame()
 
     nbObstacles_ = int(std::ceil(size_.width() / kPipeSpacing));
     for (int i = 0; i < nbObstacles_; ++i) {
-        SpriteNode top{QStringLiteral("pipe_top"), {}, GameSprites::image(QStringLiteral("pipe_top")).size(), 0};
-        SpriteNode bottom{QStringLiteral("pipe_bottom"), {}, GameSprites::image(QStringLiteral("pipe_bottom")).size(), 0};
+        // A pipe is as tall as the scene, so the gap always lies between the floor and the top.
+        const QSizeF pipeSize(GameSprites::image(QStringLiteral("pipe_top")).width(), size_.height());
+        SpriteNode top{QStringLiteral("pipe_top"), {}, pipeSize, 0};
+        SpriteNode bottom{QStringLiteral("pipe_bottom"), {}, pipeSize, 0};
         const double x = i == 0 ? size_.width() + 100 : topPipes_.last().position.x() + bottom.size.width() + kPipeSpacing;
         place(bottom, top, x);
         topPipes_.append(top);
@@ -261,9 +265,15 @@ void Scene::paint(QPainter& painter) const
     const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
     painter.drawText(QPointF(scoreLabelPosition_.x() - textWidth / 2, height - scoreLabelPosition_.y()), text);
     painter.restore();
-    for (const QList<SpriteNode>* pipes : {&topPipes_, &bottomPipes_})
-        for (const SpriteNode& pipe : *pipes)
-            painter.drawImage(toScreen(pipe.position, pipe.size), GameSprites::image(pipe.imageName));
+    // Pipe pictures are taller than any scene: the part with the open end is drawn.
+    for (const QList<SpriteNode>* pipes : {&topPipes_, &bottomPipes_}) {
+        for (const SpriteNode& pipe : *pipes) {
+            const QImage image = GameSprites::image(pipe.imageName);
+            const int shown = std::min(image.height(), int(std::ceil(pipe.size.height())));
+            const QRect source(0, pipes == &topPipes_ ? image.height() - shown : 0, image.width(), shown);
+            painter.drawImage(toScreen(pipe.position, pipe.size), image, source);
+        }
+    }
     const QImage birdImage = GameSprites::image(bird_.textureName());
     painter.save();
     painter.translate(bird_.position.x(), height - bird_.position.y());

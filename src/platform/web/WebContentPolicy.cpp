@@ -10,7 +10,7 @@ namespace {
 const QSet<QByteArray>& webPolicyRemovedElements()
 {
     static const QSet<QByteArray> names = {"script", "noscript", "iframe", "frame", "frameset", "object", "embed",
-                                           "applet", "base",     "link",   "meta",  "form",     "svg",    "template"};
+                                           "applet", "base",     "link",   "form",  "svg",      "template"};
     return names;
 }
 
@@ -42,18 +42,21 @@ void webPolicyClean(xmlNodePtr node, const QUrl& webBase)
 {
     for (xmlNodePtr child = node->children; child;) {
         xmlNodePtr next = child->next;
-        if (child->type == XML_ELEMENT_NODE &&
-            webPolicyRemovedElements().contains(QByteArray(reinterpret_cast<const char*>(child->name)).toLower())) {
+        const QByteArray name = child->type == XML_ELEMENT_NODE ? QByteArray(reinterpret_cast<const char*>(child->name)).toLower()
+                                                                : QByteArray();
+        // A meta element may steer the page elsewhere (http-equiv refresh); the viewport kind stays.
+        const bool steeringMeta = name == "meta" && xmlHasProp(child, reinterpret_cast<const xmlChar*>("http-equiv"));
+        if (webPolicyRemovedElements().contains(name) || steeringMeta) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
         } else {
             if (child->type == XML_ELEMENT_NODE) {
                 for (xmlAttrPtr attribute = child->properties; attribute;) {
                     xmlAttrPtr nextAttribute = attribute->next;
-                    const QByteArray name = QByteArray(reinterpret_cast<const char*>(attribute->name)).toLower();
-                    if (name.startsWith("on") || name == "srcdoc") {
+                    const QByteArray attributeName = QByteArray(reinterpret_cast<const char*>(attribute->name)).toLower();
+                    if (attributeName.startsWith("on") || attributeName == "srcdoc") {
                         xmlRemoveProp(attribute);
-                    } else if (webPolicyIsAddressAttribute(name)) {
+                    } else if (webPolicyIsAddressAttribute(attributeName)) {
                         xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
                         const QString kept = webPolicyKeptAddress(QString::fromUtf8(reinterpret_cast<const char*>(raw)), webBase);
                         xmlFree(raw);

@@ -5,8 +5,8 @@
 /// What the web-view layer lets a page do. Pages come from outside (the document store, article
 /// and help servers), so before a page is shown:
 /// - scripts and embedding or page-steering elements (script, noscript, iframe, frame, object,
-///   embed, applet, base, link, meta, form, svg, template) are removed, and so is every "on..."
-///   event attribute;
+///   embed, applet, base, link, form, svg, template, meta with http-equiv) are removed, and so is
+///   every "on..." event attribute;
 /// - link and image addresses are kept only when they are http or https (after resolving against
 ///   a web base address) or fragments; javascript:, file:, data: and other schemes are dropped.
 /// Any thread.

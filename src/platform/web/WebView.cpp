@@ -18,6 +18,7 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
+    document()->setDocumentMargin(14);
     setReadOnly(true);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
