@@ -5,5 +5,5 @@
 
 void ContentWebStyle::apply(WebView* webView)
 {
-    webView->setPageColors(ColorPalette::defaultBackground().resolved(), ColorPalette::defaultText().resolved());
+    webView->setPageColors(ColorPalette::defaultBackground().resolved(), ColorPalette::detailsText().resolved());
 }

@@ -2,7 +2,7 @@
 class WebView;
 
 /// The content screens' web views in the current colour scheme: the screen's background and
-/// its main text colour for pages that bring none. Call again after a scheme change.
+/// its details text colour for pages that bring none. Call again after a scheme change.
 /// Main thread only.
 namespace ContentWebStyle {
 void apply(WebView* webView);

@@ -44,7 +44,7 @@ FeedItemTableViewCell::FeedItemTableViewCell(QWidget* parent)
     : TableViewCell(parent), vContainer_(new QWidget(contentView())), lblTitle_(new Label(vContainer_)), lblShortText_(new Label(vContainer_))
 {
     RefreshColorScheme::setBackgroundColor(contentView(), ColorPalette::defaultBackground());
-    RefreshColorScheme::setBackgroundColor(vContainer_, ColorPalette::notificationViewSwitcher());
+    RefreshColorScheme::setBackgroundColor(vContainer_, PaletteColor::named(QStringLiteral("BackgroundColor_Highlighted")));
     vContainer_->setProperty("cornerRadius", 4);
     lblTitle_->setFont(AppFonts::gothamBoldFontWithSize(17));
     lblTitle_->setTextColor(ColorPalette::detailsText());

@@ -14,6 +14,7 @@
 #include "ui/ColorPalette.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "ui/RefreshColorScheme.h"
+#include "ui/ScreenSchemeRefresh.h"
 
 snmFeedTableViewController::snmFeedTableViewController(QObject* parent) : ViewController(parent) {}
 
@@ -48,6 +49,7 @@ void snmFeedTableViewController::loadView()
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     column->addWidget(tableView_);
+    ScreenSchemeRefresh::observeColorScheme(this);
     setView(root);
 }
 
