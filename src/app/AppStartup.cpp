@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include "app/AlternateAppIcons.h"
 #include "app/DeviceRotationMenu.h"
 #include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
@@ -14,18 +15,21 @@
 #include "app/snmAppDelegate.h"
 #include "app/snmNavigationController.h"
 #include "app/snmRealSettingsViewController.h"
-#include "content/ArticlePopupStandIn.h"
+#include "content/AEProductController.h"
+#include "content/ArticlePopupPresenter.h"
 #include "content/ContentScenes.h"
 #include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
+#include "records/RecordsStartup.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
 #include "spectrum/SpectrumScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
@@ -42,7 +46,9 @@ void registerShellServices()
     PopupNotificationViewController::registerScene();
     snmRealSettingsViewController::registerScene();
     UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>());
-    snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
+    snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupPresenter>());
+    BlogArticleNotificationModel::setArticleTitleLoader(std::make_shared<HtmlArticleTitleLoader>());
+    RemoteFeatureFlags::setCrossPromotionController(AEProductController::sharedPointer());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.
     NotificationCenter::defaultCenter().addObserver(
@@ -65,13 +71,16 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    ProfilesScenes::registerScenes();
     SpectrumScenes::registerScenes();
+    RecordsStartup::registerComponents();
     DosimeterStartup::registerComponents();
 }
 
 Window* AppStartup::launch()
 {
     registerComponents();
+    AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);

@@ -20,10 +20,12 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
 #include "ui/ColorPalette.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "ui/PBAppearance.h"
@@ -307,8 +309,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         showInfoAboutLosslessRecording();
         break;
     case RowId::MicrophoneProfiles:
-        snmEventTracer::addAmplitudeEvent(QStringLiteral("profiles_table_opening"), {{QStringLiteral("source"), QStringLiteral("settings")}});
-        pushScene(QStringLiteral("AppSettings"), QStringLiteral("inputProfilesTable"));
+        ProfilesScenes::openInputsView(this, QStringLiteral("settings"));
         break;
     case RowId::Feed:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
@@ -384,7 +385,7 @@ void snmRealSettingsViewController::rateApp()
         snmEventTracer::addEvent(QStringLiteral("Write review"));
         return;
     }
-    qCInfo(lcSettings) << "Rating prompt asked for: the desktop has no store rating sheet";
+    StoreReviewController::requestReview();
 }
 
 void snmRealSettingsViewController::openCameraOverlay()

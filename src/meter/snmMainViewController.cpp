@@ -34,6 +34,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/NewInputOffer.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageView.h"
@@ -147,8 +148,11 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    NewInputOffer::initiateDefaultProfile();
+    NewInputOffer::observeNewInputs(this);
     setupLandscapeHandOver();
     setupFeatureContainers();
+    setupRecordActions();
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
@@ -491,6 +495,8 @@ MainScreenButton* snmMainViewController::btnRecords() const { return scene()->bt
 MainScreenButton* snmMainViewController::btnSaveRecord() const { return scene()->btnSaveRecord; }
 MainScreenButton* snmMainViewController::btnNoiseReport() const { return scene()->btnNoiseReport; }
 MainScreenButton* snmMainViewController::btnProfiles() const { return scene()->btnProfiles; }
+QWidget* snmMainViewController::animationTabBar() const { return scene()->animationTabBar; }
+QWidget* snmMainViewController::vTopDark() const { return scene()->vTopDark; }
 Label* snmMainViewController::lblWeighting() const { return scene()->lblWeighting; }
 Label* snmMainViewController::lblMainText() const { return scene()->lblMainText; }
 QWidget* snmMainViewController::vGaugeContainer() const { return scene()->vGaugeContainer; }

@@ -9,9 +9,11 @@
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "meter/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainViewControllerPresenter.h"
 #include "platform/views/ViewController.h"
 #include "ui/PopupTableViewDelegate.h"
+#include "ui/UniversalAnimationViewControllerProtocol.h"
 
 class MainScreenButton;
 class Label;
@@ -40,7 +42,8 @@ class snmMainViewController : public ViewController,
                               public snmRecorderProtocol,
                               public snmNavigationTabBarDelegate,
                               public GaugeViewControllerDelegate,
-                              public HearingTestFlowDelegate {
+                              public HearingTestFlowDelegate,
+                              public UniversalLongAnimationViewControllerProtocol {
     Q_OBJECT
 public:
     static constexpr int kRootDelayMs = 300;
@@ -83,6 +86,25 @@ public:
     static double responseTimeInterval();
     QTimer* lowLevelTimer() const { return lowLevelTimer_; }
     MainViewControllerPresenter* presenter() const { return presenter_.get(); }
+
+    // ---- Records: saving, the list (snmMainViewControllerRecords.cpp) ----
+    /// Wires the save (tap: saveWithName, 1 s hold: saveRecord) and noise-report
+    /// (pdfReportButtonAction) buttons and the record-name observation; runs the orphaned-file clean-up once per process.
+    void setupRecordActions();
+    /// Saves the running record at once, without a name.
+    void saveRecord();
+    /// Asks for a name (default: now by the template "d-MM-y, HH:mm") and saves.
+    void saveWithName();
+    void saveRecordWithName(const QString& name);
+    /// The screen's picture flies into the records button (0.5 s).
+    void playSaveAnimation();
+    /// Deletes ".caf", ".csv" and ".wav" files of the documents folder whose name contains no
+    /// saved record's file name.
+    static void reallyRemoveAllFiles();
+    /// Stops measuring and shows the noise report of the current record ("pdfPreviewVC").
+    void pdfReportButtonAction();
+    /// Pushes the heat map of record places.
+    void showHeatMap();
 
     // ---- Callbacks ----
     void micAccessDenied() override;
@@ -156,11 +178,14 @@ public:
     // ---- Outlets ----
     MainScreenView* scene() const;
     snmNavigationTabBar* navigationTabBar() const;
-    MainScreenButton* btnPlay() const;
-    MainScreenButton* btnRecords() const;
-    MainScreenButton* btnSaveRecord() const;
-    MainScreenButton* btnNoiseReport() const;
-    MainScreenButton* btnProfiles() const;
+    // The parts the launch's reveal pictures (UniversalLongAnimationViewControllerProtocol).
+    MainScreenButton* btnPlay() const override;
+    MainScreenButton* btnRecords() const override;
+    MainScreenButton* btnSaveRecord() const override;
+    MainScreenButton* btnNoiseReport() const override;
+    MainScreenButton* btnProfiles() const override;
+    QWidget* animationTabBar() const override;
+    QWidget* vTopDark() const override;
     Label* lblWeighting() const;
     Label* lblMainText() const;
     QWidget* vGaugeContainer() const;

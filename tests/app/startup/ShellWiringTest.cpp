@@ -5,7 +5,7 @@
 #include "app/PopupNotificationViewController.h"
 #include "app/Utils.h"
 #include "app/snmNavigationController.h"
-#include "content/ArticlePopupStandIn.h"
+#include "content/ArticlePopupPresenter.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "engine/inputs/ScriptedRouteSession.h"
 #include "engine/recorder/MeasurementAnalytics.h"
@@ -21,29 +21,16 @@
 
 namespace {
 
-// A profile service with a default profile, recording which profile sources it was given.
-class DefaultProfileService : public InputProfilesService {
-public:
-    struct Profile : InputProfile {};
-    QStringList sources;
-
-    void setIgnoreProfiles(bool) override {}
-    bool ignoreProfiles() const override { return false; }
-    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return std::make_shared<Profile>(); }
-    void enableProfile(const std::shared_ptr<InputProfile>&, const QString& source) override { sources << source; }
-};
-
 class ShellWiring : public testing::Test {
 protected:
     void SetUp() override
     {
+        routes->inputs = {Ports::phoneMicrophone()};
         AudioRouteSession::setShared(routes);
-        InputProfilesService::registerService(profiles);
         AppStartup::registerComponents();
     }
 
     std::shared_ptr<ScriptedRouteSession> routes = std::make_shared<ScriptedRouteSession>();
-    std::shared_ptr<DefaultProfileService> profiles = std::make_shared<DefaultProfileService>();
 };
 
 TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOverlay)
@@ -60,7 +47,10 @@ TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOv
         const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
         return overlay && overlay->labelText() == message;
     }));
-    EXPECT_EQ(profiles->sources, QStringList{"on_route_disconnect"});
+    InputProfilesService& profiles = InputProfilesService::sharedService();
+    ASSERT_TRUE(profiles.defaultConnectedProfile());
+    EXPECT_EQ(profiles.selectedProfileId(), profiles.defaultConnectedProfile()->profileId())
+        << "the built-in microphone's profile took over";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }, 5000))
         << "the message goes away by itself";
 }
@@ -124,23 +114,21 @@ TEST_F(ShellWiring, MeasurementAnalyticsAreRegistered)
 
 struct AddressCase {
     const char* address;
-    const char* logged;
+    bool refused;
 };
 
-class ArticleStandInAddresses : public testing::TestWithParam<AddressCase> {};
+class ArticlePopupAddresses : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(ArticleStandInAddresses, OnlyHttpAndHttpsAddressesAreTakenAndNoneIsOpened)
+TEST_P(ArticlePopupAddresses, OnlyHttpAndHttpsAddressesAreTaken)
 {
     TestSupport::LogCapture log;
-    ArticlePopupStandIn().openArticleUrl(nullptr, QString::fromLatin1(GetParam().address), 0, false, false);
-    EXPECT_TRUE(log.contains(QString::fromLatin1(GetParam().logged))) << log.messages().join('\n').toStdString();
+    ArticlePopupPresenter().openArticleUrl(nullptr, QString::fromLatin1(GetParam().address), 0, false, false);
+    EXPECT_EQ(log.contains(QStringLiteral("Refusing")), GetParam().refused) << log.messages().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, ArticleStandInAddresses,
-                         testing::Values(AddressCase{"https://example.org/a", "not available"},
-                                         AddressCase{"http://example.org/a", "not available"},
-                                         AddressCase{"file:///etc/passwd", "Refusing"},
-                                         AddressCase{"javascript:alert(1)", "Refusing"},
-                                         AddressCase{"https://", "Refusing"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, ArticlePopupAddresses,
+                         testing::Values(AddressCase{"https://example.org/a", false}, AddressCase{"http://example.org/a", false},
+                                         AddressCase{"file:///etc/passwd", true}, AddressCase{"javascript:alert(1)", true},
+                                         AddressCase{"https://", true}));
 
 }  // namespace
