@@ -24,19 +24,11 @@
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 
+#include "FlowOwner.h"
+
 namespace {
 
 using namespace OnboardingSceneNames;
-
-class FlowOwner : public ViewController, public AppOnboardingRouterDelegate {
-public:
-    void appOnboardingFlowFinished(BaseAppOnboardingRouter*) override { ++finishedCount; }
-    void presentViewController(ViewController* screen, BaseAppOnboardingRouter*, bool animated) override
-    {
-        ViewController::presentViewController(screen, animated);
-    }
-    int finishedCount = 0;
-};
 
 class StepsUnderTest : public BaseAppOnboardingRouter {
 public:

@@ -36,21 +36,13 @@
 #include "ui/SimpleSlideAnimator.h"
 #include "ui/snmAnimateButtonView.h"
 
+#include "FlowOwner.h"
+
 namespace {
 
 using namespace OnboardingSceneNames;
 
 /// The owner of a flow: the window's root, which presents the first step.
-class FlowOwner : public ViewController, public AppOnboardingRouterDelegate {
-public:
-    void appOnboardingFlowFinished(BaseAppOnboardingRouter*) override { ++finishedCount; }
-    void presentViewController(ViewController* screen, BaseAppOnboardingRouter*, bool animated) override
-    {
-        ViewController::presentViewController(screen, animated);
-    }
-    int finishedCount = 0;
-};
-
 /// A complete flow whose steps the test chooses (entries are storyboard, identifier pairs).
 class ChosenStepsRouter : public CompleteAppOnboardingRouter {
 public:
