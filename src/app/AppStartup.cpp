@@ -18,6 +18,7 @@
 #include "content/ContentScenes.h"
 #include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
+#include "hearing/HearingStartup.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
 #include "platform/audio/AudioSession.h"
@@ -67,6 +68,7 @@ void AppStartup::registerComponents()
     ContentScenes::registerScenes();
     SpectrumScenes::registerScenes();
     DosimeterStartup::registerComponents();
+    HearingStartup::registerComponents();
 }
 
 Window* AppStartup::launch()

@@ -20,7 +20,9 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "hearing/HearingTestNotificationManager.h"
 #include "hearing/HearingTestsDataManager.h"
+#include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
 #include "meter/MeterReadings.h"
@@ -150,8 +152,7 @@ void snmMainViewController::viewDidLoad()
     setupLandscapeHandOver();
     setupFeatureContainers();
 
-    if (HearingTestsDataManager::hasData())
-        HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
+    HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
     HearingTestsDataManager::sharedInstance().syncRemoteStorage();
     snmHearingTestFirebaseStoreService::getResults();
 

@@ -9,6 +9,8 @@
 #include "app/snmNavigationTabBarItem.h"
 #include "app/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
+#include "app/UserDefaultStored.h"
+#include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
 #include "meter/MainScreenFixture.h"
@@ -151,7 +153,10 @@ TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
 
     // A finished test selects the dashboard; with a result stored the tap shows it.
-    UserDefaults::standard().setObject(QVariantList{QVariantMap{{"date", 1}}}, QString::fromLatin1(HearingTestsDataManager::kResultsKey));
+    HearingTestArchiveClasses::registerAll();
+    const HearingTestResultsModel stored;
+    UserDefaultStorage::saveArrayWithKey({&stored}, QString::fromLatin1(HearingTestsDataManager::kResultsKey));
+    HearingTestsDataManager::sharedInstance().loadRecords();
     ASSERT_GT(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
     flow = nullptr;
     screen->userDidFinishHearingTest();
