@@ -42,8 +42,10 @@ float ToneGenerator::nextPhase()
         if (shiftFinishedCallback_)
             shiftFinishedCallback_();
     }
-    if (currentPhase_ > kPhaseWrap)
-        currentPhase_ -= kPhaseWrap;
+    // Wrapped every turn: a float phase left to grow towards thousands of radians keeps too few
+    // bits for the step, and low tones would sound several percent off their frequency.
+    if (currentPhase_ > kTwoPi)
+        currentPhase_ -= kTwoPi;
     return currentPhase_;
 }
 

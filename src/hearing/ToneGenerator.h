@@ -8,7 +8,7 @@ enum class TransitionMode : uint8_t { logarithmic = 0, linear = 1 };
 
 /// A sine tone whose frequency glides from the previous target to the next one; the glide
 /// lasts the whole seconds of its duration (below one second it jumps). Single precision
-/// throughout, with the constants below.
+/// throughout, with the constants below; the phase is kept within one turn.
 ///
 /// Threads: nextSample(), nextPhase() and the glide-finished callback run on the audio thread
 /// (no allocation, no lock); glideTo() is called once before the audio starts and afterwards
@@ -18,7 +18,6 @@ class ToneGenerator {
 public:
     static constexpr float kTwoPi = 6.283185f;
     static constexpr float kHalfTurn = 3.1415925f;
-    static constexpr float kPhaseWrap = 31415.926f;
 
     /// fs in Hz. Silent (0 Hz) until the first glideTo(); the first glide starts at 1000 Hz.
     explicit ToneGenerator(float sampleRate);

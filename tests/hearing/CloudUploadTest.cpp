@@ -103,8 +103,10 @@ TEST(HearingTestUpload, DocumentHoldsTheUserAndEveryTestByItsDate)
     EXPECT_EQ(tests.value(second->apiId()).toMap().value("headphones").toString(), QStringLiteral("None"));
 
     // The document store is a private file.
-    EXPECT_EQ(QFileInfo(SqliteCloudDocumentStore::defaultPath()).permissions() & 0x0FFF,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    const QFile::Permissions permissions = QFileInfo(SqliteCloudDocumentStore::defaultPath()).permissions();
+    EXPECT_TRUE(permissions.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestUpload, UserInfoAloneKeepsTheTestsAndGenderOtherThanOneIsFemale)
@@ -124,6 +126,7 @@ TEST(HearingTestUpload, UserInfoAloneKeepsTheTestsAndGenderOtherThanOneIsFemale)
         EXPECT_EQ(document->value("user_gender").toString(), QString::fromLatin1(text));
         EXPECT_EQ(document->value("test_results").toMap().size(), 1);
     }
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestUpload, HistoryUploadKeepsCloudEntriesAndMarksTheHistorySynced)
@@ -146,6 +149,7 @@ TEST(HearingTestUpload, HistoryUploadKeepsCloudEntriesAndMarksTheHistorySynced)
     ASSERT_TRUE(TestSupport::waitUntil([] {
         return UserDefaults::standard().boolForKey(QString::fromLatin1(HearingTestsDataManager::kHistorySyncKey));
     }));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestUpload, PermissionDeniedReadReplacesTheDocumentOtherErrorsWriteNothing)
@@ -166,6 +170,7 @@ TEST(HearingTestUpload, PermissionDeniedReadReplacesTheDocumentOtherErrorsWriteN
     TestSupport::spin(300);
     EXPECT_TRUE(unavailable->writes.isEmpty());
     EXPECT_FALSE(UserDefaults::standard().boolForKey(QString::fromLatin1(HearingTestsDataManager::kHistorySyncKey)));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestUpload, SignInKeepsOneUserAcrossCalls)
@@ -173,6 +178,7 @@ TEST(HearingTestUpload, SignInKeepsOneUserAcrossCalls)
     const QString first = signedInUser();
     EXPECT_EQ(first.size(), 32);
     EXPECT_EQ(signedInUser(), first);
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(SqliteCloudDocumentStore, MergedWritesMergeMapsAtEveryDepthAndPlainWritesReplace)
@@ -211,6 +217,7 @@ TEST(SqliteCloudDocumentStore, MergedWritesMergeMapsAtEveryDepthAndPlainWritesRe
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
     EXPECT_FALSE(read.has_value());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(SqliteCloudDocumentStore, FileThatIsNoDatabaseAnswersAnErrorAndStaysAsItWas)
@@ -228,4 +235,5 @@ TEST(SqliteCloudDocumentStore, FileThatIsNoDatabaseAnswersAnErrorAndStaysAsItWas
     EXPECT_TRUE(result.isError());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), garbage);
+    HearingTestSupport::finishBackgroundWork();
 }

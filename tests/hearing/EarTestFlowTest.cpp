@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeHearingClock.h"
+#include "HearingTestSupport.h"
 #include "hearing/EarTestSession.h"
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/HearingTestsDataManager.h"
@@ -64,6 +65,13 @@ protected:
         navigation = new NavigationController(new ViewController);
         window.setRootViewController(navigation);
         window.makeKeyAndVisible();
+    }
+
+    // A transition still running when the window goes would outlive its stack.
+    void TearDown() override
+    {
+        TestSupport::waitUntil([&] { return !navigation->isTransitioning(); });
+        HearingTestSupport::finishBackgroundWork();
     }
 
     ViewController* top() const { return navigation->topViewController(); }

@@ -64,6 +64,7 @@ TEST(SoundExposureExport, ReadingsWithinHalfASecondBecomeOneSampleOfTheirTruncat
     EXPECT_EQ(samples[0].valueDbA, 60.0);  // 182 / 3
     EXPECT_EQ(samples[0].start, kStart);
     EXPECT_EQ(samples[0].end, kStart.addMSecs(600));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(SoundExposureExport, ReadingAfterAPauseStartsAFreshBatchWithoutTheOldReadings)
@@ -81,6 +82,7 @@ TEST(SoundExposureExport, ReadingAfterAPauseStartsAFreshBatchWithoutTheOldReadin
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_EQ(samples[0].valueDbA, 41.0);
     EXPECT_EQ(samples[0].start, later);
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(SoundExposureExport, FailedSaveSwitchesTheExportOff)
@@ -93,6 +95,7 @@ TEST(SoundExposureExport, FailedSaveSwitchesTheExportOff)
     exporter.exportdBAValue(60, kStart.addSecs(1));
     EXPECT_TRUE(TestSupport::waitUntil(
         [] { return UserDefaults::standard().stringForKey(QStringLiteral("SAVE_TO_HEALTH_APP_KEY")) == QStringLiteral("NO"); }));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(AudiogramExport, SavedAudiogramHoldsTheSixLevelsAndMarksTheResultExported)
@@ -126,6 +129,7 @@ TEST(AudiogramExport, SavedAudiogramHoldsTheSixLevelsAndMarksTheResultExported)
     // The flag was stored with the list.
     manager.loadRecords();
     EXPECT_TRUE(manager.itemAtIndex(0)->isExported());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 struct FailedAudiogramCase {
@@ -151,6 +155,7 @@ TEST_P(AudiogramExportFailure, LeavesTheResultNotExported)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
     EXPECT_FALSE(*outcome);
     EXPECT_FALSE(result->isExported());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, AudiogramExportFailure,

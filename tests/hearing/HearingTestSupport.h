@@ -1,5 +1,8 @@
 #pragma once
 // Small builders for hearing-test results.
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,17 @@ inline HearingTestResult resultWithGains(int leftGain, int rightGain, int headph
     result->setRightEarResults(right);
     result->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(headphoneType));
     return result;
+}
+
+/// Lets uploads and health-store saves started by a test run to their end (they hop between the
+/// thread pool and the main thread), so none reaches into the next test's store.
+inline void finishBackgroundWork()
+{
+    for (int round = 0; round < 8; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace HearingTestSupport

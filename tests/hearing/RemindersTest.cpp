@@ -74,6 +74,7 @@ TEST_F(HearingRemindersTest, NoQuestionIsLeftOnceAResultIsStored)
     HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-40, -40));
     HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
     EXPECT_TRUE(settledPending().isEmpty());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST_F(HearingRemindersTest, MonthReminderRepeatsEveryThirtyDaysFromTheLatestCall)

@@ -63,6 +63,7 @@ TEST(HearingTestResultsModel, ArchiveKeepsEveryFieldAcrossARelaunch)
     EXPECT_EQ(back->headphonesDescription()->stringDescription(), QStringLiteral("Studio cans"));
     EXPECT_EQ(back->testDate(), QDateTime(QDate(2025, 6, 1), QTime(10, 30, 15)));
     EXPECT_TRUE(back->isExported());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestResultsModel, ResultStoredWithoutHeadphonesIsTakenWithAirPods)
@@ -114,6 +115,7 @@ TEST(HearingTestsDataManager, AddsOnlyResultsAndUploadsEachOne)
     EXPECT_EQ(manager.itemsCount(), 2);
     EXPECT_TRUE(HearingTestsDataManager::hasData());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return store->written.size() == 2; }));
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestsDataManager, IndexesOutOfRangeAnswerNothingAndChangeNothing)
@@ -132,6 +134,7 @@ TEST(HearingTestsDataManager, IndexesOutOfRangeAnswerNothingAndChangeNothing)
     relaunch();
     ASSERT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 1);
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemAtIndex(0)->leftEarResults(), second->leftEarResults());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearingTestsDataManager, UnreadableStoredListGivesAnEmptyList)
@@ -153,6 +156,7 @@ TEST(HearingTestsDataManager, EmptyHistoryCountsAsSyncedSoTheFirstTestIsNotUploa
     ASSERT_TRUE(TestSupport::waitUntil([&] { return store->written.size() == 1; }));
     TestSupport::spin(100);
     EXPECT_EQ(store->reads, 1);
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(UserInfoModel, StoredInstanceComesBackAndAMissingOneIsNew)

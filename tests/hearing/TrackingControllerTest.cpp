@@ -63,7 +63,7 @@ TEST(TrackingController, RouteIsOneHundredFortyTwoSecondsFromOneKilohertzThrough
         seconds += std::floor(entry.glideMs / 1000.0);
     EXPECT_EQ(seconds, 142.0);
     EXPECT_NEAR(routeFrequencyAt(40.0), 12000.0, 1e-6);
-    EXPECT_NEAR(routeFrequencyAt(76.0 + 3.0), 125.0, 1e-6);
+    EXPECT_NEAR(routeFrequencyAt(110.0), 125.0, 1e-6);
 }
 
 TEST(TrackingController, RendersNothingAndAnswersNoResultBeforeStart)
@@ -118,7 +118,7 @@ TEST(TrackingController, GainStaysBetweenTheTwentyFourBitFloorAndFullScale)
 {
     OfflineTest test(TestEar::Right);
     test.controller->startTest();
-    test.seconds(8.0);
+    test.seconds(4.5);  // still at 1 kHz, so no contour shift since the first buffer
     EXPECT_EQ(test.controller->currentGainValue(), 1.0f);
     test.controller->setIsResponding(true);
     test.seconds(20.0);  // 200 dB down, whatever the contour adds on the way
@@ -186,12 +186,12 @@ TEST(TrackingController, ToneFollowsTheRouteAndWrapsAfterOnePass)
         const double t = (begin + end) / 2.0 / kFs;
         const double expected = routeFrequencyAt(t < 142.0 ? t : t - 142.0);
         const double frequency = ToneMeasurements::zeroCrossingFrequency(right, begin, end, kFs);
-        ASSERT_NEAR(frequency / expected, 1.0, 0.03) << "at " << t << " s";
+        ASSERT_NEAR(frequency / expected, 1.0, 0.02) << "at " << t << " s";
         ++measured;
     }
     EXPECT_GT(measured, 200);
-    // 8 s into the second pass the route is at entry 1 again.
-    EXPECT_EQ(test.controller->testQueueIndex(), 1);
+    // 8 s into the second pass: 5 s at 1 kHz (entry 1) done, gliding towards entry 2.
+    EXPECT_EQ(test.controller->testQueueIndex(), 2);
 }
 
 TEST(TrackingController, ClockEndsTheTestOnceAfterOneHundredFiftySecondsOfPlaying)
