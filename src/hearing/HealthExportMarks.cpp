@@ -33,6 +33,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, 200));
         painter.drawRoundedRect(box, 12, 12);
+        painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = box.center();
         QPainterPath mark;
