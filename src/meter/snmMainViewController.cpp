@@ -36,6 +36,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/NewInputOffer.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageView.h"
@@ -149,6 +150,8 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    NewInputOffer::initiateDefaultProfile();
+    NewInputOffer::observeNewInputs(this);
     setupLandscapeHandOver();
     setupFeatureContainers();
 
