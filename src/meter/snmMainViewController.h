@@ -9,9 +9,11 @@
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "meter/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainViewControllerPresenter.h"
 #include "platform/views/ViewController.h"
 #include "ui/PopupTableViewDelegate.h"
+#include "ui/UniversalAnimationViewControllerProtocol.h"
 
 class MainScreenButton;
 class Label;
@@ -40,7 +42,8 @@ class snmMainViewController : public ViewController,
                               public snmRecorderProtocol,
                               public snmNavigationTabBarDelegate,
                               public GaugeViewControllerDelegate,
-                              public HearingTestFlowDelegate {
+                              public HearingTestFlowDelegate,
+                              public UniversalLongAnimationViewControllerProtocol {
     Q_OBJECT
 public:
     static constexpr int kRootDelayMs = 300;
@@ -156,11 +159,14 @@ public:
     // ---- Outlets ----
     MainScreenView* scene() const;
     snmNavigationTabBar* navigationTabBar() const;
-    MainScreenButton* btnPlay() const;
-    MainScreenButton* btnRecords() const;
-    MainScreenButton* btnSaveRecord() const;
-    MainScreenButton* btnNoiseReport() const;
-    MainScreenButton* btnProfiles() const;
+    // The parts the launch's reveal pictures (UniversalLongAnimationViewControllerProtocol).
+    MainScreenButton* btnPlay() const override;
+    MainScreenButton* btnRecords() const override;
+    MainScreenButton* btnSaveRecord() const override;
+    MainScreenButton* btnNoiseReport() const override;
+    MainScreenButton* btnProfiles() const override;
+    QWidget* animationTabBar() const override;
+    QWidget* vTopDark() const override;
     Label* lblWeighting() const;
     Label* lblMainText() const;
     QWidget* vGaugeContainer() const;
