@@ -201,15 +201,6 @@ void snmMainViewController::hideSpectrum()
     spectrum.setParent(nullptr);
 }
 
-void snmMainViewController::showInfoAboutdBChart()
-{
-    AnimatedNewFeatureBadgeView* badge = scene()->soundLevelFeatureBadge;
-    if (badge->isVisible())
-        badge->featureExplored();
-    // The caption list comes with the caption providers.
-    snmEventTracer::addEvent(QStringLiteral("sound_level_popup_shown"));
-}
-
 void snmMainViewController::layoutDidChange()
 {
     MainScreenView* s = scene();

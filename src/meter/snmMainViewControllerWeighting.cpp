@@ -7,6 +7,7 @@
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "meter/MainScreenView.h"
+#include "meter/captions/SafeLevelPopupDataManager.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
@@ -33,15 +34,20 @@ void snmMainViewController::showPopup()
 
 void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant& item)
 {
-    // The caption and graph-type lists of the main screen come with their features.
-    if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+    // The graph-type list of the main screen comes with its feature.
+    PopupDataManager* list = popup->dataManager().get();
+    if (dynamic_cast<DbMeasurePopupDataManager*>(list))
         setNewWeighting(item);
+    else if (dynamic_cast<SafeLevelPopupDataManager*>(list))
+        captionKindPicked(item);
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
 {
-    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get())) {
+        openHearingHealthArticles();
         return;
+    }
     snmEventTracer::addEvent(QStringLiteral("weighting help did show"));
     auto* help = new snmDbChartHelpViewController();
     help->setModalPresentationStyle(ModalPresentationStyle::FullScreen);

@@ -1,0 +1,86 @@
+#include "meter/gauges/DefaultCircleGaugeSceneView.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+#include "meter/gauges/DefaultCircleGaugeView.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "ui/Label.h"
+
+namespace {
+int lineHeight(const Label* label)
+{
+    return QFontMetrics(label->font()).height();
+}
+}  // namespace
+
+DefaultCircleGaugeSceneView::DefaultCircleGaugeSceneView(QWidget* parent) : QWidget(parent)
+{
+    circleLoaderView = new DefaultCircleGaugeView(this);
+    auto makeLabel = [this] {
+        auto* label = new Label(this);
+        label->setTextAlignment(Qt::AlignHCenter);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.5);
+        return label;
+    };
+    lblAvgTitle = makeLabel();
+    lblAvg = makeLabel();
+    lblCenterTitle = makeLabel();
+    lblCenter = makeLabel();
+    lblTimeTitle = makeLabel();
+    lblTime = makeLabel();
+    for (Label* inside : {lblCenterTitle, lblCenter})
+        inside->setAttribute(Qt::WA_TransparentForMouseEvents);
+    circleLoaderView->setCursor(Qt::PointingHandCursor);
+    connect(new TapGestureRecognizer(circleLoaderView), &GestureRecognizer::action, this,
+            &DefaultCircleGaugeSceneView::gaugeClicked);
+}
+
+bool DefaultCircleGaugeSceneView::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        layoutSubviews();
+    return QWidget::event(event);
+}
+
+void DefaultCircleGaugeSceneView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void DefaultCircleGaugeSceneView::layoutSubviews()
+{
+    const int w = width();
+    const int h = height();
+
+    // Average on the left, time on the right, above the circle's shoulders.
+    const int rowTop = int(lcBetweenTopAndMaxAvg.constant());
+    const int titleHeight = lineHeight(lblAvgTitle);
+    const int valueHeight = lineHeight(lblAvg);
+    const int column = w / 4;
+    lblAvgTitle->setGeometry(0, rowTop, column, titleHeight);
+    lblAvg->setGeometry(0, rowTop + titleHeight, column, valueHeight);
+    lblTimeTitle->setGeometry(w - column, rowTop, column, titleHeight);
+    lblTime->setGeometry(w - column, rowTop + titleHeight, column, valueHeight);
+    const int rowBottom = rowTop + titleHeight + valueHeight;
+
+    const int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));
+    const int left = int(lcCircleViewLeftPadding.constant());
+    const int circleHeight = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
+    const int circleWidth = std::max(0, w - left - int(lcCircleViewRightPadding.constant()));
+    circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
+
+    const int radius = int(circleHeight * 0.4);
+    const int innerWidth = std::max(0, 2 * radius - 20);
+    const int innerLeft = left + circleWidth / 2 - innerWidth / 2;
+    const QFontMetrics centreMetrics(lblCenter->font());
+    const int centreY = circleTop + circleHeight / 2 + int(lcBigValueInCenter.constant());
+    const int centerTop = centreY - centreMetrics.height() / 2;
+    lblCenter->setGeometry(innerLeft, centerTop, innerWidth, centreMetrics.height());
+    const int digitsTop = centerTop + centreMetrics.ascent() - centreMetrics.capHeight();
+    const int centreTitleHeight = lineHeight(lblCenterTitle);
+    lblCenterTitle->setGeometry(innerLeft, digitsTop - centreTitleHeight - 2, innerWidth, centreTitleHeight);
+}
