@@ -2,6 +2,8 @@
 // through the real capture path.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/AppSettingsState.h"

@@ -6,6 +6,8 @@
 
 #include "app/AppSettingsState.h"
 #include "app/AppTestSupport.h"
+#include "engine/fft/MathParams.h"
+#include "engine/spectrum/snmSpectrum.h"
 #include "meter/BottomMenuView.h"
 #include "meter/MainScreenView.h"
 #include "meter/SoundLevelDataProvidersManager.h"

@@ -2,6 +2,7 @@
 // the provider's audio-thread ring and worker.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "app/AppTestSupport.h"

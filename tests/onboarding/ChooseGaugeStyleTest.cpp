@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 
 #include "app/AppSettingsState.h"
+#include "app/DeviceProfile.h"
 #include "onboarding/ChooseGaugeStyleView.h"
 #include "onboarding/ChooseGaugeStyleViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ViewTools.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/PBAppearance.h"
 
 namespace {
 
@@ -50,5 +54,45 @@ TEST(ChooseGaugeStyleTest, ConfirmingStoresTheStyleEveryTimeAndGoesOnWithTheRout
         << "the arrowed gauge is set again, with its response time";
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("onboarding.iconsAndGaugesWasShown")));
 }
+
+}  // namespace
+
+namespace {
+
+struct ChooserGrabCase {
+    const char* preset;
+    const char* scheme;
+};
+
+class ChooseGaugeStyleGrabTest : public ::testing::TestWithParam<ChooserGrabCase> {};
+
+TEST_P(ChooseGaugeStyleGrabTest, CardsTitleAndButtonFitTheScreenWithoutOverlapping)
+{
+    DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam().preset)));
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(GetParam().scheme));
+    AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Round);
+    ChooseGaugeStyleViewController chooser;
+    QWidget* view = chooser.view();
+    view->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    view->show();
+    QCoreApplication::sendPostedEvents();
+    ChooseGaugeStyleView* s = chooser.scene();
+    const QList<QWidget*> stacked{s->lblTitle, s->vFirstContainer, s->vSecondContainer, s->vThirdContainer, s->btnContinue};
+    for (int i = 0; i < stacked.size(); ++i) {
+        EXPECT_TRUE(view->rect().contains(stacked[i]->geometry())) << i;
+        EXPECT_GT(stacked[i]->height(), 20) << i;
+        if (i > 0)
+            EXPECT_LE(stacked[i - 1]->geometry().bottom(), stacked[i]->geometry().top()) << i;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/chooser-%1-%2.png")
+                                                .arg(QString::fromLatin1(GetParam().preset).replace(' ', '_'),
+                                                     QString::fromLatin1(GetParam().scheme))));
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, ChooseGaugeStyleGrabTest,
+                         ::testing::Values(ChooserGrabCase{"iPhone 12", "default"}, ChooserGrabCase{"iPhone 12", "whiteScheme"},
+                                           ChooserGrabCase{"iPhone 8", "default"}, ChooserGrabCase{"iPhone 8", "whiteScheme"}));
 
 }  // namespace

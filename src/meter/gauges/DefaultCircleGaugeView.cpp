@@ -150,14 +150,14 @@ void DefaultCircleGaugeView::configureSonarium()
     };
     const double dotWidth = 3 * dbLineWidth_;
     layers_ = {
-        {kBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0},
-        {kProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0},
-        {kBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0},
-        {kProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0},
-        {QStringLiteral("progressLeftBottomPointDb"), dot(leftStart, true), dbColor_, dotWidth, 0, 0.001, true, 1},
-        {QStringLiteral("progressRightBottomPointDb"), dot(rightStart, false), dbColor_, dotWidth, 0, 0.001, true, 1},
-        {QStringLiteral("progressLeftTopPointDb"), dot(rightEnd, true), dbBackColor_, dotWidth, 0, 0.001, true, 1},
-        {QStringLiteral("progressRightTopPointDb"), dot(leftEnd, false), dbBackColor_, dotWidth, 0, 0.001, true, 1},
+        {kBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {QStringLiteral("progressLeftBottomPointDb"), dot(leftStart, true), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
+        {QStringLiteral("progressRightBottomPointDb"), dot(rightStart, false), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
+        {QStringLiteral("progressLeftTopPointDb"), dot(rightEnd, true), dbBackColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
+        {QStringLiteral("progressRightTopPointDb"), dot(leftEnd, false), dbBackColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
     };
     setupLoudMarkers(centre, radius);
 }
@@ -172,12 +172,12 @@ void DefaultCircleGaugeView::setupLoudMarkers(QPointF centre, double radius)
     const QPointF q = pointAt(kRightLoudAngle);
     const double lineLength = p.x() - kLoudLineInset;
     auto marker = [&](const QString& name, QPointF at) {
-        ShapeLayer point{name, arcPoints(at, 6, 0, 359.9, true), kMarkerRing, 6, 0, 1, true, 0};
+        ShapeLayer point{name, arcPoints(at, 6, 0, 359.9, true), kMarkerRing, 6, 0, 1, true, 0, {}, {}};
         point.fillColor = kMarkerGrey;
         return point;
     };
     auto line = [&](const QString& name, QPointF from, QPointF to) {
-        return ShapeLayer{name, QPolygonF{from, to}, kMarkerGrey, 1, 0, 1, true, 0};
+        return ShapeLayer{name, QPolygonF{from, to}, kMarkerGrey, 1, 0, 1, true, 0, {}, {}};
     };
     layers_.push_back(marker(QStringLiteral("progressLeftLoudPoint"), p));
     layers_.push_back(line(QStringLiteral("progressLeftLoudLine"), p, QPointF(kLoudLineInset, p.y())));

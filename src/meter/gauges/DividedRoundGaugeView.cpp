@@ -67,10 +67,10 @@ void DividedRoundGaugeView::drawLayers()
     const QPolygonF normal = arcPoints(centre, r, degrees(kNormalStart), degrees(kNormalEnd), true);
     const QPolygonF loud = arcPoints(centre, r, degrees(kLoudStart), degrees(kLoudEnd), true);
     layers_ = {
-        {kBackgroundDefault, normal, gaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}},
-        {kForegroundDefault, normal, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}},
-        {kBackgroundLoud, loud, loudGaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}},
-        {kForegroundLoud, loud, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}},
+        {kBackgroundDefault, normal, gaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
+        {kForegroundDefault, normal, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}, {}},
+        {kBackgroundLoud, loud, loudGaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
+        {kForegroundLoud, loud, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}, {}},
     };
     update();
 }
