@@ -53,11 +53,11 @@ Qt::Alignment alignmentFor(int align)
 }
 
 /// Fades the dimming view's black to `alpha` over `seconds`.
-void fadeDimming(QWidget* dimming, double alpha, double seconds, double delay, std::function<void(bool)> completion = {})
+void fadeDimming(QWidget* dimming, double alpha, double seconds)
 {
     const QColor from = dimming->palette().color(QPalette::Window);
     ViewPropertyAnimator::animate(
-        seconds, delay, TimingCurve::easeOut(),
+        seconds, 0, TimingCurve::easeOut(),
         [dimming, from, alpha](ViewPropertyAnimator& animator) {
             animator.addAnimation(
                 [dimming, from, alpha](double progress) {
@@ -66,8 +66,7 @@ void fadeDimming(QWidget* dimming, double alpha, double seconds, double delay, s
                     dimming->setPalette(palette);
                 },
                 dimming);
-        },
-        std::move(completion));
+        });
 }
 
 QWidget* makeDimmingView(QWidget* host)
@@ -148,7 +147,7 @@ void snmMainViewController::showHelpForControl(QWidget* control, const QString& 
         scene()->btnStopStart->raise();
         showSpectrum();
     }
-    fadeDimming(dimming, 0.85, 0.7, 0);
+    fadeDimming(dimming, 0.85, 0.7);
 }
 
 void snmMainViewController::closeHelp()
@@ -190,7 +189,7 @@ void snmMainViewController::showSegmentationControl()
     state.dimmingView = dimming;
     dimming->show();
     dimming->raise();
-    fadeDimming(dimming, 0.65, 0.7, 0);
+    fadeDimming(dimming, 0.65, 0.7);
     bottomMenu_ = new BottomMenuView(host->rect(), host);
     bottomMenu_->setDelegate(this);
     bottomMenu_->show();
