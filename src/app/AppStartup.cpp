@@ -1,14 +1,17 @@
 #include "app/AppStartup.h"
 
-#include "app/DeviceProfile.h"
+#include "app/DeviceRotationMenu.h"
+#include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
+#include "app/NotificationPermissionAlert.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/RecordPermissionAuthority.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmNavigationController.h"
+#include "app/snmRealSettingsViewController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
 #include "engine/inputs/DeviceInputsService.h"
@@ -20,6 +23,7 @@
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
+#include "spectrum/SpectrumScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
 
@@ -33,6 +37,8 @@ void registerShellServices()
     DeviceInputsService::setInformationPresenter(&InformationMessage::show);
     DeviceInputsService::sharedService();  // watches the audio routes from launch on
     PopupNotificationViewController::registerScene();
+    snmRealSettingsViewController::registerScene();
+    UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>());
     snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.
@@ -54,13 +60,15 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    SpectrumScenes::registerScenes();
 }
 
 Window* AppStartup::launch()
 {
     registerComponents();
     auto* window = new Window();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    DeviceWindow::bind(window);  // the window plays the current device from now on
+    DeviceRotationMenu::install(window);
     snmAppDelegate::sharedDelegate().didFinishLaunching(window);
     return window;
 }

@@ -3,8 +3,10 @@
 #include <QLoggingCategory>
 
 #include "app/DeviceMotionManager.h"
+#include "app/PushwooshTrackingService.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/iAdAttributionService.h"
+#include "app/snmPushNotificationService.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "platform/cloud/CloudInstallations.h"
 #include "platform/cloud/IdentifierRedaction.h"
@@ -39,7 +41,9 @@ void DesktopLaunchServices::setCloudLogLevel(int) {}
 
 void DesktopLaunchServices::queueFirstStartPushRequests()
 {
-    qCInfo(lcLaunch) << "Push service not connected: first-start event and tag not sent";
+    PushwooshTrackingService& queue = PushwooshTrackingService::sharedService();
+    queue.addRequest(std::make_shared<PushwooshPostEventRequest>(PushwooshPostEventRequest::firstStartKey(), QVariantMap()));
+    queue.addRequest(std::make_shared<PushwooshSetTagRequest>(QVariantMap{{PushwooshSetTagRequest::didTapHearingTest(), false}}));
 }
 
 void DesktopLaunchServices::styleNavigationBars() {}
@@ -48,6 +52,8 @@ void DesktopLaunchServices::configureDocumentDatabase() {}
 
 void DesktopLaunchServices::createLongLivedServices()
 {
+    snmPushNotificationService::sharedService();
+    PushwooshTrackingService::sharedService();  // sends what an earlier run left queued
     DeviceMotionManager::sharedManager();
 }
 

@@ -1,70 +1,95 @@
 #include "app/DeviceMotionManager.h"
 
-#include <QAccelerometer>
-#include <QGyroscope>
-#include <QPointer>
-
-#include "app/DeviceProfile.h"
+#include "app/DeviceOrientation.h"
+#include "app/DeviceWindow.h"
+#include "app/snmAppDelegate.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 
 namespace {
-constexpr double kStandardGravity = 9.80665;  // m/s^2 per g
-constexpr double kThreshold = 0.75;           // g
+constexpr double kThreshold = 0.75;  // g
+
+struct GravitySample {
+    double x = 0;
+    double y = 0;
+};
+
+/// Gravity in the phone's axes (x to its right, y to its top) when it is held in `orientation`;
+/// flat or unknown gives no pull in the screen's plane.
+GravitySample gravityFor(UIDeviceOrientation orientation)
+{
+    switch (orientation) {
+    case UIDeviceOrientation::Portrait:
+        return {0, -1};
+    case UIDeviceOrientation::PortraitUpsideDown:
+        return {0, 1};
+    case UIDeviceOrientation::LandscapeLeft:  // top to the left: the right side points down
+        return {1, 0};
+    case UIDeviceOrientation::LandscapeRight:
+        return {-1, 0};
+    default:
+        return {};
+    }
+}
 }  // namespace
 
 DeviceMotionManager& DeviceMotionManager::sharedManager()
 {
     static std::unique_ptr<DeviceMotionManager> instance;
     if (!instance) {
-        const bool gyro = !QSensor::sensorsForType(QGyroscope::sensorType).isEmpty();
-        instance = std::make_unique<DeviceMotionManager>(gyro);
+        // The phone the window plays has a gyroscope.
+        instance = std::make_unique<DeviceMotionManager>(true, DeviceWindow::of(snmAppDelegate::sharedDelegate().window()));
         SharedInstances::registerReset([] { instance.reset(); });
     }
     return *instance;
 }
 
-DeviceMotionManager::DeviceMotionManager(bool gyroAvailable, QObject* parent)
-    : QObject(parent), gyroAvailable_(gyroAvailable)
+DeviceMotionManager::DeviceMotionManager(bool gyroAvailable, MotionWindow* window, QObject* parent)
+    : QObject(parent), window_(window), windowGuard_(dynamic_cast<QObject*>(window)),
+      windowIsObject_(windowGuard_ != nullptr), gyroAvailable_(gyroAvailable)
 {
-    if (DeviceProfile::current().bottomSafeArea() > 0) {
+    if (window_ && window_->bottomSafeArea() > 0) {
         startTrackingDevicePosition();
         orientation_ = Upright;
     }
 }
 
-DeviceMotionManager::~DeviceMotionManager() = default;
+DeviceMotionManager::~DeviceMotionManager()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+MotionWindow* DeviceMotionManager::window() const
+{
+    // A QObject window that has gone is no window.
+    if (windowIsObject_ && !windowGuard_)
+        return nullptr;
+    return window_;
+}
 
 void DeviceMotionManager::startTrackingDevicePosition()
 {
-    if (!gyroAvailable_)
+    if (!gyroAvailable_ || tracking_)
         return;
     tracking_ = true;
-    if (QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty())
-        return;  // tracking, but no samples arrive but injected ones
-    accelerometer_ = std::make_unique<QAccelerometer>();
-    accelerometer_->setDataRate(2);  // every 0.5 s
-    // Qt reports the reaction to gravity in m/s^2 (y = +g upright); the handler takes the
-    // acceleration in g (y = -1 upright).
-    connect(accelerometer_.get(), &QAccelerometer::readingChanged, this, [this] {
-        const QAccelerometerReading* reading = accelerometer_->reading();
-        handleAccelerometerSample(-reading->x() / kStandardGravity, -reading->y() / kStandardGravity);
-    });
-    accelerometer_->start();
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(DeviceOrientation::kDidChangeNotification),
+                                                    [this](const Notification&) {
+                                                        const GravitySample g = gravityFor(DeviceOrientation::current());
+                                                        handleAccelerometerSample(g.x, g.y);
+                                                    });
 }
 
 void DeviceMotionManager::stopTrackingDevicePosition()
 {
     tracking_ = false;
-    if (accelerometer_)
-        accelerometer_->stop();
-    accelerometer_.reset();
+    NotificationCenter::defaultCenter().removeObserver(this, QString::fromLatin1(DeviceOrientation::kDidChangeNotification));
 }
 
 bool DeviceMotionManager::shouldHideStatusBar() const
 {
-    if (DeviceProfile::current().bottomSafeArea() <= 0)
+    const MotionWindow* w = window();
+    if (!w || w->bottomSafeArea() <= 0)
         return false;
     return orientation_.load() == UpsideDown;
 }
@@ -97,29 +122,29 @@ void DeviceMotionManager::handleAccelerometerSample(double x, double y)
 
 void DeviceMotionManager::turnUpsideDown()
 {
-    if (window_)
-        window_->setStatusBarHidden(true);
+    if (MotionWindow* w = window())
+        w->setStatusBarHidden(true);
     orientation_ = UpsideDown;
-    if (window_)
-        window_->setNeedsStatusBarAppearanceUpdate();
+    if (MotionWindow* w = window())
+        w->setNeedsStatusBarAppearanceUpdate();
     QPointer<DeviceMotionManager> self(this);
     MainQueue::after(100, [self] {
         // Turned back upright in the meantime: the window stays as it is.
         if (!self || self->orientation_.load() != UpsideDown)
             return;
         NotificationCenter::defaultCenter().post(QString::fromLatin1(kPrepareForPortrait));
-        if (self->window_)
-            self->window_->setTurnedUpsideDown(true);
+        if (MotionWindow* w = self->window())
+            w->setTurnedUpsideDown(true);
     });
 }
 
 void DeviceMotionManager::turnUpright()
 {
-    if (window_) {
-        window_->setStatusBarHidden(false);
-        window_->setTurnedUpsideDown(false);
+    if (MotionWindow* w = window()) {
+        w->setStatusBarHidden(false);
+        w->setTurnedUpsideDown(false);
     }
     orientation_ = Upright;
-    if (window_)
-        window_->setNeedsStatusBarAppearanceUpdate();
+    if (MotionWindow* w = window())
+        w->setNeedsStatusBarAppearanceUpdate();
 }

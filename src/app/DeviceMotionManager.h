@@ -3,15 +3,14 @@
 #include <QPointer>
 
 #include <atomic>
-#include <memory>
 #include <optional>
 
-class QAccelerometer;
-
-/// The main window as the motion manager turns it. The application's main window implements it.
+/// The main window as the motion manager turns it. The device window implements it.
 class MotionWindow {
 public:
     virtual ~MotionWindow() = default;
+    /// The window's bottom safe-area inset in points (above 0: a home indicator).
+    virtual double bottomSafeArea() const = 0;
     virtual void setStatusBarHidden(bool hidden) = 0;
     /// Shows the window's content turned by half a turn (true) or upright (false).
     virtual void setTurnedUpsideDown(bool turned) = 0;
@@ -28,6 +27,10 @@ public:
 /// included); anything else changes nothing. A turn to a new state is queued to the main thread.
 /// Before turning upside down, "prepareForPortrait" (no object) is posted.
 ///
+/// The phone the window plays has no accelerometer of its own: while tracking, every change of
+/// the device orientation (the rotate menu entries and shortcuts) arrives as the sample of
+/// gravity in that orientation.
+///
 /// handleAccelerometerSample() may be called from any thread; everything else is main thread.
 class DeviceMotionManager : public QObject {
     Q_OBJECT
@@ -35,16 +38,15 @@ public:
     static constexpr const char* kPrepareForPortrait = "prepareForPortrait";
     enum State : int { Upright = 0, UpsideDown = 2 };
 
-    /// The shared manager, created on first use over the device's accelerometer.
+    /// The shared manager, created on first use over the application delegate's window.
     static DeviceMotionManager& sharedManager();
 
-    /// A manager that tracks when the current device has a bottom inset and `gyroAvailable`.
-    explicit DeviceMotionManager(bool gyroAvailable, QObject* parent = nullptr);
+    /// A manager over `window` (may be null; a QObject window is dropped once destroyed) that
+    /// tracks when the window has a bottom inset and the device `gyroAvailable`.
+    DeviceMotionManager(bool gyroAvailable, MotionWindow* window, QObject* parent = nullptr);
     ~DeviceMotionManager() override;
 
-    void setWindow(MotionWindow* window) { window_ = window; }
-
-    /// Starts accelerometer updates every 0.5 s; nothing without a gyroscope.
+    /// Follows the device orientation from now on; nothing without a gyroscope.
     void startTrackingDevicePosition();
     void stopTrackingDevicePosition();
     bool isTracking() const { return tracking_; }
@@ -59,12 +61,14 @@ public:
     void handleAccelerometerSample(double x, double y);
 
 private:
+    MotionWindow* window() const;
     void turnUpsideDown();
     void turnUpright();
 
     MotionWindow* window_ = nullptr;
+    QPointer<QObject> windowGuard_;
+    bool windowIsObject_;
     bool gyroAvailable_;
     bool tracking_ = false;
     std::atomic<int> orientation_{Upright};
-    std::unique_ptr<QAccelerometer> accelerometer_;
 };

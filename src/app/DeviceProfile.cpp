@@ -131,7 +131,7 @@ DeviceProfile DeviceProfile::turnedToLandscape(bool landscape) const
     return turned;
 }
 
-SafeAreaInsets DeviceProfile::safeAreaInsets() const
+SafeAreaInsets DeviceProfile::windowInsets() const
 {
     if (!landscape_ || idiom_ == Idiom::Pad)
         return portraitInsets_;

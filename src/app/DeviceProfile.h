@@ -64,19 +64,16 @@ public:
     /// This device turned to landscape or back to portrait.
     DeviceProfile turnedToLandscape(bool landscape) const;
 
-    /// The window's safe-area insets as the device is held. A tablet keeps its portrait insets;
-    /// a phone in landscape hides its status bar (top 0) and, when it has a home indicator, keeps
-    /// the portrait top on both sides and 21 points at the bottom.
-    SafeAreaInsets safeAreaInsets() const;
-    double topSafeArea() const { return safeAreaInsets().top; }
-    double bottomSafeArea() const { return safeAreaInsets().bottom; }
-    double leadingSafeArea() const { return safeAreaInsets().left; }
-    double trailingSafeArea() const { return safeAreaInsets().right; }
+    /// The safe-area insets a window playing this device gets as the device is held (the device
+    /// window applies them to the key window; screens read them there, see SafeArea). A tablet
+    /// keeps its portrait insets; a phone in landscape hides its status bar (top 0) and, when it
+    /// has a home indicator, keeps the portrait top on both sides and 21 points at the bottom.
+    SafeAreaInsets windowInsets() const;
 
-    /// True when the bottom safe-area inset is above 0 (a home indicator).
-    bool isNotched() const { return bottomSafeArea() > 0; }
-    /// Phones only: true when the top inset is 51 points or more.
-    bool isDynamicIsland() const { return idiom_ == UserInterfaceIdiom::Phone && topSafeArea() >= 51; }
+    /// This model has a home indicator: its window's bottom inset is above 0.
+    bool isNotched() const { return windowInsets().bottom > 0; }
+    /// Phones only: true when the window's top inset is 51 points or more.
+    bool isDynamicIsland() const { return idiom_ == UserInterfaceIdiom::Phone && windowInsets().top >= 51; }
 
     /// Changes the portrait insets (tests use this for the edge values).
     void setPortraitInsets(const SafeAreaInsets& insets) { portraitInsets_ = insets; }

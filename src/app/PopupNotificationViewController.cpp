@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QTimer>
 
 #include "app/ViewControllerLookup.h"
 #include "platform/views/Storyboard.h"
@@ -158,14 +159,42 @@ void PopupNotificationViewController::setNotificationHandler(std::shared_ptr<App
 
 void PopupNotificationViewController::closeButtonAction()
 {
-    dismissViewControllerAnimated(true);
+    leave();
 }
 
 void PopupNotificationViewController::buttonAction()
 {
-    dismissViewControllerAnimated(true);
+    if (!leave())
+        return;
     if (handler_ && handler_->buttonAction)
         handler_->buttonAction();
+}
+
+bool PopupNotificationViewController::leave()
+{
+    if (chosen_)
+        return false;
+    chosen_ = true;
+    if (btnCancel_)
+        btnCancel_->setEnabled(false);
+    if (btnAction_)
+        btnAction_->setEnabled(false);
+    // A click while the card still fades in: it leaves as soon as it has arrived.
+    if (isBeingPresented())
+        dismissWhenPresented_ = true;
+    else
+        dismissViewControllerAnimated(true);
+    return true;
+}
+
+void PopupNotificationViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    if (!dismissWhenPresented_)
+        return;
+    dismissWhenPresented_ = false;
+    // After the presentation has finished settling, outside its completion.
+    QTimer::singleShot(0, this, [this] { dismissViewControllerAnimated(true); });
 }
 
 void PopupNotificationViewController::viewDidLayoutSubviews()

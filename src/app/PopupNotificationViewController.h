@@ -12,7 +12,9 @@ class QBoxLayout;
 /// The in-app notification card (storyboard "HearTest", scene "PopupNotification"): an
 /// optional logo, a title, a text, a close button and an optional action button, on a dimmed
 /// screen. The close button dismisses it; the action button dismisses it and runs the handler's
-/// action at once. Register the scene at start-up (registerScene).
+/// action at once. Only the first click counts: a card runs its action at most once, and a
+/// click while it still fades in dismisses it as soon as it has arrived. Register the scene at
+/// start-up (registerScene).
 /// Main thread only.
 class PopupNotificationViewController : public ViewController {
     Q_OBJECT
@@ -47,8 +49,12 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
 
 private:
+    /// Starts the card's departure; false when a button was already chosen.
+    bool leave();
+
     std::shared_ptr<AppNotificationHandler> handler_;
     QWidget* card_ = nullptr;
     QWidget* vLogoContainer_ = nullptr;
@@ -58,4 +64,6 @@ private:
     PBStyledButton* btnCancel_ = nullptr;
     PBStyledButton* btnAction_ = nullptr;
     QBoxLayout* svButtons_ = nullptr;
+    bool chosen_ = false;
+    bool dismissWhenPresented_ = false;
 };

@@ -138,8 +138,14 @@ void RemoteFeatureFlags::updateVariablesFromServer()
         if (generation != state().generation)
             return;
         state().configLoaded = true;
-        if (status != RemoteConfigFetchStatus::Success)
-            return;  // failed or throttled: the values in force stay, nothing is announced
+        if (status != RemoteConfigFetchStatus::Success) {
+            // The values in force stay; say so, so that nobody waits for a configuration.
+            MainQueue::async([generation] {
+                if (generation == state().generation)
+                    NotificationCenter::defaultCenter().post(QString::fromLatin1(kRemoteConfigurationFetchFailed));
+            });
+            return;
+        }
         config.activate([&config, generation](bool, const QString&) {
             // Still on the client's queue: build the complete new set here, off the main thread.
             const RemoteFlagValues::Lookup lookup = [&config](const QString& key) { return config.configValueForKey(key); };

@@ -12,6 +12,9 @@ class QWidget;
 /// Announced once per launch on the main thread, after a successful fetch of the remote
 /// configuration has been activated and applied. No object, no user info.
 inline constexpr auto kDidGetFirebaseConfig = "kDidGetFirebaseConfig";
+/// Announced on the main thread when this launch's fetch ended without new values (no address,
+/// offline, a server error, throttled): whoever waits for the configuration can stop waiting.
+inline constexpr auto kRemoteConfigurationFetchFailed = "sonarium.remoteConfiguration.fetchFailed";
 
 /// The cross-promotion controller of the content screens, which the flags consult for
 /// needToShowCrossPromo() and ask to preload the promoted app's page. Registered at start-up.
@@ -31,7 +34,8 @@ public:
 ///
 /// updateVariablesFromServer() fetches (expiration 2400 s) on the cloud client's queue, builds
 /// the new set of values there, swaps it in on the main thread and then posts
-/// kDidGetFirebaseConfig. A failed or throttled fetch changes nothing and posts nothing.
+/// kDidGetFirebaseConfig. A failed or throttled fetch changes no value and posts
+/// kRemoteConfigurationFetchFailed.
 ///
 /// Thread: getters from any thread (each answers the old or the new set, never a mix);
 /// updateVariablesFromServer(), submitLastKnownController() and

@@ -1,4 +1,6 @@
 #pragma once
+#include <QtGlobal>
+
 #include "app/Constants.h"
 
 class DeviceProfile;
@@ -26,7 +28,8 @@ inline constexpr auto weighting = "weighting";
 inline constexpr auto currentAvg = "currentAvg";
 }  // namespace SettingKey
 
-/// The launch defaults of the stored settings: each key is written only when missing, then three
+/// The launch defaults of the stored settings: a stored value of the wrong kind or out of range
+/// is put back to its default with a logged warning, each key is written only when missing, then three
 /// corrections run on every launch ("FFT_FFT_SIZE" raised to at least 512, a "weighting" of
 /// "dB-B" or none becomes "dB-A", "currentAvg" becomes "PEAK"). Main thread.
 namespace StoredSettingDefaults {
@@ -35,5 +38,10 @@ namespace StoredSettingDefaults {
 /// bounds as held (points) choose the FFT sizes: height 480 -> 256 (octave) / 512 (FFT); else
 /// width 568 -> 512 / 512; else 2048 / 2048.
 void applyAtLaunch(UserDefaults& store, const DeviceProfile& device);
+
+/// The launch defaults of "FFT_FFT_SIZE" and "OCTAVE_FFT_SIZE" for `device`, for readers that
+/// find the key missing.
+qint64 defaultFftSize(const DeviceProfile& device);
+qint64 defaultOctaveFftSize(const DeviceProfile& device);
 
 }  // namespace StoredSettingDefaults

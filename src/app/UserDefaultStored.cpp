@@ -11,8 +11,13 @@ Q_LOGGING_CATEGORY(lcStored, "sonarium.app.stored")
 
 void UserDefaultStorage::saveArchivedObject(const Archivable& object, const QString& key)
 {
+    const QByteArray data = KeyedArchiver::archivedData(object);
+    if (data.isEmpty()) {
+        qCWarning(lcStored) << "not storing" << key << "because it cannot be archived; the stored value stays";
+        return;
+    }
     UserDefaults& store = UserDefaults::standard();
-    store.setObject(KeyedArchiver::archivedData(object), key);
+    store.setObject(data, key);
     store.synchronize();
 }
 

@@ -2,15 +2,17 @@
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QMutex>
-#include <QPushButton>
 #include <QWidget>
 
+#include "app/ViewControllerLookup.h"
 #include "app/snmEventTracer.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
 
 namespace {
 
@@ -136,15 +138,34 @@ void Utils::checkMicrophonePermissionsWithCompletionBlock(std::function<void(boo
     completion(granted);
 }
 
-void Utils::sendUserToAppSettingsWithText(const QString& text, QWidget* viewController)
+void Utils::sendUserToAppSettingsWithText(const QString& text, ViewController* viewController)
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, QString(), text, QMessageBox::NoButton,
-                                  viewController ? viewController->window() : nullptr);
-    alert->addButton(QStringLiteral("Ok"), QMessageBox::RejectRole);
-    QPushButton* settings = alert->addButton(QStringLiteral("Settings"), QMessageBox::AcceptRole);
-    QObject::connect(settings, &QPushButton::clicked, [] { openURL(QUrl(QString::fromLatin1(kOpenSettingsURLString))); });
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
+    if (!viewController) {
+        qCWarning(lcUtils) << "no screen to show the settings alert on:" << text;
+        return;
+    }
+    auto* alert = new AlertController(text, QString(), AlertController::Style::Alert);
+    alert->addAction({QStringLiteral("Ok"), AlertAction::Style::Cancel, {}});
+    alert->addAction({QStringLiteral("Settings"), AlertAction::Style::Default, [](const AlertAction&) { openAppSettings(); }});
+    viewController->presentViewController(alert, true);
+}
+
+void Utils::openAppSettings()
+{
+    const std::optional<Storyboard> settings = Storyboard::storyboardWithName(QString::fromLatin1(kAppSettingsStoryboard));
+    ViewController* screen = settings ? settings->instantiateInitialViewController() : nullptr;
+    if (!screen) {
+        qCWarning(lcUtils) << "the settings screen is not available";
+        return;
+    }
+    if (NavigationController* stack = ViewControllerLookup::topNavigationController()) {
+        stack->pushViewController(screen, true);
+    } else if (ViewController* front = ViewControllerLookup::currentViewController()) {
+        front->presentViewController(screen, true);
+    } else {
+        qCWarning(lcUtils) << "no screen to open the settings from";
+        delete screen;
+    }
 }
 
 void Utils::openURL(const QUrl& url, std::function<void(bool)> completion)

@@ -8,7 +8,7 @@
 
 #include "app/PermissionAuthority.h"
 
-class QWidget;
+class ViewController;
 
 /// Port types reported for audio routes; the external ones make usingExternalOutput() true.
 namespace AudioPortType {
@@ -30,9 +30,8 @@ inline constexpr auto builtInSpeaker = "Speaker";
 /// microphone) or on the main thread (photo library).
 class Utils {
 public:
-    /// The address sendUserToAppSettingsWithText() opens; the settings screen handles it
-    /// (QDesktopServices::setUrlHandler for the "app-settings" scheme).
-    static constexpr auto kOpenSettingsURLString = "app-settings:";
+    /// The storyboard whose initial scene is the application's settings screen.
+    static constexpr auto kAppSettingsStoryboard = "AppSettings";
 
     Utils() = delete;
 
@@ -48,9 +47,13 @@ public:
                                                                  std::function<void()> denied);
     static void checkMicrophonePermissionsWithCompletionBlock(std::function<void(bool granted)> completion);
 
-    /// An alert titled `text` with "Ok" (cancel) and "Settings" (opens kOpenSettingsURLString),
-    /// shown over `viewController`'s window.
-    static void sendUserToAppSettingsWithText(const QString& text, QWidget* viewController);
+    /// The application's own alert, titled `text`, presented on `viewController`: "Ok" (cancel)
+    /// and "Settings", which opens the application's settings screen (openAppSettings()).
+    static void sendUserToAppSettingsWithText(const QString& text, ViewController* viewController);
+    /// Pushes the settings screen (the initial scene of kAppSettingsStoryboard) on the
+    /// innermost navigation stack, or presents it over the screen in front; logs when there is
+    /// no settings scene or no screen.
+    static void openAppSettings();
 
     /// Opens `url` with the desktop's handler; `completion(opened)` runs when given, also with
     /// false when the address cannot be opened at all.

@@ -77,6 +77,8 @@ void snmNavigationTabBar::setupBar()
 void snmNavigationTabBar::setupSchemeDependentUI()
 {
     btnHome_->setTitle({});
+    // An empty title would leave the home button without a name for screen readers.
+    btnHome_->setAccessibleName(localised(QStringLiteral("main.accessibility.home")));
     btnHome_->setBorderColor(ColorPalette::defaultBackground());
     btnHome_->setBackgroundColor(ColorPalette::bottomBarBackground());
     for (QWidget* piece : {vCenterTopBar_, vCenterBottomBar_})

@@ -39,7 +39,7 @@ MainScreenLayoutConstants MainScreenLayout::constants(const DeviceProfile& devic
     MainScreenLayoutConstants c;
     switch (deviceClass(device)) {
     case MainScreenDeviceClass::Pad:
-        if (device.bottomSafeArea() > 0.1)
+        if (device.windowInsets().bottom > 0.1)
             c.bottomConstraint = 21;
         c.labelFontSize = 18;
         c.layoutScaleFactor = double(1.3f);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/snmNavigationTabBar.h"
 #include "content/NewFeatureBadgeView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -71,7 +71,7 @@ void MainScreenView::layoutSubviews()
 {
     const int w = width();
     const int h = height();
-    const double topSafeArea = DeviceProfile::current().topSafeArea();
+    const double topSafeArea = SafeArea::top();
     contView->setGeometry(0, 0, w, h);
 
     // Tab bar and the strip below it.

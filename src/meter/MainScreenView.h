@@ -12,6 +12,8 @@ class snmNavigationTabBar;
 
 /// The host of the live spectrum strip. The shared spectrum lives for the whole process, so the
 /// host hands it back (without a parent) instead of destroying it with itself.
+class SpectrumStripSeparator;
+
 class SpectrumStripHost : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     AnimatedNewFeatureBadgeView* weightingFeatureBadge;
     AnimatedNewFeatureBadgeView* soundLevelFeatureBadge;
     SpectrumStripHost* btnStopStart;
+    /// The strip's top and bottom hairlines, made by the controller's tab-bar set-up.
+    SpectrumStripSeparator* topSpectrumOnePxView = nullptr;
+    SpectrumStripSeparator* bottomSpectrumOnePxView = nullptr;
     MainScreenButton* btnPlay;
     MainScreenButton* btnRecords;
     MainScreenButton* btnSaveRecord;

@@ -10,12 +10,13 @@
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
-#include "app/snmMainViewControllerDeepLinkRouter.h"
+#include "meter/snmMainViewControllerDeepLinkRouter.h"
 #include "app/StoredSettingDefaults.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "content/NewFeatureBadgeView.h"
 #include "content/NewFeatureManager.h"
 #include "engine/capture/AudioSessionService.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -44,7 +45,16 @@
 Q_LOGGING_CATEGORY(lcMainScreen, "sonarium.main")
 
 namespace {
-const QString kResponseTimeKey = QString::fromLatin1(SettingKey::responseTimeInMilliseconds);
+
+/// The remote delay of the low-level prompt as timer milliseconds: at most a day, so a huge
+/// remote value cannot overflow into a negative interval (a timer that never fires).
+int lowLevelDelayMilliseconds(double seconds)
+{
+    constexpr double kLongestDelaySeconds = 24 * 3600;
+    if (!(seconds > 0))
+        return 0;
+    return int(std::lround(std::min(seconds, kLongestDelaySeconds) * 1000));
+}
 const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
 
 void stopMeasuringTimer()
@@ -115,8 +125,8 @@ MainScreenView* snmMainViewController::scene() const
 
 void snmMainViewController::setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser)
 {
-    deepLinkRouter_ = std::make_unique<snmMainViewControllerDeepLinkRouter>(std::move(parser), this);
-    if (MainScreenState::shared().mainScreenVisible) {
+    deepLinkRouter_ = snmMainViewControllerDeepLinkRouter::create(std::move(parser), this);
+    if (deepLinkRouter_ && MainScreenState::shared().mainScreenVisible) {
         deepLinkRouter_->executeRoute();
         deepLinkRouter_.reset();
     }
@@ -138,6 +148,8 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    setupLandscapeHandOver();
+    setupFeatureContainers();
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
@@ -213,6 +225,8 @@ void snmMainViewController::viewWillAppear(bool animated)
                 self->deepLinkRouter_.reset();
             }
         });
+    } else {
+        showHearingTestPopupIfNeeded();
     }
     updateWeighting();
 }
@@ -258,8 +272,9 @@ bool snmMainViewController::runAtStartup()
 
 double snmMainViewController::responseTimeInterval()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kResponseTimeKey);
-    const float seconds = stored.isValid() ? float(stored.toLongLong()) / 1000.0f : 0.1f;
+    // Missing or unusable (not a number, <= 0, absurdly long): the 0.1 s default.
+    const std::optional<qint64> milliseconds = MeasurementSettings::responseTimeMilliseconds();
+    const float seconds = milliseconds ? float(*milliseconds) / 1000.0f : 0.1f;
     return double(seconds);
 }
 
@@ -371,6 +386,7 @@ void snmMainViewController::measureDB()
     updateRecordButtons();
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
         gauge->sendMeasurements(readings, elapsed);
+    drawRatingCurve(readings);
 
     const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
     updateCaption(level);
@@ -419,7 +435,7 @@ void snmMainViewController::updateLowLevelPrompt(int level)
             snmEventTracer::addEvent(QStringLiteral("low_db_article_terms_fired"), QVariantMap{{QStringLiteral("articleUrl"), url}});
             NotificationCenter::defaultCenter().post(QStringLiteral("openArticlePopup"), {}, {{QStringLiteral("articleUrl"), url}});
         });
-        lowLevelTimer_->start(int(std::lround(RemoteFeatureFlags::lowDbSecondsInterval() * 1000)));
+        lowLevelTimer_->start(lowLevelDelayMilliseconds(RemoteFeatureFlags::lowDbSecondsInterval()));
     } else {
         stopLowLevelTimer();
     }
@@ -470,23 +486,6 @@ void snmMainViewController::stopFromSpectrum()
 {
     presenterDidStopRecording();
     snmEventTracer::addEvent(QStringLiteral("Stop_tap_from_spectrum"));
-}
-
-// ---- Tab bar -----------------------------------------------------------------------------------
-
-bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteraction)
-{
-    Q_UNUSED(itemType)
-    Q_UNUSED(userInteraction)
-    return true;
-}
-
-ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userInteraction)
-{
-    Q_UNUSED(userInteraction)
-    // The feature containers behind the tab items come with their subsystems.
-    qCInfo(lcMainScreen) << "Tab item selected:" << itemType;
-    return nullptr;
 }
 
 // ---- Outlets -----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/snmNavigationTabBar.h"
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "meter/BottomMenuView.h"
+#include "meter/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
 #include "meter/MainViewControllerPresenter.h"
 #include "platform/views/ViewController.h"
@@ -17,6 +18,7 @@ class MainScreenButton;
 class Label;
 class LayoutConstraint;
 class MainScreenView;
+class SpectrumOverlayView;
 class TransitioningDelegate;
 
 /// The main screen, the meter: the live level on the embedded gauge, the weighting choice, the
@@ -39,7 +41,8 @@ class snmMainViewController : public ViewController,
                               public snmRecorderProtocol,
                               public snmNavigationTabBarDelegate,
                               public GaugeViewControllerDelegate,
-                              public bottomMenuViewDelegate {
+                              public bottomMenuViewDelegate,
+                              public HearingTestFlowDelegate {
     Q_OBJECT
 public:
     static constexpr int kRootDelayMs = 300;
@@ -61,7 +64,7 @@ public:
     /// Runs the destination at once while the screen is visible, else 3 s after it next appears.
     void setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser) override;
 
-    // ---- Measuring (Part of the life cycle) ----
+    // ---- Measuring (within the life cycle) ----
     void startRecording();
     void startUpdateUIWithReadings();
     void stopUpdateUIWithReadings();
@@ -149,9 +152,39 @@ public:
     /// Dismisses what the screen presents, animated; nothing when it presents nothing.
     void dismissPresentedScreen();
 
-    // ---- Tab bar ----
+    // ---- Tab bar and feature containers (snmMainViewControllerTabs.cpp) ----
     bool userShouldSelectTab(int itemType, bool userInteraction) override;
     ViewController* userDidSelectTab(int itemType, bool userInteraction) override;
+    void userDidFinishHearingTest() override;
+    /// Builds the containers the tab items show over the meter and wires the screen openers.
+    void setupFeatureContainers();
+    void setupDosimeterContainer();
+    void setupHearingTestTab();
+    void setupProfilesTab();
+    void showHearingTestPopupIfNeeded();
+    void openSettings();
+    void openVideoOverlay();
+    void showRecords();
+    void openInputsView();
+    QWidget* dosimeterContainer() const { return dosimeterContainer_; }
+    QWidget* hearTestContainer() const { return hearTestContainer_; }
+    QWidget* profilesContainer() const { return profilesContainer_; }
+
+    // ---- Landscape hand-over and the NC/NR overlay (snmMainViewControllerLandscape.cpp) ----
+    /// Embeds the analyser in contView and follows the device orientation from now on.
+    void setupLandscapeHandOver();
+    void handleOrientation(int deviceOrientation);
+    void prepareForLandscape();
+    void prepareForPortrait();
+    void reloadSpectrumOverlay();
+    void updateSpectrumOverlayWithWeighting(const QString& weighting);
+    void addButtonToShowSpectrumHintIfNeeded();
+    void showRotateToSpectrumHint(QWidget* tapArea);
+    /// Switches the analyser to the mode of a graph-type pick ("fft", "sonogram", else octave).
+    void showAnalyserMode(const QString& type);
+    /// Measuring tick, weighting "NR" or "NC": the strip's curve for the readings' maximum.
+    void drawRatingCurve(const QVariantMap& readings);
+    SpectrumOverlayView* spectrumViewOverlay() const;
 
     // ---- Outlets ----
     MainScreenView* scene() const;
@@ -185,6 +218,8 @@ private:
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
     void applyLayoutConstants();
+    /// Frames the strip's two hairlines (the bottom one lifted per device class) on top of it.
+    void placeSpectrumSeparators();
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;
     QPointer<QTimer> lowLevelTimer_;
@@ -194,4 +229,14 @@ private:
     qint64 dosimeterRecordSeconds_ = 0;
     qint64 spectrumRecordSeconds_ = 0;
     QPointer<BottomMenuView> bottomMenu_;
+    void layoutFeatureContainers();
+    QPointer<QWidget> dosimeterContainer_;
+    QPointer<QWidget> hearTestContainer_;
+    QPointer<QWidget> profilesContainer_;
+    QPointer<ViewController> dosimeterScreen_;
+    QPointer<ViewController> hearingTestDashboard_;
+    QPointer<ViewController> profilesScreen_;
+    QPointer<SpectrumOverlayView> spectrumViewOverlay_;
+    QPointer<QWidget> spectrumHintTapArea_;
+    void layoutSpectrumOverlay();
 };

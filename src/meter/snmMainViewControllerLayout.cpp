@@ -1,5 +1,6 @@
 // The main screen's layout, colours per scheme and the live spectrum strip.
 #include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "content/NewFeatureBadgeView.h"
@@ -11,6 +12,7 @@
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
 #include "meter/MeterImages.h"
+#include "meter/SpectrumStripSeparator.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
 #include "spectrum/SpectrumBasePopupDataManager.h"
@@ -105,7 +107,8 @@ void snmMainViewController::setupUI()
 
 void snmMainViewController::setupAccessibilityLabels()
 {
-    navigationTabBar()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.home")));
+    // Only the home button is the meter; the bar's other items carry their own names.
+    navigationTabBar()->btnHome()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.home")));
     btnRecords()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.records_list")));
     btnSaveRecord()->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.save")));
 }
@@ -136,13 +139,20 @@ void snmMainViewController::setupTabBar()
     navigationTabBar()->setDelegate(this);
     navigationTabBar()->setupBar();
 
-    if (device.bottomSafeArea() > 0.1) {
+    if (SafeArea::bottom() > 0.1) {
         s->lcTabBarBottom.setConstant(device.iPad() ? -20 : -40);
         s->lcTabBarBottomHeight.setConstant(20);
         RefreshColorScheme::setBackgroundColor(s->tbBottomView, ColorPalette::bottomBarBackground());
     }
     applyLayoutConstants();
     s->lcSpectrumBottomInset.setConstant(c.spectrumBottomInset * device.mainScreenBounds().height());
+    if (!s->topSpectrumOnePxView) {
+        const int width = MainScreenState::shared().portraitScreenWidth;
+        s->topSpectrumOnePxView = new SpectrumStripSeparator(s->btnStopStart);
+        s->topSpectrumOnePxView->placeAt(0, width);
+        s->bottomSpectrumOnePxView = new SpectrumStripSeparator(s->btnStopStart);
+        s->bottomSpectrumOnePxView->placeAt(s->btnStopStart->height() - 1, width);
+    }
     s->lcButtonsBlockBottomIndent.setConstant(c.buttonsBlockBottomIndent);
 }
 
@@ -189,16 +199,31 @@ void snmMainViewController::showSpectrum()
     // The strip runs a few points below its host's bottom edge.
     const int extension = int(c.stripExtension);
     spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + extension);
-    if (!state.helpSequenceRunning && !state.userTypeMenuShown)
+    spectrum.setAxisColor(QColor(Qt::transparent));  // the strip shows no axis frame
+    if (!state.helpSequenceRunning && !state.userTypeMenuShown) {
         s->btnStopStart->raise();
+        placeSpectrumSeparators();
+    }
     layoutDidChange();
+    reloadSpectrumOverlay();
+}
+
+void snmMainViewController::placeSpectrumSeparators()
+{
+    MainScreenView* s = scene();
+    if (!s->topSpectrumOnePxView)
+        return;
+    const int width = MainScreenState::shared().portraitScreenWidth;
+    const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
+    s->topSpectrumOnePxView->placeAt(0, width);
+    s->bottomSpectrumOnePxView->placeAt(int(std::lround(s->btnStopStart->height() - 1 - lift)), width);
 }
 
 void snmMainViewController::hideSpectrum()
 {
-    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    spectrum.hide();
-    spectrum.setParent(nullptr);
+    // Hidden but kept in its host: a parentless widget would become a window of its own when
+    // shown again. The next holder takes it with setParent(); the host lets it go when it dies.
+    snmSpectrum::sharedInstance().hide();
 }
 
 void snmMainViewController::layoutDidChange()

@@ -3,6 +3,7 @@
 #include "content/NewFeatureBadgeView.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "engine/fft/MathParams.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -11,6 +12,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
+#include "spectrum/SpectrumSizePopupDataManagers.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
 #include "ui/Label.h"
@@ -34,12 +36,13 @@ void snmMainViewController::showPopup()
 
 void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant& item)
 {
-    // The graph-type list of the main screen comes with its feature.
     PopupDataManager* list = popup->dataManager().get();
     if (dynamic_cast<DbMeasurePopupDataManager*>(list))
         setNewWeighting(item);
     else if (dynamic_cast<SafeLevelPopupDataManager*>(list))
         captionKindPicked(item);
+    else if (dynamic_cast<SpectrumGraphTypePopupDataManager*>(list))
+        showAnalyserMode(item.toString());
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
@@ -88,16 +91,15 @@ void snmMainViewController::setWeighting(const QString& weighting)
     store.setString(weighting, kWeightingKey);
     store.synchronize();
     updateWeighting();
+    updateSpectrumOverlayWithWeighting(weighting);
 }
 
 void snmMainViewController::updateWeighting()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kWeightingKey);
-    if (stored.typeId() != QMetaType::QString)
-        return;
-    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), stored.toString(), false);
+    const QString weighting = MeasurementSettings::weighting();
+    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
-        gauge->setupWeighting(stored.toString());
+        gauge->setupWeighting(weighting);
 }
 
 void snmMainViewController::weightingWasChanged(const QVariantMap& userInfo)

@@ -37,6 +37,9 @@ void BaseSplashScreenViewController::viewDidAppear(bool animated)
         if (!RemoteFeatureFlags::firebaseConfigLoaded()) {
             NotificationCenter::defaultCenter().addObserver(
                 this, QString::fromLatin1(kDidGetFirebaseConfig), [this](const Notification&) { didGetFibConfig(); });
+            // A fetch that fails leaves nothing to wait for: go on at once, not after the timer.
+            NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(kRemoteConfigurationFetchFailed),
+                                                            [this](const Notification&) { didFailToGetFibConfig(); });
         } else {
             MainQueue::after(kContinueDelayMs, [self] {
                 if (self)

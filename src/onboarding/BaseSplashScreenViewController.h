@@ -11,7 +11,8 @@
 /// The launch splash: the window's first root screen. When it first appears it waits for the
 /// remote configuration (the "kDidGetFirebaseConfig" notification) for at most 4.0 s, or goes on
 /// 500 ms after appearing when no wait is needed (the "zhtw" and "zh-CN" localisations) or the
-/// configuration is already there. Going on runs the first-start processing and completeLaunchLogic(),
+/// fetch has already ended. A fetch that fails while it waits ends the wait at once: there is
+/// nothing to wait for. Going on runs the first-start processing and completeLaunchLogic(),
 /// which subclasses extend; startMainScreen() then presents the main screen and hands it a
 /// deep-link destination that arrived during the launch, exactly once.
 ///

@@ -13,8 +13,8 @@ struct CatalogueEntry {
     Role role;
 };
 
-// The colour catalogue. Dark variants are the scheme's original colours (the same values the
-// fixed palette keeps for them). Light variants are ours, chosen so that every text colour keeps
+// The colour catalogue. Dark variants are the dark scheme's colours (the same values the fixed
+// palette keeps for them). Light variants are ours, chosen so that every text colour keeps
 // a contrast ratio of at least 4.5:1 (WCAG 2 relative luminance) against every light background
 // of this table: backgrounds stay between #EBEBF0 and white, texts are dark greys and a deeper
 // red; the interface-kit tests check every pair. White in the dark column is 0xFFFFFF.
@@ -30,6 +30,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"graphTopDataContainerColor", 0x18181E, 0xF2F2F6, Role::Background},
     {"navigationTintColor", 0x1D1D21, 0xFFFFFF, Role::Background},
     {"DarkBackgroundColor", 0x17171D, 0xF2F2F6, Role::Background},
+    {"DarkBlackColor", 0x111012, 0xF2F2F6, Role::Background},
     // Texts (>= 4.5:1 on every background above in the light scheme)
     {"defaultText", 0xCA3947, 0xB02A37, Role::Text},
     {"detailsText", 0xBABAC3, 0x4A4A55, Role::Text},
@@ -50,6 +51,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"headerTextColor", 0xFFFFFF, 0x1E1E24, Role::Text},
     {"bodyTextColor", 0xBABAC3, 0x3A3A44, Role::Text},
     {"minorTextColor", 0x6A6A73, 0x5E5E66, Role::Text},
+    {"gaugesLightGray", 0xBBBBBB, 0x5E5E66, Role::Text},
     // Fills, tracks, borders and lines
     {"lightBorder", 0x202026, 0xD9D9E0, Role::Graphic},
     {"notificationButton", 0x4F505E, 0xDCDCE3, Role::Graphic},

@@ -18,7 +18,7 @@ struct NamedFont {
     QFont::Weight weight;
 };
 
-// The product's font names and the shipped open fonts that stand in for them (licences in
+// The font names the screens use and the shipped open fonts that draw them (licences in
 // resources/fonts).
 constexpr NamedFont kNamedFonts[] = {
     {"HelveticaNeue", ":/fonts/Roboto-Regular.ttf", QFont::Normal},

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-/// The application's named typefaces. The product's commercial fonts map to open fonts shipped
+/// The application's named typefaces. Each name the screens ask for maps to an open font shipped
 /// in resources/fonts (licences beside them):
 ///   "HelveticaNeue[-Medium|-Bold|-Thin]"        -> Roboto
 ///   "Gotham-Book|Medium|Bold|Light|Thin", "GothamPro" -> Montserrat

@@ -1,10 +1,13 @@
 #include "ui/PBSwipeBar.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
+
+#include "ui/Button.h"
 
 namespace {
 // Releases slower than this end the drag without deceleration.
@@ -112,8 +115,11 @@ void PBSwipeBar::settle()
 
 void PBSwipeBar::tabButtonAction(QAbstractButton* button)
 {
-    for (QAbstractButton* other : buttons_)
+    for (QAbstractButton* other : buttons_) {
         other->setChecked(other == button);
+        if (auto* kitButton = qobject_cast<Button*>(other))
+            kitButton->setSelected(other == button);
+    }
     scrollContentToItemIndex(int(buttons_.indexOf(button)));
 }
 
@@ -154,12 +160,16 @@ void PBSwipeBar::mousePressEvent(QMouseEvent* event)
     lastMoveX_ = event->position().x();
     lastMoveTime_ = QDateTime::currentMSecsSinceEpoch();
     velocity_ = 0;
+    dragging_ = false;
 }
 
 void PBSwipeBar::mouseMoveEvent(QMouseEvent* event)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const double x = event->position().x();
+    if (!dragging_ && std::abs(x - pressPosition_.x()) < QApplication::startDragDistance())
+        return;
+    dragging_ = true;
     if (now > lastMoveTime_)
         velocity_ = (lastMoveX_ - x) * 1000.0 / double(now - lastMoveTime_);
     lastMoveX_ = x;
@@ -169,6 +179,9 @@ void PBSwipeBar::mouseMoveEvent(QMouseEvent* event)
 
 void PBSwipeBar::mouseReleaseEvent(QMouseEvent*)
 {
+    if (!dragging_)
+        return;  // a plain click between the buttons is no swipe
+    dragging_ = false;
     if (std::abs(velocity_) < kFlingSpeed) {
         settle();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QAbstractButton>
 #include <QPointF>
+#include <QPointer>
 #include <QScrollArea>
 
 class QHBoxLayout;
@@ -10,6 +11,8 @@ class QVariantAnimation;
 /// swiped; the selected button comes to rest in the middle of the strip. The owner creates the
 /// buttons and listens to their clicked() signals; the bar selects (checks) one at a time,
 /// centres it, and snaps a swipe to the button under the middle, clicking it as a tap would.
+/// The chosen button is checked and, for the kit's Button, shown selected. A click on the strip
+/// that is not a drag (and not on a button) changes nothing.
 ///
 /// Offsets and points are in the strip's own coordinates: x = 0 is the first button's left edge,
 /// and an offset is the strip x shown at the bar's left edge (negative up to the edge inset).
@@ -56,10 +59,11 @@ private:
     QWidget* stackView_;
     QHBoxLayout* stackLayout_;
     QList<QAbstractButton*> buttons_;
-    QVariantAnimation* scrollAnimation_ = nullptr;
+    QPointer<QVariantAnimation> scrollAnimation_;  // deletes itself when it stops
     QPointF pressPosition_;
     double pressOffset_ = 0;
     qint64 lastMoveTime_ = 0;
     double lastMoveX_ = 0;
     double velocity_ = 0;  ///< points per second of the last drag movement
+    bool dragging_ = false;  ///< the press has moved beyond the drag distance
 };

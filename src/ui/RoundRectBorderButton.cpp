@@ -47,8 +47,6 @@ void RoundRectBorderButton::setIsActive(bool active)
 
 void RoundRectBorderButton::layOutContent()
 {
-    if (cornerRadius_ == 0)
-        cornerRadius_ = height() * 0.5;
     if (!text_.isEmpty()) {
         TextAttributes attributes;
         attributes.lineSpacing = 1;
@@ -83,8 +81,9 @@ void RoundRectBorderButton::paintEvent(QPaintEvent*)
     const QColor fill = background_.resolved();
     const QColor stroke = (borderColor_.isNull() ? background_ : borderColor_).resolved();
     QPainterPath outline;
+    const double radius = cornerRadius();
     if (round_)
-        outline.addRoundedRect(bounds, cornerRadius_, cornerRadius_);
+        outline.addRoundedRect(bounds, radius, radius);
     else
         outline.addRect(bounds);
     painter.fillPath(outline, fill);

@@ -17,7 +17,9 @@ class RoundRectBorderButton : public QWidget, public SchemeColoredView {
 public:
     explicit RoundRectBorderButton(QWidget* parent = nullptr);
 
-    double cornerRadius() const { return cornerRadius_; }
+    /// The radius set, or with none set (0) half the card's current height, so it always
+    /// follows the real size.
+    double cornerRadius() const { return cornerRadius_ > 0 ? cornerRadius_ : height() * 0.5; }
     void setCornerRadius(double radius) { cornerRadius_ = radius; update(); }
     bool isRound() const { return round_; }
     void setRound(bool round) { round_ = round; update(); }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,24 +57,39 @@ TEST(SettingsStoreResilience, AWriterKilledDuringFlushesLeavesALoadableStoreWith
 
     qint64 lastSeen = 0;
     for (int round = 0; round < 12; ++round) {
+        // The writer reports each finished flush on a pipe; the kill lands a random moment after
+        // the first report, so every round kills a writer that is flushing, however slow the
+        // machine is.
+        int flushes[2];
+        ASSERT_EQ(pipe(flushes), 0);
         const pid_t writer = fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
             // The writer: flush new whole states as fast as it can until it is killed.
+            close(flushes[0]);
+            fcntl(flushes[1], F_SETFL, O_NONBLOCK);  // a full pipe must not hold the writer up
             UserDefaults store(path);
             const qint64 start = store.integerForKey(QStringLiteral("counter"));
             for (qint64 i = start + 1; i < start + 100000; ++i) {
                 store.setInteger(i, QStringLiteral("counter"));
                 store.setString(QString(512, QLatin1Char('a' + i % 26)), QStringLiteral("padding"));
                 store.setInteger(i, QStringLiteral("mirror"));
-                store.synchronize();
+                if (store.synchronize()) {
+                    const ssize_t reported = write(flushes[1], "f", 1);
+                    (void)reported;  // a full pipe has told the parent enough
+                }
             }
             _exit(0);
         }
-        usleep(2000 + QRandomGenerator::global()->bounded(20000));
+        close(flushes[1]);
+        pollfd firstFlush{flushes[0], POLLIN, 0};
+        const bool flushed = poll(&firstFlush, 1, 120000) == 1;
+        usleep(QRandomGenerator::global()->bounded(20000));
         kill(writer, SIGKILL);
         int status = 0;
         waitpid(writer, &status, 0);
+        close(flushes[0]);
+        ASSERT_TRUE(flushed) << "round " << round << ": the writer never finished a flush within two minutes";
 
         UserDefaults relaunched(path);
         const qint64 counter = relaunched.integerForKey(QStringLiteral("counter"));
@@ -81,7 +98,7 @@ TEST(SettingsStoreResilience, AWriterKilledDuringFlushesLeavesALoadableStoreWith
         EXPECT_TRUE(movedAsideFiles(dir.path()).isEmpty()) << "no kill may leave a damaged store file";
         lastSeen = counter;
     }
-    EXPECT_GT(lastSeen, 0) << "the writers never flushed";
+    EXPECT_GE(lastSeen, 12) << "every round adds at least its first flush";
 }
 
 TEST(SettingsStoreResilience, ADamagedFileIsMovedAsideWithALoggedErrorAndNothingIsOverwritten)

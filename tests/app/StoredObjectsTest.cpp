@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include "AppTestSupport.h"
@@ -41,6 +42,23 @@ TEST(StoredObjects, ACustomObjectSurvivesARelaunchUnderItsKey)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->frequency, 1000);
     EXPECT_TRUE(UserDefaults::standard().objectForKey(Tone::userDefaultsKey()).isValid());
+}
+
+/// A Tone whose state a property list cannot hold (a point), so it cannot be archived.
+class UnarchivableTone : public Tone {
+public:
+    void encodeWithCoder(KeyedEncoder& coder) const override { coder.encode(QStringLiteral("frequency"), QPoint(1, 2)); }
+};
+
+TEST(StoredObjects, AnObjectThatCannotBeArchivedLeavesTheStoredOneInPlace)
+{
+    registerTone();
+    saveCustomObject(Tone(440));
+    saveCustomObject(UnarchivableTone());
+    AppTestSupport::relaunch();
+    const auto loaded = loadCustomObject<Tone>();
+    ASSERT_TRUE(loaded) << "the good archive was not overwritten with empty data";
+    EXPECT_EQ(loaded->frequency, 440);
 }
 
 TEST(StoredObjects, NothingStoredOrBadBytesLoadAsNothing)

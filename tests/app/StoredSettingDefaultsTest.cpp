@@ -7,6 +7,8 @@
 #include "app/DeviceProfile.h"
 #include "app/StoredSettingDefaults.h"
 #include "platform/foundation/UserDefaults.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -99,4 +101,55 @@ TEST(StoredSettingDefaults, StoredValuesAreKeptOrCorrectedAtTheNextLaunch)
         EXPECT_EQ(afterwards.objectForKey(QString::fromLatin1(c.key)).toString(), c.afterLaunch.toString())
             << c.key << " stored as " << c.stored.toString().toStdString();
     }
+}
+
+namespace {
+
+struct UnusableValue {
+    const char* key;
+    QVariant stored;
+    QVariant repaired;
+};
+
+class UnusableStoredValues : public testing::TestWithParam<UnusableValue> {};
+
+}  // namespace
+
+TEST_P(UnusableStoredValues, AreRepairedAtLaunchWithAWarning)
+{
+    const UnusableValue c = GetParam();
+    QTemporaryDir dir;
+    UserDefaults store(dir.filePath(QStringLiteral("prefs.plist")));
+    store.setObject(c.stored, QString::fromLatin1(c.key));
+    TestSupport::LogCapture log;
+    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::defaultProfile());
+    EXPECT_EQ(store.objectForKey(QString::fromLatin1(c.key)), c.repaired);
+    EXPECT_TRUE(log.contains(QString::fromLatin1(c.key))) << "the repair names the setting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongTypeOrRange, UnusableStoredValues,
+    testing::Values(UnusableValue{"weighting", qint64(2), "dB-A"},
+                    UnusableValue{"weighting", "dB-Q", "dB-A"},
+                    UnusableValue{"RESPONSE_TIME_IN_MILLISECONDS", qint64(0), qint64(500)},
+                    UnusableValue{"RESPONSE_TIME_IN_MILLISECONDS", qint64(-250), qint64(500)},
+                    UnusableValue{"RESPONSE_TIME_IN_MILLISECONDS", "fast", qint64(500)},
+                    UnusableValue{"AUTO_SAVE_TIME", "soon", qint64(30)},
+                    UnusableValue{"FFT_FFT_SIZE", "big", qint64(2048)},
+                    UnusableValue{"SPECTROGRAM_PALETTE", qint64(4), "lava"},
+                    UnusableValue{"AIM_ENABLED", "maybe", false}));
+
+TEST(StoredSettingDefaults, UsableStoredValuesAreKept)
+{
+    QTemporaryDir dir;
+    UserDefaults store(dir.filePath(QStringLiteral("prefs.plist")));
+    const QVariantMap chosen = {{"weighting", "NC"}, {"RESPONSE_TIME_IN_MILLISECONDS", 125}, {"AUTO_SAVE_TIME", 5},
+                                {"FFT_FFT_SIZE", 4096}, {"SPECTROGRAM_PALETTE", "grey"}, {"AIM_ENABLED", true}};
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+        store.setObject(it.value(), it.key());
+    TestSupport::LogCapture log;
+    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::defaultProfile());
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+        EXPECT_EQ(store.objectForKey(it.key()), it.value()) << qPrintable(it.key());
+    EXPECT_FALSE(log.contains(QStringLiteral("unusable")));
 }

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QThread>
 #include <QWidget>
 
@@ -16,6 +14,11 @@
 #include "app/Utils.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -163,26 +166,35 @@ TEST(Utils, OpeningAnAddressGoesToItsHandlerAndAnUnopenableOneCompletesWithFalse
     EXPECT_EQ(opened.urls.size(), 1);
 }
 
-TEST(Utils, TheSettingsAlertOffersOkAndOpensTheAppSettingsAddress)
+TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSettingsScreen)
 {
-    OpenedUrls opened(QStringLiteral("app-settings"));
-    QWidget screen;
-    screen.show();
-    Utils::sendUserToAppSettingsWithText(QStringLiteral("Allow camera access in Settings"), &screen);
-    QMessageBox* alert = screen.findChild<QMessageBox*>();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->text(), QStringLiteral("Allow camera access in Settings"));
-    QStringList buttons;
-    for (QAbstractButton* button : alert->buttons())
-        buttons << button->text();
-    EXPECT_TRUE(buttons.contains(QStringLiteral("Ok")));
-    ASSERT_TRUE(buttons.contains(QStringLiteral("Settings")));
-    for (QAbstractButton* button : alert->buttons()) {
-        if (button->text() == QStringLiteral("Settings"))
-            button->click();
-    }
-    ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls.first().scheme(), QStringLiteral("app-settings"));
+    Storyboard::registerScene(QStringLiteral("AppSettings"), QStringLiteral("settings"), [] {
+        auto* settings = new ViewController;
+        settings->setObjectName(QStringLiteral("settings screen"));
+        return settings;
+    });
+    Storyboard::setInitialScene(QStringLiteral("AppSettings"), QStringLiteral("settings"));
+    Window window;
+    window.resize(390, 844);
+    auto* screen = new ViewController;
+    auto* stack = new NavigationController(screen);
+    window.setRootViewController(stack);
+    window.makeKeyAndVisible();
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+
+    Utils::sendUserToAppSettingsWithText(QStringLiteral("Allow camera access in Settings"), screen);
+    auto* alert = qobject_cast<AlertController*>(screen->presentedViewController());
+    ASSERT_NE(alert, nullptr) << "presented on the screen as the app's alert";
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << "no separate dialog window";
+    EXPECT_EQ(alert->title(), QStringLiteral("Allow camera access in Settings"));
+    ASSERT_EQ(alert->actions().size(), 2);
+    EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("Ok"));
+    EXPECT_EQ(alert->actions().at(1).title, QStringLiteral("Settings"));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    alert->buttonForAction(1)->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() && stack->topViewController()->objectName() == "settings screen"; }))
+        << "the settings screen is pushed";
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST(Utils, ExternalAudioIsHeadphonesHeadsetsAndBluetoothOnEitherSide)

@@ -6,6 +6,10 @@
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenDeviceClass.h"
 #include "meter/MainScreenView.h"
+#include "meter/SpectrumStripSeparator.h"
+#include "app/snmNavigationTabBar.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "platform/foundation/Localization.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
@@ -124,6 +128,48 @@ TEST_F(MainScreenLayoutTest, SchemeSwitchSwapsButtonPicturesWithoutReloading)
     PBAppearance::appearance().setSchemeWithId(QStringLiteral("whiteScheme"));
     EXPECT_NE(screen->btnRecords()->image().toImage(), dark);
     EXPECT_TRUE(screen->scene()->vHomeButtonStroke->isVisibleTo(screen->view()));
+}
+
+TEST_F(MainScreenLayoutTest, TheSpectrumStripHasItsHairlinesAndNoAxisFrame)
+{
+    MainScreenView* scene = screen->scene();
+    SpectrumStripSeparator* top = scene->topSpectrumOnePxView;
+    SpectrumStripSeparator* bottom = scene->bottomSpectrumOnePxView;
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(top->parentWidget(), scene->btnStopStart);
+    EXPECT_EQ(top->y(), 0);
+    const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
+    EXPECT_EQ(bottom->y(), int(std::lround(scene->btnStopStart->height() - 1 - lift)));
+    EXPECT_EQ(top->width(), MainScreenState::shared().portraitScreenWidth);
+    const QList<QWidget*> onTop = scene->btnStopStart->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_GT(onTop.indexOf(bottom), onTop.indexOf(&snmSpectrum::sharedInstance())) << "the lines lie over the strip";
+    EXPECT_EQ(snmSpectrum::sharedInstance().axisColor().resolved().alpha(), 0);
+
+    QImage line(top->size(), QImage::Format_ARGB32);
+    line.fill(Qt::transparent);
+    top->render(&line);
+    EXPECT_GT(QColor(line.pixel(10, 0)).alpha(), 0) << "the line is drawn";
+}
+
+TEST_F(MainScreenLayoutTest, AHiddenSpectrumStaysInsideTheScreenAndComesBackAsPartOfIt)
+{
+    screen->hideSpectrum();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    EXPECT_FALSE(spectrum.isVisible());
+    EXPECT_NE(spectrum.parentWidget(), nullptr);
+    spectrum.show();  // what a later holder does
+    EXPECT_FALSE(spectrum.isWindow()) << "a shown spectrum must not become a window of its own";
+    screen->showSpectrum();
+    EXPECT_EQ(spectrum.parentWidget(), screen->scene()->btnStopStart);
+    EXPECT_TRUE(spectrum.isVisibleTo(screen->view()));
+}
+
+TEST_F(MainScreenLayoutTest, OnlyTheHomeButtonOfTheTabBarIsAnnouncedAsTheMeter)
+{
+    const QString meter = Localization::localizedString(QStringLiteral("main.accessibility.home"));
+    EXPECT_EQ(screen->navigationTabBar()->btnHome()->accessibleName(), meter);
+    EXPECT_NE(screen->navigationTabBar()->accessibleName(), meter) << "the bar itself is not the meter";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/AppStartup.h"
 #include "app/DeviceProfile.h"
+#include "app/DeviceWindow.h"
 #include "app/StoredSettingDefaults.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/RecorderTestDoubles.h"
@@ -41,7 +42,7 @@ protected:
     void showMainScreen()
     {
         window = std::make_unique<Window>();
-        window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+        DeviceWindow::bind(window.get());  // the device's size and safe-area insets
         ViewController* navigation = Storyboard::storyboardWithName(QStringLiteral("Main"))->instantiateInitialViewController();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();

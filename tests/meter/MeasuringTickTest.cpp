@@ -45,7 +45,10 @@ TEST_P(MeasuringIntervalTest, TickFollowsTheResponseTime)
 
 INSTANTIATE_TEST_SUITE_P(ResponseTimes, MeasuringIntervalTest,
                          ::testing::Values(IntervalCase{500, double(0.5f)}, IntervalCase{200, double(0.2f)},
-                                           IntervalCase{QVariant(), double(0.1f)}));
+                                           IntervalCase{QVariant(), double(0.1f)},
+                                           // Unusable stored values: the 0.1 s default, never a 1 ms tick.
+                                           IntervalCase{0, double(0.1f)}, IntervalCase{-40, double(0.1f)},
+                                           IntervalCase{"fast", double(0.1f)}, IntervalCase{86400000, double(0.1f)}));
 
 TEST_F(MeasuringTickTest, AutosaveComesStrictlyAfterTheAutoSaveTime)
 {
@@ -99,6 +102,19 @@ TEST_F(MeasuringTickTest, LowLevelArmsTheArticleTimerAndALouderLevelClearsIt)
     setLevel(30);
     screen->measureDB();
     EXPECT_EQ(screen->lowLevelTimer(), nullptr) << "an article already read is not offered";
+}
+
+TEST_F(MeasuringTickTest, AHugeRemoteLowLevelDelayIsCappedToATimerThatFires)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
+        R"({"lowDbArticleUrl": "https://sonarium.app/quiet", "lowDbTimeInterval": 1e12})"));
+    startMeasuring();
+    setLevel(30);
+    screen->measureDB();
+    QTimer* armed = screen->lowLevelTimer();
+    ASSERT_NE(armed, nullptr);
+    EXPECT_TRUE(armed->isActive());
+    EXPECT_EQ(armed->interval(), 24 * 3600 * 1000) << "a day at most, not an overflowed interval";
 }
 
 TEST_F(MeasuringTickTest, LowLevelPromptOpensOnlyWebAddresses)

@@ -23,18 +23,15 @@
 namespace {
 
 /// A destination that counts how often a route asked where it leads.
-class CountingParser : public snmDeepLinkParser {
+class CountingParser : public snmBaseDeepLinkParser {
 public:
-    explicit CountingParser(int id) : id_(id) {}
+    explicit CountingParser(int id) : snmBaseDeepLinkParser(id) {}
     int routerId() const override
     {
         ++reads;
-        return id_;
+        return snmBaseDeepLinkParser::routerId();
     }
     mutable int reads = 0;
-
-private:
-    int id_;
 };
 
 class LaunchSplashTest : public ::testing::Test {
@@ -99,6 +96,21 @@ TEST_F(LaunchSplashTest, NoConnectionTimerLetsTheLaunchGoOnWithoutConfiguration)
     splash->didFailToGetFibConfig();  // what the 4.0 s timer does
     EXPECT_EQ(configObservers(), 0) << "a late configuration is ignored";
     EXPECT_TRUE(splash->firebaseConfigHandled());
+    ASSERT_TRUE(waitForMainScreen());
+}
+
+TEST_F(LaunchSplashTest, AFetchThatFailsWhileTheSplashWaitsEndsTheWaitAtOnce)
+{
+    showSplash();
+    ASSERT_EQ(configObservers(), 1);
+    ASSERT_FALSE(RemoteFeatureFlags::firebaseConfigLoaded());
+    ASSERT_NE(splash->noConnectionTimer(), nullptr);
+    splash->noConnectionTimer()->stop();  // only the failed fetch can end the wait now
+    // No remote-configuration address is stored: this fetch fails, and nothing will arrive.
+    RemoteFeatureFlags::updateVariablesFromServer();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }))
+        << "the splash goes on when the fetch fails";
+    EXPECT_EQ(configObservers(), 0);
     ASSERT_TRUE(waitForMainScreen());
 }
 

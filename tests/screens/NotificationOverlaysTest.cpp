@@ -163,6 +163,38 @@ TEST(PopupNotification, TheActionDismissesTheCardAndRunsOnce)
     EXPECT_EQ(stage.screen->presentedViewController(), nullptr);
 }
 
+TEST(PopupNotification, AClickedTwiceCardRunsItsActionOnce)
+{
+    PopupNotificationViewController::registerScene();
+    Stage stage;
+    int runs = 0;
+    PopupNotificationViewController::showNotificationWithHandler(handler("Not now", "Start the test", true, &runs));
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    auto* card = qobject_cast<PopupNotificationViewController*>(stage.screen->presentedViewController());
+    ASSERT_NE(card, nullptr);
+    card->buttonAction();
+    card->buttonAction();
+    card->closeButtonAction();
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.screen->presentedViewController() == nullptr; }));
+}
+
+TEST(PopupNotification, AClickWhileTheCardFadesInRunsTheActionAndTheCardStillGoes)
+{
+    PopupNotificationViewController::registerScene();
+    Stage stage;
+    int runs = 0;
+    PopupNotificationViewController::showNotificationWithHandler(handler("Not now", "Start the test", true, &runs));
+    auto* card = qobject_cast<PopupNotificationViewController*>(stage.screen->presentedViewController());
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->isBeingPresented());
+    card->buttonAction();
+    EXPECT_EQ(runs, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.screen->presentedViewController() == nullptr; }))
+        << "the card leaves once it has arrived";
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(PopupNotification, WithoutItsSceneNothingIsShown)
 {
     Stage stage;

@@ -22,7 +22,9 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
 namespace TestSupport {
 
 /// Runs the event loop until `done` answers true or `timeoutMs` passes; answers `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+/// The default bound is generous: the test machine may be running many builds at once, and a
+/// passing test returns as soon as the event has happened.
+inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!done()) {

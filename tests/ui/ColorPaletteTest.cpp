@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include "ui/ColorCatalogue.h"
 #include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
@@ -63,17 +67,38 @@ TEST(ColorPalette, SchemeDependentGettersResolveUnderTheCurrentScheme)
     const PaletteColor text = ColorPalette::defaultText();
     ASSERT_TRUE(text.isDynamic());
     PBAppearance::appearance().setSchemeWithId("default");
-    EXPECT_EQ(text.resolved(), ColorPalette::redText());  // the dark variant is the original colour
+    EXPECT_EQ(text.resolved(), ColorPalette::redText());  // the dark variant is the fixed red text colour
     PBAppearance::appearance().setSchemeWithId("whiteScheme");
     EXPECT_NE(text.resolved(), ColorPalette::redText());
     EXPECT_EQ(ColorPalette::dosimeterPercentValue().resolved(InterfaceStyle::Dark), QColor(Qt::white));
 }
 
-TEST(ColorPalette, EveryNamedColourExistsInBothVariants)
+/// Every colour name the code looks up in the catalogue: the literal arguments of
+/// PaletteColor::named() and ColorCatalogue::variants() anywhere under src/, plus the asset names
+/// screens take by name.
+QStringList catalogueNamesUsedInTheCode()
 {
-    const QStringList named = {"brandRed", "DarkBackgroundColor", "headerTextColor", "bodyTextColor",
-                               "minorTextColor", "BackgroundColor_Highlighted", "spectrumBottomButtonsTitle",
-                               "graphHorisontalLines", "circleGraphTrack"};
+    static const QRegularExpression lookup(
+        QStringLiteral(R"re((?:PaletteColor::named|ColorCatalogue::variants)\((?:QStringLiteral\()?"([^"]+)")re"));
+    QStringList names = {"brandRed", "bodyTextColor", "minorTextColor", "DarkBackgroundColor", "DarkBlackColor",
+                         "BackgroundColor_Highlighted", "gaugesLightGray"};
+    QDirIterator files(QStringLiteral(SONARIUM_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString code = QString::fromUtf8(file.readAll());
+        for (auto match = lookup.globalMatch(code); match.hasNext();)
+            names << match.next().captured(1);
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+TEST(ColorPalette, EveryCatalogueNameUsedInTheCodeExistsInBothVariants)
+{
+    const QStringList named = catalogueNamesUsedInTheCode();
+    ASSERT_GT(named.size(), 7) << "the scan finds the lookups in the sources";
     for (const QString& name : named) {
         const auto variants = ColorCatalogue::variants(name);
         ASSERT_TRUE(variants) << name.toStdString();

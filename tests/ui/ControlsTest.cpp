@@ -178,8 +178,33 @@ TEST_F(SwipeFixture, ATapSelectsCentresAndReachesTheOwner)
     QTest::mouseClick(button(1), Qt::LeftButton);
     EXPECT_TRUE(button(1)->isChecked());
     EXPECT_FALSE(button(0)->isChecked());
+    EXPECT_TRUE(static_cast<Button*>(button(1))->isSelected()) << "the chosen button shows as selected";
+    EXPECT_FALSE(static_cast<Button*>(button(0))->isSelected());
     EXPECT_TRUE(ownerSawIt);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return bar.contentOffset() == bar.contentOffsetOfItem(1); }));
+}
+
+TEST_F(SwipeFixture, TapsInARowWhileTheScrollRunsAndAfterItEnded)
+{
+    // The scroll animation deletes itself when it stops; the next tap must not reach for it.
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    QTest::mouseClick(button(0), Qt::LeftButton);  // while the first scroll runs
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bar.contentOffset() == bar.contentOffsetOfItem(0); }));
+    QTest::mouseClick(bar.viewport(), Qt::LeftButton, {}, QPoint(2, 5));  // after it ended
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bar.contentOffset() == bar.contentOffsetOfItem(1); }));
+    EXPECT_TRUE(button(1)->isChecked());
+}
+
+TEST_F(SwipeFixture, APlainClickOnTheStripSendsNothing)
+{
+    QTest::mouseClick(button(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bar.contentOffset() == bar.contentOffsetOfItem(0); }));
+    int clicks = 0;
+    for (QAbstractButton* b : bar.buttons())
+        QObject::connect(b, &QAbstractButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(bar.viewport(), Qt::LeftButton, {}, QPoint(2, 5));
+    EXPECT_EQ(clicks, 0) << "the centred button's action is not sent again";
 }
 
 TEST_F(SwipeFixture, PointsInTheGapBelongToTheNearerButton)
@@ -256,6 +281,24 @@ TEST(RoundRectBorderButton, TogglesBetweenActiveAndInactiveLooks)
     EXPECT_EQ(card.textLabel()->textColor().resolved(), QColor(211, 211, 220));
     EXPECT_EQ(card.borderColor().resolved(), QColor(44, 44, 52));
     EXPECT_EQ(card.iconView()->geometry(), QRect(30, 10, 40, 40));
+}
+
+TEST(RoundRectBorderButton, TheRoundOutlineFollowsTheSizeTheCardGetsLater)
+{
+    QWidget parent;
+    auto* card = new RoundRectBorderButton(&parent);  // made before it has its size
+    card->setRound(true);
+    card->setIsActive(true);
+    card->resize(90, 60);
+    EXPECT_EQ(card->cornerRadius(), 30);
+    QImage image(90, 60, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the card alone, no window fill
+    EXPECT_EQ(QColor(image.pixel(45, 30)), QColor(225, 61, 75)) << "inside";
+    EXPECT_EQ(QColor(image.pixel(6, 6)), QColor(Qt::black)) << "the corner is cut by a radius of half the height";
+    EXPECT_EQ(QColor(image.pixel(45, 1)), QColor(225, 61, 75)) << "the straight top edge stays";
+    card->setCornerRadius(8);
+    EXPECT_EQ(card->cornerRadius(), 8) << "a radius set by the owner is kept";
 }
 
 }  // namespace

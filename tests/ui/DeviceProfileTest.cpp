@@ -86,7 +86,7 @@ TEST(DeviceProfile, FollowsTheWindowSizeTurningToLandscapeAndPickingPresets)
     EXPECT_EQ(DeviceProfile::current().name(), "iPhone 12 mini");
     EXPECT_TRUE(DeviceProfile::current().isLandscape());
     EXPECT_EQ(DeviceProfile::current().mainScreenBounds(), QSizeF(812, 375));
-    EXPECT_EQ(DeviceProfile::current().safeAreaInsets(), (SafeAreaInsets{0, 50, 21, 50}));
+    EXPECT_EQ(DeviceProfile::current().windowInsets(), (SafeAreaInsets{0, 50, 21, 50}));
 
     DeviceProfile::followWindowSize({1024, 1366});
     EXPECT_EQ(DeviceProfile::current().screenType(), ScreenType::iPadPro_12_9);
@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, AccelerometerTurnRule,
 
 class RecordingWindow : public MotionWindow {
 public:
+    explicit RecordingWindow(double bottomInset) : bottomInset(bottomInset) {}
+    double bottomSafeArea() const override { return bottomInset; }
     void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
     void setTurnedUpsideDown(bool turned) override
     {
@@ -140,6 +142,7 @@ public:
         ++turns;
     }
     void setNeedsStatusBarAppearanceUpdate() override {}
+    double bottomInset;
     bool statusBarHidden = false;
     bool upsideDown = false;
     int turns = 0;
@@ -147,10 +150,8 @@ public:
 
 TEST(DeviceMotionManager, TurnsTheWindowUpsideDownAndBackOnInjectedSamples)
 {
-    DeviceProfile::setCurrent(DeviceProfile::preset("iPhone 12"));
-    DeviceMotionManager manager(true);
-    RecordingWindow window;
-    manager.setWindow(&window);
+    RecordingWindow window(34);
+    DeviceMotionManager manager(true, &window);
     ASSERT_TRUE(manager.isTracking());
     int prepares = 0;
     NotificationCenter::defaultCenter().addObserver(nullptr, DeviceMotionManager::kPrepareForPortrait,
@@ -174,14 +175,17 @@ TEST(DeviceMotionManager, TurnsTheWindowUpsideDownAndBackOnInjectedSamples)
 
 TEST(DeviceMotionManager, DoesNotTrackWithoutABottomInsetOrAGyroscope)
 {
-    DeviceProfile::setCurrent(DeviceProfile::preset("iPhone 8"));
-    DeviceMotionManager noIndicator(true);
+    RecordingWindow withoutIndicator(0);
+    DeviceMotionManager noIndicator(true, &withoutIndicator);
     EXPECT_FALSE(noIndicator.isTracking());
     EXPECT_FALSE(noIndicator.shouldHideStatusBar());
 
-    DeviceProfile::setCurrent(DeviceProfile::preset("iPhone 12"));
-    DeviceMotionManager noGyro(false);
+    RecordingWindow withIndicator(34);
+    DeviceMotionManager noGyro(false, &withIndicator);
     EXPECT_FALSE(noGyro.isTracking());
+
+    DeviceMotionManager noWindow(true, nullptr);
+    EXPECT_FALSE(noWindow.isTracking());
 }
 
 }  // namespace

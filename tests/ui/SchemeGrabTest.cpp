@@ -211,16 +211,33 @@ QImage grabIn(const char* scheme, QWidget& screen)
     return screen.grab().toImage();
 }
 
-TEST(SchemeGrabs, EveryControlDrawsInBothSchemes)
+/// How many pixels of `area` in `image` are exactly `colour`.
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
+}
+
+TEST(SchemeGrabs, EveryControlDrawsInBothSchemesWithTheSchemesColours)
 {
     DeviceProfile::setCurrent(DeviceProfile::defaultProfile());
     auto gallery = makeGallery();
     gallery->show();
     QCoreApplication::processEvents();
+    QWidget* title = gallery->findChild<HTStyledLabel*>();
+    ASSERT_NE(title, nullptr);
+    const QRect titleArea(title->mapTo(gallery.get(), QPoint()), title->size());
     for (const char* scheme : {"default", "whiteScheme"}) {
         const QImage image = grabIn(scheme, *gallery);
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(grabDirectory() + QStringLiteral("/controls-%1.png").arg(scheme)));
+        const InterfaceStyle style = QLatin1String(scheme) == QLatin1String("default") ? InterfaceStyle::Dark : InterfaceStyle::Light;
+        EXPECT_EQ(image.pixelColor(2, 2), ColorPalette::defaultBackground().resolved(style)) << scheme << ": the screen";
+        EXPECT_GT(pixelsOf(image, titleArea, PaletteColor::named("headerTextColor").resolved(style)), 20)
+            << scheme << ": the title is drawn in the scheme's header colour";
     }
 }
 

@@ -23,9 +23,9 @@ class FFTHelper;
 // reader always sees one whole published window, never half of a slide. "Consumer" means the
 // main thread: both spectrum timers read from it, one after the other.
 //
-// Audio-thread events that the original design logged in place (a slice longer than the window,
-// a slice arriving during a rebuild, a null slice) are only counted there and logged from the
-// main thread by logAudioThreadEvents(), so the audio thread never formats or writes a message.
+// Audio-thread events worth a log line (a slice longer than the window, a slice arriving during
+// a rebuild, a null slice) are only counted there and logged from the main thread by
+// logAudioThreadEvents(), so the audio thread never formats or writes a message.
 //
 // Lifetime: made and destroyed by the capture controller on the main thread, only while no
 // append can run (the capture stream is stopped, or BeginReinit() came first and the stream has

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr int kBandCount = 9;  // 31.5 Hz ... 8 kHz, the first nine of the ten input levels
-constexpr int kLowestCurve = 0;
-constexpr int kCurveStep = 10;
-constexpr int kCurveCount = 14;  // NR-0 ... NR-130; NR-0 serves the rating only
-constexpr int kAnswerForWrongLength = 120;
+constexpr int kNrBandCount = 9;  // 31.5 Hz ... 8 kHz, the first nine of the ten input levels
+constexpr int kNrLowestCurve = 0;
+constexpr int kNrCurveStep = 10;
+constexpr int kNrCurveCount = 14;  // NR-0 ... NR-130; NR-0 serves the rating only
+constexpr int kNrAnswerForWrongLength = 120;
 
 // Levels in dB at 31.5, 63, 125, 250, 500, 1000, 2000, 4000 and 8000 Hz.
-constexpr std::array<int, kCurveCount * kBandCount> kCurves{
+constexpr std::array<int, kNrCurveCount * kNrBandCount> kNrCurves{
     55,  36,  22,  12,  5,   0,   -4,  -6,  -8,   // NR-0
     62,  43,  31,  21,  15,  10,  7,   4,   2,    // NR-10
     69,  51,  39,  31,  24,  20,  17,  14,  13,   // NR-20
@@ -30,15 +30,15 @@ constexpr std::array<int, kCurveCount * kBandCount> kCurves{
     144, 138, 135, 133, 131, 130, 128, 127, 126,  // NR-130
 };
 
-constexpr BandRating::CurveFamily kFamily{kCurves, kBandCount, kCurveCount, kLowestCurve, kCurveStep};
+constexpr BandRating::CurveFamily kFamily{kNrCurves, kNrBandCount, kNrCurveCount, kNrLowestCurve, kNrCurveStep};
 
 }  // namespace
 
 int NRCalculator::calculateWithValues(std::span<const float> bandLevels)
 {
     if (bandLevels.size() != 10)
-        return kAnswerForWrongLength;
-    return BandRating::highestRating(bandLevels.first(kBandCount), kFamily);
+        return kNrAnswerForWrongLength;
+    return BandRating::highestRating(bandLevels.first(kNrBandCount), kFamily);
 }
 
 QList<int> NRCalculator::curve(int number)

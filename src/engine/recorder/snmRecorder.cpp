@@ -11,6 +11,7 @@
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
 #include "engine/recorder/MeasurementAnalytics.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
@@ -30,9 +31,7 @@ Q_LOGGING_CATEGORY(lcRecorder, "sonarium.engine.recorder")
 
 namespace {
 
-const QString kWeightingKey = QStringLiteral("weighting");
 const QString kGlobalCoefKey = QStringLiteral("globalCalibrationCoef");
-const QString kResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
 const QString kSaveToHealthKey = QStringLiteral("SAVE_TO_HEALTH_APP_KEY");
 const QString kPermissionProperty = QStringLiteral("permMicrophone");
 
@@ -47,21 +46,13 @@ constexpr int kPermissionAlertDelayMs = 2000;
 
 float dosimeterIntervalFromDefaults()
 {
-    const QVariant stored = UserDefaults::standard().objectForKey(kResponseTimeKey);
-    if (!stored.isValid())
-        return kDefaultDosimeterIntervalSeconds;
-    const qint64 milliseconds = UserDefaults::standard().integerForKey(kResponseTimeKey);
-    if (milliseconds <= 0) {
-        qCWarning(lcRecorder) << "Ignoring the response time" << stored << "for the dosimeter; using"
-                              << kDefaultDosimeterIntervalSeconds << "s";
-        return kDefaultDosimeterIntervalSeconds;
-    }
-    return static_cast<float>(milliseconds) / 1000.0f;
+    const std::optional<qint64> milliseconds = MeasurementSettings::responseTimeMilliseconds();
+    return milliseconds ? static_cast<float>(*milliseconds) / 1000.0f : kDefaultDosimeterIntervalSeconds;
 }
 
 QString selectedWeighting()
 {
-    return UserDefaults::standard().stringForKey(kWeightingKey);
+    return MeasurementSettings::weighting();
 }
 
 RecordFiles* recordFiles()

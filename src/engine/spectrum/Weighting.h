@@ -1,8 +1,9 @@
 #pragma once
 
 // Frequency weightings as gains in dB at a frequency in Hz (IEC 61672-1 curve shapes, with the
-// 12200 Hz pole and the offsets this meter has always used). Every weighting is minus infinity
-// at 0 Hz and below, so the DC bin never adds to a weighted level. Any thread.
+// 12200 Hz pole and the normalising offsets below, which put each curve at 0 dB near 1 kHz).
+// Every weighting is minus infinity at 0 Hz and below, so the DC bin never adds to a weighted
+// level. Any thread.
 namespace Weighting {
 
 /// 20 * log10(148840000 F^4 / ((F^2 + 424.36)(F^2 + 148840000) sqrt((F^2 + 11599.29)(F^2 + 544496.41)))) + 2.0

@@ -10,11 +10,43 @@ Application& Application::shared()
     return SharedInstance<Application>::get([] { return new Application; });
 }
 
-ApplicationState Application::stateForWindow(bool visible, bool minimized, bool focused)
+Application::~Application()
 {
-    if (!visible || minimized)
+    if (window_)
+        window_->removeEventFilter(this);
+}
+
+ApplicationState Application::stateForWindow(bool visible, bool minimized, bool sessionLocked)
+{
+    if (!visible || minimized || sessionLocked)
         return ApplicationState::Background;
-    return focused ? ApplicationState::Active : ApplicationState::Inactive;
+    return ApplicationState::Active;
+}
+
+void Application::setIdleTimerDisabled(bool disabled)
+{
+    idleTimerDisabled_ = disabled;
+    updateScreenSaverInhibition();
+}
+
+void Application::setSessionLocked(bool locked)
+{
+    if (sessionLocked_ == locked)
+        return;
+    sessionLocked_ = locked;
+    if (window_)
+        scheduleWindowStateCheck();
+}
+
+void Application::updateScreenSaverInhibition()
+{
+    const bool wanted = idleTimerDisabled_ && state_ != ApplicationState::Background;
+    if (!inhibitor_) {
+        if (!wanted)
+            return;
+        inhibitor_ = std::make_unique<ScreenSaverInhibitor>(sessionBusAddress_);
+    }
+    inhibitor_->setInhibited(wanted);
 }
 
 void Application::followWindow(QWidget* window)
@@ -22,6 +54,10 @@ void Application::followWindow(QWidget* window)
     if (window_)
         window_->removeEventFilter(this);
     window_ = window;
+    if (window_ && !lockWatcher_) {
+        lockWatcher_ = new SessionLockWatcher(sessionBusAddress_, this);
+        connect(lockWatcher_, &SessionLockWatcher::lockedChanged, this, &Application::setSessionLocked);
+    }
     if (window_) {
         window_->installEventFilter(this);
         followWindowState();
@@ -35,8 +71,6 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::WindowStateChange:
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
             scheduleWindowStateCheck();
             break;
         default:
@@ -60,7 +94,7 @@ void Application::scheduleWindowStateCheck()
 
 void Application::followWindowState()
 {
-    transitionTo(stateForWindow(window_->isVisible(), window_->isMinimized(), window_->isActiveWindow()));
+    transitionTo(stateForWindow(window_->isVisible(), window_->isMinimized(), sessionLocked_));
 }
 
 void Application::transitionTo(ApplicationState target)
@@ -87,4 +121,5 @@ void Application::transitionTo(ApplicationState target)
         }
         emit applicationStateChanged(state_);
     }
+    updateScreenSaverInhibition();
 }

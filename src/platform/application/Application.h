@@ -3,9 +3,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
-/// Where the application stands: in front and focused, in front without focus, or out of sight.
+#include "platform/session/ScreenSaverInhibitor.h"
+#include "platform/session/SessionLockWatcher.h"
+
+/// Where the application stands: in front, passing between front and back, or out of sight.
 enum class ApplicationState { Active, Inactive, Background };
 
 /// The lifecycle callbacks of the application, in the platform's order (main thread).
@@ -18,24 +22,29 @@ public:
     virtual void applicationDidBecomeActive() {}
 };
 
-/// The application object: its lifecycle state, derived on a desktop from the main window
-/// (minimised or hidden = background, shown without focus = inactive, focused = active), the
-/// icon badge number, the idle-timer switch and the remote-control switch.
+/// The application object: its lifecycle state, derived on a desktop from the main window and
+/// the session, the icon badge number, the idle-timer switch and the remote-control switch.
 ///
+/// A visible window is active whether it has the keyboard focus or not: a desktop user measures
+/// while working in other windows and in the application's own dialogs. Background means the
+/// window is minimised or hidden, or the session is locked (see SessionLockWatcher).
 /// The window's condition is read a moment after it changes (after the pending window events),
-/// so focus that leaves and comes back within one pass of the event loop is no transition.
+/// so a hide and show within one pass of the event loop is no transition.
 /// A change of state runs the platform's transitions in order, each with the state it leaves
 /// behind: active -> background is "will resign active" then "did enter background";
 /// background -> active is "will enter foreground" then "did become active". The application
 /// starts inactive, as while launching.
 ///
-/// Desktop stand-ins: the badge number, the alternate icon name and the idle-timer and
-/// remote-control switches are kept and answered, with nothing further to drive on a Linux desktop.
+/// While the idle timer is disabled and the application is not in the background, the desktop
+/// session is asked to keep the screen on (ScreenSaverInhibitor). The badge number, the
+/// alternate icon name and the remote-control switch are kept and answered, with nothing further
+/// to drive on a Linux desktop.
 /// Main thread only.
 class Application : public QObject {
     Q_OBJECT
 public:
     static Application& shared();
+    ~Application() override;
 
     ApplicationState applicationState() const { return state_; }
     bool isActive() const { return state_ == ApplicationState::Active; }
@@ -51,7 +60,13 @@ public:
     int applicationIconBadgeNumber() const { return badgeNumber_; }
     void setApplicationIconBadgeNumber(int number) { badgeNumber_ = number; }
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
-    void setIdleTimerDisabled(bool disabled) { idleTimerDisabled_ = disabled; }
+    void setIdleTimerDisabled(bool disabled);
+    /// The session's lock (or screen saver) went on or off; a locked session is background.
+    void setSessionLocked(bool locked);
+    bool isSessionLocked() const { return sessionLocked_; }
+    /// Talks to the desktop session on the bus at `address` instead of the session bus (tests
+    /// use a private bus). Call before following a window.
+    void setSessionBusAddress(const QString& address) { sessionBusAddress_ = address; }
     bool isReceivingRemoteControlEvents() const { return receivingRemoteControlEvents_; }
     void beginReceivingRemoteControlEvents() { receivingRemoteControlEvents_ = true; }
     /// The chosen alternate application icon; empty while the primary icon is in use.
@@ -59,7 +74,7 @@ public:
     void setAlternateIconName(const QString& name) { alternateIconName_ = name; }
 
     /// The state a window in this condition gives the application.
-    static ApplicationState stateForWindow(bool visible, bool minimized, bool focused);
+    static ApplicationState stateForWindow(bool visible, bool minimized, bool sessionLocked);
 
 signals:
     void applicationStateChanged(ApplicationState state);
@@ -71,6 +86,7 @@ private:
     Application() = default;
     void followWindowState();
     void scheduleWindowStateCheck();
+    void updateScreenSaverInhibition();
 
     ApplicationState state_ = ApplicationState::Inactive;
     ApplicationDelegate* delegate_ = nullptr;
@@ -78,6 +94,10 @@ private:
     bool windowCheckScheduled_ = false;
     int badgeNumber_ = 0;
     bool idleTimerDisabled_ = false;
+    bool sessionLocked_ = false;
+    QString sessionBusAddress_;
+    std::unique_ptr<ScreenSaverInhibitor> inhibitor_;  // made on first need
+    QPointer<SessionLockWatcher> lockWatcher_;
     bool receivingRemoteControlEvents_ = false;
     QString alternateIconName_;
 };

@@ -16,7 +16,7 @@ constexpr size_t kRingFrames = AudioFileReader::kSampleRate / 2;  // half a seco
 constexpr uint32_t kDecodeBlockFrames = 2048;
 constexpr uint32_t kOutputLatencyFrames = 2048;  // what the server keeps queued (~46 ms)
 constexpr int kPrefillTimeoutMs = 2000;
-constexpr int kConnectTimeoutMs = 3000;
+constexpr int kPlaybackConnectTimeoutMs = 3000;
 constexpr int kDecoderIdleMs = 5;
 constexpr size_t kFrameBytes = AudioFileReader::kChannels * sizeof(float);
 }  // namespace
@@ -73,7 +73,7 @@ bool FilePlaybackStream::start()
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the queue length
     attributes.tlength = kOutputLatencyFrames * kFrameBytes;
     const int connected = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
-    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
+    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kPlaybackConnectTimeoutMs)) {
         qCWarning(lcAudio) << "The audio server refused the playback stream:" << pa_strerror(pa_context_errno(loop_->context()));
         PulseMainLoop::releaseStreamLocked(stream_);
         stopDecoder();

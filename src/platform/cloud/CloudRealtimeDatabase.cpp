@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kFileName = QStringLiteral("realtime-database.jsonl");
+const QString kRealtimeDatabaseFileName = QStringLiteral("realtime-database.jsonl");
 
 /// 20 characters: the push time in milliseconds (8 characters, sortable) then 12 random ones.
 QString generatedKey()
@@ -31,7 +31,7 @@ QString generatedKey()
 QString CloudRealtimeDatabase::push(const QString& child, const QVariant& value)
 {
     const QString key = generatedKey();
-    CloudFiles::appendJsonLine(kFileName, {
+    CloudFiles::appendJsonLine(kRealtimeDatabaseFileName, {
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
         {QStringLiteral("path"), child + QLatin1Char('/') + key},
         {QStringLiteral("value"), QJsonValue::fromVariant(value)},
@@ -41,5 +41,5 @@ QString CloudRealtimeDatabase::push(const QString& child, const QVariant& value)
 
 QString CloudRealtimeDatabase::pushesFilePath()
 {
-    return CloudFiles::directory() + QLatin1Char('/') + kFileName;
+    return CloudFiles::directory() + QLatin1Char('/') + kRealtimeDatabaseFileName;
 }

@@ -1,6 +1,8 @@
 #include "platform/cloud/RemoteConfig.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -16,6 +18,13 @@ namespace {
 Q_LOGGING_CATEGORY(lcRemoteConfig, "sonarium.cloud.remoteconfig")
 
 constexpr int kDefaultThrottleSeconds = 60;
+
+/// Milliseconds of throttle left from a wall-clock end, within 0..cap (a clock set back cannot
+/// stretch it).
+qint64 remainingThrottleMs(qint64 untilMs, qint64 nowMs)
+{
+    return std::clamp<qint64>(untilMs - nowMs, 0, qint64(RemoteConfig::kLongestThrottleSeconds) * 1000);
+}
 
 }  // namespace
 
@@ -57,12 +66,14 @@ RemoteConfigFetchStatus RemoteConfig::fetch(const QString& address, int expirati
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     {
         QMutexLocker lock(&mutex_);
-        if (now < state_.throttledUntilMs) {
-            error = QStringLiteral("throttled for %1 more seconds").arg((state_.throttledUntilMs - now) / 1000);
+        if (!throttle_.hasExpired()) {
+            error = QStringLiteral("throttled for %1 more seconds").arg(throttle_.remainingTime() / 1000);
             return RemoteConfigFetchStatus::Throttled;
         }
-        if (state_.fetchedFrom == address && state_.fetchedAtMs > 0
-            && now - state_.fetchedAtMs < qint64(expirationSeconds) * 1000)
+        // A fetch time in the future (the clock was set back) counts as stale.
+        const qint64 age = now - state_.fetchedAtMs;
+        if (state_.fetchedFrom == address && state_.fetchedAtMs > 0 && age >= 0
+            && age < qint64(expirationSeconds) * 1000)
             return RemoteConfigFetchStatus::Success;  // the cached fetch is still fresh
     }
 
@@ -73,7 +84,10 @@ RemoteConfigFetchStatus RemoteConfig::fetch(const QString& address, int expirati
 
     QMutexLocker lock(&mutex_);
     if (answer.status == 429) {
-        const int seconds = answer.retryAfterSeconds > 0 ? answer.retryAfterSeconds : kDefaultThrottleSeconds;
+        const int asked = answer.retryAfterSeconds > 0 ? answer.retryAfterSeconds : kDefaultThrottleSeconds;
+        const int seconds = std::min(asked, kLongestThrottleSeconds);
+        // Timed on the monotonic clock; the wall-clock end is only kept for the next launch.
+        throttle_.setRemainingTime(qint64(seconds) * 1000);
         state_.throttledUntilMs = now + qint64(seconds) * 1000;
         save();
         error = QStringLiteral("the server throttled fetches for %1 seconds").arg(seconds);
@@ -140,6 +154,7 @@ void RemoteConfig::load()
     state_.fetchedAtMs = qint64(root.value(QStringLiteral("fetchedAt")).toDouble());
     state_.active = root.value(QStringLiteral("active")).toObject();
     state_.throttledUntilMs = qint64(root.value(QStringLiteral("throttledUntil")).toDouble());
+    throttle_.setRemainingTime(remainingThrottleMs(state_.throttledUntilMs, QDateTime::currentMSecsSinceEpoch()));
 }
 
 void RemoteConfig::save() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QJsonObject>
 #include <QMutex>
 #include <QString>
@@ -16,8 +17,10 @@ enum class RemoteConfigFetchStatus { Success, Failure, Throttled };
 ///
 /// Rules: a fetch younger than the expiration answers Success from the cache without asking the
 /// server; a server answer 429 throttles fetches for its "Retry-After" seconds (60 when not
-/// given) and answers Throttled, as does every fetch until then. Fetched and active values, the
-/// fetch time and the throttle end are kept in "remote-config.json" in the cloud folder.
+/// given, at most kLongestThrottleSeconds) and answers Throttled, as does every fetch until then.
+/// The throttle runs on the monotonic clock, so setting the wall clock moves it neither way; a
+/// throttle end kept from an earlier launch is held to the same cap. Fetched and active values,
+/// the fetch time and the throttle end are kept in "remote-config.json" in the cloud folder.
 ///
 /// Thread: fetchWithExpirationDuration() on the main thread (the address is read there);
 /// activate() and configValueForKey() on any thread. Fetches and activations run one at a time on the client's own serial
@@ -26,6 +29,8 @@ class RemoteConfig {
 public:
     /// The stored setting holding the configuration's address.
     static constexpr auto kRemoteConfigURLKey = "CloudRemoteConfigURL";
+    /// The longest a server can hold fetches off.
+    static constexpr int kLongestThrottleSeconds = 3600;
 
     static RemoteConfig& remoteConfig();
 
@@ -58,5 +63,6 @@ private:
 
     mutable QMutex mutex_;
     State state_;
+    QDeadlineTimer throttle_{0};  // guarded by mutex_; expired while not throttled
     QThreadPool queue_;
 };

@@ -79,15 +79,26 @@ std::optional<QVariant> normalized(const QVariant& value)
     }
 }
 
-std::optional<QVariantMap> readStore(const QString& path)
+/// What reading a settings file gave: its values, a file that could not be opened or read
+/// (permissions, a transient error: the file may be fine), or bytes that do not parse (corrupt).
+struct StoreRead {
+    enum class Status { Loaded, CannotRead, Corrupt } status;
+    QVariantMap values;
+    QString error;
+};
+
+StoreRead readStore(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const auto parsed = PropertyList::parse(file.readAll());
+        return {StoreRead::Status::CannotRead, {}, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {StoreRead::Status::CannotRead, {}, file.errorString()};
+    const auto parsed = PropertyList::parse(bytes);
     if (!parsed || parsed->metaType().id() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return parsed->toMap();
+        return {StoreRead::Status::Corrupt, {}, QStringLiteral("not a property-list dictionary")};
+    return {StoreRead::Status::Loaded, parsed->toMap(), {}};
 }
 
 }  // namespace
@@ -130,17 +141,26 @@ void UserDefaults::load()
 {
     if (!QFile::exists(filePath_))
         return;
-    if (auto stored = readStore(filePath_)) {
-        values_ = *stored;
+    const StoreRead stored = readStore(filePath_);
+    if (stored.status == StoreRead::Status::Loaded) {
+        values_ = stored.values;
+        return;
+    }
+    if (stored.status == StoreRead::Status::CannotRead) {
+        // The file may be whole: leave it where it is and write nothing over it until it reads.
+        qCCritical(lcDefaults) << "Settings file" << filePath_ << "cannot be read (" << stored.error
+                               << "); left in place, defaults in use until it can be read";
+        fileUnreadable_ = true;
         return;
     }
     const QString aside = filePath_ + QStringLiteral(".corrupt-")
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     qCCritical(lcDefaults) << "Settings file" << filePath_ << "is unreadable; moved aside to" << aside;
     QFile::rename(filePath_, aside);
-    if (auto backup = readStore(filePath_ + QStringLiteral(".bak"))) {
+    const StoreRead backup = readStore(filePath_ + QStringLiteral(".bak"));
+    if (backup.status == StoreRead::Status::Loaded) {
         qCWarning(lcDefaults) << "Settings restored from the backup" << filePath_ + QStringLiteral(".bak");
-        values_ = *backup;
+        values_ = backup.values;
         dirty_ = true;
     }
 }
@@ -201,6 +221,20 @@ QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
     return v.metaType().id() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
 }
 
+QVariant UserDefaults::validatedObjectForKey(const QString& key, const std::function<bool(const QVariant&)>& isUsable,
+                                             const QVariant& fallback)
+{
+    const QVariant value = objectForKey(key);
+    if (!value.isValid())
+        return fallback;
+    if (isUsable(value))
+        return value;
+    qCWarning(lcDefaults) << "Stored setting" << key << "holds the unusable value" << value << "; using"
+                          << fallback << "and storing it in its place";
+    setObject(fallback, key);
+    return fallback;
+}
+
 bool UserDefaults::hasStoredValue(const QString& key) const
 {
     QMutexLocker lock(&mutex_);
@@ -258,6 +292,8 @@ bool UserDefaults::synchronize()
         QMutexLocker lock(&mutex_);
         if (!dirty_)
             return true;
+        if (fileUnreadable_ && !adoptFileThatReadsAgain())
+            return false;
         snapshot = values_;
         dirty_ = false;
     }
@@ -265,7 +301,7 @@ bool UserDefaults::synchronize()
     bool ok = bytes.has_value();
     if (ok) {
         const QString backup = filePath_ + QStringLiteral(".bak");
-        if (QFile::exists(filePath_) && readStore(filePath_)) {
+        if (QFile::exists(filePath_) && readStore(filePath_).status == StoreRead::Status::Loaded) {
             QFile::remove(backup);
             QFile::copy(filePath_, backup);
         }
@@ -277,6 +313,24 @@ bool UserDefaults::synchronize()
         dirty_ = true;
     }
     return ok;
+}
+
+bool UserDefaults::adoptFileThatReadsAgain()
+{
+    const StoreRead stored = readStore(filePath_);
+    if (stored.status == StoreRead::Status::CannotRead) {
+        qCCritical(lcDefaults) << "Settings file" << filePath_ << "still cannot be read (" << stored.error
+                               << "); not writing over it";
+        return false;
+    }
+    // Readable now: what was stored comes back under this run's changes. A corrupt file is
+    // replaced by this run's values, the backup keeping the last good one.
+    fileUnreadable_ = false;
+    QVariantMap merged = stored.values;
+    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    values_ = merged;
+    return true;
 }
 
 QVariantMap UserDefaults::dictionaryRepresentation() const

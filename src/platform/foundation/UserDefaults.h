@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
+
 /// The user-defaults store: one property-list file of typed values (strings, 64-bit integers,
 /// reals, booleans, dates, data, arrays, dictionaries) plus registered defaults that answer for
 /// keys never written.
@@ -13,9 +15,13 @@
 /// Reads and writes go to memory under a lock, from any thread. Writes are flushed coalesced
 /// (shortly after the last change), at once on synchronize() and when the application quits,
 /// through a temporary file, fsync and rename, so a crash mid-write leaves the previous file.
-/// The previous good file is kept beside it as "<file>.bak". A corrupt file is moved aside as
-/// "<file>.corrupt-<timestamp>" with a logged error and the store starts empty (falling back to
-/// the backup when that one loads). The file is private to the user (0600, folder 0700).
+/// The previous good file is kept beside it as "<file>.bak". A file that was read and does not
+/// parse is corrupt: it is moved aside as "<file>.corrupt-<timestamp>" with a logged error and
+/// the store starts empty (falling back to the backup when that one loads). A file that exists
+/// but cannot be opened or read (permissions, a transient error) is left in place with a logged
+/// error: the store answers defaults and writes nothing over it until it reads again, when its
+/// values come back under the changes made meanwhile. The file is private to the user (0600,
+/// folder 0700).
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +44,13 @@ public:
     QByteArray dataForKey(const QString& key) const;
     QVariantList arrayForKey(const QString& key) const;
     QVariantMap dictionaryForKey(const QString& key) const;
+    /// The value of `key` when `isUsable` accepts it. A value it refuses (a wrong type or out of
+    /// range, from an older version or a hand-edited file) gives `fallback` instead, with a
+    /// logged warning, and is replaced by `fallback` in the store (removed when `fallback` is
+    /// invalid) so it is repaired once. A missing key answers `fallback` and stores nothing.
+    /// Any thread.
+    QVariant validatedObjectForKey(const QString& key, const std::function<bool(const QVariant&)>& isUsable,
+                                   const QVariant& fallback);
     /// True only when the key was written (registered defaults do not count).
     bool hasStoredValue(const QString& key) const;
 
@@ -66,6 +79,9 @@ signals:
 private:
     void load();
     void scheduleFlush();
+    /// Called with mutex_ held while the file could not be read: reads it again, answers false
+    /// while it still cannot be read.
+    bool adoptFileThatReadsAgain();
 
     const QString filePath_;
     mutable QMutex mutex_;  // guards values_, defaults_, dirty_
@@ -73,5 +89,6 @@ private:
     QVariantMap values_;
     QVariantMap defaults_;
     bool dirty_ = false;
+    bool fileUnreadable_ = false;  // guarded by mutex_
     QTimer flushTimer_;
 };

@@ -108,6 +108,21 @@ void IssueReportService::log(const QString& line)
     QMutexLocker lock(&mutex_);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write(bytes);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    if (file.size() > 0 && file.size() + bytes.size() > kLogRotationBytes) {
+        // The full log becomes the previous one (replacing the one before), and a new log starts.
+        file.close();
+        const QString previous = previousLogFilePath();
+        QFile::remove(previous);
+        QFile::rename(path, previous);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return;
+    }
+    file.write(bytes);
+}
+
+QString IssueReportService::previousLogFilePath() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/IssueReport/log.1.txt");
 }

@@ -6,13 +6,17 @@
 
 /// Stand-in of the issue-report service: a local log that receives the application's console
 /// lines, user events and user attributes, and the list of files that would accompany a report.
-/// The log is "IssueReport/log.txt" in the app's data folder.
+/// The log is "IssueReport/log.txt" in the app's data folder. It is rotated: a line that would
+/// take it past kLogRotationBytes first moves it to "log.1.txt" (replacing the one before), so
+/// the two together never hold much more than twice that, however chatty the process gets.
 ///
 /// Thread: any thread (one lock guards the log and the lists); start() on the main thread.
 class IssueReportService {
 public:
     /// The stored setting holding the service's start token.
     static constexpr auto kStartTokenKey = "IssueReportStartToken";
+    /// Size at which the log is rotated.
+    static constexpr qint64 kLogRotationBytes = 4 * 1024 * 1024;
 
     static IssueReportService& shared();
 
@@ -31,6 +35,8 @@ public:
     void log(const QString& line);
 
     QString logFilePath() const;
+    /// The log before the last rotation.
+    QString previousLogFilePath() const;
 
     ~IssueReportService();
 

@@ -1,5 +1,8 @@
 #include "platform/views/Window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "platform/views/ViewController.h"
 
 namespace {
@@ -82,7 +85,12 @@ void Window::setRootViewController(ViewController* controller)
 
 void Window::setSafeAreaInsets(const QMargins& insets)
 {
+    if (safeAreaInsets_ == insets)
+        return;
     safeAreaInsets_ = insets;
+    // Screens read the insets when they lay out: ask the root view to lay out again.
+    if (root_ && root_->view_)
+        QCoreApplication::postEvent(root_->view_, new QEvent(QEvent::LayoutRequest));
 }
 
 void Window::setOverrideUserInterfaceStyle(UserInterfaceStyle style)
@@ -102,6 +110,12 @@ void Window::setNeedsStatusBarAppearanceUpdate()
 {
     ViewController* front = frontViewController();
     statusBarStyle_ = front ? front->preferredStatusBarStyle() : 0;
+}
+
+int Window::supportedInterfaceOrientations() const
+{
+    const ViewController* front = frontViewController();
+    return front ? front->supportedInterfaceOrientations() : int(InterfaceOrientationMask::AllButUpsideDown);
 }
 
 void Window::addPresentationContainer(QWidget* container)

@@ -31,7 +31,8 @@ public:
     /// the window adopted it, is deleted.
     void setRootViewController(ViewController* controller);
 
-    /// Insets (points) that content keeps clear of: status bar, notch, home indicator.
+    /// Insets (points) that content keeps clear of: status bar, notch, home indicator. A change
+    /// asks the root screen's view to lay out again.
     QMargins safeAreaInsets() const { return safeAreaInsets_; }
     void setSafeAreaInsets(const QMargins& insets);
 
@@ -39,6 +40,13 @@ public:
     /// top-most presented screen, else the root screen.
     int statusBarStyle() const { return statusBarStyle_; }
     void setNeedsStatusBarAppearanceUpdate();
+    /// Whether the status bar is hidden over the whole window (the upside-down turn hides it).
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+
+    /// The interface orientations (InterfaceOrientationMask) the screen in front allows; every
+    /// orientation but upside down while there is no screen.
+    int supportedInterfaceOrientations() const;
 
     UserInterfaceStyle overrideUserInterfaceStyle() const { return interfaceStyle_; }
     void setOverrideUserInterfaceStyle(UserInterfaceStyle style);
@@ -61,5 +69,6 @@ private:
     QList<QPointer<QWidget>> containers_;
     QMargins safeAreaInsets_;
     int statusBarStyle_ = 0;
+    bool statusBarHidden_ = false;
     UserInterfaceStyle interfaceStyle_ = UserInterfaceStyle::Unspecified;
 };

@@ -70,19 +70,36 @@ bool WatchSession::activateSession()
 
 void WatchSession::deliver(const QVariantMap& message, quint64 connectionId)
 {
+    // Tells the server how the message ends: one reply, or none once every copy of the reply
+    // handler is gone (so a connection the client has closed does not wait for it).
+    struct ReplyState {
+        QPointer<WatchSessionServer> server;
+        quint64 connectionId = 0;
+        bool replied = false;
+        ~ReplyState()
+        {
+            if (replied || !server)
+                return;
+            QMetaObject::invokeMethod(server, [server = server, id = connectionId] {
+                if (server)
+                    server->abandonReply(id);
+            }, Qt::QueuedConnection);
+        }
+    };
+    auto state = std::make_shared<ReplyState>();
+    state->server = server_;
+    state->connectionId = connectionId;
     if (!delegate_) {
         qCWarning(lcWatchSession) << "Watch message dropped: the session has no delegate";
         return;
     }
-    QPointer<WatchSessionServer> server(server_);
-    auto replied = std::make_shared<bool>(false);
-    delegate_->sessionDidReceiveMessage(message, [server, connectionId, replied](const QVariantMap& reply) {
-        if (*replied || !server)
+    delegate_->sessionDidReceiveMessage(message, [state](const QVariantMap& reply) {
+        if (state->replied || !state->server)
             return;
-        *replied = true;
-        QMetaObject::invokeMethod(server, [server, connectionId, reply] {
+        state->replied = true;
+        QMetaObject::invokeMethod(state->server, [server = state->server, id = state->connectionId, reply] {
             if (server)
-                server->reply(connectionId, reply);
+                server->reply(id, reply);
         }, Qt::QueuedConnection);
     });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QStringList>
 
 #include "platform/application/Application.h"
@@ -48,28 +50,95 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{S::Background, S::Active, {"willEnterForeground", "didBecomeActive"}},
         Transition{S::Active, S::Active, {}}));
 
-TEST(ApplicationWindowStateTest, MinimisedOrHiddenIsBackgroundAndUnfocusedIsInactive)
+TEST(ApplicationWindowStateTest, OnlyAHiddenOrMinimisedWindowOrALockedSessionIsBackground)
 {
-    EXPECT_EQ(Application::stateForWindow(false, false, false), ApplicationState::Background);
-    EXPECT_EQ(Application::stateForWindow(true, true, true), ApplicationState::Background);
-    EXPECT_EQ(Application::stateForWindow(true, false, false), ApplicationState::Inactive);
-    EXPECT_EQ(Application::stateForWindow(true, false, true), ApplicationState::Active);
+    struct Case {
+        bool visible, minimized, locked;
+        ApplicationState state;
+    };
+    const Case cases[] = {
+        {true, false, false, ApplicationState::Active},
+        {false, false, false, ApplicationState::Background},
+        {true, true, false, ApplicationState::Background},
+        {true, false, true, ApplicationState::Background},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Application::stateForWindow(c.visible, c.minimized, c.locked), c.state)
+            << "visible " << c.visible << " minimised " << c.minimized << " locked " << c.locked;
 }
 
-TEST(ApplicationWindowStateTest, FollowsTheWindowBeingHidden)
+/// Shows `window`, follows it, and waits until the application is active with no callbacks left.
+void followShownWindow(QWidget& window)
 {
-    QWidget window;
     window.resize(100, 100);
     window.show();
     window.activateWindow();
+    Application::shared().followWindow(&window);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return Application::shared().isActive(); }));
+}
+
+/// Waits until `window` has the focus, then lets the pending state check run.
+bool waitForFocusOn(QWidget& window)
+{
+    window.activateWindow();
+    const bool focused = TestSupport::waitUntil([&] { return QApplication::activeWindow() == &window; });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return focused;
+}
+
+TEST(ApplicationWindowStateTest, FocusMovingToAnotherWindowOrOwnDialogKeepsTheApplicationActive)
+{
+    QWidget window;
+    followShownWindow(window);
+    RecordingLifecycle lifecycle;
+    Application::shared().setDelegate(&lifecycle);
+
+    QWidget otherApplication;
+    otherApplication.resize(50, 50);
+    otherApplication.show();
+    ASSERT_TRUE(waitForFocusOn(otherApplication)) << "the other window takes the focus";
+    EXPECT_TRUE(Application::shared().isActive());
+
+    QDialog dialog(&window);
+    dialog.open();
+    ASSERT_TRUE(waitForFocusOn(dialog)) << "the application's own dialog takes the focus";
+    EXPECT_TRUE(Application::shared().isActive());
+    dialog.close();
+    ASSERT_TRUE(waitForFocusOn(window));
+
+    EXPECT_EQ(lifecycle.calls, QStringList()) << "no lifecycle transition for a change of focus";
+    Application::shared().setDelegate(nullptr);
+}
+
+TEST(ApplicationWindowStateTest, ALockedSessionIsBackgroundUntilItUnlocks)
+{
+    QWidget window;
+    followShownWindow(window);
+    RecordingLifecycle lifecycle;
+    Application::shared().setDelegate(&lifecycle);
+    Application::shared().setSessionLocked(true);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().applicationState() == ApplicationState::Background; }));
+    Application::shared().setSessionLocked(false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().isActive(); }));
+    EXPECT_EQ(lifecycle.calls, (QStringList{"willResignActive", "didEnterBackground", "willEnterForeground", "didBecomeActive"}));
+    Application::shared().setDelegate(nullptr);
+}
+
+TEST(ApplicationWindowStateTest, FollowsTheWindowBeingHiddenAndMinimised)
+{
+    QWidget window;
+    followShownWindow(window);
     Application& application = Application::shared();
-    application.followWindow(&window);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return application.isActive(); }));
     RecordingLifecycle lifecycle;
     application.setDelegate(&lifecycle);
     window.hide();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return application.applicationState() == ApplicationState::Background; }));
     EXPECT_TRUE(lifecycle.calls.endsWith(QStringLiteral("didEnterBackground")));
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return application.isActive(); }));
+    window.showMinimized();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return application.applicationState() == ApplicationState::Background; }));
     application.setDelegate(nullptr);
 }
 

@@ -2,7 +2,11 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QMessageBox>
+
 #include "app/AppStartup.h"
+#include "engine/recorder/snmRecorder.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"
@@ -22,6 +26,22 @@ int labelValue(const Label* label)
     return ok ? value : -1;
 }
 
+/// Launches the whole application measuring `sink`'s tone; answers the main screen.
+snmMainViewController* launchMeasuring(PulseTestSink& sink, std::unique_ptr<Window>& window)
+{
+    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+    window.reset(AppStartup::launch());
+    snmMainViewController* screen = nullptr;
+    const bool shown = TestSupport::waitUntil(
+        [&] {
+            auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
+            screen = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
+            return screen != nullptr;
+        },
+        30000);
+    return shown ? screen : nullptr;
+}
+
 /// The whole application on the private audio server: launch, splash, main screen, and the
 /// gauge following a tone played into the measured input.
 TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
@@ -30,19 +50,9 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
     PulseTestSink sink(QStringLiteral("mainscreen"));
     ASSERT_TRUE(sink.isReady());
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.005, 441)));
-    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
-
-    const std::unique_ptr<Window> window(AppStartup::launch());
-
-    snmMainViewController* screen = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] {
-            auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
-            screen = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
-            return screen != nullptr;
-        },
-        15000))
-        << "the splash hands over to the main screen";
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = launchMeasuring(sink, window);
+    ASSERT_NE(screen, nullptr) << "the splash hands over to the main screen";
     ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().isActive(); }))
         << "the launched window is in front and focused";
     auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
@@ -69,6 +79,57 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
     EXPECT_LT(average, labelValue(gauge->lblMax()) + 1);
     EXPECT_NE(gauge->lblTime()->text(), QStringLiteral("00:00")) << "the elapsed time runs";
     EXPECT_TRUE(gauge->lblTime()->text().contains(QLatin1Char(':')));
+}
+
+/// A desktop user works in other windows and in the application's own dialogs while it
+/// measures: the measurement, its record and its maximum carry on.
+TEST(LiveMeterEndToEndTest, MeasuringGoesOnWhileAnotherWindowOrTheApplicationsDialogHasTheFocus)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseTestSink sink(QStringLiteral("focus"));
+    ASSERT_TRUE(sink.isReady());
+    ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = launchMeasuring(sink, window);
+    ASSERT_NE(screen, nullptr);
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) > 0 && snmRecorder::sharedInstance().isActive(); }, 20000));
+    const QString record = snmRecorder::sharedInstance().currentRecordName();
+    ASSERT_FALSE(record.isEmpty());
+    const int maximum = labelValue(gauge->lblMax());
+
+    // A louder burst sets a maximum that a reset would lose.
+    ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) >= maximum + 15; }, 20000));
+    ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    const int burst = labelValue(gauge->lblMax());
+
+    QWidget otherApplication;
+    otherApplication.resize(200, 200);
+    otherApplication.show();
+    otherApplication.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &otherApplication; }));
+    QMessageBox ownDialog(QMessageBox::Information, QStringLiteral("Sonarium"), QStringLiteral("A dialog"), QMessageBox::Ok, window.get());
+    ownDialog.open();
+    ownDialog.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &ownDialog; }));
+
+    // Long enough for a stop, a restart and a reset to have shown (the restart comes 0.2 s after
+    // becoming active again): wait for the elapsed time to move on by two seconds.
+    const QString elapsedBefore = gauge->lblTime()->text();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBefore; }, 20000));
+    const QString elapsedAfter = gauge->lblTime()->text();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedAfter; }, 20000));
+    ownDialog.close();
+    window->activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
+    const QString elapsedBack = gauge->lblTime()->text();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBack; }, 20000));
+
+    EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
+    EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName(), record) << "the unsaved record is kept";
+    EXPECT_GE(labelValue(gauge->lblMax()), burst) << "the maximum is not reset";
 }
 
 }  // namespace

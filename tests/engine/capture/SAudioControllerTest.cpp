@@ -303,7 +303,8 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
         const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
         const QString caf = tempPath(name + QStringLiteral(".caf"));
         controller_->startFileRecord(caf);
-        spin(500);
+        ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }))
+            << "audio reaches the record";
         controller_->stopFileRecord();
 
         const DecodedFile audio = decodeFile(caf);
@@ -328,7 +329,7 @@ TEST_F(CaptureTest, StoppingAPausedRecordCompletesItsFile)
     makeController(0.5);
     const QString caf = tempPath(QStringLiteral("paused.caf"));
     controller_->startFileRecord(caf);
-    spin(500);
+    ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }));
     controller_->pauseFileRecord();
     controller_->stopFileRecord();
     const DecodedFile audio = decodeFile(caf);

@@ -212,32 +212,36 @@ TEST(SpectrumContainerDrawing, SpectrogramModeSwapsTheAxesForTheFrequencyScale)
     EXPECT_EQ(container.spectrumView()->geometry(), QRect(39, 1, 560, 278));
 }
 
-TEST(SpectrumContainerDrawing, PlotStylingReachesThePlot)
+/// How many pixels of `image` are mostly `channel` (0 red, 1 green, 2 blue) and little else.
+int pixelsMostly(const QImage& image, int channel)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int v[3] = {c.red(), c.green(), c.blue()};
+            count += v[channel] > 180 && v[(channel + 1) % 3] < 70 && v[(channel + 2) % 3] < 70;
+        }
+    return count;
+}
+
+TEST(SpectrumContainerDrawing, TheChartColourSetOnTheContainerIsTheColourDrawn)
 {
     UISpectrumContainerView container;
-    UISpectrumView& plot = *container.spectrumView();
-    container.setMainChartColor(QColor(Qt::green), 3);
-    container.setSupportChartColor(QColor(Qt::blue), 4);
-    container.setMarkerColor(QColor(Qt::cyan), 5);
-    container.setPeakMarkerColor(PaletteColor::named(QStringLiteral("graphBarsColor")), 6);
-    container.setMainChartFill(QColor(Qt::darkRed));
-    container.setSupportChartFill(QColor(Qt::darkBlue));
-    container.setSonogramUpdateInterval(0.5);
+    container.resize(500, 300);
+    container.setMainChartFill(QColor(Qt::transparent));
+    container.setSupportChartColor(QColor(Qt::transparent), 1);
+    container.setMainChartColor(QColor(0, 255, 0), 3);
+    container.show();
+    tickWith(*container.spectrumView(), tone1kHz());
+    const int green = pixelsMostly(container.grab().toImage(), 1);
+    EXPECT_GT(green, 100) << "the spectrum line is drawn in the colour set";
 
-    const SpectrumStyle style = plot.resolvedStyle();
-    EXPECT_EQ(style.mainChartColor, QColor(Qt::green));
-    EXPECT_EQ(style.mainChartWidth, 3);
-    EXPECT_EQ(style.supportChartColor, QColor(Qt::blue));
-    EXPECT_EQ(style.supportChartWidth, 4);
-    EXPECT_EQ(style.markerColor, QColor(Qt::cyan));
-    EXPECT_EQ(style.markerWidth, 5);
-    EXPECT_EQ(style.peakMarkerColor, PaletteColor::named(QStringLiteral("graphBarsColor")).resolved());
-    EXPECT_TRUE(style.peakMarkerColor.isValid());
-    EXPECT_EQ(style.peakMarkerWidth, 6);
-    EXPECT_EQ(style.mainFillColor, QColor(Qt::darkRed));
-    EXPECT_EQ(style.supportFillColor, QColor(Qt::darkBlue));
-    EXPECT_EQ(plot.sonogramMinimumUpdateInterval(), 0.5);
-    EXPECT_EQ(plot.sonogramColors().stops().size(), 4u);  // the container's default palette
+    container.setMainChartColor(QColor(0, 0, 255), 3);
+    tickWith(*container.spectrumView(), tone1kHz(), 2);
+    const QImage recoloured = container.grab().toImage();
+    EXPECT_LT(pixelsMostly(recoloured, 1), green / 10) << "the old colour is gone";
+    EXPECT_GT(pixelsMostly(recoloured, 2), 100) << "the new one drawn";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/recorder/WeightedReadingFormulas.h"
+#include "engine/spectrum/Weighting.h"
 
 namespace {
 
@@ -65,11 +66,16 @@ TEST(WeightedReadingFormulas, TruncateLevelsTowardZeroAndSaturateInsteadOfOverfl
         EXPECT_EQ(WeightedReadingFormulas::truncateLevel(c.level), c.expected) << c.level;
 }
 
-TEST(WeightedReadingFormulas, FlatZReadsA1kHzToneLikeTheOldTiltedZ)
+TEST(WeightedReadingFormulas, TheZReadingOfAToneIsTheSameAtEveryFrequency)
 {
-    // A 1 kHz tone's flat Z level is 60 dB below the old 20 log10(f) term; the offset rose by 60.
-    const int oldTiltedLevel = -10;
-    EXPECT_EQ(WeightedReadingFormulas::dbZ(oldTiltedLevel - 60), oldTiltedLevel + 47);
+    // Tones of one spectrum level through the Z curve and the dB-Z formula: a curve that leans, or
+    // an offset that leans on one, would read differently across the band.
+    const float spectrumLevel = -60.0f;
+    const int at1kHz = WeightedReadingFormulas::dbZ(WeightedReadingFormulas::truncateLevel(spectrumLevel + Weighting::zWeight(1000)));
+    for (const float hz : {20.0f, 31.5f, 125.0f, 4000.0f, 16000.0f, 20000.0f}) {
+        const float weighted = spectrumLevel + Weighting::zWeight(hz);
+        EXPECT_EQ(WeightedReadingFormulas::dbZ(WeightedReadingFormulas::truncateLevel(weighted)), at1kHz) << hz << " Hz";
+    }
 }
 
 }  // namespace

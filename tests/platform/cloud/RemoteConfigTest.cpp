@@ -2,6 +2,8 @@
 // expiration cache, throttling, activation and the readings of values.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -10,6 +12,7 @@
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
+#include "platform/cloud/CloudFiles.h"
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
@@ -100,6 +103,40 @@ TEST(RemoteConfig, ServerThrottlingAnswersThrottledUntilRetryAfterAndKeepsActive
     EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
     EXPECT_EQ(server.requestCount(), 2) << "a throttled client must not ask again before Retry-After";
     EXPECT_TRUE(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("pushStories")).boolValue());
+}
+
+/// The throttle end a launch leaves for the next one, in the cache file.
+qint64 storedThrottleEndMs()
+{
+    QFile file(CloudFiles::directory() + QStringLiteral("/remote-config.json"));
+    return file.open(QIODevice::ReadOnly)
+               ? qint64(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("throttledUntil")).toDouble())
+               : 0;
+}
+
+TEST(RemoteConfig, AServerThrottleIsCappedAlsoWhenTheClockWasSetBack)
+{
+    Server server(answering(429, {}, {{"Retry-After", "315360000"}}));  // ten years
+    configureAddress(server.url());
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    EXPECT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Throttled);
+    EXPECT_LE(storedThrottleEndMs(), before + 10000 + qint64(RemoteConfig::kLongestThrottleSeconds) * 1000)
+        << "held to the cap";
+
+    // A throttle end far in the future, as a clock set back would leave it, still ends within the cap.
+    QFile file(CloudFiles::directory() + QStringLiteral("/remote-config.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    root.insert(QStringLiteral("throttledUntil"), double(before + 400LL * 24 * 3600 * 1000));
+    file.resize(0);
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+    SharedInstances::resetAllForTesting();
+    const FetchResult throttled = fetchAndWait(0);
+    ASSERT_EQ(throttled.status, RemoteConfigFetchStatus::Throttled);
+    const int secondsLeft = throttled.error.section(QLatin1Char(' '), 2, 2).toInt();
+    EXPECT_GT(secondsLeft, 0) << qPrintable(throttled.error);
+    EXPECT_LE(secondsLeft, RemoteConfig::kLongestThrottleSeconds) << qPrintable(throttled.error);
 }
 
 TEST(RemoteConfig, FetchFailsWithoutAnAddressOnServerErrorsAndOnNonObjectAnswers)

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -108,6 +109,55 @@ TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndTheBackupRestored)
     QFile moved(dir.path() + "/Preferences/" + aside.first());
     ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
     EXPECT_EQ(moved.readAll(), "<plist><dict><key>broken") << "the corrupt file must be kept, not overwritten";
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeOpenedIsNeitherMovedAsideNorOverwrittenAndIsReadOnceItOpens)
+{
+    // Something that exists at the path and cannot be opened as a file: a folder (permissions
+    // do not stop the root user the tests may run as).
+    ASSERT_TRUE(QDir().mkpath(path()));
+    {
+        UserDefaults store(path());
+        EXPECT_FALSE(store.objectForKey("kept").isValid());
+        store.setString("changed", "new");
+        EXPECT_FALSE(store.synchronize()) << "nothing is written over a file that could not be read";
+    }
+    EXPECT_TRUE(QFileInfo(path()).isDir()) << "left where it was";
+    EXPECT_TRUE(QDir(dir.path() + "/Preferences").entryList({"store.plist.corrupt-*"}).isEmpty()) << "not treated as corrupt";
+
+    // The trouble passes: the file reads again and keeps its values under the new ones.
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    {
+        UserDefaults previous(path());
+        previous.setString("stored", "kept");
+        ASSERT_TRUE(previous.synchronize());
+    }
+    ASSERT_TRUE(QFile::rename(path(), path() + ".away"));
+    ASSERT_TRUE(QDir().mkpath(path()));
+    UserDefaults store(path());
+    store.setString("changed", "new");
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    ASSERT_TRUE(QFile::rename(path() + ".away", path()));
+    ASSERT_TRUE(store.synchronize());
+    UserDefaults relaunched(path());
+    EXPECT_EQ(relaunched.stringForKey("kept"), "stored");
+    EXPECT_EQ(relaunched.stringForKey("new"), "changed");
+}
+
+TEST_F(UserDefaultsTest, AnUnusableValueFallsBackWithAWarningAndIsRepaired)
+{
+    UserDefaults store(path());
+    const auto isPositiveNumber = [](const QVariant& v) { return v.typeId() == QMetaType::LongLong && v.toLongLong() > 0; };
+    EXPECT_EQ(store.validatedObjectForKey("rate", isPositiveNumber, 7), QVariant(7)) << "missing: the fallback";
+    EXPECT_FALSE(store.hasStoredValue("rate")) << "and nothing stored";
+    store.setString("fast", "rate");
+    EXPECT_EQ(store.validatedObjectForKey("rate", isPositiveNumber, 7), QVariant(7));
+    EXPECT_EQ(store.integerForKey("rate"), 7) << "repaired";
+    store.setInteger(-3, "rate");
+    EXPECT_EQ(store.validatedObjectForKey("rate", isPositiveNumber, QVariant()), QVariant());
+    EXPECT_FALSE(store.hasStoredValue("rate")) << "an invalid fallback removes the value";
+    store.setInteger(12, "rate");
+    EXPECT_EQ(store.validatedObjectForKey("rate", isPositiveNumber, 7), QVariant(qint64(12)));
 }
 
 TEST_F(UserDefaultsTest, AWriterKilledBeforeTheRenameLeavesThePreviousValues)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include "platform/foundation/UserDefaults.h"
@@ -27,6 +28,23 @@ TEST(IssueReportService, UserEventsAndAttributesGoToTheLocalLog)
     EXPECT_TRUE(log.contains(QStringLiteral("user event: InstabugNPSSurveyDidShow")));
     EXPECT_TRUE(log.contains(QStringLiteral("user attribute: Logic Without Crash = true")));
     EXPECT_EQ(service.userAttributes().value(QStringLiteral("Logic Without Crash")).toString(), QStringLiteral("true"));
+}
+
+TEST(IssueReportService, TheLogIsRotatedSoItsSizeStaysCapped)
+{
+    IssueReportService& service = IssueReportService::shared();
+    const QString line(1000, QLatin1Char('x'));
+    const int lines = int(3 * IssueReportService::kLogRotationBytes / line.size());
+    for (int i = 0; i < lines; ++i)
+        service.log(line);
+    service.log(QStringLiteral("the newest line"));
+    const QFileInfo current(service.logFilePath());
+    const QFileInfo previous(service.previousLogFilePath());
+    ASSERT_TRUE(previous.exists()) << "a full log moves aside";
+    EXPECT_LE(current.size(), IssueReportService::kLogRotationBytes);
+    EXPECT_LE(previous.size(), IssueReportService::kLogRotationBytes);
+    EXPECT_GT(previous.size(), IssueReportService::kLogRotationBytes / 2) << "rotated only when full";
+    EXPECT_TRUE(logText().contains(QStringLiteral("the newest line")));
 }
 
 TEST(IssueReportService, AnAttachmentIsListedOnce)

@@ -1,0 +1,49 @@
+#include "engine/recorder/MeasurementSettings.h"
+
+#include <QVariant>
+
+#include "platform/foundation/UserDefaults.h"
+
+namespace {
+const QString kStoredWeightingKey = QStringLiteral("weighting");
+const QString kStoredResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
+
+bool isNumericValue(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
+}
+}  // namespace
+
+QStringList MeasurementSettings::weightingNames()
+{
+    return {QStringLiteral("dB-A"), QStringLiteral("dB-B"), QStringLiteral("dB-C"),
+            QStringLiteral("dB-Z"), QStringLiteral("NR"),   QStringLiteral("NC")};
+}
+
+QString MeasurementSettings::weighting()
+{
+    static const QStringList names = weightingNames();
+    return UserDefaults::standard()
+        .validatedObjectForKey(
+            kStoredWeightingKey,
+            [](const QVariant& v) { return v.metaType().id() == QMetaType::QString && names.contains(v.toString()); },
+            QStringLiteral("dB-A"))
+        .toString();
+}
+
+std::optional<qint64> MeasurementSettings::responseTimeMilliseconds()
+{
+    const QVariant value = UserDefaults::standard().validatedObjectForKey(
+        kStoredResponseTimeKey,
+        [](const QVariant& v) {
+            if (!isNumericValue(v))
+                return false;
+            const double ms = v.toDouble();
+            return ms >= kShortestResponseTimeMs && ms <= kLongestResponseTimeMs;
+        },
+        QVariant());
+    if (!value.isValid())
+        return std::nullopt;
+    return static_cast<qint64>(value.toDouble());
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+
+class ViewController;
+
+/// The one table of the screens the main screen opens from its tab items and buttons, each by
+/// storyboard and scene identifier (an empty identifier is the storyboard's initial scene). The
+/// features register these scenes at start-up; until one does, opening it logs that the scene
+/// is missing and opens nothing.
+/// Main thread only.
+namespace FeatureScreens {
+
+struct Scene {
+    const char* storyboard;
+    const char* identifier;  // "" for the initial scene
+};
+
+/// The dosimeter screen, shown in its container over the meter (tab item 1).
+inline constexpr Scene kDosimeter{"Dosimeter", "DecibelmetrViewController"};
+/// The hearing-test navigation stack whose first screen is its dashboard (tab item 3).
+inline constexpr Scene kHearingTestDashboard{"HearTest", ""};
+/// The modal hearing-test introduction, from the first step not yet passed.
+inline constexpr Scene kHearingTestIntroduction{"HearTest", "hearTestInitialFlow"};
+/// The microphone profiles list, in its container (tab item 6) and pushed from the button.
+inline constexpr Scene kProfilesContainer{"AppSettings", ""};
+inline constexpr Scene kProfilesList{"AppSettings", "inputProfilesTable"};
+/// The camera overlay, presented full screen (tab item 2).
+inline constexpr Scene kVideoOverlay{"VideoOverlay", ""};
+/// The settings screen, pushed (tab item 4).
+inline constexpr Scene kSettings{"Settings", "snmRealSettingsViewController"};
+/// The records list, pushed.
+inline constexpr Scene kRecords{"Records", "snmRecordsViewController"};
+
+/// A new screen of `scene`, without an owner; none (logged) while no feature registered it.
+ViewController* instantiate(const Scene& scene);
+
+}  // namespace FeatureScreens
+
+/// What the main screen asks of the dosimeter screen when the user taps its tab item.
+class DosimeterTabScreen {
+public:
+    virtual ~DosimeterTabScreen() = default;
+    virtual void showRatingRequestIfNeeded() = 0;
+    virtual void showTutorialVideoIfNeeded() = 0;
+};
+
+/// Told when a hearing test started from the introduction ends.
+class HearingTestFlowDelegate {
+public:
+    virtual ~HearingTestFlowDelegate() = default;
+    virtual void userDidFinishHearingTest() = 0;
+};
+
+/// The hearing-test introduction flow: reports the end of a test to its delegate.
+class HearingTestFlow {
+public:
+    virtual ~HearingTestFlow() = default;
+    virtual void setHearTestDelegate(HearingTestFlowDelegate* delegate) = 0;
+};

@@ -1,0 +1,267 @@
+// The hand-over between the meter in portrait and the analyser in landscape, the NC/NR curve
+// over the spectrum strip and the hint shown when the strip is tapped.
+#include <QLoggingCategory>
+
+#include "app/DeviceOrientation.h"
+#include "app/DeviceProfile.h"
+#include "app/DeviceMotionManager.h"
+#include "app/RemoteFeatureFlags.h"
+#include "app/SafeArea.h"
+#include "app/snmAppDelegate.h"
+#include "app/snmEventManager.h"
+#include "app/snmEventTracer.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenState.h"
+#include "meter/MainScreenView.h"
+#include "meter/MeterReadings.h"
+#include "meter/snmMainViewController.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/TimingCurve.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/ViewTools.h"
+#include "spectrum/SpectrumOverlayView.h"
+#include "spectrum/SpectrumScenes.h"
+#include "spectrum/SpectrumSizePopupDataManagers.h"
+#include "spectrum/ViewControllerSpectrum.h"
+#include "ui/Label.h"
+#include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
+#include "ui/PopupTableView.h"
+
+Q_LOGGING_CATEGORY(lcHandOver, "sonarium.main.landscape")
+
+namespace {
+constexpr double kFadeSeconds = 0.22;
+constexpr int kOverlayBottomInset = 28;
+const QString kHintShownKey = QStringLiteral("SHOWED_ROTATE_TO_SPECTRUM_HINT_KEY");
+
+ViewControllerSpectrum* analyser()
+{
+    return qobject_cast<ViewControllerSpectrum*>(snmAppDelegate::sharedDelegate().analyzerVC());
+}
+
+/// The strip overlay's inset from the spectrum's left edge on this device.
+int stripOverlayLeadingInset()
+{
+    const DeviceProfile& device = DeviceProfile::current();
+    const double native = device.nativeHeight();
+    const double height = device.portraitSize().height();
+    if (device.iPad())
+        return 77;
+    if (native == 2436 || height == 667)
+        return 64;
+    if (native == 2532 || native == 2556 || native == 2688 || native == 2778 || native == 2796 || height == 736)
+        return 74;
+    return 77;
+}
+}  // namespace
+
+void snmMainViewController::setupLandscapeHandOver()
+{
+    MainScreenView* s = scene();
+    if (ViewController* container = FeatureScreens::instantiate({SpectrumScenes::kStoryboard, ""})) {
+        addChildViewController(container);
+        QWidget* containerView = container->view();  // loads the analyser, which registers itself
+        containerView->setParent(s->contView);
+        containerView->setGeometry(s->contView->rect());
+        containerView->show();
+        container->didMoveToParentViewController(this);
+    }
+    connect(s, &MainScreenView::didLayoutSubviews, this, [this] {
+        MainScreenView* view = scene();
+        for (QWidget* child : view->contView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->setGeometry(view->contView->rect());
+        layoutSpectrumOverlay();
+        if (spectrumHintTapArea_)
+            spectrumHintTapArea_->setGeometry(view->btnStopStart->rect());
+    });
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromLatin1(DeviceOrientation::kDidChangeNotification),
+                       [this](const Notification&) { handleOrientation(int(DeviceOrientation::current())); });
+    center.addObserver(this, QString::fromLatin1(DeviceMotionManager::kPrepareForPortrait),
+                       [this](const Notification&) { prepareForPortrait(); });
+}
+
+void snmMainViewController::handleOrientation(int orientation)
+{
+    MainScreenState& state = MainScreenState::shared();
+    QWidget* contView = scene()->contView;
+    if (navigationTabBar()->currentItemType() == 3 || !Application::shared().isActive())
+        return;
+    if (!state.mainScreenVisible && contView->isHidden())
+        return;  // a screen pushed over the meter only hears about the turn back
+    switch (UIDeviceOrientation(orientation)) {
+    case UIDeviceOrientation::Portrait:
+        PopupTableView::closeAllPopupTableViewsInViewController(analyser());
+        prepareForPortrait();
+        break;
+    case UIDeviceOrientation::PortraitUpsideDown:
+        PopupTableView::closeAllPopupTableViewsInViewController(analyser());
+        if (SafeArea::bottom() > 0.1)
+            return;  // the motion manager turns the window on such a device
+        prepareForPortrait();
+        break;
+    case UIDeviceOrientation::LandscapeLeft:
+    case UIDeviceOrientation::LandscapeRight:
+        prepareForLandscape();
+        break;
+    default:
+        break;
+    }
+    state.landscapeShown = DeviceOrientation::isLandscape(UIDeviceOrientation(orientation));
+}
+
+void snmMainViewController::prepareForLandscape()
+{
+    PopupTableView::closeAllPopupTableViewsInViewController(this);
+    snmEventTracer::addEvent(QStringLiteral("Spectrum open"));
+    ViewControllerSpectrum* screen = analyser();
+    if (!screen) {
+        qCWarning(lcHandOver) << "No analyser to show";
+        return;
+    }
+    QWidget* contView = scene()->contView;
+    contView->raise();
+    screen->activate();
+    if (contView->isHidden()) {
+        screen->beginAppearanceTransition(true, true);
+        ViewTools::setAlpha(contView, 0);
+        contView->show();
+        QPointer<ViewControllerSpectrum> guard(screen);
+        ViewPropertyAnimator::animate(
+            kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 1); },
+            [guard](bool) {
+                if (guard)
+                    guard->endAppearanceTransition();
+            });
+    }
+    snmEventTracer::addEvent(QStringLiteral("Spectrum_mode"));
+    snmEventManager::eventOccurred(snmEventManager::AppOpenSpectrumMode);
+}
+
+void snmMainViewController::prepareForPortrait()
+{
+    QWidget* contView = scene()->contView;
+    if (!contView->isHidden()) {  // shown, also while a pushed screen covers the meter
+        QPointer<QWidget> guard(contView);
+        ViewPropertyAnimator::animate(
+            kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 0); },
+            [guard](bool) {
+                if (guard) {
+                    guard->hide();
+                    ViewTools::setAlpha(guard, 1);
+                }
+            });
+    }
+    showSpectrum();
+    snmSpectrum::sharedInstance().setDelegate(&snmRecorder::sharedInstance());
+    snmEventTracer::addEvent(QStringLiteral("Sonarium_Mode"));
+    navigationTabBar()->updateUIforCurrentItem();
+    setNeedsStatusBarAppearanceUpdate();
+    scene()->layoutIfNeeded();
+}
+
+// ---- The NC/NR curve over the strip ------------------------------------------------------------
+
+void snmMainViewController::reloadSpectrumOverlay()
+{
+    delete spectrumViewOverlay_.data();
+    spectrumViewOverlay_ = new SpectrumOverlayView(scene()->btnStopStart);
+    spectrumViewOverlay_->setOverlayType(1);
+    spectrumViewOverlay_->hide();
+    layoutSpectrumOverlay();
+    spectrumViewOverlay_->setScaleType(snmSpectrum::sharedInstance().scaleType());
+    updateSpectrumOverlayWithWeighting(lblWeighting()->text());
+}
+
+SpectrumOverlayView* snmMainViewController::spectrumViewOverlay() const
+{
+    return spectrumViewOverlay_;
+}
+
+void snmMainViewController::layoutSpectrumOverlay()
+{
+    if (!spectrumViewOverlay_)
+        return;
+    const snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    const QRect strip = spectrum.parentWidget() == scene()->btnStopStart ? spectrum.geometry() : scene()->btnStopStart->rect();
+    const int inset = stripOverlayLeadingInset();
+    spectrumViewOverlay_->setGeometry(strip.left() + inset, strip.top(), std::max(0, strip.width() - inset),
+                                      std::max(0, strip.height() - kOverlayBottomInset));
+    spectrumViewOverlay_->raise();
+}
+
+void snmMainViewController::updateSpectrumOverlayWithWeighting(const QString& weighting)
+{
+    if (!spectrumViewOverlay_)
+        return;
+    spectrumViewOverlay_->setPlotType(weighting == QLatin1String("NR") ? 2 : weighting == QLatin1String("NC") ? 1 : 0);
+}
+
+void snmMainViewController::drawRatingCurve(const QVariantMap& readings)
+{
+    const QString weighting = UserDefaults::standard().stringForKey(QStringLiteral("weighting"));
+    if (!spectrumViewOverlay_ || (weighting != QLatin1String("NR") && weighting != QLatin1String("NC")))
+        return;
+    const std::optional<qint64> minimum = MeterReadings::wholeValue(readings, MeterReadings::kMin);
+    const std::optional<qint64> maximum = MeterReadings::wholeValue(readings, MeterReadings::kMax);
+    if (minimum && maximum)
+        spectrumViewOverlay_->drawGraphWithMin(double(*minimum), double(*maximum));
+}
+
+// ---- The hint over the strip -------------------------------------------------------------------
+
+void snmMainViewController::addButtonToShowSpectrumHintIfNeeded()
+{
+    QWidget* host = scene()->btnStopStart;
+    delete spectrumHintTapArea_.data();  // one area is enough: it answers every tap alike
+    auto* area = new QWidget(host);
+    area->setGeometry(host->rect());
+    area->show();
+    area->raise();
+    auto* tap = new TapGestureRecognizer(area);
+    connect(tap, &GestureRecognizer::action, this, [this, area] { showRotateToSpectrumHint(area); });
+    spectrumHintTapArea_ = area;
+}
+
+void snmMainViewController::showRotateToSpectrumHint(QWidget* tapArea)
+{
+    UserDefaults& store = UserDefaults::standard();
+    if (!store.objectForKey(kHintShownKey).isValid()) {
+        store.setString(QStringLiteral("YES"), kHintShownKey);
+        store.synchronize();
+        snmEventTracer::addEvent(QStringLiteral("showRotateToSpectrumHint"));
+        auto* alert = new AlertController(QString(), Localization::localizedString(QStringLiteral("rotateToSpectrum")),
+                                          AlertController::Style::Alert);
+        alert->addAction({Localization::localizedString(QStringLiteral("Close")), AlertAction::Style::Cancel, {}});
+        containmentRoot()->presentViewController(alert, true);
+        return;
+    }
+    if (!RemoteFeatureFlags::shouldShowSpectrumPopup() || !tapArea)
+        return;
+    const double areaWidth = std::max(1, tapArea->width());
+    const double multiplier = (view()->width() - 16) / areaWidth;
+    const PopupInsets insets{0, (1 - multiplier) * areaWidth * 0.5, 16, 0};
+    PopupTableView* list = PopupTableView::showInViewController(this, tapArea, multiplier, insets, true,
+                                                                std::make_shared<SpectrumGraphTypePopupDataManager>());
+    if (list)
+        list->setDelegate(this);
+}
+
+void snmMainViewController::showAnalyserMode(const QString& type)
+{
+    ViewControllerSpectrum* screen = analyser();
+    if (!screen)
+        return;
+    if (type == QLatin1String("fft"))
+        screen->switchToFFTMode();
+    else if (type == QLatin1String("sonogram"))
+        screen->switchToSpectrographMode();
+    else
+        screen->switchToOctaveMode();
+}

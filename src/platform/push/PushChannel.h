@@ -1,0 +1,40 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class WatchSessionServer;
+
+/// The desktop stand-in of the push-notification channel: a local socket in the user's runtime
+/// folder ("sonarium-push.sock"), reachable by this user only. A sender (a desktop tool, a test)
+/// writes one JSON object per line, each one push payload as the push service would deliver it:
+///
+///   {"aps": {"alert": {"title": "...", "body": "..."}, "badge": 1},
+///    "u": "{\"kRouterIdUserInfoKey\": 5}"}
+///
+/// Each payload is answered {"received": true} and handed on; a line that is not a JSON object,
+/// or is longer than kMaxPayloadBytes, is answered {"error": "..."} and reaches no one.
+/// Main thread only.
+class PushChannel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxPayloadBytes = 64 * 1024;
+    using PayloadHandler = std::function<void(const QVariantMap& payload)>;
+
+    /// "<runtime folder>/sonarium-push.sock".
+    static QString defaultServerPath();
+
+    PushChannel(QString serverPath, PayloadHandler onPayload, QObject* parent = nullptr);
+    ~PushChannel() override;
+
+    /// Starts listening; answers false (and logs) when another running instance holds the socket
+    /// or it cannot listen.
+    bool open();
+    QString serverPath() const { return serverPath_; }
+
+private:
+    const QString serverPath_;
+    WatchSessionServer* server_ = nullptr;
+};

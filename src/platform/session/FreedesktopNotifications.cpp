@@ -1,0 +1,109 @@
+#include "platform/session/FreedesktopNotifications.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDesktopNotifications, "sonarium.notifications.desktop")
+
+namespace {
+
+// The freedesktop.org sound theme's name for a new message.
+constexpr auto kMessageSoundName = "message-new-instant";
+// Let the desktop decide how long the notification stays.
+constexpr int kServerDefaultTimeout = -1;
+
+QString bodyText(const NotificationContent& content)
+{
+    if (content.subtitle.isEmpty())
+        return content.body;
+    if (content.body.isEmpty())
+        return content.subtitle;
+    return content.subtitle + QLatin1Char('\n') + content.body;
+}
+
+}  // namespace
+
+FreedesktopNotifications::FreedesktopNotifications(QString openActionLabel, QObject* parent)
+    : QObject(parent), openActionLabel_(std::move(openActionLabel))
+{
+}
+
+bool FreedesktopNotifications::ensureConnected()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (!reportedNoBus_)
+            qCWarning(lcDesktopNotifications).noquote() << "No session bus: notifications are not shown ("
+                                                        << bus.lastError().message() << ")";
+        reportedNoBus_ = true;
+        return false;
+    }
+    if (!subscribed_) {
+        const QString service = QString::fromLatin1(kService);
+        const QString path = QString::fromLatin1(kPath);
+        const QString interface = QString::fromLatin1(kInterface);
+        subscribed_ = bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                                  SLOT(onActionInvoked(uint, QString)))
+                      && bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                                     SLOT(onNotificationClosed(uint, uint)));
+        if (!subscribed_)
+            qCWarning(lcDesktopNotifications) << "Cannot follow clicks on notifications:" << bus.lastError().message();
+    }
+    return true;
+}
+
+void FreedesktopNotifications::notify(const NotificationContent& content, std::function<void(quint32)> shown)
+{
+    if (!ensureConnected()) {
+        if (shown)
+            shown(0);
+        return;
+    }
+    QVariantMap hints;
+    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("sonarium"));
+    if (content.playsDefaultSound)
+        hints.insert(QStringLiteral("sound-name"), QString::fromLatin1(kMessageSoundName));
+    const QStringList actions{QString::fromLatin1(NotificationResponse::kDefaultActionIdentifier), openActionLabel_};
+
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kInterface), QStringLiteral("Notify"));
+    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << content.title << bodyText(content)
+         << actions << hints << kServerDefaultTimeout;
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [shown = std::move(shown)](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<quint32> reply = *finished;
+        finished->deleteLater();
+        if (reply.isError()) {
+            qCWarning(lcDesktopNotifications).noquote() << "The desktop did not show a notification:" << reply.error().name()
+                                                        << reply.error().message();
+            if (shown)
+                shown(0);
+            return;
+        }
+        if (shown)
+            shown(reply.value());
+    });
+}
+
+void FreedesktopNotifications::close(quint32 serverId)
+{
+    if (serverId == 0 || !ensureConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kInterface), QStringLiteral("CloseNotification"));
+    call << serverId;
+    QDBusConnection::sessionBus().asyncCall(call);
+}
+
+void FreedesktopNotifications::onActionInvoked(uint serverId, const QString& actionKey)
+{
+    emit actionInvoked(serverId, actionKey);
+}
+
+void FreedesktopNotifications::onNotificationClosed(uint serverId, uint reason)
+{
+    emit notificationClosed(serverId, reason);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+
+#include "platform/notifications/NotificationRequest.h"
+
+/// The desktop's notification service, org.freedesktop.Notifications on the session bus: shows
+/// a notification (title as summary, subtitle and body as body, the message sound when asked)
+/// with one "default" action, which the desktop invokes when the notification is clicked.
+///
+/// It is built apart from the rest of the code (with Qt D-Bus); its interface names no D-Bus type.
+///
+/// Without a session bus or a notification service on it, nothing is shown and the reason is
+/// logged once per failure kind; callers carry on.
+/// Main thread only.
+class FreedesktopNotifications : public QObject {
+    Q_OBJECT
+public:
+    static constexpr auto kService = "org.freedesktop.Notifications";
+    static constexpr auto kPath = "/org/freedesktop/Notifications";
+    static constexpr auto kInterface = "org.freedesktop.Notifications";
+    static constexpr auto kApplicationName = "Sonarium";
+
+    /// `openActionLabel` labels the default action where the desktop shows actions as buttons.
+    explicit FreedesktopNotifications(QString openActionLabel, QObject* parent = nullptr);
+
+    /// Sends `content`; `shown` receives the service's identifier for it, or 0 when it could
+    /// not be shown. Never blocks.
+    void notify(const NotificationContent& content, std::function<void(quint32 serverId)> shown);
+    /// Withdraws a shown notification.
+    void close(quint32 serverId);
+
+signals:
+    void actionInvoked(quint32 serverId, const QString& actionKey);
+    void notificationClosed(quint32 serverId, quint32 reason);
+
+private slots:
+    void onActionInvoked(uint serverId, const QString& actionKey);
+    void onNotificationClosed(uint serverId, uint reason);
+
+private:
+    bool ensureConnected();
+
+    const QString openActionLabel_;
+    bool subscribed_ = false;
+    bool reportedNoBus_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// The analyser's level readout texts. The dB-A, dB-C and dB-Z readouts use the main screen's
+/// formulas (WeightedReadingFormulas) without the calibration coefficient, so both screens agree
+/// on one signal; the analyser alone shows dB-B, as d + trunc(d / 14) + (p - i + 53) / 7 with
+/// d = i + 107. Inputs: the spectrum's weighted level (relative dB) and p, the record's metering
+/// (whole dBFS, 0 while no record runs). NR and NC are the ratings of the ten band levels.
+/// Any thread; no state.
+namespace AnalyserReadouts {
+
+/// "%d dB-A" (dB-B, dB-C, dB-Z) for the weighting `weighting` from `level`; none for a level
+/// that is not finite or another weighting.
+std::optional<QString> weightedReadout(const QString& weighting, float level, int recorderPower);
+
+/// "%li NR" / "%li NC" from the ten full-octave band levels; none for other weightings.
+std::optional<QString> ratingReadout(const QString& weighting, const QList<float>& bandLevels);
+
+int dbB(int i, int p);
+
+}  // namespace AnalyserReadouts

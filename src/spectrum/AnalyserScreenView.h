@@ -1,0 +1,76 @@
+#pragma once
+#include <QWidget>
+
+#include "meter/LayoutConstraint.h"
+#include "meter/MainScreenView.h"
+#include "ui/Label.h"
+#include "ui/View.h"
+
+class Button;
+class UIButtonWithTwoLabels;
+class UILabelWithMargin;
+class SpectrumOverlayView;
+
+/// A readout label on a rounded background (corner radius 14, clipped).
+class RoundedReadoutLabel : public Label {
+    Q_OBJECT
+public:
+    explicit RoundedReadoutLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// The analyser screen's views (landscape): along the top the peak frequency and its note, the
+/// marker readouts in the middle, and on the right the level readout, the aim, start/stop,
+/// maximise and menu buttons; the spectrum area with the NC/NR overlay below them; and the bar
+/// of four option buttons along the bottom.
+///
+/// Constraints kept as values: lcMainViewLeading (content inset from the left edge),
+/// lcBottomBarIndent and lcBottomBarWithButtonsIndent (0 shown, -69 pushed below the bottom
+/// edge), bottomConstraintForiPhoneX (the bottom bar's lift above the bottom edge, by its
+/// magnitude) and lcVolumeBackground (the level readout's offset from the plot's left padding).
+/// Main thread only.
+class AnalyserScreenView : public View {
+    Q_OBJECT
+public:
+    static constexpr int kTopBarHeight = 36;
+    static constexpr int kBottomBarHeight = 69;
+
+    explicit AnalyserScreenView(QWidget* parent = nullptr);
+
+    /// Lets the borrowed spectrum go when it is destroyed (the spectrum outlives every screen).
+    SpectrumStripHost* viewForSpectrum;
+    QWidget* vSeparator;
+    View* centerView;
+    RoundedReadoutLabel* lblFloatingLeft;
+    UILabelWithMargin* lblNote;
+    RoundedReadoutLabel* lblCurrentReadings;
+    UILabelWithMargin* lblMaxMin;
+    RoundedReadoutLabel* lblFloatingRight;
+    Button* btnAim;
+    Button* btnStartStop;
+    Button* btnMaximizer;
+    Button* btnRightMenu;
+    View* bottomBar;
+    UIButtonWithTwoLabels* btnGraph;
+    UIButtonWithTwoLabels* btnOctaves;
+    UIButtonWithTwoLabels* btnFFT;
+    UIButtonWithTwoLabels* btnHold;
+
+    LayoutConstraint lcMainViewLeading{this, 0};
+    LayoutConstraint lcBottomBarIndent{this, 0};
+    LayoutConstraint lcBottomBarWithButtonsIndent{this, 0};
+    LayoutConstraint bottomConstraintForiPhoneX{this, 0};
+    LayoutConstraint lcVolumeBackground{this, 27};
+
+    void layoutSubviews();
+
+signals:
+    /// After every layout pass (the controller places the borrowed spectrum and the overlay).
+    void didLayoutSubviews();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};

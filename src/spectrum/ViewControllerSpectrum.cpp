@@ -1,0 +1,395 @@
+// The analyser's construction, hand-over of the spectrum, level readouts, start/stop, maximise
+// and colours.
+#include "spectrum/ViewControllerSpectrum.h"
+
+#include "app/DeviceOrientation.h"
+#include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
+#include "app/StoredSettingDefaults.h"
+#include "app/snmAppDelegate.h"
+#include "app/snmEventTracer.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/TimingCurve.h"
+#include "spectrum/AnalyserReadouts.h"
+#include "spectrum/AnalyserScreenView.h"
+#include "spectrum/SideMenuContainer.h"
+#include "spectrum/SpectrumOverlayView.h"
+#include "ui/Button.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/ImageAssets.h"
+#include "ui/PBAppearance.h"
+#include "ui/ScreenSchemeRefresh.h"
+#include "ui/UIButtonWithTwoLabels.h"
+#include "ui/UILabelWithMargin.h"
+
+namespace {
+constexpr double kMaximiseSeconds = 0.33;
+constexpr int kMaximisedIndent = -69;
+constexpr int kOverlayBottomInset = 20;
+constexpr QSize kButtonImageSize(22, 22);
+
+bool nativeHeightIs(std::initializer_list<double> heights)
+{
+    const double native = DeviceProfile::current().nativeHeight();
+    for (double h : heights) {
+        if (native == h)
+            return true;
+    }
+    return false;
+}
+
+/// The bottom bar's offset for the device's home indicator; none for devices the table leaves
+/// at the layout's value.
+std::optional<int> bottomOffsetForDevice()
+{
+    const DeviceProfile& device = DeviceProfile::current();
+    if (!device.iPad()) {
+        if (nativeHeightIs({2436, 2340, 2532, 2556}))
+            return -20;
+        if (nativeHeightIs({1792, 2688}))
+            return 20;
+        if (nativeHeightIs({2778, 2796}))
+            return 0;
+    } else if (SafeArea::bottom() > 0.1) {
+        return -20;
+    }
+    return std::nullopt;
+}
+
+QPixmap tintedImage(const QString& name, const QColor& tint)
+{
+    return ImageAssets::tinted(ImageAssets::imageNamed(name, kButtonImageSize), tint);
+}
+}  // namespace
+
+ViewControllerSpectrum::ViewControllerSpectrum(QObject* parent) : ViewController(parent) {}
+
+void ViewControllerSpectrum::loadView()
+{
+    setView(new AnalyserScreenView());
+}
+
+AnalyserScreenView* ViewControllerSpectrum::scene() const
+{
+    return static_cast<AnalyserScreenView*>(const_cast<ViewControllerSpectrum*>(this)->view());
+}
+
+void ViewControllerSpectrum::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    AnalyserScreenView* s = scene();
+    btnHold()->setupTopBorder();
+    for (UIButtonWithTwoLabels* button : {btnFFT(), btnOctaves(), btnGraph()}) {
+        button->setupTopBorder();
+        button->setupLeftBorder();
+    }
+    if (const std::optional<int> offset = bottomOffsetForDevice())
+        s->bottomConstraintForiPhoneX.setConstant(*offset);
+
+    RefreshColorScheme::setBackgroundColor(s->vSeparator, ColorPalette::graphButtonsSeparatorColor());
+    RefreshColorScheme::setBackgroundColor(s, ColorPalette::defaultBackground());
+    for (QWidget* container : std::initializer_list<QWidget*>{s->lblFloatingRight, s->centerView, s->lblCurrentReadings, s->lblMaxMin})
+        RefreshColorScheme::setBackgroundColor(container, ColorPalette::graphTopDataContainerColor());
+    s->centerView->hide();  // the marker readouts carry their own backgrounds
+    lblCurrentReadings()->hide();
+    lblMaxMin()->hide();
+
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.setSubAxisWidthHorizontal(0.5);
+    spectrum.setAxisColor(QColor(Qt::transparent));
+
+    const QVariant aim = UserDefaults::standard().objectForKey(QStringLiteral("AIM_ENABLED"));
+    if (aim.isValid()) {
+        spectrum.setNeedPeakMarker(aim.toBool());
+        btnAim()->setSelected(aim.toBool());
+    }
+    updateMaxBarColor();
+
+    spectrum.setNeedFill(true);
+    spectrum.setNeedSpline(false);
+    spectrum.setHoldMaximus(true);
+    spectrum.setHoldMinimus(false);
+    spectrum.setPeakMarkerColor(ColorPalette::graphBarsColor(), 1);
+    spectrum.setMarkerColor(ColorPalette::spectrumMarkerColor(), 2);
+
+    const QString mode = UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE"));
+    if (mode == QLatin1String("octave"))
+        initWithOctaveSavedValues();
+    else if (mode == QLatin1String("sonogram"))
+        initWithSpectrographSavedValues();
+    else
+        initWithFFTSavedValues();
+
+    overlay_ = new SpectrumOverlayView(s->viewForSpectrum);
+    overlay_->hide();
+    overlay_->setScaleType(spectrum.scaleType());
+    layoutOverlayView();
+
+    snmAppDelegate::sharedDelegate().setAnalyzerVC(this);
+    ScreenSchemeRefresh::observeColorScheme(this);
+
+    for (Label* label : {lblFloatingLeft(), static_cast<Label*>(lblNote()), lblCurrentReadings(), static_cast<Label*>(lblMaxMin())})
+        label->setTextColor(ColorPalette::accentText());
+    lblFloatingRight()->setTextColor(ColorPalette::defaultText());
+    setupSchemeDependentUI();
+
+    connect(s, &AnalyserScreenView::didLayoutSubviews, this, &ViewControllerSpectrum::layoutSpectrumArea);
+    auto* readoutTap = new TapGestureRecognizer(s->lblFloatingRight);
+    connect(readoutTap, &GestureRecognizer::action, this, [this] { showPopup(); });
+
+    connect(btnStartStop(), &QAbstractButton::clicked, this, [this] { btnStartStopTap(); });
+    connect(btnMaximizer(), &QAbstractButton::clicked, this, [this] { btnMinimizeMaximizeTap(); });
+    connect(s->btnRightMenu, &QAbstractButton::clicked, this, [this] { showRightMenu(); });
+    connect(btnAim(), &QAbstractButton::clicked, this, [this] { btnAimTap(); });
+    connect(btnGraph(), &QAbstractButton::clicked, this, [this] { changeGraphType(); });
+    connect(btnOctaves(), &QAbstractButton::clicked, this, [this] { changeOctaveMode(); });
+    connect(btnFFT(), &QAbstractButton::clicked, this, [this] { changeFFTSize(); });
+    connect(btnHold(), &QAbstractButton::clicked, this, [this] { changePeakMode(); });
+}
+
+void ViewControllerSpectrum::activate()
+{
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.setDelegate(this);
+    QWidget* host = scene()->viewForSpectrum;
+    spectrum.setParent(host);
+    spectrum.setGeometry(host->rect());
+    spectrum.show();
+    spectrum.lower();  // under the overlay
+    spectrum.startAnimation(QString());
+}
+
+void ViewControllerSpectrum::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    initialOrientation_ = int(DeviceOrientation::current());
+    layoutOverlayView();
+    updateSpectrumOverlayWithWeighting(currentWeighting());
+}
+
+void ViewControllerSpectrum::viewDidLayoutSubviews()
+{
+    ViewController::viewDidLayoutSubviews();
+    AnalyserScreenView* s = scene();
+    const bool notchOnTheLeft = SafeArea::bottom() > 0.1 && initialOrientation_ == int(UIDeviceOrientation::LandscapeLeft);
+    s->lcMainViewLeading.setConstant(notchOnTheLeft ? 21 : 0);
+    layoutSpectrumArea();
+}
+
+void ViewControllerSpectrum::layoutSpectrumArea()
+{
+    AnalyserScreenView* s = scene();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (spectrum.parentWidget() == s->viewForSpectrum && spectrum.geometry() != s->viewForSpectrum->rect())
+        spectrum.setGeometry(s->viewForSpectrum->rect());
+    layoutOverlayView();
+    if (overlay_)
+        overlay_->raise();
+    updateSpectrumOverlayWithWeighting(currentWeighting());
+}
+
+int ViewControllerSpectrum::overlayLeadingOffset()
+{
+    const DeviceProfile& device = DeviceProfile::current();
+    const QSizeF bounds = device.mainScreenBounds();
+    if (device.iPad())
+        return 47;
+    if (device.nativeHeight() == 2436)
+        return 52;
+    if (bounds.height() == 736 || bounds.width() == 736)
+        return 56;
+    return 47;
+}
+
+void ViewControllerSpectrum::layoutOverlayView()
+{
+    if (!overlay_)
+        return;
+    const QRect host = scene()->viewForSpectrum->rect();
+    const int leading = overlayLeadingOffset();
+    const QRect frame(leading, 0, std::max(0, host.width() - leading), std::max(0, host.height() - kOverlayBottomInset));
+    if (overlay_->geometry() == frame)
+        return;
+    overlay_->setGeometry(frame);
+    overlay_->redraw();  // the curves follow the size
+}
+
+void ViewControllerSpectrum::startDraw()
+{
+    snmSpectrum::sharedInstance().spectrumView()->setNeedDrawPlot(true);
+}
+
+// ---- Weighting and readouts --------------------------------------------------------------------
+
+QString ViewControllerSpectrum::currentWeighting()
+{
+    const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("weighting"));
+    return stored.isEmpty() ? QStringLiteral("dB-A") : stored;
+}
+
+void ViewControllerSpectrum::setWeighting(const QString& weighting)
+{
+    updateSpectrumOverlayWithWeighting(weighting);
+    snmRecorder::sharedInstance().resetLocalValues();
+    UserDefaults::standard().setString(weighting, QStringLiteral("weighting"));
+    UserDefaults::standard().synchronize();
+}
+
+void ViewControllerSpectrum::updateSpectrumOverlayWithWeighting(const QString& weighting)
+{
+    if (!overlay_)
+        return;
+    const QVariant mode = UserDefaults::standard().objectForKey(QStringLiteral("CURRENT_TYPE"));
+    int plotType = 0;
+    const bool ratingMode = mode.typeId() == QMetaType::QString &&
+                            (mode.toString() == QLatin1String("fft") || mode.toString() == QLatin1String("octave"));
+    if (ratingMode) {
+        if (weighting == QLatin1String("NR"))
+            plotType = 2;
+        else if (weighting == QLatin1String("NC"))
+            plotType = 1;
+    }
+    if (overlay_->plotType() != plotType)
+        overlay_->setPlotType(plotType);
+}
+
+void ViewControllerSpectrum::writeWeightedReadout(const QString& weighting, float level)
+{
+    if (currentWeighting() != weighting)
+        return;
+    const int power = snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel();
+    if (const std::optional<QString> text = AnalyserReadouts::weightedReadout(weighting, level, power))
+        lblFloatingRight()->setText(*text);
+}
+
+void ViewControllerSpectrum::dbaValue(float level) { writeWeightedReadout(QStringLiteral("dB-A"), level); }
+void ViewControllerSpectrum::dbbValue(float level) { writeWeightedReadout(QStringLiteral("dB-B"), level); }
+void ViewControllerSpectrum::dbcValue(float level) { writeWeightedReadout(QStringLiteral("dB-C"), level); }
+void ViewControllerSpectrum::dbzValue(float level) { writeWeightedReadout(QStringLiteral("dB-Z"), level); }
+
+void ViewControllerSpectrum::fftValues(const QList<float>& fullOctaveLevels)
+{
+    if (const std::optional<QString> text = AnalyserReadouts::ratingReadout(currentWeighting(), fullOctaveLevels))
+        lblFloatingRight()->setText(*text);
+}
+
+void ViewControllerSpectrum::currentLeftPaddingChanged(float padding)
+{
+    scene()->lcVolumeBackground.setConstant(double(padding) - 11);
+}
+
+// ---- Start/stop, maximise, menu ----------------------------------------------------------------
+
+void ViewControllerSpectrum::btnStartStopTap()
+{
+    Button* button = btnStartStop();
+    if (button->isSelected()) {
+        button->setSelected(false);
+        snmSpectrum::sharedInstance().stopAnimation();
+        NotificationCenter::defaultCenter().post(QStringLiteral("stopFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
+    } else {
+        // The measurement the main screen starts analyses the microphone, never a recording.
+        button->setSelected(true);
+        NotificationCenter::defaultCenter().post(QStringLiteral("startFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
+    }
+    updateButtonImages();
+}
+
+void ViewControllerSpectrum::btnMinimizeMaximizeTap()
+{
+    AnalyserScreenView* s = scene();
+    const bool maximise = !btnMaximizer()->isSelected();
+    snmEventTracer::addEvent(maximise ? QStringLiteral("Spectrum_Maximize") : QStringLiteral("Spectrum_Minimize"));
+    btnMaximizer()->setSelected(maximise);
+    updateButtonImages();
+    const double target = maximise ? kMaximisedIndent : 0;
+    const double from = s->lcBottomBarIndent.constant();
+    QPointer<AnalyserScreenView> view(s);
+    ViewPropertyAnimator::animate(kMaximiseSeconds, 0, TimingCurve::easeOut(), [view, from, target](ViewPropertyAnimator& animator) {
+        animator.addAnimation(
+            [view, from, target](double progress) {
+                if (!view)
+                    return;
+                const double value = from + (target - from) * progress;
+                view->lcBottomBarIndent.setConstant(value);
+                view->lcBottomBarWithButtonsIndent.setConstant(value);
+                view->layoutSubviews();
+            },
+            view);
+    });
+}
+
+void ViewControllerSpectrum::showRightMenu()
+{
+    if (SideMenuContainer* container = SideMenuContainer::containing(this))
+        container->rightRevealToggleAnimated(true);
+}
+
+// ---- Colours -----------------------------------------------------------------------------------
+
+void ViewControllerSpectrum::setupSchemeDependentUI()
+{
+    if (!isViewLoaded())
+        return;
+    AnalyserScreenView* s = scene();
+    RefreshColorScheme::setBackgroundColor(s->lblCurrentReadings, ColorPalette::graphTopDataContainerColor());
+    RefreshColorScheme::setBackgroundColor(s->lblMaxMin, ColorPalette::graphTopDataContainerColor());
+    btnAim()->setTintColor(ColorPalette::graphCurrentValueContainer());
+    updateMaxBarColor();
+
+    const bool dark = PBAppearance::appearance().isDefaultScheme();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    UISpectrumView* plot = spectrum.spectrumView();
+    spectrum.setSubAxisColor(dark ? ColorPalette::colorWithHex(0x25252C, 0.75f) : ColorPalette::colorWithHex(0xE9E9EB, 0.75f));
+    plot->setPlanchesColor(ColorPalette::colorWithHex(dark ? 0x93969A : 0x5789D0));
+    plot->setBarsColor(ColorPalette::colorWithHex(dark ? 0xC93642 : 0xBAD1F3));
+    spectrum.setSubAxisColorHorizontal(dark ? ColorPalette::colorWithHex(0x3D3D43, 0.03f) : ColorPalette::colorWithHex(0xFFFFFF, 0.03f));
+    const QColor labels = ColorPalette::colorWithHex(dark ? 0xBBBBBB : 0xA93969);
+    spectrum.setAxisLabelsColor(labels);
+    spectrum.setAxisVerticalLabelsColor(labels);
+    spectrum.setMainChartFill(ColorPalette::colorWithHex(dark ? 0xBD3541 : 0xF4F7FE));
+    spectrum.setMainChartColor(ColorPalette::colorWithHex(dark ? 0xFFFFFF : 0x5789D0), 2);
+    spectrum.setSupportChartColor(ColorPalette::colorWithHex(dark ? 0x969699 : 0xE790A2), 1);
+    spectrum.setSupportChartFill(dark ? ColorPalette::colorWithHex(0xFFFFFF, 0.2f) : ColorPalette::colorWithHex(0xBEC1C5, 0.2f));
+    const QString labelFont = dark ? QStringLiteral("HelveticaNeueCyr-UltraLight") : QStringLiteral("HelveticaNeueCyr-Roman");
+    spectrum.setAxisLablesFont(AppFonts::namedFont(labelFont, 11));
+    spectrum.setAxisVerticalLablesFont(AppFonts::namedFont(labelFont, 10));
+
+    for (Label* label : {lblFloatingLeft(), static_cast<Label*>(lblNote()), lblCurrentReadings(), static_cast<Label*>(lblMaxMin())})
+        label->setFont(AppFonts::helveticaMediumFontWithSize(13));
+    lblFloatingRight()->setFont(AppFonts::helveticaBoldFontWithSize(15));
+    updateButtonImages();
+}
+
+void ViewControllerSpectrum::updateButtonImages()
+{
+    const bool dark = PBAppearance::appearance().isDefaultScheme();
+    const QColor icon = ColorPalette::dosimeterPercentValue().resolved();
+    const QColor accent = ColorPalette::colorWithHex(dark ? 0xE13D4B : 0x5789D0);
+    btnMaximizer()->setImage(tintedImage(btnMaximizer()->isSelected() ? QStringLiteral("minimize") : QStringLiteral("maximize"), icon));
+    btnAim()->setImage(tintedImage(QStringLiteral("aim"), btnAim()->isSelected() ? accent : icon));
+    btnStartStop()->setImage(tintedImage(btnStartStop()->isSelected() ? QStringLiteral("analyserStop") : QStringLiteral("analyserStart"), accent));
+    scene()->btnRightMenu->setImage(tintedImage(QStringLiteral("hamburger"), icon));
+}
+
+// ---- Outlets -----------------------------------------------------------------------------------
+
+UIButtonWithTwoLabels* ViewControllerSpectrum::btnGraph() const { return scene()->btnGraph; }
+UIButtonWithTwoLabels* ViewControllerSpectrum::btnOctaves() const { return scene()->btnOctaves; }
+UIButtonWithTwoLabels* ViewControllerSpectrum::btnFFT() const { return scene()->btnFFT; }
+UIButtonWithTwoLabels* ViewControllerSpectrum::btnHold() const { return scene()->btnHold; }
+Button* ViewControllerSpectrum::btnAim() const { return scene()->btnAim; }
+Button* ViewControllerSpectrum::btnStartStop() const { return scene()->btnStartStop; }
+Button* ViewControllerSpectrum::btnMaximizer() const { return scene()->btnMaximizer; }
+Label* ViewControllerSpectrum::lblFloatingLeft() const { return scene()->lblFloatingLeft; }
+Label* ViewControllerSpectrum::lblFloatingRight() const { return scene()->lblFloatingRight; }
+Label* ViewControllerSpectrum::lblCurrentReadings() const { return scene()->lblCurrentReadings; }
+UILabelWithMargin* ViewControllerSpectrum::lblNote() const { return scene()->lblNote; }
+UILabelWithMargin* ViewControllerSpectrum::lblMaxMin() const { return scene()->lblMaxMin; }

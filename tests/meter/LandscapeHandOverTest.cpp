@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "app/AppTestSupport.h"
+#include "app/DeviceOrientation.h"
+#include "app/snmAppDelegate.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenFixture.h"
+#include "meter/MainScreenView.h"
+#include "platform/foundation/Localization.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "spectrum/AnalyserScreenView.h"
+#include "spectrum/SpectrumOverlayView.h"
+#include "spectrum/SpectrumSizePopupDataManagers.h"
+#include "spectrum/ViewControllerSpectrum.h"
+#include "support/MouseDriver.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
+#include "ui/PopupTableView.h"
+
+namespace {
+
+class LandscapeHandOver : public MainScreenFixture {
+protected:
+    ViewControllerSpectrum* analyser() const
+    {
+        return qobject_cast<ViewControllerSpectrum*>(snmAppDelegate::sharedDelegate().analyzerVC());
+    }
+    QWidget* contView() const { return screen->scene()->contView; }
+    bool analyserShown() const { return contView()->isVisible(); }
+
+    void turn(UIDeviceOrientation orientation) { DeviceOrientation::setCurrent(orientation); }
+    void turnToLandscape()
+    {
+        turn(UIDeviceOrientation::LandscapeLeft);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return analyserShown(); }));
+    }
+    bool waitForMeter()
+    {
+        return TestSupport::waitUntil([&] { return contView()->isHidden(); });
+    }
+};
+
+TEST_F(LandscapeHandOver, TheAnalyserTakesTheLiveSpectrumInLandscapeAndGivesItBack)
+{
+    ASSERT_NE(analyser(), nullptr) << "the analyser is embedded when the main screen loads";
+    EXPECT_FALSE(analyserShown());
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+
+    turnToLandscape();
+    EXPECT_EQ(spectrum.delegate(), analyser());
+    EXPECT_EQ(spectrum.parentWidget(), analyser()->scene()->viewForSpectrum);
+    EXPECT_TRUE(MainScreenState::shared().landscapeShown);
+
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+    EXPECT_EQ(spectrum.delegate(), &snmRecorder::sharedInstance());
+    EXPECT_EQ(spectrum.parentWidget(), screen->scene()->btnStopStart);
+    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
+}
+
+TEST_F(LandscapeHandOver, TurnsAreIgnoredWhileTheHearingTestIsSelected)
+{
+    screen->navigationTabBar()->selectBarItemWithType(3);
+    ASSERT_EQ(screen->navigationTabBar()->currentItemType(), 3);
+    turn(UIDeviceOrientation::LandscapeRight);
+    TestSupport::spin(300);
+    EXPECT_FALSE(analyserShown());
+    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
+}
+
+TEST_F(LandscapeHandOver, UpsideDownIsIgnoredWithAHomeIndicatorAndIsPortraitWithout)
+{
+    turnToLandscape();  // the default phone has a home indicator
+    turn(UIDeviceOrientation::PortraitUpsideDown);
+    TestSupport::spin(300);
+    EXPECT_TRUE(analyserShown());
+    EXPECT_TRUE(MainScreenState::shared().landscapeShown) << "kept as it was";
+
+    turn(UIDeviceOrientation::LandscapeLeft);
+    window->setSafeAreaInsets(QMargins(0, 20, 0, 0));  // as a phone without a home indicator
+    turn(UIDeviceOrientation::PortraitUpsideDown);
+    ASSERT_TRUE(waitForMeter());
+    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
+}
+
+TEST_F(LandscapeHandOver, LyingFlatKeepsTheAnalyserButClearsLandscape)
+{
+    turnToLandscape();
+    turn(UIDeviceOrientation::FaceUp);
+    TestSupport::spin(300);
+    EXPECT_TRUE(analyserShown());
+    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
+}
+
+TEST_F(LandscapeHandOver, APushedScreenHearsOnlyTheTurnBack)
+{
+    NavigationController* stack = screen->navigationController();
+    stack->pushViewController(new ViewController(), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !MainScreenState::shared().mainScreenVisible; }));
+    turn(UIDeviceOrientation::LandscapeLeft);
+    TestSupport::spin(300);
+    EXPECT_FALSE(analyserShown());
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return MainScreenState::shared().mainScreenVisible; }));
+
+    turn(UIDeviceOrientation::Portrait);
+    turnToLandscape();
+    stack->pushViewController(new ViewController(), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !MainScreenState::shared().mainScreenVisible; }));
+    turn(UIDeviceOrientation::Portrait);
+    EXPECT_TRUE(waitForMeter()) << "the analyser still goes when the phone turns back";
+}
+
+TEST_F(LandscapeHandOver, TheStripShowsTheCurveOfTheMeasuredRating)
+{
+    SpectrumOverlayView* overlay = screen->spectrumViewOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->overlayType(), 1);
+    EXPECT_TRUE(overlay->isHidden());
+
+    screen->setWeighting(QStringLiteral("NC"));
+    EXPECT_EQ(screen->spectrumViewOverlay()->plotType(), 1);
+    startMeasuring();
+    setLevel(37);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->spectrumViewOverlay()->labelTexts() == QStringList{"NC-40"}; }))
+        << screen->spectrumViewOverlay()->labelTexts().join(',').toStdString();
+    screen->setWeighting(QStringLiteral("NR"));
+    setLevel(40);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->spectrumViewOverlay()->labelTexts() == QStringList{"NR-50"}; }));
+
+    screen->setWeighting(QStringLiteral("dB-A"));
+    EXPECT_EQ(screen->spectrumViewOverlay()->plotType(), 0);
+    EXPECT_TRUE(screen->spectrumViewOverlay()->isHidden());
+}
+
+TEST_F(LandscapeHandOver, TheFirstTapOnTheStripShowsTheHintLaterTapsOfferTheGraphTypes)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"shouldShowSpectrumPopup": true})"));
+    screen->addButtonToShowSpectrumHintIfNeeded();
+    QWidget* strip = screen->scene()->btnStopStart;
+    auto tapStrip = [&] {
+        QWidget* area = strip->childAt(strip->rect().center());
+        ASSERT_NE(area, nullptr);
+        MouseDriver mouse(area);
+        const QPointF at = area->mapFrom(strip, strip->rect().center());
+        mouse.press(at, 1000);
+        mouse.release(at, 1050);
+    };
+    tapStrip();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(screen->containmentRoot()->presentedViewController()); }));
+    auto* alert = qobject_cast<AlertController*>(screen->containmentRoot()->presentedViewController());
+    EXPECT_EQ(alert->message(), Localization::localizedString(QStringLiteral("rotateToSpectrum")));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("SHOWED_ROTATE_TO_SPECTRUM_HINT_KEY")), "YES");
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    alert->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->containmentRoot()->presentedViewController(); }));
+
+    tapStrip();
+    PopupTableView* list = screen->view()->findChild<PopupTableView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(dynamic_cast<SpectrumGraphTypePopupDataManager*>(list->dataManager().get()));
+    list->didSelectRowAtIndexPath(list->tableView(), {0, 2});  // "Spectrograph"
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "sonogram");
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+#include "app/DeviceMotionManager.h"
+#include "app/DeviceOrientation.h"
+#include "app/DeviceProfile.h"
+#include "app/DeviceRotationMenu.h"
+#include "app/DeviceWindow.h"
+#include "app/SafeArea.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+/// A root screen that allows the orientations it is given.
+class OrientedScreen : public ViewController {
+public:
+    explicit OrientedScreen(int mask) : mask_(mask) {}
+    int supportedInterfaceOrientations() const override { return mask_; }
+
+private:
+    int mask_;
+};
+
+/// A key window playing `preset` with a root screen allowing `mask`, the rotation entries
+/// installed, shown and active.
+class RotatingWindow : public testing::Test {
+protected:
+    void open(const char* preset, int mask)
+    {
+        DeviceProfile::setCurrent(DeviceProfile::preset(preset));
+        window = std::make_unique<Window>();
+        device = DeviceWindow::bind(window.get());
+        DeviceRotationMenu::install(window.get());
+        window->setRootViewController(new OrientedScreen(mask));
+        window->makeKeyAndVisible();
+        window->activateWindow();
+        NotificationCenter::defaultCenter().addObserver(nullptr, DeviceOrientation::kDidChangeNotification,
+                                                        [this](const Notification&) { ++orientationPosts; });
+    }
+
+    void TearDown() override { window.reset(); }
+
+    QMargins insets() const { return window->safeAreaInsets(); }
+
+    std::unique_ptr<Window> window;
+    DeviceWindow* device = nullptr;
+    int orientationPosts = 0;
+};
+
+TEST(SafeArea, IsZeroWithoutAKeyWindowAndTheKeyWindowsInsetsOtherwise)
+{
+    EXPECT_EQ(SafeArea::keyWindowInsets(), SafeAreaInsets{});
+    Window window;
+    window.setSafeAreaInsets(QMargins(3, 47, 5, 34));
+    window.makeKeyAndVisible();
+    EXPECT_EQ(SafeArea::keyWindowInsets(), (SafeAreaInsets{47, 3, 34, 5}));
+    EXPECT_EQ(SafeArea::top(), 47);
+    EXPECT_EQ(SafeArea::bottom(), 34);
+    EXPECT_EQ(SafeArea::leading(), 3);
+    EXPECT_EQ(SafeArea::trailing(), 5);
+}
+
+TEST_F(RotatingWindow, GivesTheWindowTheDevicesSizeAndInsets)
+{
+    open("iPhone 14 Pro", InterfaceOrientationMask::All);
+    EXPECT_EQ(window->size(), QSize(393, 852));
+    EXPECT_EQ(insets(), QMargins(0, 59, 0, 34));
+    EXPECT_EQ(SafeArea::top(), 59);
+}
+
+TEST_F(RotatingWindow, TheShortcutTurnsTheDeviceAndTheInterfaceFollows)
+{
+    open("iPhone 12", InterfaceOrientationMask::All);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(DeviceOrientation::current(), UIDeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(orientationPosts, 1);
+    EXPECT_EQ(window->size(), QSize(844, 390));
+    EXPECT_TRUE(DeviceProfile::current().isLandscape());
+    EXPECT_EQ(insets(), QMargins(47, 0, 47, 21));  // the cut-out's depth on both sides
+
+    QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(DeviceOrientation::current(), UIDeviceOrientation::Portrait);
+    EXPECT_EQ(window->size(), QSize(390, 844));
+    EXPECT_EQ(insets(), QMargins(0, 47, 0, 34));
+}
+
+TEST_F(RotatingWindow, APortraitScreenInFrontKeepsTheInterfaceWhileTheDeviceTurns)
+{
+    open("iPhone 8", InterfaceOrientationMask::Portrait);
+    DeviceOrientation::setCurrent(UIDeviceOrientation::LandscapeRight);
+    EXPECT_EQ(orientationPosts, 1);  // screens still hear about the turn
+    EXPECT_EQ(window->size(), QSize(375, 667));
+    EXPECT_FALSE(DeviceProfile::current().isLandscape());
+}
+
+TEST_F(RotatingWindow, TheMenuOffersBothTurns)
+{
+    open("iPhone 12", InterfaceOrientationMask::All);
+    QStringList entries;
+    for (QAction* action : window->actions())
+        entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+    EXPECT_EQ(entries, (QStringList{"Rotate Left Ctrl+Left", "Rotate Right Ctrl+Right"}));
+    EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    window->actions().at(1)->trigger();
+    EXPECT_EQ(DeviceOrientation::current(), UIDeviceOrientation::LandscapeRight);
+    EXPECT_EQ(window->size(), QSize(844, 390));
+}
+
+TEST_F(RotatingWindow, UpsideDownWithAHomeIndicatorTurnsTheWholeWindowAndHidesTheStatusBar)
+{
+    open("iPhone 12", InterfaceOrientationMask::All);
+    DeviceMotionManager motion(true, device);
+    ASSERT_TRUE(motion.isTracking());
+    std::vector<QMargins> insetsWhenPrepared;
+    NotificationCenter::defaultCenter().addObserver(nullptr, DeviceMotionManager::kPrepareForPortrait,
+                                                    [&](const Notification&) { insetsWhenPrepared.push_back(insets()); });
+
+    DeviceOrientation::setCurrent(UIDeviceOrientation::PortraitUpsideDown);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return device->isTurnedUpsideDown(); }));
+    EXPECT_TRUE(window->isStatusBarHidden());
+    EXPECT_TRUE(motion.shouldHideStatusBar());
+    EXPECT_EQ(window->size(), QSize(390, 844));  // the interface itself never turns upside down
+    EXPECT_EQ(insets(), QMargins(0, 34, 0, 47));  // home indicator on top, notch at the bottom
+    ASSERT_EQ(insetsWhenPrepared.size(), 1u);
+    EXPECT_EQ(insetsWhenPrepared[0], QMargins(0, 47, 0, 34));  // posted before the turn
+
+    DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !device->isTurnedUpsideDown(); }));
+    EXPECT_FALSE(window->isStatusBarHidden());
+    EXPECT_FALSE(motion.shouldHideStatusBar());
+    EXPECT_EQ(insets(), QMargins(0, 47, 0, 34));
+}
+
+TEST_F(RotatingWindow, UpsideDownWithoutAHomeIndicatorLeavesTheWindowAlone)
+{
+    open("iPhone 8", InterfaceOrientationMask::All);
+    DeviceMotionManager motion(true, device);
+    EXPECT_FALSE(motion.isTracking());
+    DeviceOrientation::setCurrent(UIDeviceOrientation::PortraitUpsideDown);
+    TestSupport::spin(250);
+    EXPECT_FALSE(device->isTurnedUpsideDown());
+    EXPECT_FALSE(window->isStatusBarHidden());
+    EXPECT_EQ(window->size(), QSize(375, 667));
+    EXPECT_EQ(insets(), QMargins(0, 20, 0, 0));
+}
+
+TEST(DeviceRotationMenu, QuarterTurnsGoRoundInBothDirections)
+{
+    using O = UIDeviceOrientation;
+    const O leftward[] = {O::Portrait, O::LandscapeLeft, O::PortraitUpsideDown, O::LandscapeRight, O::Portrait};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(DeviceRotationMenu::turnedLeft(leftward[i]), leftward[i + 1]) << i;
+        EXPECT_EQ(DeviceRotationMenu::turnedRight(leftward[i + 1]), leftward[i]) << i;
+    }
+    EXPECT_EQ(DeviceRotationMenu::turnedLeft(O::FaceUp), O::LandscapeLeft);
+}
+
+}  // namespace
