@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "app/RemoteFeatureFlags.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -58,7 +58,7 @@ BottomMenuView::BottomMenuView(const QRect& hostFrame, QWidget* parent)
     const double panelWidth = 0.94 * w;
     const double panelHeight = (panelWidth - 20) * 0.25 * 0.9 + topTextHeight_ + 50;
     setGeometry(QRectF(w / 2 - 0.47 * w, hostFrame.height(), panelWidth, panelHeight).toRect());
-    const double safeInset = DeviceProfile::current().bottomSafeArea();
+    const double safeInset = SafeArea::bottom();
     safeAreaHeight_ = safeInset == 0 ? 10 : safeInset;
 
     topTextLabel_ = new Label(this);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/DeviceProfile.h"
+#include "app/SafeArea.h"
 #include "meter/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/DefaultCircleGaugeView.h"
 #include "meter/gauges/DividedRoundGaugeView.h"
@@ -121,14 +121,13 @@ void ChooseGaugeStyleView::layoutSubviews()
     const int w = width();
     const int h = height();
     const int margin = 20;
-    const DeviceProfile& device = DeviceProfile::current();
-    const int top = int(device.topSafeArea() + lcTitleTopInset.constant());
+    const int top = int(SafeArea::top() + lcTitleTopInset.constant());
     const int contentWidth = std::max(0, w - 2 * margin);
     const int titleHeight = int(lblTitle->measureText(lblTitle->attributedText(), lblTitle->font(), QSizeF(contentWidth, 400)).height()) + 4;
     lblTitle->setGeometry(margin, top, contentWidth, titleHeight);
 
     const int buttonHeight = 54;
-    const int buttonTop = h - int(device.bottomSafeArea() + lcBottomInset.constant()) - buttonHeight;
+    const int buttonTop = h - int(SafeArea::bottom() + lcBottomInset.constant()) - buttonHeight;
     btnContinue->setGeometry(margin, buttonTop, contentWidth, buttonHeight);
     const int noteHeight = lblChangeLater->text().isEmpty() ? 0 : 40;
     lblChangeLater->setGeometry(margin, buttonTop - noteHeight - 8, contentWidth, noteHeight);
