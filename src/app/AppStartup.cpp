@@ -4,6 +4,8 @@
 #include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
 #include "app/MeasuringStartup.h"
+#include "app/MicrophoneDeniedAlert.h"
+#include "app/NoAudioBanner.h"
 #include "app/NotificationPermissionAlert.h"
 #include "app/PopupNotificationViewController.h"
 #include "app/RecordPermissionAuthority.h"
@@ -14,6 +16,7 @@
 #include "app/snmRealSettingsViewController.h"
 #include "content/ArticlePopupStandIn.h"
 #include "content/ContentScenes.h"
+#include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
@@ -46,6 +49,8 @@ void registerShellServices()
         nullptr, AudioSession::InputUnavailableNotification,
         [](const Notification&) { InformationMessage::show(Localization::localizedString(QStringLiteral("audio.noInputAvailable"))); },
         NotificationCenter::Delivery::MainQueue);
+    MicrophoneDeniedAlert::install();
+    NoAudioBanner::install();
     // Made here, on the main thread, before any other thread can log into it.
     IssueReportService::shared();
 }
@@ -61,6 +66,7 @@ void AppStartup::registerComponents()
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
     SpectrumScenes::registerScenes();
+    DosimeterStartup::registerComponents();
 }
 
 Window* AppStartup::launch()

@@ -264,6 +264,11 @@ bool RemoteFeatureFlags::shouldShowDosimeterVideo()
 }
 
 bool RemoteFeatureFlags::dosimeterTutorialIsCancelable() { return switchValue("dosimeterViewCancelable"); }
+
+QString RemoteFeatureFlags::dosimeterTutorialVideoUrl(bool notched)
+{
+    return textValue(notched ? "dosimeterTutorialVideoUrlNotch" : "dosimeterTutorialVideoUrl");
+}
 bool RemoteFeatureFlags::showBagging() { return switchValue("needShowBagging"); }
 
 bool RemoteFeatureFlags::shouldAddImmediateDosimeterNotification()

@@ -110,6 +110,9 @@ public:
     // Dosimeter.
     static bool shouldShowDosimeterVideo();
     static bool dosimeterTutorialIsCancelable();
+    /// The dosimeter tutorial's video address for screens with (`notched`) or without a notch;
+    /// empty when the remote configuration gives none.
+    static QString dosimeterTutorialVideoUrl(bool notched);
     static bool showBagging();
     static bool shouldAddImmediateDosimeterNotification();
 

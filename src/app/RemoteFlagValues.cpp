@@ -67,6 +67,8 @@ const std::vector<KeyRule>& keyRules()
         // Dosimeter.
         {"dosimeterVideo", R::Switch, true},
         {"dosimeterViewCancelable", R::Switch, true},
+        {"dosimeterTutorialVideoUrl", R::Text, QString()},
+        {"dosimeterTutorialVideoUrlNotch", R::Text, QString()},
         {"needShowBagging", R::Switch, false},
         // Hearing test.
         {"hideInTestBackButton", R::Switch, false},

@@ -411,7 +411,7 @@ void snmRealSettingsViewController::openCameraOverlay()
         [self] {
             MainQueue::async([self] {
                 if (self)
-                    Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self->view());
+                    Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
 }

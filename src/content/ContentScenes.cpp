@@ -7,4 +7,9 @@ void ContentScenes::registerScenes()
 {
     Storyboard::registerScene(QStringLiteral("HelpVC"), QStringLiteral("helpPage"), [] { return new snmDbChartHelpViewController(); });
     Storyboard::setInitialScene(QStringLiteral("HelpVC"), QStringLiteral("helpPage"));
+    Storyboard::registerScene(QStringLiteral("HelpVC"), QStringLiteral("dosimeterHelpPage"), [] {
+        auto* page = new snmDbChartHelpViewController();
+        page->setHelpUrlState(1);
+        return page;
+    });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 /// Registers the content scenes the shell needs at launch: the help page ("HelpVC"'s initial
-/// scene). Main thread, at start-up.
+/// scene) and the dosimeter's help page ("HelpVC" / "dosimeterHelpPage"). Main thread, at start-up.
 namespace ContentScenes {
 void registerScenes();
 }

@@ -32,12 +32,16 @@ protected:
         UserDefaults::standard().setString(QStringLiteral("NO"), QStringLiteral("runAtStartup"));
         StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
         AppStartup::registerComponents();
+        registerTestScenes();
         SpectrumWrapper::registerSpectrumObject([this] { return &container; });
         MainScreenState::setClockForTesting([this] { return now; });
         showMainScreen();
     }
 
     void TearDown() override { window.reset(); }
+
+    /// Scenes a test puts in place of the application's own, registered after start-up's.
+    virtual void registerTestScenes() {}
 
     void showMainScreen()
     {

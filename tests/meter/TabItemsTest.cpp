@@ -49,14 +49,13 @@ private:
 /// dosimeter first, the camera second).
 class TabItems : public MainScreenFixture {
 protected:
-    void SetUp() override
+    void registerTestScenes() override
     {
         registerStandIn(FeatureScreens::kDosimeter, [] { return new DosimeterStandIn(); });
         registerStandIn(FeatureScreens::kHearingTestDashboard, [] { return new NavigationController(new ViewController()); });
         registerStandIn(FeatureScreens::kHearingTestIntroduction, [] { return new HearingFlowStandIn(); });
         registerStandIn(FeatureScreens::kSettings, [] { return new ViewController(); });
         registerStandIn(FeatureScreens::kVideoOverlay, [] { return new ViewController(); });
-        MainScreenFixture::SetUp();
     }
 
     static void registerStandIn(const FeatureScreens::Scene& scene, Storyboard::SceneFactory factory)

@@ -66,7 +66,7 @@ protected:
         sink = std::make_unique<PulseTestSink>(QStringLiteral("analyser"));
         ASSERT_TRUE(sink->isReady());
         ASSERT_TRUE(sink->playLooped(PulseTestSink::sine(1000, 0.05, 441)));
-        AudioSession::sharedInstance().setPreferredInput(sink->monitorSourceName());
+        AudioSession::sharedInstance().setPreferredInput(sink->sourceName());
         DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam())));
         window.reset(AppStartup::launch());
         ASSERT_TRUE(TestSupport::waitUntil(

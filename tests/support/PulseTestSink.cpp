@@ -48,41 +48,86 @@ PulseTestSink::PulseTestSink(const QString& purpose)
 {
     if (!loop_->connect(kTimeoutMs))
         return;
-    const QByteArray arguments = QStringLiteral("sink_name=%1 rate=%2 channels=1 format=float32le")
-                                     .arg(sinkName_)
-                                     .arg(kSampleRate)
-                                     .toUtf8();
-    PulseMainLoop::Lock lock(*loop_);
-    struct Result {
-        PulseMainLoop* loop;
-        int64_t index = -1;
-    } result{loop_.get()};
-    pa_operation* operation = pa_context_load_module(
-        loop_->context(), "module-null-sink", arguments.constData(),
-        [](pa_context*, uint32_t index, void* userdata) {
-            auto* answer = static_cast<Result*>(userdata);
-            answer->index = index == PA_INVALID_INDEX ? -1 : int64_t(index);
-            answer->loop->signal();
-        },
-        &result);
-    if (loop_->waitForOperationLocked(operation, kTimeoutMs))
-        moduleIndex_ = result.index;
+    moduleIndex_ = loadModule("module-null-sink", QStringLiteral("sink_name=%1 rate=%2 channels=1 format=float32le")
+                                                       .arg(sinkName_)
+                                                       .arg(kSampleRate)
+                                                       .toUtf8());
+    if (moduleIndex_ >= 0)
+        reloadSource();
 }
 
 PulseTestSink::~PulseTestSink()
 {
     if (!loop_->context())
         return;
-    PulseMainLoop::Lock lock(*loop_);
-    PulseMainLoop::releaseStreamLocked(stream_);
-    PulseMainLoop::releaseStreamLocked(monitor_);
-    if (moduleIndex_ >= 0) {
-        loop_->waitForOperationLocked(pa_context_unload_module(
-                                          loop_->context(), uint32_t(moduleIndex_),
-                                          [](pa_context*, int, void* loop) { static_cast<PulseMainLoop*>(loop)->signal(); },
-                                          loop_.get()),
-                                      kTimeoutMs);
+    {
+        PulseMainLoop::Lock lock(*loop_);
+        PulseMainLoop::releaseStreamLocked(stream_);
+        PulseMainLoop::releaseStreamLocked(monitor_);
     }
+    unloadModule(sourceModuleIndex_);
+    unloadModule(moduleIndex_);
+}
+
+int64_t PulseTestSink::loadModule(const char* name, const QByteArray& arguments)
+{
+    PulseMainLoop::Lock lock(*loop_);
+    struct Result {
+        PulseMainLoop* loop;
+        int64_t index = -1;
+    } result{loop_.get()};
+    pa_operation* operation = pa_context_load_module(
+        loop_->context(), name, arguments.constData(),
+        [](pa_context*, uint32_t index, void* userdata) {
+            auto* answer = static_cast<Result*>(userdata);
+            answer->index = index == PA_INVALID_INDEX ? -1 : int64_t(index);
+            answer->loop->signal();
+        },
+        &result);
+    return loop_->waitForOperationLocked(operation, kTimeoutMs) ? result.index : -1;
+}
+
+bool PulseTestSink::unloadModule(int64_t index)
+{
+    if (index < 0 || !loop_->context())
+        return false;
+    PulseMainLoop::Lock lock(*loop_);
+    struct Result {
+        PulseMainLoop* loop;
+        bool ok = false;
+    } result{loop_.get()};
+    pa_operation* operation = pa_context_unload_module(
+        loop_->context(), uint32_t(index),
+        [](pa_context*, int ok, void* userdata) {
+            auto* answer = static_cast<Result*>(userdata);
+            answer->ok = ok != 0;
+            answer->loop->signal();
+        },
+        &result);
+    return loop_->waitForOperationLocked(operation, kTimeoutMs) && result.ok;
+}
+
+bool PulseTestSink::unloadSource()
+{
+    {
+        PulseMainLoop::Lock lock(*loop_);
+        PulseMainLoop::releaseStreamLocked(monitor_);  // it records from the source
+    }
+    if (!unloadModule(sourceModuleIndex_))
+        return false;
+    sourceModuleIndex_ = -1;
+    return true;
+}
+
+bool PulseTestSink::reloadSource()
+{
+    if (sourceModuleIndex_ >= 0)
+        return true;
+    sourceModuleIndex_ = loadModule("module-remap-source", QStringLiteral("source_name=%1 master=%2 channels=1 "
+                                                                             "source_properties=device.description=%1")
+                                                              .arg(sourceName(), monitorSourceName())
+                                                              .toUtf8());
+    return sourceModuleIndex_ >= 0;
 }
 
 bool PulseTestSink::playLooped(std::vector<float> samples)
@@ -130,6 +175,8 @@ bool PulseTestSink::openStreams()
     if (stream_ && monitor_)
         return true;
     PulseMainLoop::Lock lock(*loop_);
+    PulseMainLoop::releaseStreamLocked(stream_);
+    PulseMainLoop::releaseStreamLocked(monitor_);
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kSampleRate, 1};
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);
@@ -145,7 +192,8 @@ bool PulseTestSink::openStreams()
 
     monitor_ = pa_stream_new(loop_->context(), "Sonarium test monitor", &spec, nullptr);
     pa_stream_set_read_callback(monitor_, &PulseTestSink::monitorCallback, this);
-    const QByteArray monitor = monitorSourceName().toUtf8();
+    // Listening on the virtual source proves the signal reaches what the app records.
+    const QByteArray monitor = sourceName().toUtf8();
     return pa_stream_connect_record(monitor_, monitor.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) >= 0
            && loop_->waitForStreamReadyLocked(monitor_, kTimeoutMs);
 }
@@ -227,6 +275,17 @@ bool PrivatePulseServer::start()
         return false;
     }
     return QString::fromUtf8(script.readAllStandardOutput()).contains(QStringLiteral("PULSE_SERVER=") + address_);
+}
+
+bool PrivatePulseServer::playSine(int frequencyHz)
+{
+    QProcess pactl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), address_);
+    pactl.setProcessEnvironment(environment);
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-sine"),
+                                          QStringLiteral("sink=sonarium_null"), QStringLiteral("frequency=%1").arg(frequencyHz)});
+    return pactl.waitForFinished(10000) && pactl.exitCode() == 0;
 }
 
 void PrivatePulseServer::stop()

@@ -6,7 +6,7 @@
 //       SONARIUM_REQUIRE_AUDIO_SERVER();
 //       PulseTestSink sink;                                 // a null sink of this test's own
 //       ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
-//       AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+//       AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
 //       ... capture and check ...
 //   }
 //
@@ -43,8 +43,10 @@ QString audioServerProblem();
         }                                                                                            \
     } while (false)
 
-/// A null sink of its own on the test server (44100 Hz, mono, 32-bit float), loaded when made
-/// and unloaded when destroyed. What it plays comes out, unchanged, of its monitor source.
+/// A null sink of its own on the test server (44100 Hz, mono, 32-bit float) and a virtual source
+/// that records what the sink plays (a remapped source on the sink's monitor), both loaded when
+/// made and unloaded when destroyed. The virtual source is what the app lists as an input (a
+/// wired microphone); the monitor itself, being what the machine plays, is never listed.
 class PulseTestSink {
 public:
     static constexpr int kSampleRate = 44100;
@@ -55,10 +57,20 @@ public:
     PulseTestSink(const PulseTestSink&) = delete;
     PulseTestSink& operator=(const PulseTestSink&) = delete;
 
-    /// True when the sink exists (the server answered and loaded it).
-    bool isReady() const { return moduleIndex_ >= 0; }
-    /// The source that records what the sink plays: give it to capture as its input.
+    /// True when the sink and its virtual source exist (the server answered and loaded them).
+    bool isReady() const { return moduleIndex_ >= 0 && sourceModuleIndex_ >= 0; }
+    /// The virtual source that records what the sink plays: give it to capture as its input.
+    /// Its description (the input's name) is the same text.
+    QString sourceName() const { return sinkName_ + QStringLiteral("_mic"); }
+    /// The sink's monitor. Capture may still be pointed at it by name, but it is no input of the
+    /// input list: prefer sourceName().
     QString monitorSourceName() const { return sinkName_ + QStringLiteral(".monitor"); }
+    QString sinkName() const { return sinkName_; }
+
+    /// Unloads the virtual source (as when a microphone is unplugged) or loads it again under the
+    /// same name. Answers true when the server did it.
+    bool unloadSource();
+    bool reloadSource();
 
     /// Plays `samples` (mono, 44100 Hz) into the sink over and over, replacing what played
     /// before, until stop(). Returns once the monitor gives out the new signal (a new sink
@@ -79,10 +91,13 @@ private:
     void listen();             // PulseAudio thread
     bool openStreams();
     bool waitUntilMonitorPower(double powerDb);
+    int64_t loadModule(const char* name, const QByteArray& arguments);
+    bool unloadModule(int64_t index);
 
     std::unique_ptr<PulseMainLoop> loop_;
     QString sinkName_;
     int64_t moduleIndex_ = -1;
+    int64_t sourceModuleIndex_ = -1;
     pa_stream* stream_ = nullptr;
     pa_stream* monitor_ = nullptr;
     std::vector<float> samples_;  // PulseAudio thread, replaced under the loop's lock
@@ -105,6 +120,9 @@ public:
     void stop();
     /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native"; known before start().
     QString address() const { return address_; }
+    /// Plays a sine of `frequencyHz` into the server's null sink until it stops, so its default
+    /// source (which records the sink) gives out audio: an idle null sink gives out none.
+    bool playSine(int frequencyHz);
 
 private:
     QString folder_;

@@ -8,7 +8,7 @@
 namespace TestSupport {
 
 /// Plays a looped 1 kHz sine of `amplitude` (plus a constant `dcOffset`) into `sink`, makes the
-/// sink's monitor the audio session's input and activates the session. Answers false when the
+/// sink's virtual source the audio session's input and activates the session. Answers false when the
 /// sink could not play or no server answers.
 inline bool useSineAsInput(PulseTestSink& sink, double amplitude, double dcOffset = 0.0)
 {
@@ -17,7 +17,7 @@ inline bool useSineAsInput(PulseTestSink& sink, double amplitude, double dcOffse
         sample += float(dcOffset);
     if (!sink.isReady() || !sink.playLooped(tone))
         return false;
-    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+    AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     return AudioSession::sharedInstance().setActive(true);
 }
 

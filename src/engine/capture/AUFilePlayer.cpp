@@ -66,6 +66,11 @@ void AUFilePlayer::stop()
 
 void AUFilePlayer::checkForEnd()
 {
+    if (stream_->hasFailed()) {
+        qCWarning(lcAudio, "AUFilePlayer play failed with error code %i", kPlayFailed);
+        stop();
+        return;
+    }
     if (!stream_->endReached())
         return;
     stop();

@@ -21,6 +21,10 @@
 namespace {
 constexpr int32_t kStatusFailed = -1;
 constexpr int kEventLogIntervalMs = 1000;
+constexpr int kCaptureWatchIntervalMs = 250;
+// While no audio arrives, new streams are tried this often (each try is cheap while no server
+// answers; with a server it may wait for the stream to open).
+constexpr int kReopenIntervalMs = 1000;
 const QString kLosslessRecordingKey = QStringLiteral("LOSSLESS_RECORDING_ENABLED_KEY");
 
 const char* categoryName(AudioSession::Category category)
@@ -42,6 +46,8 @@ SAudioController::SAudioController()
     mathParams_ = MathParams{MathParams::Rectangle, MathParams::kDefaultFrameSize};
     eventLogTimer_.setInterval(kEventLogIntervalMs);
     connect(&eventLogTimer_, &QTimer::timeout, this, &SAudioController::logAudioThreadEvents);
+    captureWatch_.setInterval(kCaptureWatchIntervalMs);
+    connect(&captureWatch_, &QTimer::timeout, this, &SAudioController::watchCapture);
     setupAudioChain();
 }
 
@@ -93,8 +99,9 @@ void SAudioController::setupMicIOUnit()
     const uint32_t sliceFrames = std::min(frameSize, AudioSession::sharedInstance().preferredSliceFrames());
     createBufferManagerAndFilter();
     filteredSlice_.assign(sliceFrames, 0.0f);
+    // The server delivers in larger fragments (fewer wake-ups); they are cut into the slices.
     captureStream_ = std::make_unique<CaptureStream>(QStringLiteral("Sonarium capture"),
-                                                     CaptureStream::Format{1, sliceFrames, sliceFrames},
+                                                     CaptureStream::Format{1, sliceFrames, CaptureStream::Format{}.fragmentFrames},
                                                      [this](const AudioSlice& slice) { renderSlice(slice); });
 }
 
@@ -137,6 +144,10 @@ int32_t SAudioController::startIOUnit()
     }
     if (captureStream_ && captureStream_->isRunning())
         return 0;
+    // Watched even when it cannot open now: it opens once a server or the source answers.
+    framesSeen_ = 0;
+    watchTicksWithoutAudio_ = 0;
+    captureWatch_.start();
     if (!captureStream_ || !captureStream_->start()) {
         qCWarning(lcAudio, "couldn't start AURemoteIO: %d", int(kStatusFailed));
         return kStatusFailed;
@@ -154,6 +165,8 @@ int32_t SAudioController::stopIOUnit()
     } else if (captureStream_) {
         captureStream_->stop();
     }
+    captureWatch_.stop();
+    setAudioMissing(false);
     eventLogTimer_.stop();
     logAudioThreadEvents();
     if (bufferManager_)
@@ -288,7 +301,7 @@ void SAudioController::handleInterruption(const Notification& notification)
     qCInfo(lcAudio, "Session interrupted > --- %s ---\n",
            type == AudioSession::InterruptionBegan ? "Begin Interruption" : "End Interruption");
     if (type == AudioSession::InterruptionBegan) {
-        resumeAfterInterruption_ = captureRequested_;
+        resumeAfterInterruption_ = shouldResume();
         stopIOUnit();
     } else if (type == AudioSession::InterruptionEnded) {
         if (!AudioSession::sharedInstance().setActive(true))
@@ -340,23 +353,82 @@ void SAudioController::handleMediaServerReset(const Notification&)
     qCInfo(lcAudio, "Media server has reset");
     if (stopAllActions_)
         return;
-    const bool wasRequested = captureRequested_;
+    const bool wasRequested = shouldResume();
+    const float filePosition = currentPositionInPercent();
     audioChainIsBeingReconstructed_.store(true, std::memory_order_release);
     // Stopping is synchronous, so no slice is in progress once it returns (no pause needed).
     stopIOUnit();
     destroyBufferManagerAndFilter();
     AudioSessionService::sharedService().setupSessionForRecording();
     setupIOUnit();
+    if (fileInput_ && auFilePlayer_)
+        auFilePlayer_->setCurrentPositionPercent(filePosition);
     // Capture resumes only when it was asked for (it may have failed for want of a server);
-    // a stop stays a stop.
+    // a stop stays a stop, and a file that played to its end stays ended.
     if (wasRequested)
         startIOUnit();
     audioChainIsBeingReconstructed_.store(false, std::memory_order_release);
-    // The records' own streams died with the old connection: open new ones.
+    // The records' own streams died with the old connection (or never opened): open new ones.
     for (AudioRecorder* recorder : {recorder_.get(), wavRecorder_.get()}) {
         if (recorder && recorder->isRecording())
             recorder->record();
     }
+}
+
+bool SAudioController::shouldResume() const
+{
+    if (!captureRequested_)
+        return false;
+    // A file that reached its end stopped by itself: it is not played again.
+    return !fileInput_ || (auFilePlayer_ && auFilePlayer_->isPlaying());
+}
+
+void SAudioController::watchCapture()
+{
+    const bool streamUp = captureStream_ && captureStream_->isRunning() && !captureStream_->hasFailed();
+    const uint64_t frames = streamUp ? captureStream_->deliveredFrames() : 0;
+    if (streamUp && frames != framesSeen_) {
+        framesSeen_ = frames;
+        watchTicksWithoutAudio_ = 0;
+        setAudioMissing(false);
+        return;
+    }
+    framesSeen_ = frames;
+    const int silentMs = watchTicksWithoutAudio_++ * kCaptureWatchIntervalMs;
+    if (silentMs >= kNoAudioMs)
+        setAudioMissing(true);
+    // A stream the server ended (or never opened) is replaced at once, then as often as the
+    // reopen interval allows; one that runs without audio only once audio counts as missing.
+    const bool due = silentMs % kReopenIntervalMs == 0;
+    if (due && (!streamUp || silentMs >= kNoAudioMs))
+        reopenStreams();
+}
+
+void SAudioController::reopenStreams()
+{
+    if (captureStream_) {
+        captureStream_->stop();
+        if (captureStream_->start()) {
+            qCInfo(lcAudio) << "Capture reopened on" << AudioSession::sharedInstance().currentRouteDescription();
+            eventLogTimer_.start();
+        }
+    }
+    for (AudioRecorder* recorder : {recorder_.get(), wavRecorder_.get()}) {
+        if (recorder && recorder->reopenIfInterrupted())
+            qCInfo(lcAudio) << "The record" << recorder->path() << "records again";
+    }
+}
+
+void SAudioController::setAudioMissing(bool missing)
+{
+    if (missing == audioMissing_)
+        return;
+    audioMissing_ = missing;
+    if (missing)
+        qCWarning(lcAudio) << "No audio arrives from" << AudioSession::sharedInstance().currentRouteDescription();
+    else
+        qCInfo(lcAudio) << "Audio arrives again";
+    NotificationCenter::defaultCenter().post(AudioMissingChangedNotification, {}, {{QStringLiteral("missing"), missing}});
 }
 
 void SAudioController::logAudioThreadEvents()

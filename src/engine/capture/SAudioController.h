@@ -32,6 +32,12 @@ struct Notification;
 //
 // Status results: 0 is success; any other value is an error already logged.
 //
+// Losing the input: while microphone capture is asked for, a watch on the main thread notices
+// when no audio has arrived for a while (no server, the source went away, the server ended the
+// stream). It then reports the audio as missing (isAudioMissing(), AudioMissingChangedNotification) and
+// keeps opening new capture and record streams until audio arrives again, so measuring and the
+// record carry on by themselves when the server or the source comes back.
+//
 // Threads: everything here runs on the main thread, except the slice handling, which runs on
 // the PulseAudio thread and shares only the buffer manager, the filter, the reconstruction flag
 // and the two receivers. Those are replaced only under the PulseAudio loop's lock (or with the
@@ -65,6 +71,12 @@ public:
     int32_t stopIOUnit();
     /// True while capture or file playback runs.
     bool isIOUnitRunning() const;
+    /// True while microphone capture is asked for but no audio has arrived for kNoAudioMs.
+    bool isAudioMissing() const { return audioMissing_; }
+    /// Posted on the main thread whenever isAudioMissing() changes; user info "missing" (bool).
+    static inline const QString AudioMissingChangedNotification = QStringLiteral("SAudioControllerAudioMissingChanged");
+    /// How long capture may stay without audio before it counts as missing, in ms.
+    static constexpr int kNoAudioMs = 1000;
 
     /// Stores the parameters for the next reinitIOUnit(). A frame size that is not a power of
     /// two from 256 to 16384 is refused with a logged error; the old parameters stay.
@@ -112,16 +124,22 @@ public:
 
     /// Session observers, all doing nothing while stopAllActions(). Interruption: began stops
     /// capture; ended reactivates the session and starts capture again when it had been asked
-    /// for (startIOUnit() without a later stopIOUnit()). Route change: logs the reason and both
-    /// routes. Media-services reset: rebuilds the chain on the new connection, starts capture
-    /// again when it had been asked for (also when it failed for want of a server), and gives a
-    /// running record a new stream.
+    /// for (startIOUnit() without a later stopIOUnit(); a file that played to its end stays
+    /// stopped). Route change: logs the reason and both routes. Media-services reset: rebuilds
+    /// the chain on the new connection, starts capture again when it had been asked for (also
+    /// when it failed for want of a server; again not a file that ended), and gives every record
+    /// still asked for a new stream (also one that never opened).
     void handleInterruption(const Notification& notification);
     void handleRouteChange(const Notification& notification);
     void handleMediaServerReset(const Notification& notification);
 
 private:
     void renderSlice(const AudioSlice& slice);  // PulseAudio thread
+    void watchCapture();
+    void setAudioMissing(bool missing);
+    void reopenStreams();
+    /// Whether to play or capture again after an interruption or a reset.
+    bool shouldResume() const;
     void createBufferManagerAndFilter();  // a window of the frame size and a fresh filter
     void destroyBufferManagerAndFilter();
     void logAudioThreadEvents();
@@ -150,5 +168,9 @@ private:
     std::unique_ptr<AudioRecorder> recorder_;
     std::unique_ptr<AudioRecorder> wavRecorder_;
     QTimer eventLogTimer_;  // logs audio-thread events while capture runs
+    QTimer captureWatch_;   // notices missing audio while microphone capture is asked for
+    uint64_t framesSeen_ = 0;
+    int watchTicksWithoutAudio_ = 0;
+    bool audioMissing_ = false;
     uint32_t loggedFilterResets_ = 0;
 };

@@ -115,7 +115,10 @@ QString DeviceInputDescription::shortDisplayName() const
         return portName_;
     if (!isBuiltIn())
         return portName_ + QStringLiteral(" (") + *dataSourceName_ + QLatin1Char(')');
-    return dataSourceOrientation_.value_or(QString()).remove(kDeviceWord);
+    // Where the device does not say where its microphones sit, their own names tell them apart.
+    if (!dataSourceOrientation_)
+        return *dataSourceName_;
+    return QString(*dataSourceOrientation_).remove(kDeviceWord);
 }
 
 QString DeviceInputDescription::shortDescription() const
@@ -160,6 +163,9 @@ bool DeviceInputDescription::isAnyAirpods() const
 QString DeviceInputDescription::inputLogoImageName() const
 {
     if (isBuiltIn()) {
+        // One of several built-in microphones at an unknown place: a plain microphone.
+        if (dataSourceName_ && !dataSourceOrientation_)
+            return QStringLiteral("micLogo");
         if (!dataSourceOrientation_ || *dataSourceOrientation_ == AudioSessionOrientation::Front)
             return QStringLiteral("frontMicLogo");
         if (*dataSourceOrientation_ == AudioSessionOrientation::Back)
@@ -196,14 +202,19 @@ void DeviceInputDescription::selectCurrentSource()
     for (const AudioSessionPortDescription& port : ports) {
         if (port.UID != portId_)
             continue;
+        // The list was read before narrowing: the port handed on must name the data source
+        // just asked for, so the current device describes it.
+        AudioSessionPortDescription narrowed = port;
         for (const AudioSessionDataSourceDescription& source : port.dataSources) {
             if (source.dataSourceID != dataSourceId_)
                 continue;
             QString error;
-            if (!session->setPreferredDataSource(port, source, &error))
+            if (session->setPreferredDataSource(port, source, &error))
+                narrowed.preferredDataSourceID = source.dataSourceID;
+            else
                 qCWarning(lcInputs).noquote() << error;
         }
-        DeviceInputsService::sharedService().setPreferredInput(port);
+        DeviceInputsService::sharedService().setPreferredInput(narrowed);
     }
 }
 

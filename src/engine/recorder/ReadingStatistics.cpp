@@ -51,6 +51,12 @@ int ReadingStatistics::readingCount() const
     return static_cast<int>(count_);
 }
 
+Readings ReadingStatistics::currentReadings() const
+{
+    QMutexLocker lock(&mutex_);
+    return {std::clamp(calibratedValue_, kLowestReading, kHighestReading), maxVal_, static_cast<int>(average_), minVal_};
+}
+
 Readings ReadingStatistics::takeReading()
 {
     QMutexLocker lock(&mutex_);

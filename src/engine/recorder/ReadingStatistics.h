@@ -40,6 +40,9 @@ public:
     /// when v is larger and at least two readings came before, lowers the minimum when
     /// 5 < v < minimum, and counts the reading.
     Readings takeReading();
+    /// The readings as they stand, counting nothing (for times without audio: nothing is
+    /// measured, so nothing enters the statistics).
+    Readings currentReadings() const;
 
     /// Readings taken since the last restart (for diagnostics and tests).
     int readingCount() const;

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "platform/registry/SharedInstance.h"
@@ -124,11 +125,13 @@ void snmRecorder::handleRecordPermission(bool granted)
     if (!deniedAlertShown_) {
         deniedAlertShown_ = true;
         reportPermission(QStringLiteral("not_granted"));
-        QTimer::singleShot(kPermissionAlertDelayMs, this, [this] {
-            emit permissionDeniedAlertRequested(Localization::localizedString(QStringLiteral("permissionDeniedTitle")),
-                                                Localization::localizedString(QStringLiteral("PermissionDeniedText")),
-                                                QStringLiteral("OK"),
-                                                Localization::localizedString(QStringLiteral("Settings")));
+        QTimer::singleShot(kPermissionAlertDelayMs, this, [] {
+            NotificationCenter::defaultCenter().post(
+                PermissionDeniedAlertNotification, {},
+                {{QStringLiteral("title"), Localization::localizedString(QStringLiteral("permissionDeniedTitle"))},
+                 {QStringLiteral("message"), Localization::localizedString(QStringLiteral("PermissionDeniedText"))},
+                 {QStringLiteral("okTitle"), QStringLiteral("OK")},
+                 {QStringLiteral("settingsTitle"), Localization::localizedString(QStringLiteral("Settings"))}});
         });
     }
     isStartingRecording_ = false;
@@ -170,6 +173,11 @@ QVariantMap snmRecorder::getReadings()
 
 QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
 {
+    // While no audio arrives the last level is stale: it is shown, but neither counted nor
+    // written to the record.
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    if (spectrum && spectrum->isAudioMissing())
+        return statistics_.currentReadings().toVariantMap();
     const Readings readings = statistics_.takeReading();
     if (writeToFile) {
         if (RecordFiles* files = recordFiles())

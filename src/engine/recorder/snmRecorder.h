@@ -38,6 +38,11 @@ class SpectrumContainerControl;
 class snmRecorder : public QObject, public DataProvideDelegate, public RecorderProtocol {
     Q_OBJECT
 public:
+    /// Posted on the main thread 2 s after the first refusal of microphone access in this
+    /// process; the application presents it as an alert. User info: "title", "message", "okTitle"
+    /// (the cancel action) and "settingsTitle" (the action that opens the application's settings).
+    static inline const QString PermissionDeniedAlertNotification = QStringLiteral("snmRecorderPermissionDeniedAlert");
+
     /// The one controller, made on first use (first call on the main thread). Making it makes it
     /// the delegate of the shared spectrum container.
     static snmRecorder& sharedInstance();
@@ -49,7 +54,7 @@ public:
     /// that record was saved, and asks for record permission. Granted: a new record begins and
     /// the container analyses the microphone and records to the record's ".caf". Refused: the
     /// delegate's micAccessDenied(), and once per process the permission alert (see
-    /// permissionDeniedAlertRequested).
+    /// PermissionDeniedAlertNotification).
     void startRecording() override;
     /// When active: stops the container's analysis and the record's audio.
     void stopRecording() override;
@@ -66,7 +71,8 @@ public:
     QVariantMap getReadings();
     /// Takes one reading (ReadingStatistics::takeReading) and answers the readings dictionary;
     /// with `writeToFile` appends "date,time,current,max,avg" to the record's CSV file
-    /// (main thread only when `writeToFile` is true).
+    /// (main thread only when `writeToFile` is true). While the container reports that no audio
+    /// arrives, answers the readings as they stand and takes and writes nothing.
     QVariantMap getReadingsWithFileRecord(bool writeToFile);
     /// Average 0, count 0, maximum 0, minimum 120.
     void resetLocalValues();
@@ -131,13 +137,6 @@ public:
     /// the application is not active, at most once per dosimeter interval, credited with the
     /// measured time since the last level handed on (DoseFeedThrottle).
     void sendDataToDosimeter(int level);
-
-signals:
-    /// Emitted 2 s after the first refusal of microphone access in this process: the user
-    /// interface presents an alert with `title`, `message`, a cancel action `okTitle` and an
-    /// action `settingsTitle` that opens the application's settings page.
-    void permissionDeniedAlertRequested(const QString& title, const QString& message,
-                                        const QString& okTitle, const QString& settingsTitle);
 
 private:
     friend class SharedInstance<snmRecorder>;

@@ -28,6 +28,10 @@ public:
     /// Asks the spectrum view to restart its held maximum and minimum curves at the next tick.
     virtual void resetMaxMinData() = 0;
 
+    /// True while measuring the microphone is asked for but no audio arrives (no server, the
+    /// source went away): the levels are stale.
+    virtual bool isAudioMissing() const { return false; }
+
     /// Metering of the record's audio recorder: average power of channel 0 in whole dBFS
     /// (truncated toward zero, floor -160); 0 while no record has been started.
     virtual int getRecorderPeakPowerForChannel() = 0;

@@ -17,29 +17,11 @@ bool isFinite(const QPointF& p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-bool allFinite(const std::vector<QPointF>& points)
-{
-    return std::all_of(points.begin(), points.end(), isFinite);
-}
-
-bool allFinite(const std::vector<QLineF>& lines)
-{
-    return std::all_of(lines.begin(), lines.end(), [](const QLineF& l) { return isFinite(l.p1()) && isFinite(l.p2()); });
-}
-
 QPen linePen(const QColor& color, double width)
 {
     QPen pen(color, width);
     pen.setCapStyle(Qt::FlatCap);
     return pen;
-}
-
-void strokeLines(QPainter& painter, const SpectrumGraphFrame::Lines& lines)
-{
-    if (lines.lines.empty())
-        return;
-    painter.setPen(linePen(lines.color, lines.width));
-    painter.drawLines(lines.lines.data(), int(lines.lines.size()));
 }
 
 }  // namespace
@@ -57,28 +39,16 @@ void SpectrumPainter::useDrawablePixels(QPainter& painter, double devicePixelRat
     painter.scale(1.0 / devicePixelRatio, 1.0 / devicePixelRatio);
 }
 
-bool SpectrumPainter::isDrawable(const SpectrumGraphFrame& frame)
+void SpectrumPainter::noteNotFinite()
 {
-    const auto lineFinite = [](const SpectrumGraphFrame::Line& line) { return !line.points || allFinite(*line.points); };
-    const bool finite = allFinite(frame.holdBandFill.strip) && allFinite(frame.maximumFill.strip)
-                        && lineFinite(frame.maximumLine) && allFinite(frame.minimumFill.strip)
-                        && lineFinite(frame.minimumLine) && allFinite(frame.mainFill.strip) && lineFinite(frame.mainLine)
-                        && allFinite(frame.bars.layout.planks) && allFinite(frame.peakMarker.lines)
-                        && allFinite(frame.touchMarker.lines)
-                        && std::all_of(frame.bars.layout.bars.begin(), frame.bars.layout.bars.end(),
-                                       [](const SpectrumBarRect& bar) { return std::isfinite(bar.top); });
-    if (!finite && !loggedNotFinite_) {
-        qCWarning(lcSpectrumPainter) << "Spectrum frame not drawn: it holds levels that are not finite numbers";
-        loggedNotFinite_ = true;
-    }
-    return finite;
+    if (loggedNotFinite_)
+        return;
+    qCWarning(lcSpectrumPainter) << "Spectrum points that are not finite numbers were left out of the plot";
+    loggedNotFinite_ = true;
 }
 
 void SpectrumPainter::paintGraph(QPainter& painter, const SpectrumGraphFrame& frame)
 {
-    if (!isDrawable(frame))
-        return;
-
     painter.setRenderHint(QPainter::Antialiasing, false);
     fillStrip(painter, frame.holdBandFill.strip, frame.holdBandFill.color);
     fillStrip(painter, frame.maximumFill.strip, frame.maximumFill.color);
@@ -95,22 +65,23 @@ void SpectrumPainter::paintGraph(QPainter& painter, const SpectrumGraphFrame& fr
         if (k == bars.highlighted)
             continue;
         const SpectrumBarRect& bar = bars.bars[k];
+        if (!std::isfinite(bar.top)) {
+            noteNotFinite();
+            continue;
+        }
         painter.fillRect(QRectF(bar.left, 0, bar.right - bar.left, bar.top).normalized(), frame.bars.color);
     }
-    if (bars.highlighted) {
+    if (bars.highlighted && std::isfinite(bars.bars[*bars.highlighted].top)) {
         const SpectrumBarRect& bar = bars.bars[*bars.highlighted];
         painter.fillRect(QRectF(bar.left, 0, bar.right - bar.left, bar.top).normalized(), frame.bars.maxBarColor);
     }
     fillStrip(painter, frame.mainFill.strip, frame.mainFill.color);
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (!bars.planks.empty()) {
-        painter.setPen(linePen(frame.bars.planchesColor, frame.bars.plankWidth));
-        painter.drawLines(bars.planks.data(), int(bars.planks.size()));
-    }
+    strokeLines(painter, bars.planks, linePen(frame.bars.planchesColor, frame.bars.plankWidth));
     strokeLine(painter, frame.mainLine);
-    strokeLines(painter, frame.peakMarker);
-    strokeLines(painter, frame.touchMarker);
+    strokeLines(painter, frame.peakMarker.lines, linePen(frame.peakMarker.color, frame.peakMarker.width));
+    strokeLines(painter, frame.touchMarker.lines, linePen(frame.touchMarker.color, frame.touchMarker.width));
 }
 
 void SpectrumPainter::strokeLine(QPainter& painter, const SpectrumGraphFrame::Line& line)
@@ -120,9 +91,30 @@ void SpectrumPainter::strokeLine(QPainter& painter, const SpectrumGraphFrame::Li
     // A line strip is drawn segment by segment, without joins: a wide antialiased polyline
     // would be stroked as one self-overlapping outline, which costs ten times more.
     segments_.clear();
-    for (size_t i = 1; i < line.points->size(); ++i)
-        segments_.emplace_back((*line.points)[i - 1], (*line.points)[i]);
+    for (size_t i = 1; i < line.points->size(); ++i) {
+        const QPointF& from = (*line.points)[i - 1];
+        const QPointF& to = (*line.points)[i];
+        if (isFinite(from) && isFinite(to))
+            segments_.emplace_back(from, to);
+        else
+            noteNotFinite();
+    }
     painter.setPen(linePen(line.color, line.width));
+    painter.drawLines(segments_.data(), int(segments_.size()));
+}
+
+void SpectrumPainter::strokeLines(QPainter& painter, const std::vector<QLineF>& lines, const QPen& pen)
+{
+    segments_.clear();
+    for (const QLineF& line : lines) {
+        if (isFinite(line.p1()) && isFinite(line.p2()))
+            segments_.push_back(line);
+        else
+            noteNotFinite();
+    }
+    if (segments_.empty())
+        return;
+    painter.setPen(pen);
     painter.drawLines(segments_.data(), int(segments_.size()));
 }
 
@@ -131,18 +123,33 @@ void SpectrumPainter::fillStrip(QPainter& painter, const std::vector<QPointF>& s
     // The strip pairs (x, lower y), (x, upper y); its outline runs along the upper points and
     // back along the lower ones. The winding rule fills both sides where the curves cross, as
     // the strip's triangles do.
+    // A pair with a point that is not finite splits the strip into runs filled one by one.
     const size_t pairs = strip.size() / 2;
-    if (pairs < 2)
-        return;
-    polygon_.clear();
-    for (size_t i = 0; i < pairs; ++i)
-        polygon_.push_back(strip[2 * i + 1]);
-    for (size_t i = pairs; i-- > 0;)
-        polygon_.push_back(strip[2 * i]);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
-    painter.drawPolygon(polygon_.data(), int(polygon_.size()), Qt::WindingFill);
+    size_t runStart = 0;
+    for (size_t i = 0; i <= pairs; ++i) {
+        if (i < pairs && isFinite(strip[2 * i]) && isFinite(strip[2 * i + 1]))
+            continue;
+        if (i < pairs)
+            noteNotFinite();
+        fillPolygonOfPairs(painter, strip, runStart, i);
+        runStart = i + 1;
+    }
     painter.setBrush(Qt::NoBrush);
+}
+
+void SpectrumPainter::fillPolygonOfPairs(QPainter& painter, const std::vector<QPointF>& strip, size_t firstPair,
+                                         size_t endPair)
+{
+    if (endPair < firstPair + 2)
+        return;
+    polygon_.clear();
+    for (size_t i = firstPair; i < endPair; ++i)
+        polygon_.push_back(strip[2 * i + 1]);
+    for (size_t i = endPair; i-- > firstPair;)
+        polygon_.push_back(strip[2 * i]);
+    painter.drawPolygon(polygon_.data(), int(polygon_.size()), Qt::WindingFill);
 }
 
 void SpectrumPainter::paintSpectrogram(QPainter& painter, const SpectrogramColumns& columns)

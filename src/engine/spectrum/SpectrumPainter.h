@@ -11,8 +11,10 @@ class SpectrogramColumns;
 
 // Paints the spectrum plot's frames with QPainter. Geometry comes in drawable pixels
 // (SpectrumGraphFrame, SpectrogramColumns); lines and the line graph are antialiased, fills and
-// bars are not. A frame holding coordinates that are not finite (a level that was not a
-// number) is not painted; the first such frame is logged.
+// bars are not. Points that are not finite (a level that was not a number, or infinite) are
+// left out on their own: a line breaks there, a fill closes before and restarts after, such a
+// bar or marker line is skipped; the rest of the frame is painted. The first frame holding such
+// points is logged.
 //
 // Main thread (paints the plot widget).
 class SpectrumPainter {
@@ -30,9 +32,11 @@ public:
     static void paintSpectrogram(QPainter& painter, const SpectrogramColumns& columns);
 
 private:
-    bool isDrawable(const SpectrumGraphFrame& frame);
     void strokeLine(QPainter& painter, const SpectrumGraphFrame::Line& line);
+    void strokeLines(QPainter& painter, const std::vector<QLineF>& lines, const QPen& pen);
     void fillStrip(QPainter& painter, const std::vector<QPointF>& strip, const QColor& color);
+    void fillPolygonOfPairs(QPainter& painter, const std::vector<QPointF>& strip, size_t firstPair, size_t endPair);
+    void noteNotFinite();
 
     std::vector<QPointF> polygon_;  // reused outline of a fill
     std::vector<QLineF> segments_;  // reused segments of a line

@@ -490,6 +490,12 @@ std::optional<QList<QVariantMap>> UISpectrumContainerView::getCurrentValues()
     return values;
 }
 
+bool UISpectrumContainerView::isAudioMissing() const
+{
+    const SAudioController* audio = spectrumView_ ? spectrumView_->audioController() : nullptr;
+    return audio && audio->isAudioMissing();
+}
+
 // ---- layout ----
 
 QRectF UISpectrumContainerView::getUpdatedSpectrumRect()

@@ -64,6 +64,7 @@ public:
     void stopAnimation() override;
     void resetMaxMinData() override;
     int getRecorderPeakPowerForChannel() override;
+    bool isAudioMissing() const override;
 
     /// Marks analysis stopped and stops the plot's tick and capture; the record is left as it is.
     void pauseAnimation();

@@ -2,6 +2,12 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
+#include <numbers>
+
+#include "app/DeviceProfile.h"
+#include "engine/fft/MathParams.h"
+
 #include "engine/spectrum/UISpectrumView.h"
 #include "platform/registry/SharedInstance.h"
 #include "ui/ColorPalette.h"
@@ -10,8 +16,9 @@
 Q_LOGGING_CATEGORY(lcSnmSpectrum, "sonarium.engine.spectrum")
 
 namespace {
-constexpr int kPhoneScreenWidthPoints = 390;
 constexpr int kInitialHeightPoints = 100;
+constexpr int kSmallFftSize = 512;
+std::atomic<bool> watchSession{false};
 const QString kLabelFont = QStringLiteral("HelveticaNeueCyr-UltraLight");
 constexpr double kFrequencyLabelSize = 11;
 constexpr double kLevelLabelSize = 10;
@@ -27,8 +34,39 @@ snmSpectrum& snmSpectrum::sharedInstance()
 
 snmSpectrum::snmSpectrum()
 {
-    resize(kPhoneScreenWidthPoints, kInitialHeightPoints);
+    resize(int(DeviceProfile::current().mainScreenBounds().width()), kInitialHeightPoints);
     applyApplicationStyle();
+    applySmallScreenFftSize();
+}
+
+void snmSpectrum::applySmallScreenFftSize()
+{
+    // The oldest, slowest phones have these screen heights: a short FFT keeps them responsive.
+    const double screenHeight = DeviceProfile::current().portraitSize().height();
+    if (screenHeight == 480 || screenHeight == 568)
+        setMathParams(MathParams{MathParams::Rectangle, kSmallFftSize});
+}
+
+void snmSpectrum::rotateRightWithFrame(const QRect& frame)
+{
+    rotationRadians_ = -std::numbers::pi / 2;
+    setGeometry(frame);
+    spectrumView()->setGeometry(frame);
+}
+
+void snmSpectrum::setupIsWatchSession()
+{
+    watchSession.store(true);
+}
+
+void snmSpectrum::setupIsForeground()
+{
+    watchSession.store(false);
+}
+
+bool snmSpectrum::isWatchSession()
+{
+    return watchSession.load();
 }
 
 void snmSpectrum::applyApplicationStyle()

@@ -11,15 +11,34 @@
 /// bars with grey planks, a grey held-maximum curve (the maximum hold on, the minimum hold off),
 /// the palette's graph-bar colour for the peak marker and a clear background.
 ///
-/// Main thread only.
+/// On the small phones (screens 480 or 568 points tall) it starts with a 512-point FFT and the
+/// rectangular window; elsewhere the screens that show it choose.
+///
+/// Main thread only, except the watch-session flag, which any thread may read and set.
 class snmSpectrum final : public UISpectrumContainerView {
     Q_OBJECT
 public:
-    /// Made on first use (logged "Create snmSpectrum"), 390 x 100 points (the phone screen's
-    /// width) until a parent lays it out.
+    /// Made on first use (logged "Create snmSpectrum"), as wide as the main screen and 100
+    /// points high until a parent lays it out.
     static snmSpectrum& sharedInstance();
+
+    /// Turns the shared instance a quarter turn to the right (rotation −π/2) and gives it and
+    /// its plot the rectangle `frame`. A widget cannot draw itself turned: a parent that shows
+    /// it in landscape paints it through rotationRadians().
+    void rotateRightWithFrame(const QRect& frame);
+    /// The turn given by rotateRightWithFrame() in radians; 0 until then.
+    double rotationRadians() const { return rotationRadians_; }
+
+    /// The process-wide watch-session flag (initially clear): set while measuring runs for the
+    /// companion watch, cleared when the application comes to the foreground.
+    static void setupIsWatchSession();
+    static void setupIsForeground();
+    static bool isWatchSession();
 
 private:
     snmSpectrum();
     void applyApplicationStyle();
+    void applySmallScreenFftSize();
+
+    double rotationRadians_ = 0;
 };

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include "platform/audio/AudioLog.h"
+#include "platform/audio/CafPacketTable.h"
 #include "platform/audio/FfmpegError.h"
 
 namespace {
@@ -37,6 +38,8 @@ void AudioFileReader::close()
     av_packet_free(&packet_);
     av_frame_free(&frame_);
     streamIndex_ = -1;
+    leadInFrames_ = 0;
+    endFrame_ = -1;
     pending_.clear();
     pendingOffset_ = 0;
     atEnd_ = false;
@@ -98,6 +101,12 @@ bool AudioFileReader::open(const QString& path)
     }
 
     sourceFormat_ = {QString::fromUtf8(decoder->name), codec_->sample_rate, codec_->ch_layout.nb_channels};
+    if (const std::optional<CafPacketTable> table = CafPacketTable::read(path); table && codec_->sample_rate > 0) {
+        const AVRational fileRate{1, codec_->sample_rate};
+        leadInFrames_ = av_rescale_q(table->primingFrames, fileRate, kOutputTimeBase);
+        endFrame_ = av_rescale_q(table->validFrames, fileRate, kOutputTimeBase);
+        durationSeconds_ = double(table->validFrames) / codec_->sample_rate;
+    }
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     decodedPosition_ = 0;
@@ -115,8 +124,15 @@ uint32_t AudioFileReader::read(float* out, uint32_t frames)
     uint32_t written = 0;
     while (written < frames && streamIndex_ >= 0) {
         const size_t pendingFrames = (pending_.size() - pendingOffset_) / kChannels;
+        // The frame at the read position, where the recording's end may cut the pending frames.
+        const int64_t readPosition = decodedPosition_ - int64_t(pendingFrames);
+        const size_t beforeEnd = endFrame_ < 0 ? pendingFrames : size_t(std::clamp<int64_t>(endFrame_ - readPosition, 0, int64_t(pendingFrames)));
+        if (pendingFrames > 0 && beforeEnd == 0) {
+            atEnd_ = true;
+            break;
+        }
         if (pendingFrames > 0) {
-            const size_t take = std::min<size_t>(pendingFrames, frames - written);
+            const size_t take = std::min<size_t>(beforeEnd, frames - written);
             std::memcpy(out + size_t(written) * kChannels, pending_.data() + pendingOffset_, take * kChannels * sizeof(float));
             pendingOffset_ += take * kChannels;
             written += uint32_t(take);
@@ -165,8 +181,9 @@ bool AudioFileReader::convertFrame()
         const AVStream* stream = format_->streams[streamIndex_];
         const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         const int64_t pts = frame_->best_effort_timestamp;
-        decodedPosition_ = pts == AV_NOPTS_VALUE ? std::max<int64_t>(0, seekTarget_)
-                                                 : std::max<int64_t>(0, av_rescale_q(pts - start, stream->time_base, kOutputTimeBase));
+        decodedPosition_ = pts == AV_NOPTS_VALUE
+                               ? std::max<int64_t>(0, seekTarget_)
+                               : std::max<int64_t>(0, av_rescale_q(pts - start, stream->time_base, kOutputTimeBase)) - leadInFrames_;
         positionKnown_ = true;
     }
     const int capacity = swr_get_out_samples(resampler_, frame_->nb_samples);
@@ -195,8 +212,9 @@ bool AudioFileReader::takeConverted(int converted)
         converted = 0;
     }
     pending_.resize(size_t(converted) * kChannels);
-    // After a seek, drop what lies before the frame asked for.
-    const int64_t skip = std::clamp<int64_t>(seekTarget_ - decodedPosition_, 0, converted);
+    // Drop the encoder's lead-in, and after a seek what lies before the frame asked for.
+    const int64_t firstWanted = std::max<int64_t>(seekTarget_, 0);
+    const int64_t skip = std::clamp<int64_t>(firstWanted - decodedPosition_, 0, converted);
     pendingOffset_ = size_t(skip) * kChannels;
     decodedPosition_ += converted;
     if (decodedPosition_ >= seekTarget_)
@@ -210,7 +228,7 @@ bool AudioFileReader::seekToFrame(uint64_t frame)
         return false;
     const AVStream* stream = format_->streams[streamIndex_];
     const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    const int64_t timestamp = start + av_rescale_q(int64_t(frame), kOutputTimeBase, stream->time_base);
+    const int64_t timestamp = start + av_rescale_q(int64_t(frame) + leadInFrames_, kOutputTimeBase, stream->time_base);
     const int error = avformat_seek_file(format_, streamIndex_, INT64_MIN, timestamp, timestamp, 0);
     if (error < 0) {
         logFailure("AudioFileSeek", error);

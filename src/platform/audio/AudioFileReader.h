@@ -14,6 +14,10 @@ struct SwrContext;
 // Reads any audio file FFmpeg can demux and decode, converted to 44100 Hz stereo 32-bit float
 // (interleaved; a mono file is heard on both channels).
 //
+// The encoder's lead-in of a compressed CAF file (the priming frames of its packet table, 1024
+// for AAC) is not part of the recording: it is skipped, and reading ends after the table's valid
+// frames, so position 0 is the first recorded frame and the duration is the recorded one.
+//
 // Errors are logged as "<check> = <reason>" with the check that failed ("AudioFileOpen",
 // "EstimatedDuration", "AudioConverterNew", "AudioFileRead").
 //
@@ -41,7 +45,8 @@ public:
     bool open(const QString& path);
 
     const SourceFormat& sourceFormat() const { return sourceFormat_; }
-    /// The container's estimated duration in seconds.
+    /// The recording's duration in seconds: from the packet table when the file has one, else the
+    /// container's estimate.
     double durationSeconds() const { return durationSeconds_; }
     /// The estimated length at 44100 Hz: round(duration × 44100) frames.
     uint64_t estimatedFrameCount() const;
@@ -77,4 +82,6 @@ private:
     int64_t decodedPosition_ = 0;  // output frame just after pending_
     bool positionKnown_ = false;   // false until the first frame after opening or seeking
     int64_t seekTarget_ = -1;      // frames before it are dropped; -1 when not seeking
+    int64_t leadInFrames_ = 0;     // decoded frames before the recording starts (output rate)
+    int64_t endFrame_ = -1;        // the recording's length in output frames; -1 when unknown
 };

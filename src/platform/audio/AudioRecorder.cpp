@@ -2,7 +2,6 @@
 
 #include <QMutexLocker>
 
-#include <chrono>
 #include <cmath>
 
 #include "platform/audio/AudioLog.h"
@@ -15,7 +14,9 @@ namespace {
 constexpr int kRingSeconds = 2;
 constexpr uint32_t kEncodeBlockFrames = 4096;
 constexpr uint32_t kFragmentFrames = 1024;  // ~23 ms between deliveries
-constexpr int kEncoderIdleMs = 5;
+// The encoder wakes once this much is waiting (~46 ms): a few times per delivery would only
+// cost wake-ups, and the meter's interval is longer anyway.
+constexpr uint32_t kEncoderWakeFrames = 2048;
 
 std::unique_ptr<RecordFileWriter> makeWriter(const QString& path, const AudioRecorder::Settings& settings)
 {
@@ -58,8 +59,20 @@ bool AudioRecorder::record()
 {
     if (stopped_)
         return false;
-    recording_ = stream_->start();
-    return recording_;
+    // A refusal is no passing outage: the record is not asked for until permission is given.
+    if (AudioSession::sharedInstance().recordPermission() != AudioSession::RecordPermission::Granted) {
+        qCWarning(lcAudio) << "Record permission is not granted: the record" << path_ << "does not start";
+        return false;
+    }
+    recording_ = true;
+    return stream_->start();
+}
+
+bool AudioRecorder::reopenIfInterrupted()
+{
+    if (!recording_ || (stream_->isRunning() && !stream_->hasFailed()))
+        return false;
+    return stream_->start();
 }
 
 void AudioRecorder::pause()
@@ -76,6 +89,7 @@ void AudioRecorder::stop()
     recording_ = false;
     stopped_ = true;
     finishing_.store(true, std::memory_order_release);
+    wakeEncoder();
     encoder_.join();
     stream_->logAudioThreadEvents();
     if (const uint64_t dropped = ring_.droppedValues())
@@ -97,6 +111,15 @@ void AudioRecorder::updateMeters()
 void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
     ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount);
+    if (ring_.available() >= size_t(kEncoderWakeFrames) * channels_)
+        wakeEncoder();
+}
+
+void AudioRecorder::wakeEncoder()
+{
+    // A futex wake, made only when the encoder waits; never blocks the PulseAudio thread.
+    encoderWakeups_.fetch_add(1, std::memory_order_release);
+    encoderWakeups_.notify_one();
 }
 
 void AudioRecorder::encodeLoop()
@@ -104,13 +127,15 @@ void AudioRecorder::encodeLoop()
     std::vector<float> block(size_t(kEncodeBlockFrames) * channels_);
     bool writable = true;
     for (;;) {
-        // Read the flag before draining: whatever was pushed before it was set is drained.
+        // Read the wake-up count and the flag before draining: whatever was pushed before
+        // either changed is drained, and a change after the read ends the wait at once.
+        const uint32_t wakeups = encoderWakeups_.load(std::memory_order_acquire);
         const bool finishing = finishing_.load(std::memory_order_acquire);
         const size_t values = ring_.pop(block.data(), block.size());
         if (values == 0) {
             if (finishing)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(kEncoderIdleMs));
+            encoderWakeups_.wait(wakeups, std::memory_order_acquire);
             continue;
         }
         const uint32_t frames = uint32_t(values / channels_);

@@ -15,7 +15,12 @@ struct AudioSlice;
 
 // Records the audio session's input to a file, apart from the capture chain: its own stereo
 // capture stream feeds a lock-free ring on the PulseAudio thread, and an encoder thread of its
-// own drains the ring into the file and into the meter.
+// own drains the ring into the file and into the meter. The encoder sleeps until the ring holds
+// a block's worth (or the record ends): it never wakes to find nothing.
+//
+// A record asked for keeps being asked for when its stream cannot open (no server yet) or dies
+// (the server or the source went away): record() again, or reopenIfInterrupted(), opens a new
+// stream into the same file.
 //
 // Formats: AAC (44100 Hz, 2 channels) in a CAF file (desc, kuki, data, pakt chunks) or linear
 // PCM (16-bit, 44100 Hz, 2 channels) in a WAV file.
@@ -42,8 +47,14 @@ public:
     static std::unique_ptr<AudioRecorder> create(const QString& path, Settings settings);
     ~AudioRecorder();  // stop()
 
-    /// Starts or resumes recording. Answers false (logged) without record permission or server.
+    /// Starts or resumes recording: from now on the recorder is recording (isRecording()). Answers
+    /// whether its stream opened; false (logged) without a server, and then it records once a
+    /// later record() or reopenIfInterrupted() opens one. Without record permission it answers
+    /// false and does not record.
     bool record();
+    /// While recording: opens a new stream when the current one never opened or was ended by the
+    /// server. Answers true when it opened one.
+    bool reopenIfInterrupted();
     /// Stops taking audio; the file stays open for record().
     void pause();
     /// Writes what was taken and completes the file; synchronous. Harmless when stopped.
@@ -66,6 +77,7 @@ private:
     AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer);
     void takeSlice(const AudioSlice& slice);  // PulseAudio thread
     void encodeLoop();                        // encoder thread
+    void wakeEncoder();                       // any thread
 
     const QString path_;
     const int channels_;
@@ -74,6 +86,7 @@ private:
     SpscRing ring_;
     std::thread encoder_;
     std::atomic<bool> finishing_{false};
+    std::atomic<uint32_t> encoderWakeups_{0};  // bumped (and waited on) to wake the encoder
     std::atomic<uint64_t> framesWritten_{0};
 
     mutable QMutex meterMutex_;  // encoder thread ↔ main thread

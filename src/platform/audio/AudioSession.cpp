@@ -29,8 +29,13 @@ AudioSession::~AudioSession() = default;
 
 void AudioSession::setCategory(Category category, int options)
 {
+    if (category == category_ && options == categoryOptions_)
+        return;
+    const QString previousRoute = currentRouteDescription();
     category_ = category;
     categoryOptions_ = options;
+    // Observers may set the category again; they hear of this change after the caller's set-up.
+    MainQueue::async([previousRoute] { sharedInstance().postRouteChange(CategoryChange, previousRoute); });
 }
 
 void AudioSession::setPreferredIOBufferDuration(double seconds)

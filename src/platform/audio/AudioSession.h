@@ -15,7 +15,9 @@ class SharedInstance;
 // PulseAudio server.
 //
 // - Category, mode and the preferred sample rate are kept as the app set them; PulseAudio has
-//   no per-application categories, so they change nothing else.
+//   no per-application categories, so they change nothing else. A real change of the category
+//   (or its options) is posted as a route change with the reason CategoryChange, on the main
+//   queue after the call.
 // - The preferred I/O buffer duration sets how much audio one capture slice carries
 //   (preferredSliceFrames(): 0.005 s is 220 frames at 44100 Hz).
 // - The preferred input names the PulseAudio source that capture records from (empty: the

@@ -11,8 +11,18 @@ struct AudioSlice {
     uint32_t frameCount = 0;
     uint32_t channelCount = 1;
     uint64_t sampleTime = 0;  ///< frames the stream delivered before this slice
-    int64_t hostTimeNs = 0;   ///< CLOCK_MONOTONIC when the stream delivered the chunk, in ns
+    int64_t hostTimeNs = 0;   ///< CLOCK_MONOTONIC time of the slice's first sample, in ns
 };
+
+/// Sample rate of the slices the audio layer hands out, in Hz.
+inline constexpr int kAudioSliceSampleRate = 44100;
+
+/// The host time, in ns, of the first frame of a chunk of `frameCount` frames whose last frame
+/// arrived at `deliveryNs`.
+inline int64_t firstFrameHostTimeNs(int64_t deliveryNs, uint32_t frameCount)
+{
+    return deliveryNs - int64_t(frameCount) * 1000000000 / kAudioSliceSampleRate;
+}
 
 /// CLOCK_MONOTONIC now, in ns: the host time stamped on slices. Allocation-free; any thread.
 inline int64_t monotonicNowNs()
@@ -23,7 +33,8 @@ inline int64_t monotonicNowNs()
 }
 
 /// Cuts `chunk` into consecutive slices of at most `maxSliceFrames` frames and hands each to
-/// `receive`, in order. Nothing is dropped. Allocation-free; any thread.
+/// `receive`, in order. Nothing is dropped. Each slice's sample time and host time are those of
+/// its own first frame (the chunk's plus the frames before it). Allocation-free; any thread.
 template <typename Receive>
 void forEachSlice(const AudioSlice& chunk, uint32_t maxSliceFrames, Receive&& receive)
 {
@@ -33,6 +44,7 @@ void forEachSlice(const AudioSlice& chunk, uint32_t maxSliceFrames, Receive&& re
         slice.frameCount = std::min(limit, chunk.frameCount - done);
         slice.samples = chunk.samples + size_t(done) * chunk.channelCount;
         slice.sampleTime = chunk.sampleTime + done;
+        slice.hostTimeNs = chunk.hostTimeNs + int64_t(done) * 1000000000 / kAudioSliceSampleRate;
         receive(slice);
         done += slice.frameCount;
     }

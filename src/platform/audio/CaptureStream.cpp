@@ -62,6 +62,10 @@ bool CaptureStream::start()
         PulseMainLoop::releaseStreamLocked(stream_);
         return false;
     }
+    failed_.store(false, std::memory_order_relaxed);
+    source_ = source;
+    pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
+    pa_stream_set_moved_callback(stream_, &CaptureStream::movedCallback, this);
     return true;
 }
 
@@ -101,8 +105,9 @@ void CaptureStream::deliverAvailable()
         if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0)
             return;
         if (data) {
-            const AudioSlice chunk{static_cast<const float*>(data), uint32_t(bytes / frameBytes), format_.channels,
-                                   delivered_.load(std::memory_order_relaxed), monotonicNowNs()};
+            const uint32_t frames = uint32_t(bytes / frameBytes);
+            const AudioSlice chunk{static_cast<const float*>(data), frames, format_.channels,
+                                   delivered_.load(std::memory_order_relaxed), firstFrameHostTimeNs(monotonicNowNs(), frames)};
             forEachSlice(chunk, format_.maxSliceFrames, receiver_);
             delivered_.fetch_add(chunk.frameCount, std::memory_order_relaxed);
         } else {
@@ -110,6 +115,23 @@ void CaptureStream::deliverAvailable()
         }
         pa_stream_drop(stream_);
     }
+}
+
+void CaptureStream::stateCallback(pa_stream* stream, void* userdata)
+{
+    // The server ends a stream whose source went away (or the whole connection failed).
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        static_cast<CaptureStream*>(userdata)->failed_.store(true, std::memory_order_relaxed);
+}
+
+void CaptureStream::movedCallback(pa_stream* stream, void* userdata)
+{
+    // When its source goes away the server may move the stream to another one: that is not the
+    // input asked for, so the stream counts as ended. (A move to the asked-for source is not.)
+    auto* self = static_cast<CaptureStream*>(userdata);
+    const char* device = pa_stream_get_device_name(stream);
+    if (!self->source_.isEmpty() && (!device || self->source_ != device))
+        self->failed_.store(true, std::memory_order_relaxed);
 }
 
 void CaptureStream::overflowCallback(pa_stream*, void* userdata)

@@ -29,8 +29,9 @@ public:
         uint32_t channels = 1;
         /// Largest slice handed to the receiver, in frames.
         uint32_t maxSliceFrames = 220;
-        /// How much audio the server gathers before delivering, in frames (latency).
-        uint32_t fragmentFrames = 220;
+        /// How much audio the server gathers before delivering, in frames (latency). Every
+        /// delivery wakes the PulseAudio thread and the server: larger fragments cost less.
+        uint32_t fragmentFrames = 1024;
     };
 
     CaptureStream(const QString& name, Format format, Receiver receiver);
@@ -45,6 +46,9 @@ public:
     /// Closes the stream; synchronous. Harmless when not running or when the server vanished.
     void stop();
     bool isRunning() const { return stream_ != nullptr; }
+    /// True when the server ended the running stream (its source went away, the server failed):
+    /// no audio comes until start() opens a new one. Any thread.
+    bool hasFailed() const { return failed_.load(std::memory_order_relaxed); }
 
     const Format& format() const { return format_; }
     /// Frames delivered since the last start().
@@ -57,6 +61,8 @@ public:
 private:
     static void readCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void overflowCallback(pa_stream* stream, void* userdata);
+    static void stateCallback(pa_stream* stream, void* userdata);
+    static void movedCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
     void deliverAvailable();
 
@@ -65,8 +71,10 @@ private:
     const Receiver receiver_;
     PulseMainLoop* loop_ = nullptr;  // the loop the current stream lives on
     pa_stream* stream_ = nullptr;
+    QByteArray source_;  // the source asked for at start(); empty: the server's default
 
     std::atomic<uint64_t> delivered_{0};
+    std::atomic<bool> failed_{false};
     std::atomic<uint32_t> overflows_{0};
     std::atomic<uint32_t> holes_{0};
     uint32_t loggedOverflows_ = 0;  // main thread

@@ -2,9 +2,6 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 #include <cstring>
 
 #include "platform/audio/AudioLog.h"
@@ -15,8 +12,6 @@ namespace {
 constexpr size_t kRingFrames = AudioFileReader::kSampleRate / 2;  // half a second read ahead
 constexpr uint32_t kDecodeBlockFrames = 2048;
 constexpr uint32_t kOutputLatencyFrames = 2048;  // what the server keeps queued (~46 ms)
-constexpr int kPrefillTimeoutMs = 2000;
-constexpr int kPlaybackConnectTimeoutMs = 3000;
 constexpr int kDecoderIdleMs = 5;
 constexpr size_t kFrameBytes = AudioFileReader::kChannels * sizeof(float);
 }  // namespace
@@ -54,12 +49,14 @@ bool FilePlaybackStream::start()
     reader_.seekToFrame(position_.load());
     ring_.reset();
     endReached_ = false;
-    startDecoder();
-    QDeadlineTimer prefill(kPrefillTimeoutMs);
-    while (ring_.available() < kDecodeBlockFrames * AudioFileReader::kChannels && !decoderDone_ && !prefill.hasExpired())
-        QThread::msleep(1);
-
+    failed_ = false;
+    playedAnything_ = false;
+    requestPending_ = false;
     loop_ = &session.pulse();
+    startDecoder();
+
+    // Nothing here waits: the server asks for audio once the stream is ready, and until the
+    // decoder has some the request is left open (the decoder answers it).
     PulseMainLoop::Lock lock(*loop_);
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(AudioFileReader::kSampleRate), uint8_t(AudioFileReader::kChannels)};
     stream_ = pa_stream_new(loop_->context(), "Sonarium file playback", &spec, nullptr);
@@ -69,11 +66,12 @@ bool FilePlaybackStream::start()
         return false;
     }
     pa_stream_set_write_callback(stream_, &FilePlaybackStream::writeCallback, this);
+    pa_stream_set_state_callback(stream_, &FilePlaybackStream::stateCallback, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the queue length
     attributes.tlength = kOutputLatencyFrames * kFrameBytes;
     const int connected = pa_stream_connect_playback(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
-    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kPlaybackConnectTimeoutMs)) {
+    if (connected < 0) {
         qCWarning(lcAudio) << "The audio server refused the playback stream:" << pa_strerror(pa_context_errno(loop_->context()));
         PulseMainLoop::releaseStreamLocked(stream_);
         stopDecoder();
@@ -116,8 +114,21 @@ void FilePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)
     static_cast<FilePlaybackStream*>(userdata)->writeAvailable(bytes);
 }
 
+void FilePlaybackStream::stateCallback(pa_stream* stream, void* userdata)
+{
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        static_cast<FilePlaybackStream*>(userdata)->failed_.store(true, std::memory_order_relaxed);
+}
+
 void FilePlaybackStream::writeAvailable(size_t bytes)
 {
+    // Before the first decoded frames there is nothing to play: the server's request waits for
+    // the decoder rather than starting the file with silence.
+    if (!playedAnything_ && ring_.available() == 0 && !decoderDone_.load(std::memory_order_acquire)) {
+        requestPending_.store(true, std::memory_order_release);
+        return;
+    }
+    playedAnything_ = true;
     void* data = nullptr;
     size_t size = bytes;
     if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
@@ -139,6 +150,15 @@ void FilePlaybackStream::writeAvailable(size_t bytes)
             starved_.fetch_add(1, std::memory_order_relaxed);
     }
     pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+}
+
+void FilePlaybackStream::answerPendingRequest()
+{
+    if (!requestPending_.exchange(false, std::memory_order_acq_rel))
+        return;
+    PulseMainLoop::Lock lock(*loop_);
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
+        writeAvailable(pa_stream_writable_size(stream_));
 }
 
 void FilePlaybackStream::startDecoder()
@@ -166,8 +186,10 @@ void FilePlaybackStream::decodeLoop()
         const uint32_t frames = reader_.read(block.data(), kDecodeBlockFrames);
         if (frames == 0) {
             decoderDone_.store(true, std::memory_order_release);
+            answerPendingRequest();
             return;
         }
         ring_.push(block.data(), size_t(frames) * AudioFileReader::kChannels);
+        answerPendingRequest();
     }
 }

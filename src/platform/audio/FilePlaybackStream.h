@@ -24,6 +24,10 @@ class PulseMainLoop;
 // reached the end of the file and the ring is empty, the PulseAudio thread marks endReached()
 // and plays silence until stop(): it never stops the stream itself.
 //
+// Starting never waits for the server or the decoder: the stream opens in the background and
+// plays once the decoder has the first frames; a stream the server refuses or ends shows as
+// hasFailed().
+//
 // Threads: everything on the main thread, except the receiver (PulseAudio thread, loop's lock
 // held: no allocation, lock, logging or waiting) and the decoder thread inside.
 class FilePlaybackStream {
@@ -38,12 +42,14 @@ public:
     /// Frames of the file at 44100 Hz (estimated from the duration).
     uint64_t totalFrames() const { return totalFrames_; }
 
-    /// Starts playing from positionFrames(). Answers false (logged) when no server answers or the
-    /// server refuses the stream.
+    /// Starts playing from positionFrames() without waiting. Answers false (logged) when no
+    /// server answers or the stream cannot be made; a later refusal shows as hasFailed().
     bool start();
     /// Stops playing; synchronous. The position stays where playback was.
     void stop();
     bool isRunning() const { return stream_ != nullptr; }
+    /// True when the server refused or ended the running stream. Any thread.
+    bool hasFailed() const { return failed_.load(std::memory_order_relaxed); }
 
     /// Frames played (and handed to the receiver) from the start of the file.
     uint64_t positionFrames() const { return position_.load(std::memory_order_relaxed); }
@@ -59,6 +65,8 @@ public:
 private:
     FilePlaybackStream(uint32_t maxSliceFrames, Receiver receiver);
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
+    static void stateCallback(pa_stream* stream, void* userdata);
+    void answerPendingRequest();        // decoder thread: plays what the server asked for
     void writeAvailable(size_t bytes);  // PulseAudio thread
     void decodeLoop();                  // decoder thread
     void startDecoder();
@@ -77,6 +85,9 @@ private:
     pa_stream* stream_ = nullptr;
     std::atomic<uint64_t> position_{0};
     std::atomic<bool> endReached_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<bool> requestPending_{false};  // the server asked before the decoder had audio
+    bool playedAnything_ = false;              // PulseAudio thread (or under the loop's lock)
     std::atomic<uint32_t> starved_{0};
     uint32_t loggedStarved_ = 0;  // main thread
 };

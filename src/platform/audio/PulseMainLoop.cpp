@@ -20,9 +20,8 @@ PulseMainLoop::~PulseMainLoop()
     pa_threaded_mainloop_free(mainloop_);
 }
 
-bool PulseMainLoop::connect(int timeoutMs)
+bool PulseMainLoop::beginConnectLocked()
 {
-    Lock lock(*this);
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
@@ -35,6 +34,29 @@ bool PulseMainLoop::connect(int timeoutMs)
         lastError_ = QString::fromUtf8(pa_strerror(pa_context_errno(context_)));
         return false;
     }
+    return true;
+}
+
+bool PulseMainLoop::connectAsync()
+{
+    Lock lock(*this);
+    return beginConnectLocked();
+}
+
+bool PulseMainLoop::isConnecting() const
+{
+    Lock lock(*this);
+    if (!context_)
+        return false;
+    const pa_context_state_t state = pa_context_get_state(context_);
+    return state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state);
+}
+
+bool PulseMainLoop::connect(int timeoutMs)
+{
+    Lock lock(*this);
+    if (!beginConnectLocked())
+        return false;
     const auto settled = [this] {
         const pa_context_state_t state = pa_context_get_state(context_);
         return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
@@ -77,6 +99,11 @@ void PulseMainLoop::contextStateChanged(pa_context* context, void* userdata)
     const bool wasReady = self->ready_.exchange(state == PA_CONTEXT_READY);
     if (wasReady && !PA_CONTEXT_IS_GOOD(state))
         self->lost_ = true;
+    if (state == PA_CONTEXT_READY) {
+        self->lost_ = false;
+        if (self->readyHook_)
+            self->readyHook_();
+    }
     self->signal();
 }
 
@@ -156,6 +183,7 @@ void PulseMainLoop::releaseStreamLocked(pa_stream*& stream)
     pa_stream_set_overflow_callback(stream, nullptr, nullptr);
     pa_stream_set_state_callback(stream, nullptr, nullptr);
     pa_stream_set_event_callback(stream, nullptr, nullptr);
+    pa_stream_set_moved_callback(stream, nullptr, nullptr);
     if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
         pa_stream_disconnect(stream);
     pa_stream_unref(stream);

@@ -41,6 +41,15 @@ public:
     /// leaves the reason in lastError() (the caller decides whether to log it).
     bool connect(int timeoutMs = 3000);
     QString lastError() const { return lastError_; }
+    /// Starts connecting a new context (dropping the current one) without waiting: isConnected()
+    /// turns true once the server answers, and the ready hook runs then. Answers false (reason in
+    /// lastError()) when the attempt failed at once.
+    bool connectAsync();
+    /// True while a connection attempt is under way (neither ready nor failed yet).
+    bool isConnecting() const;
+    /// Called on the PulseAudio thread, with the lock held, each time a context becomes ready.
+    /// Set before connecting.
+    void setReadyHook(std::function<void()> hook) { readyHook_ = std::move(hook); }
     /// Disconnects the context; streams made on it fail.
     void disconnect();
 
@@ -92,6 +101,7 @@ public:
 
 private:
     static void contextStateChanged(pa_context* context, void* userdata);
+    bool beginConnectLocked();
 
     const QByteArray clientName_;
     QString lastError_;
@@ -100,4 +110,5 @@ private:
     std::atomic<bool> ready_{false};
     std::atomic<bool> lost_{false};
     std::atomic<int> pendingInterruption_{-1};
+    std::function<void()> readyHook_;
 };

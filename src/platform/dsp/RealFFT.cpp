@@ -22,11 +22,11 @@ fftwf_plan planForSize(size_t size)
     auto& cache = planCache();
     if (auto it = cache.find(size); it != cache.end())
         return it->second;
-    // FFTW_MEASURE overwrites the arrays while timing, so it plans on scratch arrays of the same
-    // (SIMD) alignment that fftwf_malloc gives every RealFFT.
+    // The plan is made on scratch arrays of the same (SIMD) alignment that fftwf_malloc gives
+    // every RealFFT, so it applies to all of them.
     float* in = fftwf_alloc_real(size);
     fftwf_complex* out = fftwf_alloc_complex(size / 2 + 1);
-    fftwf_plan plan = fftwf_plan_dft_r2c_1d(int(size), in, out, FFTW_MEASURE);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(int(size), in, out, FFTW_ESTIMATE);
     fftwf_free(in);
     fftwf_free(out);
     if (!plan)

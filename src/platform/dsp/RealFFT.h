@@ -4,10 +4,13 @@
 
 // Forward real-to-complex FFT of one fixed size over FFTW3 single precision.
 //
-// Plans are made once per size for the life of the process (FFTW_MEASURE) and shared by every
-// RealFFT of that size; making a plan is serialised under a process-wide mutex because the FFTW
-// planner is not thread-safe. Construct on any thread but the audio thread (planning allocates
-// and may take a while the first time a size is used).
+// Plans are made once per size for the life of the process and shared by every RealFFT of that
+// size; making a plan is serialised under a process-wide mutex because the FFTW planner is not
+// thread-safe. Plans are estimated (FFTW_ESTIMATE), never timed: timing candidate algorithms
+// (FFTW_MEASURE) would stall the calling thread, the main thread, for hundreds of milliseconds
+// on the first use of each size, for a gain of microseconds per transform at these sizes. The
+// result is the same transform within float rounding. Construct on any thread but the audio
+// thread (planning allocates).
 //
 // One RealFFT instance owns its aligned input and output arrays; use it from one thread at a time.
 class RealFFT {

@@ -22,21 +22,25 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/push/PushChannel.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/RecordingNotificationServer.h"
+#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using TestSupport::waitUntil;
 
-/// Where a route ends: the selected tab item, the device orientation, or an article popup asked for.
+/// Where a route ends: the selected tab item, the device orientation, an article popup asked
+/// for, or the camera overlay opened.
 struct Destination {
     int selectedItem = 0;
     UIDeviceOrientation orientation = UIDeviceOrientation::Portrait;
     QString article;
+    bool cameraOpened = false;
     bool operator==(const Destination&) const = default;
 };
 
@@ -71,6 +75,12 @@ protected:
     bool launch()
     {
         window_.reset(AppStartup::launch());
+        // The camera overlay is another feature's screen: a stand-in scene counts its openings.
+        Storyboard::registerScene(QStringLiteral("VideoOverlay"), QStringLiteral("cameraStandIn"), [this] {
+            ++camerasOpened_;
+            return new ViewController;
+        });
+        Storyboard::setInitialScene(QStringLiteral("VideoOverlay"), QStringLiteral("cameraStandIn"));
         UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Authorized);
         return waitUntil(
             [&] {
@@ -83,15 +93,22 @@ protected:
 
     Destination destination() const
     {
-        return {main_->navigationTabBar()->selectedItemType(), DeviceOrientation::current(), lastArticle_};
+        return {main_->navigationTabBar()->selectedItemType(), DeviceOrientation::current(), lastArticle_,
+                camerasOpened_ > camerasAtReset_};
     }
 
     /// Back to the meter in portrait with nothing selected.
     void resetDestination()
     {
+        ScreenTestSupport::waitForTransitions(*window_);
+        for (ViewController* presenter : {window_->rootViewController(), static_cast<ViewController*>(main_)})
+            if (presenter && presenter->presentedViewController())
+                presenter->dismissViewControllerAnimated(false);
+        ScreenTestSupport::waitForTransitions(*window_);
         main_->navigationTabBar()->btnHomeTap(nullptr);
         DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
         lastArticle_.clear();
+        camerasAtReset_ = camerasOpened_;
     }
 
     /// Sends one JSON line over the push channel and waits for its receipt.
@@ -136,6 +153,7 @@ protected:
         EXPECT_EQ(reached.selectedItem, c.expected.selectedItem) << how << " " << c.routerId;
         EXPECT_EQ(reached.orientation, c.expected.orientation) << how << " " << c.routerId;
         EXPECT_EQ(reached.article, c.expected.article) << how << " " << c.routerId;
+        EXPECT_EQ(reached.cameraOpened, c.expected.cameraOpened) << how << " " << c.routerId;
     }
 
     QDateTime now_ = QDateTime::currentDateTime();
@@ -143,6 +161,8 @@ protected:
     snmMainViewController* main_ = nullptr;
     NotificationCenter::Token articleObserver_ = 0;
     QString lastArticle_;
+    int camerasOpened_ = 0;
+    int camerasAtReset_ = 0;
 };
 
 const QString kArticle = QStringLiteral("https://example.org/quiet-places");
@@ -150,7 +170,7 @@ const QString kArticle = QStringLiteral("https://example.org/quiet-places");
 const RouteCase kRoutes[] = {
     {1, {3, UIDeviceOrientation::Portrait, {}}},
     {8, {3, UIDeviceOrientation::Portrait, {}}},
-    {10, {2, UIDeviceOrientation::Portrait, {}}},
+    {10, {0, UIDeviceOrientation::Portrait, {}, true}},  // the camera item opens the overlay, unselected
     {2, {1, UIDeviceOrientation::Portrait, {}}},
     {6, {1, UIDeviceOrientation::Portrait, {}}},
     {5, {0, UIDeviceOrientation::LandscapeLeft, {}}},

@@ -29,7 +29,7 @@ int labelValue(const Label* label)
 /// Launches the whole application measuring `sink`'s tone; answers the main screen.
 snmMainViewController* launchMeasuring(PulseTestSink& sink, std::unique_ptr<Window>& window)
 {
-    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+    AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     window.reset(AppStartup::launch());
     snmMainViewController* screen = nullptr;
     const bool shown = TestSupport::waitUntil(

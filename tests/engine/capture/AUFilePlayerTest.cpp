@@ -2,6 +2,7 @@
 
 #include "CaptureTestFixture.h"
 #include "engine/capture/AUFilePlayer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/audio/CafAacFileWriter.h"
 #include "support/AudioTestFiles.h"
 #include "support/LogCapture.h"
@@ -124,6 +125,39 @@ TEST_F(FileInputTest, PlaysTheFileIntoTheWindowThenStopsAndRewindsAtItsEnd)
     ASSERT_TRUE(waitUntil([&] { return !controller_->isIOUnitRunning(); }));
     EXPECT_EQ(controller_->currentPositionInPercent(), 0.0f);
     EXPECT_EQ(controller_->filePlayer()->startingPacketCount(), 0u);
+}
+
+class FileThatEnded : public FileInputTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FileThatEnded, StaysStoppedAfterAnInterruptionEndOrAServerReset)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !controller_->isIOUnitRunning(); }, 10000)) << "the half second played";
+    const QString event = QString::fromLatin1(GetParam());
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (event == QLatin1String("interruption")) {
+        center.post(AudioSession::InterruptionNotification, {}, {{AudioSession::InterruptionTypeKey, AudioSession::InterruptionBegan}});
+        center.post(AudioSession::InterruptionNotification, {}, {{AudioSession::InterruptionTypeKey, AudioSession::InterruptionEnded}});
+    } else {
+        center.post(AudioSession::MediaServicesWereResetNotification);
+    }
+    spin(300);
+    EXPECT_FALSE(controller_->isIOUnitRunning());
+    EXPECT_EQ(controller_->currentPositionInPercent(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, FileThatEnded, testing::Values("interruption", "reset"));
+
+TEST_F(FileInputTest, FilePlayingThroughAServerResetGoesOnFromWhereItWas)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    controller_->startProcessingFileFrom(50);
+    ASSERT_TRUE(controller_->isIOUnitRunning());
+    NotificationCenter::defaultCenter().post(AudioSession::MediaServicesWereResetNotification);
+    EXPECT_TRUE(controller_->isIOUnitRunning());
+    EXPECT_GE(controller_->currentPositionInPercent(), 50.0f);
+    controller_->stopIOUnit();
 }
 
 TEST_F(FileInputTest, ContinuesFromTheAskedPercent)

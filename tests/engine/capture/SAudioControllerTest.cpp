@@ -272,6 +272,74 @@ TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
     qputenv("PULSE_SERVER", previousServer);
 }
 
+/// Counts the changes of the controller's missing-audio state, in order.
+struct MissingAudioEvents {
+    MissingAudioEvents()
+    {
+        token = NotificationCenter::defaultCenter().addObserver(
+            nullptr, SAudioController::AudioMissingChangedNotification,
+            [this](const Notification& note) { states.append(note.userInfo.value(QStringLiteral("missing")).toBool()); });
+    }
+    ~MissingAudioEvents() { NotificationCenter::defaultCenter().removeObserver(token); }
+    QList<bool> states;
+    NotificationCenter::Token token = 0;
+};
+
+TEST_F(CaptureTest, WhenTheSourceGoesAwayAudioIsMissingAndCaptureComesBackWithTheSource)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    MissingAudioEvents events;
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitForAnalysedAudio());
+    EXPECT_FALSE(controller_->isAudioMissing());
+
+    ASSERT_TRUE(sink_.unloadSource());
+    ASSERT_TRUE(waitUntil([&] { return controller_->isAudioMissing(); }, 10000));
+    EXPECT_EQ(events.states, QList<bool>{true});
+
+    ASSERT_TRUE(sink_.reloadSource());
+    ASSERT_TRUE(waitUntil([&] { return !controller_->isAudioMissing(); }, 10000)) << "capture reopened on the source";
+    EXPECT_EQ(events.states, (QList<bool>{true, false}));
+    controller_->getBufferManagerInstance()->ClearFFTInputBuffer();
+    ASSERT_TRUE(waitForAnalysedAudio());
+    EXPECT_NEAR(peakFrequency(readSpectrum()), 1000.0, 22050.0 / 256) << "it hears the tone again";
+}
+
+TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCaptureComesBackAfterARestart)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;  // its address is known before it runs
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        SAudioController controller;
+        MissingAudioEvents events;
+        EXPECT_NE(controller.startIOUnit(), 0);
+        controller.startFileRecord(QDir::tempPath() + QStringLiteral("/before-server.caf"));
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 5000)) << "no server: no audio";
+        // The record's meter reads its own stream: the floor until that stream opens.
+        const auto recordHearsTheTone = [&] {
+            spin(50);
+            return controller.getRecorderPeakPowerForChannel() > -60;
+        };
+
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.playSine(1000));
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000));
+        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "the record opened its stream once the server answered";
+
+        server.stop();
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000)) << "the server went away";
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(server.playSine(1000));
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "and came back";
+        controller.stopFileRecord();
+        EXPECT_EQ(events.states, (QList<bool>{true, false, true, false}));
+    }
+    qputenv("PULSE_SERVER", previousServer);
+}
+
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();

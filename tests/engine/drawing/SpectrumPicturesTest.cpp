@@ -251,7 +251,7 @@ TEST_F(SpectrumPictures, FrameOfLevelsThatAreNotNumbersIsLoggedAndLeftEmpty)
     tickWith(plot(), broken, 1);
     const QImage picture = savePicture(host_, QStringLiteral("line-not-a-number"));
 
-    EXPECT_TRUE(log.contains(QStringLiteral("not drawn")));
+    EXPECT_TRUE(log.contains(QStringLiteral("left out")));
     // Nothing of the spectrum's colours shows; the axes and background do.
     const QColor fill = ColorPalette::colorWithHex(0xBD3541);
     for (int y = 10; y < 370; y += 10)
@@ -265,7 +265,7 @@ TEST_F(SpectrumPictures, CapturedToneDrawsItsPeakAtThe1kHzPosition)
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseTestSink sink(QStringLiteral("drawing"));
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
-    AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+    AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
 
     spectrum_->startAnimation(QString());
     ASSERT_TRUE(TestSupport::waitUntil(

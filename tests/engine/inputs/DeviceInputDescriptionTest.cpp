@@ -66,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"TabletMicrophoneKeepsItsName",
                  plain("mic", "iPad Microphone", kBuiltIn, "Front", 2, AudioSessionOrientation::Front),
                  "%1 iPad Microphone (Front)", "Front", "Front"},
-        NameCase{"BuiltInSourceWithoutOrientationHasEmptyShortName",
-                 plain("mic", "Internal Microphone", kBuiltIn, "Front Mic"), "%1 Internal Microphone (Front Mic)", "",
-                 "Front Mic"},
+        NameCase{"BuiltInSourceWithoutOrientationIsShownByItsOwnName",
+                 plain("mic", "Internal Microphone", kBuiltIn, "Front Mic"), "%1 Internal Microphone (Front Mic)",
+                 "Front Mic", "Front Mic"},
         NameCase{"BuiltInWithoutSourceIsItsPortName", plain("mic", "iPhone Microphone", kBuiltIn),
                  "iPhone Microphone", "iPhone Microphone", "External microphone"},
         NameCase{"ExternalWithSourceShowsItInParentheses", plain("usb", "USB Mic", kUsb, "Line In", 7),
@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeadsetCase{"WiredHeadset", plain("hs", "Headset Microphone", kHeadset), false, false, false, "wiredMicLogo"},
         HeadsetCase{"UsbMicrophone", plain("usb", "USB Mic", kUsb), false, false, false, "wiredMicLogo"},
         HeadsetCase{"BuiltInWithoutOrientation", plain("mic", "Mic", kBuiltIn), false, false, false, "frontMicLogo"},
+        HeadsetCase{"BuiltInSourceAtAnUnknownPlace", plain("mic", "Mic", kBuiltIn, "Internal Microphone 2", 3), false,
+                    false, false, "micLogo"},
         HeadsetCase{"BuiltInFront", plain("mic", "Mic", kBuiltIn, "Front", 1, AudioSessionOrientation::Front), false,
                     false, false, "frontMicLogo"},
         HeadsetCase{"BuiltInBack", plain("mic", "Mic", kBuiltIn, "Back", 1, AudioSessionOrientation::Back), false,
@@ -350,6 +352,23 @@ TEST_F(DescriptionSelection, NarrowsEveryPortOfItsIdToItsDataSourceAndPrefersIt)
     const auto current = DeviceInputsService::sharedService().currentDevice();
     ASSERT_TRUE(current);
     EXPECT_EQ(current->portName(), "Second Microphone");
+}
+
+TEST_F(DescriptionSelection, CurrentDeviceDescribesTheDataSourceJustSelected)
+{
+    AudioSessionPortDescription microphone = Ports::phoneMicrophone();
+    ASSERT_GE(microphone.dataSources.size(), 2);
+    microphone.selectedDataSourceID = microphone.dataSources[0].dataSourceID;
+    microphone.preferredDataSourceID.reset();
+    session->inputs = {microphone};
+    const AudioSessionDataSourceDescription wanted = microphone.dataSources[1];
+    plain("Built-In Microphone", "iPhone Microphone", kBuiltIn, wanted.dataSourceName, wanted.dataSourceID,
+          wanted.orientation)
+        ->selectCurrentSource();
+    const auto current = DeviceInputsService::sharedService().currentDevice();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->dataSourceId(), wanted.dataSourceID);
+    EXPECT_EQ(current->dataSourceName(), wanted.dataSourceName);
 }
 
 TEST_F(DescriptionSelection, RefusedDataSourceIsLoggedAndThePortStillPreferred)

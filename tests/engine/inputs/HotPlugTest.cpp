@@ -3,6 +3,7 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/services/InputProfileSelection.h"
 #include "platform/audio/routes/AudioRouteSession.h"
+#include "platform/audio/routes/PulseAudioRouteSession.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
@@ -29,8 +30,8 @@ bool listsInput(const QList<std::shared_ptr<DeviceInputDescription>>& inputs, co
     return std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) { return input->portId() == portId; });
 }
 
-// Plugging in: a null sink's monitor is a new source on the real server. Pulling out: the sink
-// is unloaded.
+// Plugging in: a virtual source is a new source on the real server (the sink's monitor that comes
+// with it is no input). Pulling out: the source is unloaded.
 TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
@@ -43,25 +44,29 @@ TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile
                                  .value<std::shared_ptr<DeviceInputDescription>>());
         });
     DeviceInputsService& service = DeviceInputsService::sharedService();
+    const auto routes = std::dynamic_pointer_cast<PulseAudioRouteSession>(AudioRouteSession::shared());
+    ASSERT_TRUE(routes);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); }, 10000)) << "the starting state is known";
     TestSupport::LogCapture log;
 
     auto sink = std::make_unique<PulseTestSink>(QStringLiteral("hotplug"));
     ASSERT_TRUE(sink->isReady());
-    const QString monitor = sink->monitorSourceName();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return listsInput(announced, monitor); }))
+    const QString source = sink->sourceName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return listsInput(announced, source); }))
         << "announced: " << announced.size();
     EXPECT_TRUE(log.contains("headphone plugged in"));
-    EXPECT_TRUE(listsInput(service.connectedExternalInputs(), monitor));
+    EXPECT_TRUE(listsInput(service.connectedExternalInputs(), source));
     const auto input = *std::find_if(announced.begin(), announced.end(),
-                                     [&](const auto& i) { return i->portId() == monitor; });
+                                     [&](const auto& i) { return i->portId() == source; });
     EXPECT_EQ(input->portType(), AudioSessionPortType::HeadsetMic);
-    EXPECT_TRUE(input->portName().startsWith("Monitor of")) << input->portName().toStdString();
+    EXPECT_EQ(input->portName(), source);
+    EXPECT_FALSE(listsInput(announced, sink->monitorSourceName()));
     EXPECT_TRUE(profiles->enabledSources.isEmpty());
 
     sink.reset();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
     EXPECT_TRUE(profiles->enabledSources.contains("on_route_disconnect"));
-    EXPECT_FALSE(listsInput(service.connectedExternalInputs(), monitor));
+    EXPECT_FALSE(listsInput(service.connectedExternalInputs(), source));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ protected:
     {
         ASSERT_TRUE(sink.isReady());
         ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(kToneHz, amplitude, kToneLoopFrames)));
-        AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
+        AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     }
 
     void startMeasuring()

@@ -24,12 +24,14 @@ public:
     void stopAnimation() override { ++stops; }
     void resetMaxMinData() override { ++holdResets; }
     int getRecorderPeakPowerForChannel() override { return metering; }
+    bool isAudioMissing() const override { return audioMissing; }
 
     QStringList inputFiles;
     QStringList startedRecords;
     int stops = 0;
     int holdResets = 0;
     int metering = 0;
+    bool audioMissing = false;
 
 private:
     DataProvideDelegate* delegate_ = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/RegisteredAccessor.h"
@@ -266,13 +267,16 @@ TEST_F(SnmRecorderTest, RefusedPermissionTellsTheDelegateEveryTimeAndAlertsOnceP
 {
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     recorder().setDelegate(&receiver);
-    QSignalSpy alerts(&recorder(), &snmRecorder::permissionDeniedAlertRequested);
+    QList<QVariantMap> alerts;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        nullptr, snmRecorder::PermissionDeniedAlertNotification,
+        [&](const Notification& note) { alerts.append(note.userInfo); });
 
     startAndWaitForAnswer();
     EXPECT_FALSE(recorder().isActive());
     EXPECT_EQ(receiver.deniedCalls, 1);
-    ASSERT_TRUE(alerts.wait(3000));
-    EXPECT_EQ(alerts.first().at(2).toString(), "OK");
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !alerts.isEmpty(); }, 3000));
+    EXPECT_EQ(alerts.first().value("okTitle").toString(), "OK");
 
     startAndWaitForAnswer();
     EXPECT_EQ(receiver.deniedCalls, 2);
@@ -280,6 +284,7 @@ TEST_F(SnmRecorderTest, RefusedPermissionTellsTheDelegateEveryTimeAndAlertsOnceP
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_TRUE(spectrum.startedRecords.isEmpty());
     EXPECT_EQ(analytics->properties, QStringList{"permMicrophone=not_granted"}) << "reported with the one alert";
+    NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 TEST_F(SnmRecorderTest, StartRestartsTheStatisticsAndTheReading)
@@ -298,6 +303,32 @@ TEST_F(SnmRecorderTest, StartRestartsTheStatisticsAndTheReading)
     EXPECT_EQ(readings.value("max").toInt(), 0);
     EXPECT_EQ(readings.value("min").toInt(), 120);
     EXPECT_EQ(readings.value("avg").toInt(), 0);
+}
+
+TEST_F(SnmRecorderTest, WhileNoAudioArrivesTheStaleLevelIsShownButNotCounted)
+{
+    selectWeighting("dB-A");
+    startAndWaitForAnswer();
+    for (int value : {50, 60}) {
+        recorder().setCalibratedValue(value);
+        recorder().getReadings();
+    }
+    const QVariantMap before = recorder().getReadings();
+
+    spectrum.audioMissing = true;
+    recorder().setCalibratedValue(90);  // a level that stays on screen while nothing is measured
+    for (int i = 0; i < 20; ++i) {
+        const QVariantMap readings = recorder().getReadingsWithFileRecord(true);
+        EXPECT_EQ(readings.value("avg"), before.value("avg"));
+        EXPECT_EQ(readings.value("max"), before.value("max"));
+        EXPECT_EQ(readings.value("min"), before.value("min"));
+    }
+
+    spectrum.audioMissing = false;
+    recorder().setCalibratedValue(90);
+    recorder().getReadings();
+    recorder().getReadings();
+    EXPECT_EQ(recorder().getReadings().value("max").toInt(), 90) << "counted again once audio arrives";
 }
 
 TEST_F(SnmRecorderTest, StartDeletesThePreviousRecordsFilesUnlessItWasSaved)

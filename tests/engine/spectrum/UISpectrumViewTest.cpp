@@ -132,7 +132,7 @@ protected:
         SONARIUM_REQUIRE_AUDIO_SERVER();
         sink_ = std::make_unique<PulseTestSink>(QStringLiteral("spectrum-view"));
         ASSERT_TRUE(sink_->playLooped(PulseTestSink::sine(1000, 0.5, 441)));
-        AudioSession::sharedInstance().setPreferredInput(sink_->monitorSourceName());
+        AudioSession::sharedInstance().setPreferredInput(sink_->sourceName());
     }
 
     std::unique_ptr<PulseTestSink> sink_;

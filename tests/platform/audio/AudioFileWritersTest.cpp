@@ -94,13 +94,34 @@ TEST(CafAacFileWriter, WritesACafThatFfmpegDecodesAsStereoAacOfTheWrittenLength)
     EXPECT_EQ(decoded.format.codecName, QStringLiteral("aac"));
     EXPECT_EQ(decoded.format.sampleRate, 44100);
     EXPECT_EQ(decoded.format.channels, 2);
-    // The decoder also gives out the encoder's priming and the padding of the last packet.
-    EXPECT_GE(decoded.frames(), kFrames);
-    EXPECT_LE(decoded.frames(), kFrames + 2 * 1024);
-    EXPECT_NEAR(decoded.durationSeconds, double(kFrames) / 44100, 0.05);
+    // The encoder's priming and the padding of the last packet are left out: the recording
+    // reads back exactly as long as it was written.
+    EXPECT_EQ(decoded.frames(), kFrames);
+    EXPECT_NEAR(decoded.durationSeconds, double(kFrames) / 44100, 1e-6);
     // Well inside the signal the levels survive the lossy coding.
     EXPECT_NEAR(powerDb(decoded.left, 11025, 33075), sinePowerDb(0.5), 0.5);
     EXPECT_NEAR(powerDb(decoded.right, 11025, 33075), sinePowerDb(0.05), 0.5);
+}
+
+TEST(CafAacFileWriter, ReadsBackWithoutTheEncoderLeadInSoASoundStartsWhereItWasRecorded)
+{
+    const QString path = tempPath(QStringLiteral("onset.caf"));
+    constexpr size_t kOnset = 4410;
+    constexpr size_t kFrames = 22050;
+    std::vector<float> input(2 * kFrames, 0.0f);
+    for (size_t n = kOnset; n < kFrames; ++n)
+        input[2 * n] = input[2 * n + 1] = float(0.5 * std::sin(2 * M_PI * 1000 * double(n - kOnset) / 44100));
+    auto writer = CafAacFileWriter::create(path, 44100, 2);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->write(input.data(), uint32_t(kFrames)));
+    ASSERT_TRUE(writer->finish());
+
+    const DecodedFile decoded = decodeFile(path);
+    ASSERT_EQ(decoded.frames(), kFrames);
+    const auto loud = std::find_if(decoded.left.begin(), decoded.left.end(), [](float x) { return std::abs(x) > 0.1f; });
+    ASSERT_NE(loud, decoded.left.end());
+    // The first loud sample of a 1 kHz sine lies within its first quarter period after the onset.
+    EXPECT_NEAR(double(loud - decoded.left.begin()), double(kOnset) + 3, 12);
 }
 
 TEST(CafAacFileWriter, MagicCookieIsAnEsDescriptorAroundTheAudioSpecificConfig)

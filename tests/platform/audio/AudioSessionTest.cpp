@@ -39,6 +39,27 @@ private:
     NotificationCenter::Token token_;
 };
 
+TEST(AudioSession, PostsACategoryChangeOnlyWhenTheCategoryReallyChanges)
+{
+    AudioSession& session = AudioSession::sharedInstance();
+    QList<int> reasons;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        nullptr, AudioSession::RouteChangeNotification, [&](const Notification& note) {
+            reasons.append(note.userInfo.value(AudioSession::RouteChangeReasonKey).toInt());
+        });
+    session.setCategory(AudioSession::Category::PlayAndRecord, 13);
+    session.setCategory(AudioSession::Category::PlayAndRecord, 13);
+    EXPECT_TRUE(reasons.isEmpty()) << "posted later on the main queue, not inside the call";
+    ASSERT_TRUE(waitUntil([&] { return !reasons.isEmpty(); }));
+    spin(50);
+    EXPECT_EQ(reasons, QList<int>{AudioSession::CategoryChange});
+
+    session.setCategory(AudioSession::Category::Playback);
+    ASSERT_TRUE(waitUntil([&] { return reasons.size() == 2; }));
+    EXPECT_EQ(reasons.last(), int(AudioSession::CategoryChange));
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST(AudioSession, RecordPermissionIsGrantedUntilADenialIsStored)
 {
     AudioSession& session = AudioSession::sharedInstance();

@@ -12,7 +12,9 @@
 /// updated.
 ///
 /// Threads: the list readers may be called from any thread and answer a consistent snapshot.
-/// The setters block until the session has answered; call them from the main thread.
+/// The setters never wait for the audio server: they answer whether the request could be sent
+/// (the input exists, a server answers) and a refusal by the server is logged when it arrives.
+/// Call them from the main thread.
 class AudioRouteSession {
 public:
     virtual ~AudioRouteSession() = default;

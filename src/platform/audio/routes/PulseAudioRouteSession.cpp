@@ -5,6 +5,9 @@
 
 #include <pulse/error.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -12,15 +15,42 @@ Q_LOGGING_CATEGORY(lcRoutes, "sonarium.audio.routes")
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 2000;
-constexpr int kFirstListTimeoutMs = 2000;
-constexpr int kRequestTimeoutMs = 3000;
 constexpr int kWatchIntervalMs = 1000;
 
 void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// Sends a request without waiting for it; a refusal is logged when the answer arrives.
+// PulseAudio thread's lock held.
+void sendLoggingFailure(pa_context* context, pa_operation* operation, const QString& what)
+{
+    if (!operation) {
+        qCWarning(lcRoutes).noquote() << what << "failed:" << pa_strerror(pa_context_errno(context));
+        return;
+    }
+    pa_operation_unref(operation);
+}
+
+pa_context_success_cb_t loggingFailure()
+{
+    return [](pa_context* context, int success, void* userdata) {
+        std::unique_ptr<QString> what(static_cast<QString*>(userdata));
+        if (!success)
+            qCWarning(lcRoutes).noquote() << *what << "failed:" << pa_strerror(pa_context_errno(context));
+    };
+}
+
+PulseRouteMapping::SourcePort portFromInfo(const pa_source_port_info& port, const QString& activePort)
+{
+    using PulseRouteMapping::JackState;
+    const JackState state = port.available == PA_PORT_AVAILABLE_YES  ? JackState::Plugged
+                            : port.available == PA_PORT_AVAILABLE_NO ? JackState::Empty
+                                                                      : JackState::Unknown;
+    return PulseRouteMapping::sourcePort(QString::fromUtf8(port.name), QString::fromUtf8(port.description),
+                                         port.type == PA_DEVICE_PORT_TYPE_HEADSET, state, activePort);
 }
 
 PulseRouteMapping::Source sourceFromInfo(const pa_source_info& info)
@@ -35,15 +65,12 @@ PulseRouteMapping::Source sourceFromInfo(const pa_source_info& info)
         if (const char* value = pa_proplist_gets(info.proplist, key))
             source.properties.insert(QString::fromUtf8(key), QString::fromUtf8(value));
     }
-    for (uint32_t i = 0; i < info.n_ports; ++i) {
-        const pa_source_port_info& port = *info.ports[i];
-        const QString name = QString::fromUtf8(port.name);
-        const bool headset = port.type == PA_DEVICE_PORT_TYPE_HEADSET || name.contains(QLatin1String("headset"))
-                          || name.contains(QLatin1String("headphone-mic"));
-        source.ports.append({name, QString::fromUtf8(port.description), headset, port.available == PA_PORT_AVAILABLE_NO});
-    }
     if (info.active_port)
         source.activePort = QString::fromUtf8(info.active_port->name);
+    for (uint32_t i = 0; i < info.n_ports; ++i) {
+        const pa_source_port_info& port = *info.ports[i];
+        source.ports.append(portFromInfo(port, source.activePort));
+    }
     return source;
 }
 
@@ -71,10 +98,11 @@ PulseAudioRouteSession::PulseAudioRouteSession()
       captureClientName_(AudioSession::sharedInstance().pulse().clientName()),
       pulse_(QStringLiteral("Sonarium routes"))
 {
+    pulse_.setReadyHook([this] { startTracking(); });
     watch_.setInterval(kWatchIntervalMs);
     watch_.callOnTimeout([this] { watchConnection(); });
     watch_.start();
-    connectAndTrack();
+    connectAsync();
 }
 
 PulseAudioRouteSession::~PulseAudioRouteSession()
@@ -109,37 +137,30 @@ bool PulseAudioRouteSession::setPreferredInput(const AudioSessionPortDescription
         setError(error, QStringLiteral("The input \"%1\" is not available").arg(port.portName));
         return false;
     }
-    const QByteArray sourceName = input->sourceName.toUtf8();
-    const auto source = std::find_if(current.sources.begin(), current.sources.end(),
-                                     [&](const auto& s) { return s.name == input->sourceName; });
-    if (!input->sourcePort.isEmpty() && source != current.sources.end() && source->activePort != input->sourcePort) {
-        const QByteArray portName = input->sourcePort.toUtf8();
-        const bool switched = runRequest(
-            [&](pa_context* context, pa_context_success_cb_t done, void* result) {
-                return pa_context_set_source_port_by_name(context, sourceName.constData(), portName.constData(),
-                                                          done, result);
-            },
-            error);
-        if (!switched)
-            return false;
+    if (!pulse_.isConnected()) {
+        setError(error, QStringLiteral("No audio server answers"));
+        return false;
     }
-
     AudioSession::sharedInstance().setPreferredInput(input->sourceName);
     {
         QMutexLocker lock(&mutex_);
         preferredSourceName_ = input->sourceName;
         snapshot_.routeSourceName = input->sourceName;
     }
+
+    const QByteArray sourceName = input->sourceName.toUtf8();
+    PulseMainLoop::Lock lock(pulse_);
+    pa_context* context = pulse_.context();
+    const auto source = std::find_if(current.sources.begin(), current.sources.end(),
+                                     [&](const auto& s) { return s.name == input->sourceName; });
+    if (!input->sourcePort.isEmpty() && source != current.sources.end() && source->activePort != input->sourcePort)
+        switchPortLocked(input->sourceName, input->sourcePort);
     for (quint32 stream : current.captureStreams) {
-        QString moveError;
-        const bool moved = runRequest(
-            [&](pa_context* context, pa_context_success_cb_t done, void* result) {
-                return pa_context_move_source_output_by_name(context, stream, sourceName.constData(), done, result);
-            },
-            &moveError);
-        if (!moved)
-            qCWarning(lcRoutes).noquote() << "Could not move record stream" << stream << "to" << input->sourceName
-                                          << ":" << moveError;
+        const QString what = QStringLiteral("Moving record stream %1 to %2").arg(stream).arg(input->sourceName);
+        sendLoggingFailure(context,
+                           pa_context_move_source_output_by_name(context, stream, sourceName.constData(), loggingFailure(),
+                                                                 new QString(what)),
+                           what);
     }
     return true;
 }
@@ -152,18 +173,28 @@ bool PulseAudioRouteSession::setPreferredDataSource(const AudioSessionPortDescri
     for (const auto& input : current.inputs) {
         if (input.port.UID != port.UID || !input.dataSourcePorts.contains(dataSource.dataSourceID))
             continue;
-        const QByteArray sourceName = input.sourceName.toUtf8();
-        const QByteArray portName = input.dataSourcePorts.value(dataSource.dataSourceID).toUtf8();
-        return runRequest(
-            [&](pa_context* context, pa_context_success_cb_t done, void* result) {
-                return pa_context_set_source_port_by_name(context, sourceName.constData(), portName.constData(),
-                                                          done, result);
-            },
-            error);
+        if (!pulse_.isConnected()) {
+            setError(error, QStringLiteral("No audio server answers"));
+            return false;
+        }
+        PulseMainLoop::Lock lock(pulse_);
+        switchPortLocked(input.sourceName, input.dataSourcePorts.value(dataSource.dataSourceID));
+        return true;
     }
     setError(error, QStringLiteral("The data source \"%1\" of \"%2\" is not available")
                         .arg(dataSource.dataSourceName, port.portName));
     return false;
+}
+
+void PulseAudioRouteSession::switchPortLocked(const QString& sourceName, const QString& portName)
+{
+    pa_context* context = pulse_.context();
+    const QString what = QStringLiteral("Switching %1 to its port %2").arg(sourceName, portName);
+    sendLoggingFailure(context,
+                       pa_context_set_source_port_by_name(context, sourceName.toUtf8().constData(),
+                                                          portName.toUtf8().constData(), loggingFailure(),
+                                                          new QString(what)),
+                       what);
 }
 
 PulseAudioRouteSession::Snapshot PulseAudioRouteSession::snapshot() const
@@ -174,21 +205,42 @@ PulseAudioRouteSession::Snapshot PulseAudioRouteSession::snapshot() const
 
 // --- main thread --------------------------------------------------------------------------
 
-void PulseAudioRouteSession::connectAndTrack()
+void PulseAudioRouteSession::connectAsync()
 {
-    if (!pulse_.connect(kConnectTimeoutMs)) {
-        if (!serverUnreachable_)
-            qCWarning(lcRoutes).nospace() << "No audio server answers (" << pulse_.lastError()
-                                          << "); no audio input is available until one does";
-        serverUnreachable_ = true;
-        publish({});
+    if (pulse_.connectAsync())
+        return;
+    noteServerUnreachable(QStringLiteral("No audio server answers (%1); no audio input is available until one does")
+                              .arg(pulse_.lastError()));
+}
+
+void PulseAudioRouteSession::noteServerUnreachable(const QString& message)
+{
+    if (!serverUnreachable_)
+        qCWarning(lcRoutes).noquote() << message;
+    serverUnreachable_ = true;
+    publish({});
+}
+
+void PulseAudioRouteSession::watchConnection()
+{
+    if (pulse_.isConnected()) {
+        if (std::exchange(serverUnreachable_, false))
+            qCInfo(lcRoutes) << "Audio server answers again; audio inputs are tracked again";
         return;
     }
-    if (serverUnreachable_)
-        qCInfo(lcRoutes) << "Audio server answers again; audio inputs are tracked again";
-    serverUnreachable_ = false;
+    if (pulse_.isConnecting())
+        return;
+    noteServerUnreachable(pulse_.connectionLost()
+                              ? QStringLiteral("The audio server went away; no audio input is available until it answers again")
+                              : QStringLiteral("No audio server answers (%1); no audio input is available until one does")
+                                    .arg(pulse_.lastError()));
+    connectAsync();
+}
 
-    PulseMainLoop::Lock lock(pulse_);
+// --- PulseAudio thread --------------------------------------------------------------------
+
+void PulseAudioRouteSession::startTracking()
+{
     pa_context* context = pulse_.context();
     pa_context_set_subscribe_callback(context, &PulseAudioRouteSession::onSubscriptionEvent, this);
     const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT
@@ -196,39 +248,8 @@ void PulseAudioRouteSession::connectAndTrack()
     if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr))
         pa_operation_unref(op);
     refreshing_ = false;
-    const quint64 listsBefore = listsRead_;
     refresh();
-    pulse_.waitLocked([&] { return listsRead_ != listsBefore; }, kFirstListTimeoutMs);
 }
-
-void PulseAudioRouteSession::watchConnection()
-{
-    if (pulse_.isConnected())
-        return;
-    if (pulse_.connectionLost() && !serverUnreachable_) {
-        qCWarning(lcRoutes) << "The audio server went away; no audio input is available until it answers again";
-        serverUnreachable_ = true;
-        publish({});
-    }
-    connectAndTrack();
-}
-
-bool PulseAudioRouteSession::runRequest(const Request& request, QString* error)
-{
-    PulseMainLoop::Lock lock(pulse_);
-    if (!pulse_.isConnected()) {
-        setError(error, QStringLiteral("No audio server answers"));
-        return false;
-    }
-    bool success = false;
-    const auto done = [](pa_context*, int ok, void* result) { *static_cast<bool*>(result) = ok != 0; };
-    if (pulse_.waitForOperationLocked(request(pulse_.context(), done, &success), kRequestTimeoutMs) && success)
-        return true;
-    setError(error, QString::fromUtf8(pa_strerror(pa_context_errno(pulse_.context()))));
-    return false;
-}
-
-// --- PulseAudio thread --------------------------------------------------------------------
 
 void PulseAudioRouteSession::onSubscriptionEvent(pa_context*, pa_subscription_event_type_t, uint32_t, void* self)
 {

@@ -5,6 +5,7 @@
 #include <pulse/introspect.h>
 #include <pulse/subscribe.h>
 
+#include <atomic>
 #include <functional>
 
 #include "platform/audio/PulseMainLoop.h"
@@ -26,12 +27,16 @@
 /// RouteConfigurationChange for any other change. When the server goes away the inputs become
 /// empty (OldDeviceUnavailable) and a watch on the main thread connects again once it answers.
 ///
+/// Nothing here waits for the server: connecting, reading the lists and the preferring
+/// requests all run on the PulseAudio thread, so the main thread never stalls on a slow or
+/// absent server. The lists are empty until the server's first answer.
+///
 /// Threads: as AudioRouteSession; create and destroy on the main thread. Server callbacks run
 /// on the connection's PulseAudio thread.
 class PulseAudioRouteSession final : public AudioRouteSession {
 public:
-    /// Connects and waits a moment for the first list of inputs; without a server it starts
-    /// empty and keeps trying.
+    /// Starts connecting; the inputs arrive once the server answers (without a server they stay
+    /// empty and the session keeps trying).
     PulseAudioRouteSession();
     ~PulseAudioRouteSession() override;
 
@@ -40,6 +45,9 @@ public:
     bool setPreferredInput(const AudioSessionPortDescription& port, QString* error) override;
     bool setPreferredDataSource(const AudioSessionPortDescription& port,
                                 const AudioSessionDataSourceDescription& dataSource, QString* error) override;
+
+    /// True once a list of inputs has come from a server. Any thread.
+    bool hasReadInputs() const { return listsRead_.load() > 0; }
 
 private:
     struct Snapshot {
@@ -50,13 +58,14 @@ private:
     };
 
     // Main thread.
-    void connectAndTrack();
+    void connectAsync();
     void watchConnection();
-    using Request = std::function<pa_operation*(pa_context*, pa_context_success_cb_t, void*)>;
-    /// Sends one request that reports success and waits for the answer.
-    bool runRequest(const Request& request, QString* error);
+    void noteServerUnreachable(const QString& message);
 
     // PulseAudio thread (or with the loop locked).
+    void startTracking();
+    /// Asks the server to record `sourceName` through `portName`; a refusal is logged.
+    void switchPortLocked(const QString& sourceName, const QString& portName);
     void refresh();
     void replyArrived();
     // Any thread: replaces the snapshot and announces what changed.
@@ -79,7 +88,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     int pendingReplies_ = 0;
-    quint64 listsRead_ = 0;
+    std::atomic<quint64> listsRead_{0};
     Snapshot building_;
     QString defaultSourceName_;
     QList<quint32> captureStreamSources_;

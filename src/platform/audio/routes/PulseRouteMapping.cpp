@@ -70,11 +70,23 @@ Input makeInput(const Source& source, const QString& uid, const QString& name, c
 
 }  // namespace
 
+SourcePort sourcePort(const QString& name, const QString& description, bool headsetType, JackState state,
+                      const QString& activePort)
+{
+    SourcePort port;
+    port.name = name;
+    port.description = description;
+    const bool builtIn = name.contains(QLatin1String("internal"));
+    port.jack = headsetType || (!builtIn && (name.contains(QLatin1String("headset")) || name.contains(QLatin1String("mic"))));
+    port.unavailable = state == JackState::Empty || (port.jack && state == JackState::Unknown && name != activePort);
+    return port;
+}
+
 QList<Input> inputsFromSources(const QList<Source>& sources)
 {
     QList<Input> inputs;
     for (const Source& source : sources) {
-        if (source.monitor && source.onSoundCard)
+        if (source.monitor)
             continue;
         QList<SourcePort> usable;
         for (const SourcePort& port : source.ports)
@@ -89,15 +101,15 @@ QList<Input> inputsFromSources(const QList<Source>& sources)
             continue;
         }
         QList<SourcePort> microphones;
-        QList<SourcePort> headsets;
+        QList<SourcePort> jacks;
         for (const SourcePort& port : usable)
-            (port.headset ? headsets : microphones).append(port);
+            (port.jack ? jacks : microphones).append(port);
         if (source.ports.isEmpty() || !microphones.isEmpty())
             inputs.append(makeInput(source, source.name, source.description, type, microphones));
-        for (const SourcePort& headset : headsets) {
+        for (const SourcePort& jack : jacks) {
             // '#' never occurs in a source name, so the identifier stays unambiguous.
-            inputs.append(makeInput(source, source.name + QLatin1Char('#') + headset.name, headset.description,
-                                    AudioSessionPortType::HeadsetMic, {headset}));
+            inputs.append(makeInput(source, source.name + QLatin1Char('#') + jack.name, jack.description,
+                                    AudioSessionPortType::HeadsetMic, {jack}));
         }
     }
     return inputs;

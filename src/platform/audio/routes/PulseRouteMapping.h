@@ -11,21 +11,25 @@
 // the server reports, so the rules can be tested without a server. Any thread.
 //
 // Rules, first match wins:
-// - A monitor of a sound card's sink is what the machine plays, not an input: left out.
+// - A monitor of any sink (a sound card's, a virtual or a dummy one) is what the machine plays,
+//   not an input: left out. (Capture can still be pointed at one by name.)
 // - Bluetooth sources take their type from the Bluetooth profile (A2DP, LE audio, else
 //   hands-free).
 // - "device.bus" "usb": USB audio.
 // - A source on no sound card (a virtual source, the monitor of a virtual sink) comes from
 //   outside the machine like a cable: a wired input.
-// - A sound card's source is the built-in microphone; its headset ports become a separate
-//   headset-microphone input (present while the jack reports them available).
-// - Where a source offers two or more usable ports, they are the input's data sources.
+// - A sound card's source is the built-in microphone; its jack ports (a headset jack or a
+//   separate microphone jack) become separate wired-microphone inputs, present while the jack
+//   reports something plugged in (a jack whose state is unknown counts as empty unless it is
+//   the source's active port).
+// - Where a source offers two or more usable built-in ports, they are the input's data sources
+//   (the server does not say where on the machine they sit).
 namespace PulseRouteMapping {
 
 struct SourcePort {
     QString name;
     QString description;
-    bool headset = false;      // a headset (microphone and earphones) jack
+    bool jack = false;         // a jack for a microphone or headset, not a built-in microphone
     bool unavailable = false;  // the jack reports nothing plugged in
 };
 
@@ -51,6 +55,15 @@ struct Input {
     /// The source port behind each data source.
     QHash<qint64, QString> dataSourcePorts;
 };
+
+enum class JackState { Plugged, Empty, Unknown };
+
+/// A source port as the rules see it. Every microphone port but the built-in one ("internal" in
+/// its name) is a jack: a headset jack (`headsetType` or "headset" in the name), a microphone
+/// jack, a front or rear panel jack. A jack is unavailable when it reports nothing plugged in,
+/// or cannot tell and is not `activePort`; a built-in microphone has no jack and is always there.
+SourcePort sourcePort(const QString& name, const QString& description, bool headsetType, JackState state,
+                      const QString& activePort);
 
 /// The inputs of `sources`, in the order given.
 QList<Input> inputsFromSources(const QList<Source>& sources);

@@ -52,24 +52,27 @@ const AudioSessionPortDescription* findInput(const QList<AudioSessionPortDescrip
     return nullptr;
 }
 
-TEST(PulseAudioRouteSession, SinkMonitorComesAndGoesAsAWiredInputWithRouteChangesOnTheMainThread)
+TEST(PulseAudioRouteSession, VirtualSourceComesAndGoesAsAWiredInputAndTheSinkMonitorIsNeverAnInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
     RouteChanges changes;
 
     auto sink = std::make_unique<PulseTestSink>(QStringLiteral("routes"));
     ASSERT_TRUE(sink->isReady());
-    const QString monitor = sink->monitorSourceName();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), monitor); }));
-    const AudioSessionPortDescription input = *findInput(session.availableInputs(), monitor);
+    const QString source = sink->sourceName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), source); }));
+    const AudioSessionPortDescription input = *findInput(session.availableInputs(), source);
     EXPECT_EQ(input.portType, AudioSessionPortType::HeadsetMic);
-    EXPECT_TRUE(input.portName.startsWith("Monitor of")) << input.portName.toStdString();
+    EXPECT_EQ(input.portName, source);
+    for (const auto& listed : session.availableInputs())
+        EXPECT_FALSE(listed.UID.endsWith(".monitor")) << listed.UID.toStdString();
     EXPECT_TRUE(input.dataSources.isEmpty());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
 
     sink.reset();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !findInput(session.availableInputs(), monitor); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !findInput(session.availableInputs(), source); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::OldDeviceUnavailable); }));
     EXPECT_TRUE(changes.allOnMainThread());
 }
@@ -78,17 +81,18 @@ TEST(PulseAudioRouteSession, PreferredInputBecomesTheRouteAndTheSessionsCaptureS
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
     PulseTestSink sink(QStringLiteral("preferred"));
     ASSERT_TRUE(sink.isReady());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), sink.monitorSourceName()); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), sink.sourceName()); }));
 
     QString error;
-    ASSERT_TRUE(session.setPreferredInput(*findInput(session.availableInputs(), sink.monitorSourceName()), &error))
+    ASSERT_TRUE(session.setPreferredInput(*findInput(session.availableInputs(), sink.sourceName()), &error))
         << error.toStdString();
-    EXPECT_EQ(AudioSession::sharedInstance().preferredInput(), sink.monitorSourceName());
+    EXPECT_EQ(AudioSession::sharedInstance().preferredInput(), sink.sourceName());
     const auto route = session.currentRouteInputs();
     ASSERT_EQ(route.size(), 1);
-    EXPECT_EQ(route.first().UID, sink.monitorSourceName());
+    EXPECT_EQ(route.first().UID, sink.sourceName());
 }
 
 TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
@@ -99,7 +103,7 @@ TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
     ASSERT_TRUE(silent.isReady() && playing.isReady());
     ASSERT_TRUE(playing.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
     AudioSession& audio = AudioSession::sharedInstance();
-    audio.setPreferredInput(silent.monitorSourceName());
+    audio.setPreferredInput(silent.sourceName());
     ASSERT_TRUE(audio.setActive(true));
     std::atomic<int> loudSamples{0};
     CaptureStream capture(QStringLiteral("route test"), {}, [&](const AudioSlice& slice) {
@@ -110,22 +114,23 @@ TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
     ASSERT_TRUE(capture.start());
 
     PulseAudioRouteSession session;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
     const auto routeIs = [&](const QString& uid) {
         const auto route = session.currentRouteInputs();
         return route.size() == 1 && route.first().UID == uid;
     };
     // The input in use is where this process records, not the server's default source.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return routeIs(silent.monitorSourceName()); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routeIs(silent.sourceName()); }));
     TestSupport::spin(200);
     EXPECT_EQ(loudSamples.load(), 0);
 
-    const auto* target = findInput(session.availableInputs(), playing.monitorSourceName());
+    const auto* target = findInput(session.availableInputs(), playing.sourceName());
     ASSERT_TRUE(target);
     QString error;
     ASSERT_TRUE(session.setPreferredInput(*target, &error)) << error.toStdString();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return loudSamples.load() > 4410; }))
         << "the record stream still hears the silent sink";
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return routeIs(playing.monitorSourceName()); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return routeIs(playing.sourceName()); }));
     capture.stop();
 }
 
@@ -133,6 +138,7 @@ TEST(PulseAudioRouteSession, UnknownInputIsRefusedWithAReason)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
     AudioSessionPortDescription gone;
     gone.UID = QStringLiteral("no_such_source");
     gone.portName = QStringLiteral("Gone Microphone");
@@ -164,9 +170,32 @@ protected:
     QByteArray previous;
 };
 
+TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItComes)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;  // its address is known before it runs
+    const QByteArray previous = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        PulseAudioRouteSession session;
+        RouteChanges changes;
+        EXPECT_TRUE(session.availableInputs().isEmpty());
+        TestSupport::spin(1500);
+        EXPECT_FALSE(session.hasReadInputs());
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), "sonarium_mic"); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
+        for (const auto& input : session.availableInputs())
+            EXPECT_FALSE(input.UID.endsWith(".monitor")) << input.UID.toStdString();
+    }
+    server.stop();
+    qputenv("PULSE_SERVER", previous);
+}
+
 TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
 {
     PulseAudioRouteSession session;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
     ASSERT_FALSE(session.availableInputs().isEmpty()) << "the private server has a null sink";
     RouteChanges changes;
     TestSupport::LogCapture log;

@@ -34,7 +34,8 @@ Source bluetooth(const QString& name, const QString& profileKey, const QString& 
 }
 
 const SourcePort kInternalMic{"analog-input-internal-mic", "Internal Microphone", false, false};
-const SourcePort kJackMic{"analog-input-mic", "Microphone", false, false};
+const SourcePort kJackMic{"analog-input-mic", "Microphone", true, false};
+const SourcePort kSecondInternalMic{"analog-input-internal-mic-2", "Internal Microphone 2", false, false};
 const SourcePort kHeadsetMic{"analog-input-headset-mic", "Headset Microphone", true, false};
 const SourcePort kUnpluggedHeadset{"analog-input-headset-mic", "Headset Microphone", true, true};
 
@@ -70,31 +71,73 @@ INSTANTIATE_TEST_SUITE_P(
                  AudioSessionPortType::BluetoothHFP},
         TypeCase{"Usb", source("alsa_input.usb-Mic", true, {{"device.bus", "usb"}}), AudioSessionPortType::USBAudio},
         TypeCase{"SoundCard", source("alsa_input.pci", true, {{"device.bus", "pci"}}), AudioSessionPortType::BuiltInMic},
-        TypeCase{"VirtualSource", source("null_source", false), AudioSessionPortType::HeadsetMic},
-        TypeCase{"MonitorOfVirtualSink", monitorOf("sonarium_null", false), AudioSessionPortType::HeadsetMic}),
+        TypeCase{"VirtualSource", source("null_source", false), AudioSessionPortType::HeadsetMic}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PulseRouteMapping, MonitorOfASoundCardSinkIsNoInput)
+TEST(PulseRouteMapping, MonitorOfAnySinkIsNoInput)
 {
-    EXPECT_TRUE(PulseRouteMapping::inputsFromSources({monitorOf("alsa_output.pci", true)}).isEmpty());
+    // What the machine plays is never a microphone, whether the sink is a sound card's, a
+    // virtual one or the dummy output of a machine without sound hardware.
+    EXPECT_TRUE(PulseRouteMapping::inputsFromSources({monitorOf("alsa_output.pci", true), monitorOf("sonarium_null", false),
+                                                      monitorOf("auto_null", false)})
+                    .isEmpty());
 }
 
-TEST(PulseRouteMapping, HeadsetJackBecomesASeparateHeadsetInputWhilePlugged)
+struct PortCase {
+    const char* name;
+    bool headsetType;
+    PulseRouteMapping::JackState state;
+    const char* activePort;
+    bool jack;
+    bool unavailable;
+};
+
+class SourcePortRules : public testing::TestWithParam<PortCase> {};
+
+TEST_P(SourcePortRules, JacksAreTheMicrophonePortsButTheInternalOneAndUnknownMeansEmptyUnlessActive)
 {
-    const Source card = source("alsa_input.pci", true, {}, {kInternalMic, kJackMic, kHeadsetMic}, kHeadsetMic.name);
+    const PortCase& c = GetParam();
+    const SourcePort port = PulseRouteMapping::sourcePort(QString::fromLatin1(c.name), QStringLiteral("Port"), c.headsetType,
+                                                          c.state, QString::fromLatin1(c.activePort));
+    EXPECT_EQ(port.jack, c.jack);
+    EXPECT_EQ(port.unavailable, c.unavailable);
+}
+
+using State = PulseRouteMapping::JackState;
+INSTANTIATE_TEST_SUITE_P(
+    Ports, SourcePortRules,
+    testing::Values(PortCase{"analog-input-internal-mic", false, State::Unknown, "", false, false},
+                    PortCase{"analog-input-internal-mic", false, State::Empty, "", false, true},
+                    PortCase{"analog-input-mic", false, State::Plugged, "", true, false},
+                    PortCase{"analog-input-mic", false, State::Unknown, "", true, true},
+                    PortCase{"analog-input-mic", false, State::Unknown, "analog-input-mic", true, false},
+                    PortCase{"analog-input-front-mic", false, State::Empty, "", true, true},
+                    PortCase{"analog-input-headset-mic", false, State::Plugged, "", true, false},
+                    PortCase{"[In] Headset", true, State::Plugged, "", true, false},
+                    PortCase{"analog-input-linein", false, State::Plugged, "", false, false}));
+
+TEST(PulseRouteMapping, HeadsetAndMicrophoneJacksBecomeSeparateWiredInputsWhilePlugged)
+{
+    const Source card = source("alsa_input.pci", true, {}, {kInternalMic, kSecondInternalMic, kJackMic, kHeadsetMic},
+                               kHeadsetMic.name);
     const QList<Input> inputs = PulseRouteMapping::inputsFromSources({card});
-    ASSERT_EQ(inputs.size(), 2);
+    ASSERT_EQ(inputs.size(), 3);
 
     const Input& builtIn = inputs[0];
     EXPECT_EQ(builtIn.port.portType, AudioSessionPortType::BuiltInMic);
     ASSERT_EQ(builtIn.port.dataSources.size(), 2);
     EXPECT_EQ(builtIn.port.dataSources[0].dataSourceName, "Internal Microphone");
-    EXPECT_EQ(builtIn.port.dataSources[1].dataSourceName, "Microphone");
+    EXPECT_EQ(builtIn.port.dataSources[1].dataSourceName, "Internal Microphone 2");
     EXPECT_FALSE(builtIn.port.selectedDataSourceID) << "the headset port is in use, not a microphone";
     EXPECT_EQ(builtIn.sourcePort, kInternalMic.name);
-    EXPECT_EQ(builtIn.dataSourcePorts.value(builtIn.port.dataSources[1].dataSourceID), kJackMic.name);
+    EXPECT_EQ(builtIn.dataSourcePorts.value(builtIn.port.dataSources[1].dataSourceID), kSecondInternalMic.name);
 
-    const Input& headset = inputs[1];
+    const Input& micJack = inputs[1];
+    EXPECT_EQ(micJack.port.portType, AudioSessionPortType::HeadsetMic);
+    EXPECT_EQ(micJack.port.UID, "alsa_input.pci#analog-input-mic");
+    EXPECT_EQ(micJack.sourcePort, kJackMic.name);
+
+    const Input& headset = inputs[2];
     EXPECT_EQ(headset.port.portType, AudioSessionPortType::HeadsetMic);
     EXPECT_EQ(headset.port.UID, "alsa_input.pci#analog-input-headset-mic");
     EXPECT_EQ(headset.port.portName, "Headset Microphone");
@@ -103,7 +146,8 @@ TEST(PulseRouteMapping, HeadsetJackBecomesASeparateHeadsetInputWhilePlugged)
     EXPECT_EQ(headset.sourcePort, kHeadsetMic.name);
 
     EXPECT_EQ(PulseRouteMapping::inputOfSource(inputs, card.name, card.activePort), &headset);
-    EXPECT_EQ(PulseRouteMapping::inputOfSource(inputs, card.name, kJackMic.name), &builtIn);
+    EXPECT_EQ(PulseRouteMapping::inputOfSource(inputs, card.name, kJackMic.name), &micJack);
+    EXPECT_EQ(PulseRouteMapping::inputOfSource(inputs, card.name, kSecondInternalMic.name), &builtIn);
     EXPECT_EQ(PulseRouteMapping::inputOfSource(inputs, "elsewhere", {}), nullptr);
 
     const Source unplugged = source("alsa_input.pci", true, {}, {kInternalMic, kUnpluggedHeadset}, kInternalMic.name);

@@ -1,0 +1,40 @@
+#include "app/MicrophoneDeniedAlert.h"
+
+#include <QLoggingCategory>
+
+#include "app/Utils.h"
+#include "app/ViewControllerLookup.h"
+#include "engine/recorder/snmRecorder.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/views/AlertController.h"
+
+Q_LOGGING_CATEGORY(lcMicrophoneDeniedAlert, "sonarium.app.permissions")
+
+namespace MicrophoneDeniedAlert {
+namespace {
+
+void present(const QVariantMap& texts)
+{
+    ViewController* front = ViewControllerLookup::currentViewController();
+    const QString title = texts.value(QStringLiteral("title")).toString();
+    if (!front) {
+        qCWarning(lcMicrophoneDeniedAlert).noquote() << "No screen to show the alert on:" << title;
+        return;
+    }
+    auto* alert = new AlertController(title, texts.value(QStringLiteral("message")).toString(), AlertController::Style::Alert);
+    alert->addAction({texts.value(QStringLiteral("okTitle")).toString(), AlertAction::Style::Cancel, {}});
+    alert->addAction({texts.value(QStringLiteral("settingsTitle")).toString(), AlertAction::Style::Default,
+                      [](const AlertAction&) { Utils::openAppSettings(); }});
+    front->presentViewController(alert, true);
+}
+
+}  // namespace
+
+void install()
+{
+    NotificationCenter::defaultCenter().addObserver(
+        nullptr, snmRecorder::PermissionDeniedAlertNotification,
+        [](const Notification& notification) { present(notification.userInfo); }, NotificationCenter::Delivery::MainQueue);
+}
+
+}  // namespace MicrophoneDeniedAlert

@@ -1,0 +1,307 @@
+// The dosimeter screen, its header and rows, and the alert editor: texts, bar widths, row
+// heights, the editor's switches and stored keys, and grabs of every state in both colour
+// schemes and two device profiles.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "DosimeterTestSupport.h"
+#include "app/DeviceProfile.h"
+#include "content/ContentScenes.h"
+#include "dosimeter/AlertSwitch.h"
+#include "dosimeter/DecibelmetrPresenter.h"
+#include "dosimeter/DecibelmetrViewController.h"
+#include "dosimeter/DosimeterFormatting.h"
+#include "dosimeter/DosimeterScenes.h"
+#include "dosimeter/MainNoiseInfoView.h"
+#include "dosimeter/NoiseInfoTableViewCell.h"
+#include "dosimeter/NotificationService.h"
+#include "dosimeter/NotificationView.h"
+#include "dosimeter/ProgressView.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Label.h"
+#include "ui/PBAppearance.h"
+#include "ui/PBStyledButton.h"
+#include "ui/StyledViews.h"
+
+using namespace DosimeterTest;
+
+namespace {
+
+QString shotPath(const QString& name)
+{
+    const QString dir = QStringLiteral("/tmp/shots-17");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+/// The level label's text of the row showing `level` (as written, "<90db" for the normal row).
+QString rowLevelText(DecibelmetrViewController& screen, int row)
+{
+    auto* cell = qobject_cast<NoiseInfoTableViewCell*>(screen.tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
+    return cell ? cell->dbValueLabel()->text() : QString();
+}
+
+class DosimeterScreen : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NoiseAlertDelivery::setRegistered(delivery);
+        DosimeterScenes::registerScenes();
+        ContentScenes::registerScenes();
+    }
+    void TearDown() override { window.reset(); }
+
+    /// Shows the dosimeter scene as the root of a window of `profile`'s size.
+    DecibelmetrViewController& show(const DeviceProfile& profile = DeviceProfile::defaultProfile())
+    {
+        DeviceProfile::setCurrent(profile);
+        window = std::make_unique<Window>();
+        const auto insets = profile.windowInsets();
+        window->setSafeAreaInsets(QMargins(int(insets.left), int(insets.top), int(insets.right), int(insets.bottom)));
+        window->resize(profile.mainScreenBounds().toSize());
+        ViewController* scene = Storyboard::storyboardWithName(DosimeterScenes::kStoryboard)
+                                    ->instantiateViewControllerWithIdentifier(DosimeterScenes::kDosimeterScene);
+        auto* screen = qobject_cast<DecibelmetrViewController*>(scene);
+        EXPECT_TRUE(screen);
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+        QCoreApplication::processEvents();
+        return *screen;
+    }
+
+    /// A day with time in several rows, filed through the shared store.
+    void fileADay()
+    {
+        MockDecibelService& store = MockDecibelService::sharedInstance();
+        RecordingStoreDelegate recorder;
+        store.addDelegate(&recorder);
+        const std::pair<int, float> samples[] = {{60, 7200}, {90, 9000}, {96, 2700}, {101, 1500}, {104, 300}, {72, 0.5f}};
+        for (const auto& [level, seconds] : samples)
+            ASSERT_TRUE(fileSample(store, recorder, level, seconds));
+        store.removeDelegate(&recorder);
+    }
+
+    FakeClock clock;
+    std::shared_ptr<RecordingDelivery> delivery = std::make_shared<RecordingDelivery>();
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST(DosimeterTexts, AllowancesAndTimesReadAsOnTheRows)
+{
+    struct Case {
+        qint64 allowedMinutes, spentSeconds;
+        QString allowance, spent;
+    };
+    const Case cases[] = {{90, 3725, QStringLiteral("MAX: 01 hr 30 min"), QStringLiteral("01:02:05")},
+                          {240, 7200, QStringLiteral("MAX: 4 hr"), QStringLiteral("02:00:00")},
+                          {30, 45, QStringLiteral("MAX: 30 min"), QStringLiteral("00:45")},
+                          {480, 0, QStringLiteral("MAX: 8 hr"), QStringLiteral("00:00")},
+                          {150, 3599, QStringLiteral("MAX: 02 hr 30 min"), QStringLiteral("59:59")}};
+    NoiseInfoTableViewCell cell;
+    cell.resize(320, 64);
+    for (const Case& c : cases) {
+        NoiseInfoCellViewModel model;
+        model.dbValue = 95;
+        model.maxMinutesValue = c.allowedMinutes;
+        model.currentSecondsValue = c.spentSeconds;
+        cell.setupWithNoiseCellViewModel(model);
+        EXPECT_EQ(cell.allowableTimeLabel()->text(), c.allowance);
+        EXPECT_EQ(cell.currentTimeLabel()->text(), c.spent);
+        EXPECT_EQ(cell.dbValueLabel()->text(), QStringLiteral("95db"));
+    }
+}
+
+TEST(DosimeterTexts, TheHourAndMinuteNumbersOfAnAllowanceAreBold)
+{
+    const AttributedString text = DosimeterFormatting::timeFormattedMinutes(90);
+    QStringList bold;
+    for (const AttributedString::Run& run : text.runs()) {
+        if (run.attributes.font && run.attributes.font->bold())
+            bold.append(run.text);
+    }
+    EXPECT_EQ(bold, (QStringList{QStringLiteral("1"), QStringLiteral("30")}));
+}
+
+TEST(DosimeterBars, TheHeadersAllowedBarFollowsTheDoseAndShrinksPastTheAllowance)
+{
+    QWidget screen;
+    screen.resize(320, 600);
+    MainNoiseInfoView header(&screen);
+    header.setGeometry(16, 20, 288, MainNoiseInfoView::kPreferredHeight);
+    struct Case {
+        qint64 percent;
+        double width;
+        bool exceededShown;
+    };
+    const Case cases[] = {{0, 0, false}, {50, 144, false}, {100, 288, false}, {200, 144, true}, {400, 72, true}};
+    for (const Case& c : cases) {
+        MainNoiseInfoViewModel model;
+        model.percentage = c.percent;
+        header.setupWithMainInfoModel(model);
+        EXPECT_DOUBLE_EQ(header.upperProgressViewWidth(), c.width) << c.percent << " %";
+        EXPECT_EQ(header.exceededProgressView()->isVisibleTo(&screen), c.exceededShown) << c.percent << " %";
+        EXPECT_EQ(header.percentValue()->text(), QStringLiteral("%1%").arg(c.percent));
+    }
+}
+
+TEST(DosimeterBars, ARowsAllowedBarIsItsShareOfTheTrackBeforeTheMarker)
+{
+    NoiseInfoTableViewCell cell;
+    cell.resize(320, 64);
+    NoiseInfoCellViewModel model;
+    model.maxMinutesValue = 240;
+    model.currentSecondsValue = 7200;
+    model.lowerProgressModel.indicatorRightSpacing = 35;
+    cell.setupWithNoiseCellViewModel(model);
+    EXPECT_DOUBLE_EQ(cell.allowedProgressViewWidth(), (320 - 16 - 16 - 35) * 0.5);
+    EXPECT_FALSE(cell.exceededProgressView()->isVisibleTo(&cell));
+    model.currentSecondsValue = 480 * 60;  // twice the allowance
+    cell.setupWithNoiseCellViewModel(model);
+    EXPECT_DOUBLE_EQ(cell.allowedProgressViewWidth(), (320 - 16 - 16 - 35) * 0.5);
+    EXPECT_TRUE(cell.exceededProgressView()->isVisibleTo(&cell));
+}
+
+TEST(DosimeterBars, MarkersEndTheBarWhereTheModelSays)
+{
+    ProgressView bar;
+    bar.resize(200, 12);
+    ProgressViewModel model;
+    model.type = ProgressViewModel::LineMarker;
+    model.indicatorRightSpacing = 35;
+    bar.setupWithModel(model);
+    EXPECT_EQ(bar.indicatorRect(), QRectF(200 - 35 - 5 - 1, 0, 1, 12));
+    EXPECT_EQ(bar.spacingRect(), QRectF(200 - 35 - 5, 0, 5, 12));
+    model.type = ProgressViewModel::CircleMarker;
+    model.indicatorRightSpacing = 0;
+    bar.setupWithModel(model);
+    EXPECT_EQ(bar.indicatorRect(), QRectF(194, 3, 6, 6));
+    EXPECT_TRUE(bar.spacingRect().isEmpty());
+    model.type = ProgressViewModel::Plain;
+    bar.setupWithModel(model);
+    EXPECT_TRUE(bar.indicatorRect().isEmpty());
+}
+
+TEST_F(DosimeterScreen, TheNormalRowNamesTheSafeLevelOfTheShownStandard)
+{
+    DecibelmetrViewController& screen = show();
+    ASSERT_EQ(screen.tableModels().size(), 7);
+    EXPECT_EQ(rowLevelText(screen, 6), QStringLiteral("<90db"));
+    EXPECT_EQ(rowLevelText(screen, 0), QStringLiteral("115db"));
+    EXPECT_EQ(screen.noiseTypeButton()->title(), QStringLiteral("Standard: OSHA"));
+    QTest::mouseClick(screen.noiseTypeButton(), Qt::LeftButton);
+    EXPECT_EQ(rowLevelText(screen, 6), QStringLiteral("<85db"));
+    EXPECT_EQ(screen.noiseTypeButton()->title(), QStringLiteral("Standard: NIOSH"));
+    auto* normal = qobject_cast<NoiseInfoTableViewCell*>(screen.tableView()->cellForRowAtIndexPath(IndexPath{0, 6}));
+    ASSERT_TRUE(normal);
+    EXPECT_TRUE(normal->safeInfoView()->isVisibleTo(normal));
+    EXPECT_FALSE(normal->allowableTimeLabel()->isVisibleTo(normal));
+}
+
+TEST_F(DosimeterScreen, TappingTheNormalRowOpensTheDosimeterHelpPage)
+{
+    DecibelmetrViewController& screen = show();
+    TableViewCell* normal = screen.tableView()->cellForRowAtIndexPath(IndexPath{0, 6});
+    ASSERT_TRUE(normal);
+    QTest::mouseClick(normal, Qt::LeftButton);
+    ASSERT_TRUE(screen.presentedViewController());
+    EXPECT_EQ(screen.presentedViewController()->sceneIdentifier(), DosimeterScenes::kDosimeterHelpScene);
+}
+
+TEST_F(DosimeterScreen, RowsShareATallScreenAndScrollOnAShortOne)
+{
+    DecibelmetrViewController& tall = show(DeviceProfile::preset(QStringLiteral("iPhone 12")));
+    TableView* table = tall.tableView();
+    const double shared = double(table->height()) / 7;
+    ASSERT_GE(shared, NoiseInfoTableViewCell::kStandardHeight);
+    EXPECT_NEAR(table->rectForRowAtIndexPath(IndexPath{0, 3}).height(), shared, 1.0);
+    EXPECT_LE(table->contentHeight(), table->height());
+
+    DecibelmetrViewController& small = show(DeviceProfile::preset(QStringLiteral("iPhone 4S")));
+    table = small.tableView();
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 3}).height(), NoiseInfoTableViewCell::kStandardHeight);
+    EXPECT_GT(table->contentHeight(), table->height());
+}
+
+TEST_F(DosimeterScreen, TheScreenFollowsTheSharedStore)
+{
+    DecibelmetrViewController& screen = show();
+    fileADay();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.mainInfoView()->maxValueLabel()->text(), QStringLiteral("104"));
+    EXPECT_EQ(screen.mainInfoView()->currentValueLabel()->text(), QStringLiteral("72db"));
+    // 2.5 h of 8 h (31 %) + 45 min of 4 h (18 %) + 25 min of 2 h (20 %) + 5 min of 1 h (8 %).
+    EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("77%"));
+}
+
+TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMean)
+{
+    NoiseTimerInfo stored;
+    stored.waitingSeconds = 45 * 60;
+    stored.maxDBValue = 85;
+    NotificationService(nullptr).storeInfo(stored);
+    DecibelmetrViewController& screen = show();
+    NotificationView* editor = screen.notificationView();
+    EXPECT_FALSE(editor->isVisible());
+    QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->hoursTextField()->text().isEmpty());
+    EXPECT_EQ(editor->hoursTextField()->placeholderText(), QStringLiteral("0h"));
+    EXPECT_EQ(editor->minutesTextField()->text(), QStringLiteral("45"));
+    EXPECT_EQ(editor->noiseTextField()->text(), QStringLiteral("85"));
+
+    UserDefaults& store = UserDefaults::standard();
+    const QString runInBackground = QStringLiteral("RUN_IN_BACKGROUND_KEY");
+    store.setString(QStringLiteral("NO"), runInBackground);
+    QTest::mouseClick(editor->activationSwitch(), Qt::LeftButton);  // on
+    EXPECT_EQ(store.stringForKey(runInBackground), QStringLiteral("YES"));
+    EXPECT_EQ(delivery->authorizationRequests, 1);
+    store.setString(QStringLiteral("NO"), runInBackground);
+    QTest::mouseClick(editor->activationSwitch(), Qt::LeftButton);  // off
+    EXPECT_EQ(store.stringForKey(runInBackground), QStringLiteral("NO")) << "switching the alert off keeps background capture off";
+
+    const QString startOver = QStringLiteral("START_OVER_BACKGROUND_KEY");
+    QTest::mouseClick(editor->switchStartOver(), Qt::LeftButton);
+    EXPECT_EQ(store.stringForKey(startOver), QStringLiteral("YES"));
+    QTest::mouseClick(editor->switchStartOver(), Qt::LeftButton);
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(store.stringForKey(startOver), QStringLiteral("NO")) << "the key follows the switch even when cancelled";
+    EXPECT_FALSE(editor->isVisible());
+
+    // Clearing the minutes shows the placeholder again and the presenter reads no minutes.
+    QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+    editor->minutesTextField()->setFocus();
+    editor->minutesTextField()->selectAll();
+    QTest::keyClick(editor->minutesTextField(), Qt::Key_Backspace);
+    EXPECT_TRUE(editor->minutesTextField()->text().isEmpty());
+    EXPECT_EQ(screen.presenter()->localTimerInfo().waitingSeconds, 0);
+}
+
+TEST_F(DosimeterScreen, GrabsInBothSchemesAndTwoDevices)
+{
+    fileADay();
+    for (const QString& profileName : {QStringLiteral("iPhone 12"), QStringLiteral("iPhone SE")}) {
+        for (const QString& scheme : {QString::fromLatin1(PBAppearance::kDefaultSchemeId), QString::fromLatin1(PBAppearance::kWhiteSchemeId)}) {
+            PBAppearance::appearance().setSchemeWithId(scheme);
+            DecibelmetrViewController& screen = show(DeviceProfile::preset(profileName));
+            const QString suffix = QStringLiteral("%1-%2.png").arg(QString(profileName).remove(QLatin1Char(' ')), scheme);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(shotPath(QStringLiteral("dosimeter-osha-") + suffix)));
+            QTest::mouseClick(screen.noiseTypeButton(), Qt::LeftButton);
+            EXPECT_TRUE(window->grab().save(shotPath(QStringLiteral("dosimeter-niosh-") + suffix)));
+            QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+            screen.notificationView()->setFieldValue(1, 30);
+            screen.notificationView()->setFieldValue(2, 85);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window->grab().save(shotPath(QStringLiteral("dosimeter-editor-") + suffix)));
+        }
+    }
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+}

@@ -1,0 +1,194 @@
+// The dosimeter's video tutorial through Qt Multimedia: its address, playback of a small video
+// served from 127.0.0.1 (generated with the ffmpeg tool), the end and restart controls, the 5 s
+// time-out, an unusable address and a failing server, and grabs of the screen.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "DosimeterTestSupport.h"
+#include "app/RemoteFeatureFlags.h"
+#include "dosimeter/DecibelmetrViewController.h"
+#include "dosimeter/DosimeterScenes.h"
+#include "dosimeter/VideoLayerView.h"
+#include "dosimeter/VideoTutorialPlayerViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/ViewTools.h"
+#include "platform/views/Window.h"
+#include "support/LoopbackHttpServer.h"
+#include "ui/PBAppearance.h"
+#include "ui/PBStyledButton.h"
+
+using namespace DosimeterTest;
+
+namespace {
+
+const QString kShownKey = QStringLiteral("Dosimeter_Video_Tutorial_Shown");
+
+/// A two-second test-pattern video (no sound), or empty bytes when ffmpeg is missing.
+QByteArray makeTestVideo()
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return {};
+    const QString path = QDir::tempPath() + QStringLiteral("/tutorial.mp4");
+    QProcess process;
+    process.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                           QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc2=duration=2:size=180x320:rate=15"),
+                           QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-movflags"),
+                           QStringLiteral("+faststart"), path});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class VideoTutorial : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        NoiseAlertDelivery::setRegistered(std::make_shared<RecordingDelivery>());
+        DosimeterScenes::registerScenes();
+        window = std::make_unique<Window>();
+        window->setSafeAreaInsets(QMargins(0, 47, 0, 34));
+        window->resize(390, 844);
+        auto* scene = Storyboard::storyboardWithName(DosimeterScenes::kStoryboard)
+                          ->instantiateViewControllerWithIdentifier(DosimeterScenes::kDosimeterScene);
+        screen = qobject_cast<DecibelmetrViewController*>(scene);
+        ASSERT_TRUE(screen);
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override { window.reset(); }
+
+    /// Remote configuration asking for the tutorial at `url` (and, when `cancelable`, with the
+    /// close button fading in).
+    void configure(const QString& url, bool cancelable = false)
+    {
+        const QByteArray json = QStringLiteral(R"({"dosimeterVideo": true, "dosimeterViewCancelable": %1,
+            "dosimeterTutorialVideoUrl": "%2", "dosimeterTutorialVideoUrlNotch": "%2"})")
+                                    .arg(cancelable ? QStringLiteral("true") : QStringLiteral("false"), url)
+                                    .toUtf8();
+        ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(json));
+    }
+
+    VideoTutorialPlayerViewController* tutorial() const
+    {
+        return qobject_cast<VideoTutorialPlayerViewController*>(screen->presentedViewController());
+    }
+
+    std::unique_ptr<Window> window;
+    DecibelmetrViewController* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VideoTutorial, TheAddressFollowsTheNotch)
+{
+    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(),
+              QStringLiteral("https://sonarium.app/video/dosimeter-tutorial-tall.mp4"));
+    window->setSafeAreaInsets(QMargins(0, 20, 0, 0));
+    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(),
+              QStringLiteral("https://sonarium.app/video/dosimeter-tutorial.mp4"));
+}
+
+TEST(VideoTutorialProgress, TheClosingReportRoundsDownToTwentyPercentSteps)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {19, 0}, {20, 20}, {57, 40}, {99, 80}, {100, 100}};
+    for (const auto& [reached, reported] : cases)
+        EXPECT_EQ(VideoTutorialPlayerViewController::reportedPercentage(reached), reported) << reached;
+}
+
+TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
+{
+    const QByteArray video = makeTestVideo();
+    if (video.isEmpty())
+        GTEST_SKIP() << "the ffmpeg tool could not make a test video";
+    LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, video, {{"Content-Type", "video/mp4"}}};
+    });
+    configure(server.url(QStringLiteral("/tutorial.mp4")).toString());
+    ASSERT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo());
+
+    screen->showTutorialVideoIfNeeded();
+    ASSERT_TRUE(tutorial());
+    VideoTutorialPlayerViewController* player = tutorial();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->isPlaybackStarted(); }, 30000));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey));
+    EXPECT_FALSE(RemoteFeatureFlags::shouldShowDosimeterVideo());
+    EXPECT_FALSE(player->isTimeoutPending());
+    EXPECT_FALSE(player->vVideoLayer()->currentFrame().isNull());
+    EXPECT_EQ(ViewTools::alpha(player->btnRestart()), 0.0);
+    for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QCoreApplication::processEvents();
+        QDir().mkpath(QStringLiteral("/tmp/shots-17"));
+        EXPECT_TRUE(window->grab().save(QStringLiteral("/tmp/shots-17/tutorial-playing-%1.png").arg(QString::fromLatin1(scheme))));
+    }
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnRestart()) > 0.99; }, 30000));
+    EXPECT_GT(ViewTools::alpha(player->btnClose()), 0.99);
+    EXPECT_NEAR(ViewTools::alpha(player->vVideoLayer()), 0.6, 0.01);
+    EXPECT_EQ(player->videoPercentage(), 100);
+    EXPECT_TRUE(window->grab().save(QStringLiteral("/tmp/shots-17/tutorial-finished.png")));
+
+    player->restartButtonAction();
+    EXPECT_EQ(ViewTools::alpha(player->vVideoLayer()), 1.0);
+    EXPECT_EQ(player->videoPercentage(), 100) << "seeking back never lowers the progress reached";
+    player->closeButtonAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->presentedViewController(); }));
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+}
+
+TEST_F(VideoTutorial, WithoutPlaybackWithinFiveSecondsItClosesUnmarked)
+{
+    // The server holds the request longer than the tutorial waits.
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        QThread::msleep(VideoTutorialPlayerViewController::kTimeoutMs + 3000);
+        return LoopbackHttpServer::Response{503, {}, {}};
+    });
+    configure(server.url(QStringLiteral("/slow.mp4")).toString());
+    screen->showTutorialVideoWithoutChecking();
+    QPointer<VideoTutorialPlayerViewController> player = tutorial();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
+    EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "it is offered again";
+}
+
+TEST_F(VideoTutorial, AFailingServerClosesItUnmarked)
+{
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{404, "missing", {}}; });
+    configure(server.url(QStringLiteral("/missing.mp4")).toString());
+    screen->showTutorialVideoWithoutChecking();
+    QPointer<VideoTutorialPlayerViewController> player = tutorial();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
+}
+
+TEST_F(VideoTutorial, AnUnusableAddressMarksItSeenAndShowsNothing)
+{
+    configure(QStringLiteral("not an address"));
+    screen->showTutorialVideoWithoutChecking();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey));
+}
+
+TEST_F(VideoTutorial, TheCloseButtonFadesInOnlyWhenTheTutorialMayBeCancelled)
+{
+    const QByteArray video = makeTestVideo();
+    if (video.isEmpty())
+        GTEST_SKIP() << "the ffmpeg tool could not make a test video";
+    LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, video, {}}; });
+    configure(server.url(QStringLiteral("/tutorial.mp4")).toString(), true);
+    screen->showTutorialVideoWithoutChecking();
+    VideoTutorialPlayerViewController* player = tutorial();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnClose()) > 0.05; }, 30000));
+    EXPECT_LT(ViewTools::alpha(player->btnRestart()), 0.01);
+}
