@@ -20,7 +20,6 @@
 
 namespace {
 constexpr int kCardPadding = 12;
-constexpr int kCheckboxSize = 24;
 
 /// The divided round gauge at a fixed level: its fill is rebuilt empty on every resize.
 class RoundPreview : public DividedRoundGaugeView {

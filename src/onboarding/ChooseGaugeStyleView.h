@@ -15,6 +15,9 @@ class GaugeOptionCard : public QWidget {
 public:
     GaugeOptionCard(QWidget* preview, QWidget* parent = nullptr);
 
+    /// Side of the checkbox image, points.
+    static constexpr int kCheckboxSize = 24;
+
     QWidget* preview;
     Label* lblName;
     ImageView* ivSelected;

@@ -20,7 +20,6 @@
 #include "ui/RefreshColorScheme.h"
 
 namespace {
-constexpr double kCheckboxSize = 24;
 
 struct SmallScreenLayout {
     std::optional<double> titleFontSize;
@@ -110,8 +109,8 @@ void ChooseGaugeStyleViewController::viewWillAppear(bool animated)
 void ChooseGaugeStyleViewController::select(qint64 type)
 {
     ChooseGaugeStyleView* s = scene();
-    const QPixmap checked = ImageAssets::imageNamed(QStringLiteral("checkbox_checked"), QSizeF(kCheckboxSize, kCheckboxSize));
-    const QPixmap unchecked = ImageAssets::imageNamed(QStringLiteral("checkbox_unchecked"), QSizeF(kCheckboxSize, kCheckboxSize));
+    const QPixmap checked = ImageAssets::imageNamed(QStringLiteral("checkbox_checked"), QSizeF(GaugeOptionCard::kCheckboxSize, GaugeOptionCard::kCheckboxSize));
+    const QPixmap unchecked = ImageAssets::imageNamed(QStringLiteral("checkbox_unchecked"), QSizeF(GaugeOptionCard::kCheckboxSize, GaugeOptionCard::kCheckboxSize));
     const struct {
         GaugeOptionCard* card;
         qint64 type;

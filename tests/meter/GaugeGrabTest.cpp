@@ -66,7 +66,9 @@ TEST_P(GaugeGrabTest, GaugeShowsTheLevelWithEveryTextInsideItsContainer)
 
 INSTANTIATE_TEST_SUITE_P(
     StylesSchemesDevices, GaugeGrabTest,
-    ::testing::Values(GaugeGrabCase{2, "iPhone 12", "default"}, GaugeGrabCase{2, "iPhone 12", "whiteScheme"},
+    ::testing::Values(GaugeGrabCase{1, "iPhone 12", "default"}, GaugeGrabCase{1, "iPhone 12", "whiteScheme"},
+                      GaugeGrabCase{1, "iPhone 8", "default"}, GaugeGrabCase{1, "iPhone 8", "whiteScheme"},
+                      GaugeGrabCase{2, "iPhone 12", "default"}, GaugeGrabCase{2, "iPhone 12", "whiteScheme"},
                       GaugeGrabCase{2, "iPhone 8", "default"}, GaugeGrabCase{2, "iPhone 8", "whiteScheme"},
                       GaugeGrabCase{3, "iPhone 12", "default"}, GaugeGrabCase{3, "iPhone 12", "whiteScheme"},
                       GaugeGrabCase{3, "iPhone 8", "default"}, GaugeGrabCase{3, "iPhone 8", "whiteScheme"},

@@ -2,13 +2,18 @@
 // dialogs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QTest>
+
+#include <cmath>
 
 #include "app/AppSettingsState.h"
 #include "app/AppTestSupport.h"
 #include "engine/fft/MathParams.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "meter/BottomMenuView.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "meter/captions/LevelCaptionProviders.h"
@@ -294,5 +299,43 @@ TEST(BottomMenuViewTest, PanelRestsAboveTheBottomAndAnswersChoicesAndClose)
         return !second;
     })) << "the panel removes itself once out of sight";
 }
+
+}  // namespace
+
+namespace {
+
+/// The shown panel on two phone sizes: the question and the four choices inside the panel,
+/// the panel inside the host; grabbed to PNG (grabs/ beside the test programs) to be looked at.
+class BottomMenuGrabTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BottomMenuGrabTest, QuestionAndChoicesFitInsideTheShownPanel)
+{
+    const DeviceProfile device = DeviceProfile::preset(QString::fromLatin1(GetParam()));
+    DeviceProfile::setCurrent(device);
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"showCloseButtonForSegmentationControl": true})"));
+    QWidget host;
+    host.resize(device.portraitSize().toSize());
+    host.setAutoFillBackground(true);
+    host.show();
+    auto* panel = new BottomMenuView(host.rect(), &host);
+    panel->show();
+    panel->showView();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(panel->y() - panel->shownY()) < 0.5; }, 5000));
+    TestSupport::spin(300);  // the spring settles
+
+    EXPECT_TRUE(host.rect().contains(panel->geometry()));
+    QList<QWidget*> parts{panel->topTextLabel(), panel->closeView()};
+    for (RoundRectBorderButton* button : panel->buttons())
+        parts << button;
+    for (const QWidget* part : parts) {
+        const QRect frame(part->mapTo(panel, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(panel->rect().contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(host.grab().save(folder + QStringLiteral("/usertype-%1.png").arg(QString::fromLatin1(GetParam()).replace(' ', '_'))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, BottomMenuGrabTest, ::testing::Values("iPhone 12", "iPhone 8"));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
 #include "meter/MainScreenFixture.h"
+#include "meter/MainScreenView.h"
 #include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/SafariViewController.h"
@@ -24,7 +25,9 @@ class DosimeterStandIn : public ViewController, public DosimeterTabScreen {
 public:
     void showRatingRequestIfNeeded() override { ++ratingOffers; }
     void showTutorialVideoIfNeeded() override { ++tutorialOffers; }
+    void setBottomContentInset(double inset) override { bottomInset = inset; }
     int ratingOffers = 0;
+    double bottomInset = -1;
     int tutorialOffers = 0;
 };
 
@@ -101,6 +104,14 @@ TEST_F(TabItems, TheDosimeterShowsInItsContainerAndIsOfferedOnlyOnATap)
     tap(1);
     EXPECT_EQ(dosimeter->ratingOffers, 1);
     EXPECT_EQ(dosimeter->tutorialOffers, 1);
+    const QWidget* tabBar = screen->scene()->animationTabBar;
+    EXPECT_GT(dosimeter->bottomInset, 0) << "the tab bar lies over the dosimeter's bottom";
+    EXPECT_EQ(int(dosimeter->bottomInset), screen->view()->height() - tabBar->geometry().top())
+        << "the dosimeter keeps its table clear of the whole tab bar";
+    EXPECT_TRUE(screen->dosimeterContainer()->geometry().contains(tabBar->geometry()));
+    EXPECT_GT(tabBar->parentWidget()->children().indexOf(tabBar),
+              tabBar->parentWidget()->children().indexOf(screen->dosimeterContainer()))
+        << "the tab bar stays in front of the dosimeter";
 
     bar()->btnHomeTap(nullptr);
     EXPECT_EQ(bar()->currentItemType(), 0);

@@ -9,13 +9,6 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 
-namespace {
-int lineHeight(const Label* label)
-{
-    return QFontMetrics(label->font()).height();
-}
-}  // namespace
-
 ArrowedGaugeSceneView::ArrowedGaugeSceneView(QWidget* parent) : QWidget(parent)
 {
     gaugeView = new ArrowedGaugeView(this);
@@ -71,8 +64,8 @@ void ArrowedGaugeSceneView::layoutSubviews()
     const int h = height();
 
     // The meter is square, as large as the width allows while the text block still fits below.
-    const int currentHeight = lineHeight(lblCurrent);
-    const int blockHeight = lineHeight(lblMaxTitle) + lineHeight(lblMax);
+    const int currentHeight = lblCurrent->fontMetrics().height();
+    const int blockHeight = lblMaxTitle->fontMetrics().height() + lblMax->fontMetrics().height();
     const int top = int(lcTopGaugeInset.constant());
     const int leading = int(lcGaugeViewLeading.constant());
     const int available = std::max(0, w - leading - int(lcGaugeViewTrailing.constant()));
@@ -89,10 +82,10 @@ void ArrowedGaugeSceneView::layoutSubviews()
     const int column = blockWidth / 3;
     const int blockTop = std::min(lblCurrent->geometry().bottom() + int(lcTextBlockVerticalInset.constant()) - 20,
                                   h - blockHeight);
-    const int titleHeight = lineHeight(lblMaxTitle);
+    const int titleHeight = lblMaxTitle->fontMetrics().height();
     lblMaxTitle->setGeometry(blockLeft, blockTop, column, titleHeight);
-    lblMax->setGeometry(blockLeft, blockTop + titleHeight, column, lineHeight(lblMax));
-    lblTime->setGeometry(blockLeft + column, blockTop + titleHeight, column, lineHeight(lblTime));
+    lblMax->setGeometry(blockLeft, blockTop + titleHeight, column, lblMax->fontMetrics().height());
+    lblTime->setGeometry(blockLeft + column, blockTop + titleHeight, column, lblTime->fontMetrics().height());
     lblAvgTitle->setGeometry(blockLeft + 2 * column, blockTop, column, titleHeight);
-    lblAvg->setGeometry(blockLeft + 2 * column, blockTop + titleHeight, column, lineHeight(lblAvg));
+    lblAvg->setGeometry(blockLeft + 2 * column, blockTop + titleHeight, column, lblAvg->fontMetrics().height());
 }

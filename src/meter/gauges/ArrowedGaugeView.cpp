@@ -13,8 +13,8 @@
 #include "ui/Fonts.h"
 
 namespace {
-const QString kBackgroundDefault = QStringLiteral("lyrBackgroundDefault");
-const QString kBackgroundLoud = QStringLiteral("lyrBackgroundLoud");
+const QString kArrowedBackgroundDefault = QStringLiteral("lyrBackgroundDefault");
+const QString kArrowedBackgroundLoud = QStringLiteral("lyrBackgroundLoud");
 const QString kBackgroundSmallDefault = QStringLiteral("lyrBackgroundSmallDefault");
 const QString kBackgroundSmallLoud = QStringLiteral("lyrBackgroundSmallLoud");
 constexpr double kStep = 0.1745329090909091;           // 10 dB
@@ -98,14 +98,14 @@ void ArrowedGaugeView::drawGauge()
     const QPointF c = scaleCentre();
     const QFont labelFont = scaleFont(13);
 
-    ShapeLayer normal{kBackgroundDefault, arcPoints(c, r, toDegrees(kScaleStart), toDegrees(kNormalEnd), true),
+    ShapeLayer normal{kArrowedBackgroundDefault, arcPoints(c, r, toDegrees(kScaleStart), toDegrees(kNormalEnd), true),
                       gaugeBackgroundColor_, lineWidth_, 0, 1, false, 0, {}, {}};
     for (int i = 0; i <= numberOfDefaultValues_; ++i) {
         const double a = kScaleStart + i * kStep;
         makeScaleLabel(QString::number(20 + 10 * i), gaugeBackgroundColor_, labelFont, labelRadius, a);
         normal.segments.push_back(tick(r + 1, majorTickEnd, a));
     }
-    ShapeLayer loud{kBackgroundLoud,
+    ShapeLayer loud{kArrowedBackgroundLoud,
                     arcPoints(c, r, toDegrees(kLoudStart + kMinorLineWidth / r), toDegrees(kLoudEnd), true),
                     loudGaugeBackgroundColor_, lineWidth_, 0, 1, false, 0, {}, {}};
     for (int j = 0; j < totalValuesNumber_ - numberOfDefaultValues_; ++j) {

@@ -8,13 +8,6 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 
-namespace {
-int lineHeight(const Label* label)
-{
-    return QFontMetrics(label->font()).height();
-}
-}  // namespace
-
 DefaultCircleGaugeSceneView::DefaultCircleGaugeSceneView(QWidget* parent) : QWidget(parent)
 {
     circleLoaderView = new DefaultCircleGaugeView(this);
@@ -58,8 +51,8 @@ void DefaultCircleGaugeSceneView::layoutSubviews()
 
     // Average on the left, time on the right, above the circle's shoulders.
     const int rowTop = int(lcBetweenTopAndMaxAvg.constant());
-    const int titleHeight = lineHeight(lblAvgTitle);
-    const int valueHeight = lineHeight(lblAvg);
+    const int titleHeight = lblAvgTitle->fontMetrics().height();
+    const int valueHeight = lblAvg->fontMetrics().height();
     const int column = w / 4;
     lblAvgTitle->setGeometry(0, rowTop, column, titleHeight);
     lblAvg->setGeometry(0, rowTop + titleHeight, column, valueHeight);
@@ -81,6 +74,6 @@ void DefaultCircleGaugeSceneView::layoutSubviews()
     const int centerTop = centreY - centreMetrics.height() / 2;
     lblCenter->setGeometry(innerLeft, centerTop, innerWidth, centreMetrics.height());
     const int digitsTop = centerTop + centreMetrics.ascent() - centreMetrics.capHeight();
-    const int centreTitleHeight = lineHeight(lblCenterTitle);
+    const int centreTitleHeight = lblCenterTitle->fontMetrics().height();
     lblCenterTitle->setGeometry(innerLeft, digitsTop - centreTitleHeight - 2, innerWidth, centreTitleHeight);
 }

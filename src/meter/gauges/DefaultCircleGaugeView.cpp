@@ -16,22 +16,22 @@
 #include "ui/Label.h"
 
 namespace {
-const QString kBackLeft = QStringLiteral("backLeftDb");
-const QString kBackRight = QStringLiteral("backRightDb");
-const QString kProgressLeft = QStringLiteral("progressLeftDb");
-const QString kProgressRight = QStringLiteral("progressRightDb");
+const QString kDefaultCircleBackLeft = QStringLiteral("backLeftDb");
+const QString kDefaultCircleBackRight = QStringLiteral("backRightDb");
+const QString kDefaultCircleProgressLeft = QStringLiteral("progressLeftDb");
+const QString kDefaultCircleProgressRight = QStringLiteral("progressRightDb");
 const QColor kMarkerGrey = ColorPalette::colorWithHex(0x72727E);
 const QColor kMarkerRing = ColorPalette::colorWithHex(0x202026);
 
 /// Half-width angle of a label `labelWidth` wide centred on a circle of `radius`, in degrees,
 /// computed in single precision.
-double gapAngle(double labelWidth, double radius)
+double defaultCircleGapAngle(double labelWidth, double radius)
 {
     const float radians = std::atan(static_cast<float>(labelWidth / 2) / static_cast<float>(radius));
     return static_cast<double>(radians) * 180.0 / M_PI;
 }
 
-QSizeF textSize(const QFont& font, const QString& text)
+QSizeF defaultCircleTextSize(const QFont& font, const QString& text)
 {
     return QFontMetricsF(font).boundingRect(QRectF(0, 0, 100, 100), Qt::AlignLeft | Qt::AlignTop, text).size();
 }
@@ -116,29 +116,29 @@ void DefaultCircleGaugeView::configureSonarium()
 
     textFont_ = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), fontSize_);
     const QString placeholder = QStringLiteral("100");
-    const QSizeF minSize = textSize(textFont_, placeholder);
+    const QSizeF minSize = defaultCircleTextSize(textFont_, placeholder);
     const QRectF minFrame(w / 2 - minSize.width() / 2, h / 2 + radius - minSize.height() / 2, minSize.width(), minSize.height());
     setupLabel(bottomTextLabel_, placeholder, textFont_, ColorPalette::detailsText(), minFrame);
-    const QSizeF maxSize = textSize(textFont_, placeholder);
+    const QSizeF maxSize = defaultCircleTextSize(textFont_, placeholder);
     const QRectF maxFrame(w / 2 - maxSize.width() / 2, h / 2 - radius - maxSize.height() / 2, maxSize.width(), maxSize.height());
     setupLabel(topTextLabel_, placeholder, textFont_, ColorPalette::detailsText(), maxFrame);
 
     const QFont titleFont = AppFonts::namedFont(QStringLiteral("Gotham-Book"), 12);
     const PaletteColor brandRed = PaletteColor::named(QStringLiteral("brandRed"));
     const QString maxTitle = Localization::localizedString(QStringLiteral("MAX"));
-    const QSizeF maxTitleSize = textSize(titleFont, maxTitle);
+    const QSizeF maxTitleSize = defaultCircleTextSize(titleFont, maxTitle);
     setupLabel(topTitleLabel_, maxTitle, titleFont, brandRed,
                QRectF(w / 2 - maxTitleSize.width() / 2, maxFrame.y() - maxTitleSize.height() - 2, maxTitleSize.width(),
                       maxTitleSize.height()));
     const QString minTitle = Localization::localizedString(QStringLiteral("MIN"));
-    const QSizeF minTitleSize = textSize(titleFont, minTitle);
+    const QSizeF minTitleSize = defaultCircleTextSize(titleFont, minTitle);
     setupLabel(bottomTitleLabel_, minTitle, titleFont, brandRed,
                QRectF(w / 2 - minTitleSize.width() / 2, minFrame.bottom() + 2, minTitleSize.width(), minTitleSize.height()));
 
     if (radius <= 0)
         return;  // too small to draw a circle
 
-    const double gap = gapAngle(maxSize.width(), radius);
+    const double gap = defaultCircleGapAngle(maxSize.width(), radius);
     const double leftStart = kStartAngle + startAngleDelta_ + gap;
     const double leftEnd = kFinishAngle - finishAngleDelta_ - gap;
     const double rightStart = kStartAngle - startAngleDelta_ - gap;
@@ -150,10 +150,10 @@ void DefaultCircleGaugeView::configureSonarium()
     };
     const double dotWidth = 3 * dbLineWidth_;
     layers_ = {
-        {kBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
-        {kBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kDefaultCircleBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kDefaultCircleProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kDefaultCircleBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kDefaultCircleProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
         {QStringLiteral("progressLeftBottomPointDb"), dot(leftStart, true), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
         {QStringLiteral("progressRightBottomPointDb"), dot(rightStart, false), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
         {QStringLiteral("progressLeftTopPointDb"), dot(rightEnd, true), dbBackColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
@@ -205,14 +205,14 @@ ShapeLayer* DefaultCircleGaugeView::mutableLayerNamed(const QString& name)
 
 void DefaultCircleGaugeView::updateDbStrokeEnd(double fraction)
 {
-    ShapeLayer* left = mutableLayerNamed(kProgressLeft);
+    ShapeLayer* left = mutableLayerNamed(kDefaultCircleProgressLeft);
     const double shown = left ? left->strokeEnd : lastUpdatedDb_;
     if (fraction == shown)
         return;
     lastUpdatedDb_ = fraction;
     if (left)
         left->strokeEnd = fraction;
-    if (ShapeLayer* right = mutableLayerNamed(kProgressRight))
+    if (ShapeLayer* right = mutableLayerNamed(kDefaultCircleProgressRight))
         right->strokeEnd = fraction;
     update();
 }

@@ -14,12 +14,12 @@
 
 namespace {
 
-struct Indents {
+struct DefaultCircleIndents {
     double top;
     double bottom;
 };
 
-Indents indentAdjustment(ScreenType type)
+DefaultCircleIndents defaultCircleIndentAdjustment(ScreenType type)
 {
     switch (type) {
     case ScreenType::iPhones_6_6s_7_8: return {6, -10};
@@ -31,14 +31,14 @@ Indents indentAdjustment(ScreenType type)
     }
 }
 
-struct FontSizes {
+struct DefaultCircleFontSizes {
     double readings;
     double centre;
     double centreTitle;
     double titles;
 };
 
-FontSizes fontSizes(const DeviceProfile& device)
+DefaultCircleFontSizes defaultCircleFontSizes(const DeviceProfile& device)
 {
     if (device.iPad())
         return {40, 250, 28, 18};
@@ -76,7 +76,7 @@ void DefaultCircleGaugeViewController::setupForParentViewController()
 {
     circleLoaderView()->setDelegate(this);
     const DeviceProfile& device = DeviceProfile::current();
-    const Indents indents = indentAdjustment(device.screenType());
+    const DefaultCircleIndents indents = defaultCircleIndentAdjustment(device.screenType());
     lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() + indents.top);
     lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() + indents.bottom);
     if (device.iPad()) {
@@ -92,7 +92,7 @@ void DefaultCircleGaugeViewController::setupForParentViewController()
 
 void DefaultCircleGaugeViewController::configureLabels()
 {
-    const FontSizes sizes = fontSizes(DeviceProfile::current());
+    const DefaultCircleFontSizes sizes = defaultCircleFontSizes(DeviceProfile::current());
     const QFont titles = AppFonts::namedFont(QStringLiteral("Gotham-Book"), sizes.titles);
     const QFont centreTitle = AppFonts::namedFont(QStringLiteral("Gotham-Book"), sizes.centreTitle);
     const QFont readings = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), sizes.readings);

@@ -8,9 +8,9 @@
 #include "app/DeviceProfile.h"
 
 namespace {
-const QString kBackgroundDefault = QStringLiteral("lyrBackgroundDefault");
+const QString kDividedBackgroundDefault = QStringLiteral("lyrBackgroundDefault");
 const QString kForegroundDefault = QStringLiteral("lyrForegroundDefault");
-const QString kBackgroundLoud = QStringLiteral("lyrBackgroundLoud");
+const QString kDividedBackgroundLoud = QStringLiteral("lyrBackgroundLoud");
 const QString kForegroundLoud = QStringLiteral("lyrForegroundLoud");
 
 double lineWidthFor(const DeviceProfile& device)
@@ -67,9 +67,9 @@ void DividedRoundGaugeView::drawLayers()
     const QPolygonF normal = arcPoints(centre, r, degrees(kNormalStart), degrees(kNormalEnd), true);
     const QPolygonF loud = arcPoints(centre, r, degrees(kLoudStart), degrees(kLoudEnd), true);
     layers_ = {
-        {kBackgroundDefault, normal, gaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
+        {kDividedBackgroundDefault, normal, gaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
         {kForegroundDefault, normal, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}, {}},
-        {kBackgroundLoud, loud, loudGaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
+        {kDividedBackgroundLoud, loud, loudGaugeBackgroundColor_, lineWidth_, 0, 1, true, 0, {}, {}},
         {kForegroundLoud, loud, gaugeForegroundColor_, lineWidth_, 0, 0, true, 0, {}, {}},
     };
     update();

@@ -8,13 +8,6 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 
-namespace {
-int lineHeight(const Label* label)
-{
-    return QFontMetrics(label->font()).height();
-}
-}  // namespace
-
 RoundGaugeView::RoundGaugeView(QWidget* parent) : QWidget(parent)
 {
     circleLoaderView = new DividedRoundGaugeView(this);
@@ -74,13 +67,13 @@ void RoundGaugeView::layoutSubviews()
     const int centreX = left + ringWidth / 2;
     const int innerWidth = std::max(0, int(2 * circleLoaderView->radius()) - 2 * int(circleLoaderView->lineWidth()));
 
-    const int centerHeight = lineHeight(lblCenter);
+    const int centerHeight = lblCenter->fontMetrics().height();
     const int centreY = top + ringHeight / 2 + int(lcBigValueInCenter.constant());
     lblCenter->setGeometry(centreX - innerWidth / 2, centreY - centerHeight / 2, innerWidth, centerHeight);
 
     // The time block stands in the ring's open bottom.
-    const int timeHeight = lineHeight(lblTime);
-    const int timeTitleHeight = lineHeight(lblPeakTitle);
+    const int timeHeight = lblTime->fontMetrics().height();
+    const int timeTitleHeight = lblPeakTitle->fontMetrics().height();
     const int blockWidth = std::max(0, innerWidth / 2);
     const int timeTop = ringBottom + int(lcBottomTextInset.constant()) - timeHeight;
     lblTime->setGeometry(centreX - blockWidth / 2, timeTop, blockWidth, timeHeight);
@@ -90,8 +83,8 @@ void RoundGaugeView::layoutSubviews()
     const int rowLeft = int(lcValuesContainerLeading.constant());
     const int rowWidth = std::max(0, w - rowLeft - int(lcValuesContainerTrailing.constant()));
     const int column = rowWidth / 3;
-    const int titleHeight = lineHeight(lblAvgTitle);
-    const int valueHeight = lineHeight(lblAvg);
+    const int titleHeight = lblAvgTitle->fontMetrics().height();
+    const int valueHeight = lblAvg->fontMetrics().height();
     const int rowTop = ringBottom + 6;
     const struct { Label* title; Label* value; int x; } columns[] = {
         {lblMinTitle, lblMin, rowLeft + int(lcMinTitleInset.constant())},
