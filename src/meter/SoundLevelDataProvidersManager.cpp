@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/PushwooshRequests.h"
+#include "app/PushwooshTrackingService.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "meter/captions/LevelCaptionProviders.h"
@@ -70,7 +72,7 @@ void SoundLevelDataProvidersManager::setSoundLevelType(int type)
 {
     const QString name = SoundLevelType::name(type);
     snmEventTracer::addAmplitudeEvent(QStringLiteral("sound_level_type_selected"), {{levelTypeKey(), name}});
-    // The push-service tag "sound_level_type" joins here once the push request queue exists.
+    PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshSetTagRequest>(QVariantMap{{levelTypeKey(), name}}));
     UserDefaults::standard().setInteger(type, levelTypeKey());
     currentDataProviderType_ = type;
     applyDataProviderForType(type);

@@ -57,7 +57,11 @@ void GaugeOptionCard::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int h = height();
     const int side = std::max(0, h - 2 * kCardPadding);
-    preview->setGeometry(kCardPadding, kCardPadding, side, side);
+    const QRect previewFrame(kCardPadding, kCardPadding, side, side);
+    if (auto* meter = qobject_cast<ArrowedGaugeView*>(preview))
+        meter->setFrame(previewFrame);  // its scale labels stand out of the frame
+    else
+        preview->setGeometry(previewFrame);
     const int textLeft = kCardPadding * 2 + side;
     ivSelected->setGeometry(width() - kCardPadding - kCheckboxSize, (h - kCheckboxSize) / 2, kCheckboxSize, kCheckboxSize);
     lblName->setGeometry(textLeft, 0, std::max(0, ivSelected->x() - textLeft - kCardPadding), h);

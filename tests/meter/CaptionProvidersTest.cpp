@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
+#include "app/PushwooshTrackingService.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "meter/captions/LevelCaptionProviders.h"
 #include "meter/captions/SafeLevelPopupDataManager.h"
@@ -90,13 +91,18 @@ INSTANTIATE_TEST_SUITE_P(Values, BadStoredTypeTest,
 
 TEST(SoundLevelDataProvidersManagerTest, AChoiceIsStoredAndMakesAFreshProviderEvenWhenUnchanged)
 {
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"pushwooshLogicEnabled": true})"));
+    PushwooshTrackingService& pushQueue = PushwooshTrackingService::sharedService();
+    const int queuedBefore = pushQueue.queuedRequestCount();
     SoundLevelDataProvidersManager& manager = SoundLevelDataProvidersManager::shared();
     manager.setSoundLevelType(SoundLevelType::babySafeLevel);
     EXPECT_EQ(UserDefaults::standard().integerForKey(kLevelType), 2);
     SoundLevelDataProviderProtocol* baby = manager.currentDataProvider();
     EXPECT_NE(dynamic_cast<BabySafeSoundLevelDataProvider*>(baby), nullptr);
     manager.setSoundLevelType(SoundLevelType::babySafeLevel);
-    EXPECT_NE(manager.currentDataProvider(), nullptr);
+    EXPECT_NE(manager.currentDataProvider(), baby) << "the same choice again makes a fresh provider";
+    EXPECT_NE(dynamic_cast<BabySafeSoundLevelDataProvider*>(manager.currentDataProvider()), nullptr);
+    EXPECT_EQ(pushQueue.queuedRequestCount(), queuedBefore + 2) << "every pick queues the push-service tag";
     AppTestSupport::relaunch();
     EXPECT_EQ(SoundLevelDataProvidersManager::shared().currentDataProviderType(), SoundLevelType::babySafeLevel);
 }
@@ -113,6 +119,7 @@ TEST(SoundLevelDataProvidersManagerTest, WithoutAClassifierTheFirstStartSwitchIs
 TEST(SoundLevelDataProvidersManagerTest, WithAClassifierAndTheRemoteSwitchTheSoundTypeIsChosenOnceOnly)
 {
     SoundClassifier::setCurrent(std::make_shared<ScriptedSoundClassifier>());
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"soundTypeDetectionEnabled": false})"));
     SoundLevelDataProvidersManager::shared().initiateFirstStartDefaultValue();
     EXPECT_NE(SoundLevelDataProvidersManager::shared().currentDataProviderType(), SoundLevelType::soundTypeDetection)
         << "the remote switch is off";

@@ -4,8 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QTransform>
 
 #include "app/AppSettingsState.h"
+#include "meter/gauges/ArrowedGaugeView.h"
+#include "meter/gauges/ArrowedGaugeViewController.h"
 #include "meter/MainScreenView.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
@@ -55,6 +59,21 @@ TEST_P(GaugeGrabTest, GaugeShowsTheLevelWithEveryTextInsideItsContainer)
         levelShown = levelShown || label->text() == QLatin1String("72");
     }
     EXPECT_TRUE(levelShown) << "the current level is on the gauge";
+    if (const auto* arrowed = dynamic_cast<const ArrowedGaugeViewController*>(gauge)) {
+        // The scale's turned texts are drawn by the meter, not labels: each must lie inside the
+        // meter's widget (which clips) and inside the gauge's view.
+        const ArrowedGaugeView* meter = arrowed->gaugeView();
+        for (const GaugeScaleText& text : meter->valueLabels()) {
+            const QSizeF size = QFontMetricsF(text.font).size(0, text.text);
+            QTransform turn;
+            turn.translate(text.centre.x(), text.centre.y());
+            turn.rotateRadians(text.rotation);
+            const QRectF box = turn.mapRect(QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
+            EXPECT_TRUE(QRectF(meter->rect()).contains(box)) << qPrintable(text.text) << " cut off by the meter";
+            const QRectF inGauge = box.translated(meter->mapTo(gauge->view(), QPoint(0, 0)));
+            EXPECT_TRUE(QRectF(gauge->view()->rect()).contains(inGauge)) << qPrintable(text.text) << " outside the gauge";
+        }
+    }
 
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
     QDir().mkpath(folder);

@@ -265,7 +265,7 @@ TEST(ArrowedGaugeTest, ScaleHasTwelveLabelsFrom20To130AtOneDegreePerDecibel)
         if (text.accessibleName.isEmpty() && !text.accessibilityHidden) {
             texts << text.text;
             EXPECT_NEAR(angleOf(text.centre, c), degrees(ArrowedGaugeView::angleForLevel(text.text.toDouble())), 1e-6);
-            EXPECT_NEAR(QLineF(c, text.centre).length(), meter->width() / 2.0 + 21, 1e-6);
+            EXPECT_NEAR(QLineF(c, text.centre).length(), meter->frame().width() / 2.0 + 21, 1e-6);
         }
     }
     EXPECT_EQ(texts, (QStringList{"20", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130"}));

@@ -70,7 +70,7 @@ void ArrowedGaugeSceneView::layoutSubviews()
     const int leading = int(lcGaugeViewLeading.constant());
     const int available = std::max(0, w - leading - int(lcGaugeViewTrailing.constant()));
     const int side = std::max(0, std::min(available, h - top - blockHeight - int(lcTextBlockVerticalInset.constant()) / 2));
-    gaugeView->setGeometry(leading + (available - side) / 2, top, side, side);
+    gaugeView->setFrame(QRect(leading + (available - side) / 2, top, side, side));
 
     // The current level sits under the needle's pivot, the maximum, time and average below it.
     const int pivotY = top + side / 2 + 44;

@@ -53,9 +53,20 @@ ArrowedGaugeView::ArrowedGaugeView(QWidget* parent)
     lyrArrow_.name = QStringLiteral("lyrArrow");
 }
 
+void ArrowedGaugeView::setFrame(const QRect& frame)
+{
+    setGeometry(frame.adjusted(-kOverflow, -kOverflow, kOverflow, kOverflow));
+}
+
+QRectF ArrowedGaugeView::frame() const
+{
+    return QRectF(rect()).adjusted(kOverflow, kOverflow, -kOverflow, -kOverflow);
+}
+
 QPointF ArrowedGaugeView::scaleCentre() const
 {
-    return {width() / 2.0, height() / 2.0 + valueHeight_ + textHeight_};
+    const QRectF f = frame();
+    return {f.center().x(), f.top() + f.height() / 2.0 + valueHeight_ + textHeight_};
 }
 
 QPointF ArrowedGaugeView::pointAt(double radius, double angle) const
@@ -168,7 +179,7 @@ void ArrowedGaugeView::installNeedle()
 {
     // The needle about its pivot, straight up: 3.5 points wide, from w/2 - 77 to w/2 + 3 above
     // the pivot, with a point 3.5 points further out.
-    const double w = width();
+    const double w = frame().width();
     const double outer = w / 2 + 3;
     const double inner = w / 2 - 32 - 27 - 18;
     lyrArrow_.path = QPolygonF{{0, -outer - 3.5}, {-1.75, -outer}, {-1.75, -inner}, {1.75, -inner}, {1.75, -outer}, {0, -outer - 3.5}};

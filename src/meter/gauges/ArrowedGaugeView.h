@@ -26,7 +26,10 @@ struct GaugeScaleText {
 /// the minimum to the maximum inside the scale with both values at its ends, and a small
 /// triangle at the average.
 ///
-/// Geometry (w, h: the view's size; screen angles, y down, clockwise increasing):
+/// The meter is laid out in its frame (setFrame()); the widget reaches kOverflow points further
+/// on every side, so the scale labels, which stand out of the frame, are not cut off.
+///
+/// Geometry (w, h: the frame's size; screen angles, y down, clockwise increasing):
 ///   scale centre C = (w/2, h/2 + 44); scale radius R = w/2 - 32; labels at R + 53;
 ///   level v sits at 215 deg + (v - 20) x 1 deg; the needle points at 270 deg + (p - 0.5) x 110 deg
 ///   for percentage p (0 at 20 dB, 1 at 130 dB, not limited).
@@ -41,7 +44,16 @@ public:
     static constexpr double kRadiansPerDb = 0.01745329090909091;
     static constexpr double kNeedleSweep = 1.91986;             // 110 deg over the scale
 
+    /// Room around the frame for what the meter draws outside it, points.
+    static constexpr int kOverflow = 32;
+
     explicit ArrowedGaugeView(QWidget* parent = nullptr);
+
+    /// Places the meter's frame (in the parent's coordinates); the widget takes the overflow
+    /// around it.
+    void setFrame(const QRect& frame);
+    /// The meter's frame in the widget's own coordinates.
+    QRectF frame() const;
 
     double percentage() const { return percentage_; }
     double min() const { return min_; }
@@ -61,7 +73,7 @@ public:
     /// Angle of a level on the scale, radians.
     static double angleForLevel(double db) { return kScaleStart + (db - 20) * kRadiansPerDb; }
     QPointF scaleCentre() const;
-    double scaleRadius() const { return width() / 2.0 - 32; }
+    double scaleRadius() const { return frame().width() / 2.0 - 32; }
 
     // What is on screen, for tests and the painter.
     const std::vector<ShapeLayer>& scaleLayers() const { return scaleLayers_; }

@@ -3,6 +3,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "meter/gauges/DefaultCircleGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -53,16 +54,31 @@ void DefaultCircleGaugeSceneView::layoutSubviews()
     const int rowTop = int(lcBetweenTopAndMaxAvg.constant());
     const int titleHeight = lblAvgTitle->fontMetrics().height();
     const int valueHeight = lblAvg->fontMetrics().height();
-    const int column = w / 4;
-    lblAvgTitle->setGeometry(0, rowTop, column, titleHeight);
-    lblAvg->setGeometry(0, rowTop + titleHeight, column, valueHeight);
-    lblTimeTitle->setGeometry(w - column, rowTop, column, titleHeight);
-    lblTime->setGeometry(w - column, rowTop + titleHeight, column, valueHeight);
+    const int sideInset = 12;
+    const int column = std::max(0, w / 4 - sideInset);
+    lblAvgTitle->setGeometry(sideInset, rowTop, column, titleHeight);
+    lblAvg->setGeometry(sideInset, rowTop + titleHeight, column, valueHeight);
+    lblTimeTitle->setGeometry(w - sideInset - column, rowTop, column, titleHeight);
+    lblTime->setGeometry(w - sideInset - column, rowTop + titleHeight, column, valueHeight);
     const int rowBottom = rowTop + titleHeight + valueHeight;
 
-    const int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));
+    int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));
     const int left = int(lcCircleViewLeftPadding.constant());
-    const int circleHeight = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
+    int circleHeight = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
+    // The circle leaves (height / 2) x (1 - proportion) + line width above and below it. On
+    // short scenes its view grows up between the average and the time, then down to the
+    // bottom, and the circle shrinks a little when that is not enough, until the maximum and
+    // minimum with their titles fit.
+    const double room = std::max(0.0, circleLoaderView->roomForOutsideLabels() - circleLoaderView->dbLineWidth());
+    const int wanted = int(std::ceil(2 * room / (1 - DefaultCircleGaugeView::kDefaultHeightProportion)));
+    if (circleHeight < wanted) {
+        const int bottom = circleTop + circleHeight;
+        circleTop = std::max(0, bottom - wanted);
+        circleHeight = std::min(wanted, h - circleTop);
+    }
+    circleLoaderView->setHeightProportion(circleHeight >= wanted || circleHeight <= 0
+                                              ? DefaultCircleGaugeView::kDefaultHeightProportion
+                                              : 1 - 2 * room / circleHeight);
     const int circleWidth = std::max(0, w - left - int(lcCircleViewRightPadding.constant()));
     circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
 

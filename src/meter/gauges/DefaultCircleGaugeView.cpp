@@ -60,6 +60,14 @@ DefaultCircleGaugeView::DefaultCircleGaugeView(QWidget* parent)
 void DefaultCircleGaugeView::setDbLineWidth(double width) { dbLineWidth_ = width; setNeedsLayout(); }
 void DefaultCircleGaugeView::setDbTrackWidth(double width) { dbTrackWidth_ = width; setNeedsLayout(); }
 
+void DefaultCircleGaugeView::setHeightProportion(double proportion)
+{
+    if (proportion != heightProportion_) {
+        heightProportion_ = proportion;
+        setNeedsLayout();
+    }
+}
+
 void DefaultCircleGaugeView::setNeedsLayout()
 {
     if (!needsLayout_) {
@@ -85,6 +93,13 @@ void DefaultCircleGaugeView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     configure();
+}
+
+double DefaultCircleGaugeView::roomForOutsideLabels() const
+{
+    // Half the value's line, its title and the 2-point gap stand beyond the circle's point.
+    const double titleHeight = QFontMetricsF(AppFonts::namedFont(QStringLiteral("Gotham-Book"), 12)).height();
+    return QFontMetricsF(textFont_).height() / 2 + titleHeight + 2;
 }
 
 void DefaultCircleGaugeView::configure()

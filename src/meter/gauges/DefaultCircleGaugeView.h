@@ -55,6 +55,13 @@ public:
     void setDbTrackWidth(double width);
     double fontSize() const { return fontSize_; }
     QFont textFont() const { return textFont_; }
+    /// Share of half the view's height the circle's radius takes (before the line width); 0.8.
+    static constexpr double kDefaultHeightProportion = 0.8;
+    double heightProportion() const { return heightProportion_; }
+    void setHeightProportion(double proportion);
+    /// Room the maximum and minimum, with their titles, need beyond the circle's top and bottom
+    /// points, points.
+    double roomForOutsideLabels() const;
 
     /// Shows a level as the filled share of each arc; a value equal to the one shown changes
     /// nothing.
@@ -99,7 +106,7 @@ private:
     QFont textFont_;
     double dbLineWidth_ = 1.5;
     double dbTrackWidth_ = 1.5;
-    double heightProportion_ = 0.8;
+    double heightProportion_ = kDefaultHeightProportion;
     double fontSize_ = 24;
     double startAngleDelta_ = 5;
     double finishAngleDelta_ = 7;

@@ -85,11 +85,11 @@ void RoundGaugeView::layoutSubviews()
     const int column = rowWidth / 3;
     const int titleHeight = lblAvgTitle->fontMetrics().height();
     const int valueHeight = lblAvg->fontMetrics().height();
-    const int rowTop = ringBottom + 6;
+    const int rowTop = std::min(ringBottom + 6, h - titleHeight - valueHeight);  // never below the scene
     const struct { Label* title; Label* value; int x; } columns[] = {
-        {lblMinTitle, lblMin, rowLeft + int(lcMinTitleInset.constant())},
+        {lblMinTitle, lblMin, rowLeft - int(lcMinTitleInset.constant())},
         {lblAvgTitle, lblAvg, rowLeft + column},
-        {lblMaxTitle, lblMax, rowLeft + 2 * column + int(lcMaxTitleInset.constant())}};
+        {lblMaxTitle, lblMax, rowLeft + 2 * column - int(lcMaxTitleInset.constant())}};
     for (const auto& c : columns) {
         c.title->setGeometry(c.x, rowTop, column, titleHeight);
         c.value->setGeometry(c.x, rowTop + titleHeight, column, valueHeight);

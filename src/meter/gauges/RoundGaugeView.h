@@ -12,7 +12,8 @@ class Label;
 ///   lcBigValueInCenter       shift of the current level below the ring's centre
 ///   lcBottomTextInset        bottom of the time block relative to the bottom of the ring's frame
 ///   lcValuesContainerLeading / lcValuesContainerTrailing   sides of the minimum/average/maximum row
-///   lcMinTitleInset / lcMaxTitleInset   sideways shift of the minimum and maximum columns
+///   lcMinTitleInset / lcMaxTitleInset   the maximum column moves lcMaxTitleInset towards the
+///                            middle, the minimum column -lcMinTitleInset (wider phones pull both in)
 ///   lcBetweenTopAndMaxAvg    kept for the interface; this scene does not use it
 /// The current level sits in the ring, the elapsed time in the ring's open bottom, and the
 /// minimum, average and maximum in a row under the ring. Clicks: the minimum and maximum reset
