@@ -26,6 +26,7 @@
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
 #include "spectrum/SpectrumScenes.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
@@ -65,6 +66,7 @@ void AppStartup::registerComponents()
     MeterScenes::registerScenes();
     OnboardingScenes::registerScenes();
     ContentScenes::registerScenes();
+    ProfilesScenes::registerScenes();
     SpectrumScenes::registerScenes();
     DosimeterStartup::registerComponents();
 }

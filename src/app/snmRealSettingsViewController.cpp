@@ -24,6 +24,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
 #include "ui/ColorPalette.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "ui/PBAppearance.h"
@@ -307,8 +308,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         showInfoAboutLosslessRecording();
         break;
     case RowId::MicrophoneProfiles:
-        snmEventTracer::addAmplitudeEvent(QStringLiteral("profiles_table_opening"), {{QStringLiteral("source"), QStringLiteral("settings")}});
-        pushScene(QStringLiteral("AppSettings"), QStringLiteral("inputProfilesTable"));
+        ProfilesScenes::openInputsView(this, QStringLiteral("settings"));
         break;
     case RowId::Feed:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));

@@ -35,6 +35,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "profiles/NewInputOffer.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageView.h"
@@ -148,6 +149,8 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
+    NewInputOffer::initiateDefaultProfile();
+    NewInputOffer::observeNewInputs(this);
     setupLandscapeHandOver();
     setupFeatureContainers();
 

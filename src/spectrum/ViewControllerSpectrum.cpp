@@ -16,6 +16,9 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/TimingCurve.h"
+#include "profiles/CurrentInputTypePlankView.h"
+#include "profiles/NewInputOffer.h"
+#include "profiles/ProfilesScenes.h"
 #include "spectrum/AnalyserReadouts.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/SideMenuContainer.h"
@@ -34,6 +37,9 @@ constexpr double kMaximiseSeconds = 0.33;
 constexpr int kMaximisedIndent = -69;
 constexpr int kOverlayBottomInset = 20;
 constexpr QSize kButtonImageSize(22, 22);
+constexpr int kInputPlankGap = 8;
+constexpr int kInputPlankHeight = 28;
+const QColor kInputPlankColor(0x5A, 0x9B, 0x0E);
 
 bool nativeHeightIs(std::initializer_list<double> heights)
 {
@@ -152,6 +158,13 @@ void ViewControllerSpectrum::viewDidLoad()
     connect(btnOctaves(), &QAbstractButton::clicked, this, [this] { changeOctaveMode(); });
     connect(btnFFT(), &QAbstractButton::clicked, this, [this] { changeFFTSize(); });
     connect(btnHold(), &QAbstractButton::clicked, this, [this] { changePeakMode(); });
+
+    vInputPlank_ = new CurrentInputTypePlankView(s);
+    vInputPlank_->hide();
+    vInputPlank_->setBackgroundColor(kInputPlankColor);
+    connect(vInputPlank_, &QAbstractButton::clicked, this, &ViewControllerSpectrum::openInputsView);
+    layoutInputPlank();
+    NewInputOffer::initiateDefaultProfile();
 }
 
 void ViewControllerSpectrum::activate()
@@ -192,7 +205,18 @@ void ViewControllerSpectrum::layoutSpectrumArea()
     layoutOverlayView();
     if (overlay_)
         overlay_->raise();
+    layoutInputPlank();
     updateSpectrumOverlayWithWeighting(currentWeighting());
+}
+
+void ViewControllerSpectrum::layoutInputPlank()
+{
+    if (!vInputPlank_)
+        return;
+    const QRect maximizer = btnMaximizer()->geometry();
+    const int width = std::min(vInputPlank_->sizeHint().width(), scene()->width() / 2);
+    vInputPlank_->setGeometry(maximizer.right() + 1 - width, maximizer.bottom() + 1 + kInputPlankGap, width, kInputPlankHeight);
+    vInputPlank_->raise();
 }
 
 int ViewControllerSpectrum::overlayLeadingOffset()
@@ -324,6 +348,18 @@ void ViewControllerSpectrum::btnMinimizeMaximizeTap()
             },
             view);
     });
+}
+
+CurrentInputTypePlankView* ViewControllerSpectrum::vInputPlank() const
+{
+    return vInputPlank_;
+}
+
+void ViewControllerSpectrum::openInputsView()
+{
+    if (SideMenuContainer* container = SideMenuContainer::containing(this))
+        container->setFrontViewPositionNormal(true);
+    ProfilesScenes::openInputsView(this, QStringLiteral("main_view_button"));
 }
 
 void ViewControllerSpectrum::showRightMenu()

@@ -8,6 +8,7 @@
 
 class AnalyserScreenView;
 class Button;
+class CurrentInputTypePlankView;
 class Label;
 class PopupDataManager;
 class SpectrumOverlayView;
@@ -108,6 +109,11 @@ public:
     UILabelWithMargin* lblNote() const;
     UILabelWithMargin* lblMaxMin() const;
     int initialOrientation() const { return initialOrientation_; }
+    /// The button naming the input whose microphone profile is applied; opens the profiles list.
+    CurrentInputTypePlankView* vInputPlank() const;
+
+    /// Closes the side menu and opens the microphone profiles list.
+    void openInputsView();
 
 protected:
     void loadView() override;
@@ -130,6 +136,10 @@ private:
     void setSavedPlotType();
     void updateButtonImages();
 
+    /// Right-aligned with the maximise button, 8 below it, 28 high, at most half the width.
+    void layoutInputPlank();
+
     QPointer<SpectrumOverlayView> overlay_;
+    QPointer<CurrentInputTypePlankView> vInputPlank_;
     int initialOrientation_ = 0;
 };

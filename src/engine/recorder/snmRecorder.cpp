@@ -15,6 +15,7 @@
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
+#include "engine/services/InputProfileSelection.h"
 #include "engine/services/NoiseAlertFeed.h"
 #include "engine/services/RecordFiles.h"
 #include "engine/services/SoundExposureExport.h"
@@ -91,6 +92,11 @@ void snmRecorder::startRecording()
     statistics_.restart();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
         globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+    // A microphone profile's main gain outlasts the start: it stands in for the stored coefficient.
+    if (const InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get()) {
+        if (const std::optional<int> gain = profiles->appliedMainGain())
+            globalCalibrationCoef_ = *gain;
+    }
     statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
 

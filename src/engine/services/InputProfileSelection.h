@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 /// What the measuring engine needs of the microphone profiles: the audio session's set-ups
 /// switch them off while sound is played back and on again while measuring, and the input
 /// tracking service falls back to the default profile when the input in use goes away.
@@ -19,4 +21,7 @@ public:
     /// Selects and applies the predefined profile of the default built-in input; `source` tells
     /// what chose it for the analytics event. false when there is no such profile.
     virtual bool enableDefaultConnectedProfile(const QString& source) = 0;
+    /// The main gain (dB) of the profile applied last, which replaces the stored calibration
+    /// coefficient when measuring starts; none when that profile has none (or none is applied).
+    virtual std::optional<int> appliedMainGain() const { return std::nullopt; }
 };

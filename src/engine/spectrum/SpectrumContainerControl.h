@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
+
+#include <optional>
 
 class DataProvideDelegate;
 
@@ -24,6 +27,12 @@ public:
     virtual void startAnimation(const QString& recordFilePath) = 0;
     /// Stops the display tick, capture and the record.
     virtual void stopAnimation() = 0;
+
+    /// Installs a linear calibration curve of the point dictionaries {"frequency", "volume",
+    /// "phase"} (ascending frequency), replacing the previous one from the next display tick.
+    virtual void setLinearCalibrationValues(const QVariantList& points) = 0;
+    /// The points last installed, unchanged; none before the first.
+    virtual std::optional<QVariantList> currentCalibrationValues() const = 0;
 
     /// Asks the spectrum view to restart its held maximum and minimum curves at the next tick.
     virtual void resetMaxMinData() = 0;

@@ -98,9 +98,9 @@ public:
 
     /// Installs a LinearCalibration of the point dictionaries {"frequency", "volume", "phase"}
     /// as the plot's curve; the next display tick uses it.
-    void setLinearCalibrationValues(const QVariantList& points);
+    void setLinearCalibrationValues(const QVariantList& points) override;
     /// The installed curve's points; none when no curve is installed.
-    std::optional<QVariantList> currentCalibrationValues() const;
+    std::optional<QVariantList> currentCalibrationValues() const override;
 
     // ---- modes ----
 

@@ -39,6 +39,8 @@ public:
     KeyedDecoder(QVariantMap fields, QStringList allowedClasses)
         : fields_(std::move(fields)), allowed_(std::move(allowedClasses)) {}
     bool contains(const QString& key) const { return fields_.contains(key); }
+    /// The classes nested objects may have (empty: every registered class).
+    const QStringList& allowedClasses() const { return allowed_; }
     QVariant decode(const QString& key) const { return fields_.value(key); }
     QString decodeString(const QString& key) const { return fields_.value(key).toString(); }
     qint64 decodeInteger(const QString& key) const { return fields_.value(key).toLongLong(); }

@@ -8,4 +8,6 @@ namespace InformationMessage {
 inline constexpr double kShownSeconds = 2.0;
 
 void show(const QString& text);
+/// A check mark without text: something the user asked for is done.
+void showSuccess();
 }  // namespace InformationMessage

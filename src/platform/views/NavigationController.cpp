@@ -229,7 +229,12 @@ void NavigationController::transition(ViewController* from, Direction direction,
     QPointer<ViewController> fromGuard(from);
     QPointer<ViewController> toGuard(to);
     QList<QPointer<ViewController>> leavingGuards(leaving.begin(), leaving.end());
-    auto finish = [this, fromGuard, toGuard, onScreen, arriving, leavingGuards] {
+    // The animation may outlive this stack (a window closed mid-transition); then it finishes
+    // nothing.
+    QPointer<NavigationController> stillHere(this);
+    auto finish = [this, stillHere, fromGuard, toGuard, onScreen, arriving, leavingGuards] {
+        if (!stillHere)
+            return;
         running_ = nullptr;
         if (fromGuard && fromGuard != topViewController() && fromGuard->isViewLoaded()) {
             fromGuard->view()->hide();

@@ -92,6 +92,16 @@ QString ProgressOverlay::labelText() const
     return label_->text();
 }
 
+void ProgressOverlay::setIndicator(Indicator indicator)
+{
+    indicator_ = indicator;
+    if (indicator_ == Indicator::SuccessMark)
+        spinTimer_.stop();
+    else if (isVisible())
+        spinTimer_.start();
+    update();
+}
+
 QRect ProgressOverlay::boxRect() const
 {
     const bool hasText = !label_->text().isEmpty();
@@ -117,6 +127,14 @@ void ProgressOverlay::paintEvent(QPaintEvent*)
 
     const QRectF ring(box.center().x() - 18, box.top() + 32, 36, 36);
     painter.setBrush(Qt::NoBrush);
+    if (indicator_ == Indicator::SuccessMark) {
+        painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF mark[] = {{ring.left() + 4, ring.center().y() + 1},
+                                {ring.center().x() - 4, ring.bottom() - 6},
+                                {ring.right() - 2, ring.top() + 6}};
+        painter.drawPolyline(mark, 3);
+        return;
+    }
     painter.setPen(QPen(QColor(255, 255, 255, 60), 4));
     painter.drawEllipse(ring);
     painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
@@ -132,7 +150,8 @@ void ProgressOverlay::resizeEvent(QResizeEvent* event)
 void ProgressOverlay::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    spinTimer_.start();
+    if (indicator_ == Indicator::Spinner)
+        spinTimer_.start();
 }
 
 void ProgressOverlay::hideEvent(QHideEvent* event)

@@ -23,6 +23,12 @@ public:
     QString labelText() const;
     bool isSpinning() const { return spinTimer_.isActive(); }
 
+    /// What the box shows above the text: the spinning ring (work in progress) or a check mark
+    /// (done), which does not spin.
+    enum class Indicator { Spinner, SuccessMark };
+    void setIndicator(Indicator indicator);
+    Indicator indicator() const { return indicator_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -39,4 +45,5 @@ private:
     QLabel* label_;
     QTimer spinTimer_;
     int angle_ = 0;
+    Indicator indicator_ = Indicator::Spinner;
 };

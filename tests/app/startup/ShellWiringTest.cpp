@@ -21,29 +21,16 @@
 
 namespace {
 
-// A profile service with a default profile, recording which profile sources it was given.
-class DefaultProfileService : public InputProfilesService {
-public:
-    struct Profile : InputProfile {};
-    QStringList sources;
-
-    void setIgnoreProfiles(bool) override {}
-    bool ignoreProfiles() const override { return false; }
-    std::shared_ptr<InputProfile> defaultConnectedProfile() const override { return std::make_shared<Profile>(); }
-    void enableProfile(const std::shared_ptr<InputProfile>&, const QString& source) override { sources << source; }
-};
-
 class ShellWiring : public testing::Test {
 protected:
     void SetUp() override
     {
+        routes->inputs = {Ports::phoneMicrophone()};
         AudioRouteSession::setShared(routes);
-        InputProfilesService::registerService(profiles);
         AppStartup::registerComponents();
     }
 
     std::shared_ptr<ScriptedRouteSession> routes = std::make_shared<ScriptedRouteSession>();
-    std::shared_ptr<DefaultProfileService> profiles = std::make_shared<DefaultProfileService>();
 };
 
 TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOverlay)
@@ -60,7 +47,10 @@ TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOv
         const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
         return overlay && overlay->labelText() == message;
     }));
-    EXPECT_EQ(profiles->sources, QStringList{"on_route_disconnect"});
+    InputProfilesService& profiles = InputProfilesService::sharedService();
+    ASSERT_TRUE(profiles.defaultConnectedProfile());
+    EXPECT_EQ(profiles.selectedProfileId(), profiles.defaultConnectedProfile()->profileId())
+        << "the built-in microphone's profile took over";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }, 5000))
         << "the message goes away by itself";
 }

@@ -14,7 +14,8 @@
 
 // Test doubles for the measurement controller's neighbours: each records what it was given.
 
-/// Stands in for the shared spectrum container; answers a settable recorder metering.
+/// Stands in for the shared spectrum container; answers a settable recorder metering and
+/// keeps every calibration curve installed.
 class RecordingSpectrumContainer : public SpectrumContainerControl {
 public:
     void setDelegate(DataProvideDelegate* delegate) override { delegate_ = delegate; }
@@ -24,8 +25,16 @@ public:
     void stopAnimation() override { ++stops; }
     void resetMaxMinData() override { ++holdResets; }
     int getRecorderPeakPowerForChannel() override { return metering; }
+    void setLinearCalibrationValues(const QVariantList& points) override { calibrations.append(points); }
+    std::optional<QVariantList> currentCalibrationValues() const override
+    {
+        if (calibrations.isEmpty())
+            return std::nullopt;
+        return calibrations.last();
+    }
     bool isAudioMissing() const override { return audioMissing; }
 
+    QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
     QStringList startedRecords;
     int stops = 0;

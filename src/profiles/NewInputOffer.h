@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/foundation/NotificationCenter.h"
+
+class ViewController;
+
+/// What a screen does for microphone profiles when it loads and when an external microphone
+/// is connected (the main screen uses both, the analyser the first).
+/// Main thread only.
+namespace NewInputOffer {
+
+/// Seconds before the default profile is applied, and before the new-input popup shows.
+inline constexpr int kDefaultProfileDelayMs = 2000;
+inline constexpr int kPopupDelayMs = 3000;
+
+/// When the microphone-profile feature is on: 2 s later, unless an external microphone is in
+/// use, applies the built-in microphone's factory profile ("initial").
+void initiateDefaultProfile();
+
+/// Makes `screen` offer every new external input (newInputDeviceDetected) while it exists.
+void observeNewInputs(ViewController* screen);
+
+/// Handler of "DeviceInputsService.NewExternalInput": unless profiles are ignored, builds the
+/// popup for the input under "externalInput" ("popup.microphone_detected"): add a profile
+/// (not for AirPods), use the built-in microphone's profile, and enable the matching
+/// profile(s); `screen` presents it 3 s later.
+void newInputDeviceDetected(ViewController* screen, const Notification& notification);
+
+}  // namespace NewInputOffer

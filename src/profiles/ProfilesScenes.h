@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+#include <memory>
+
+class InputProfile;
+class ViewController;
+
+/// The profile screens as scenes of the "AppSettings" storyboard: the profiles list
+/// ("inputProfilesTable", also the storyboard's initial scene) and the profile setup
+/// ("microphoneProfileSetup"), and the legacy calibration screen, scene "snmSettingsController"
+/// of the "Main" storyboard, which no screen opens. Main thread only.
+namespace ProfilesScenes {
+
+inline const QString storyboard = QStringLiteral("AppSettings");
+inline const QString profilesTable = QStringLiteral("inputProfilesTable");
+inline const QString profileSetup = QStringLiteral("microphoneProfileSetup");
+inline const QString legacyCalibration = QStringLiteral("snmSettingsController");
+
+/// Registers the scenes; start-up calls it.
+void registerScenes();
+
+/// Opens the profiles list on `from`'s navigation stack (animated) after reporting
+/// "profiles_table_opening" with {"source": `source`}.
+void openInputsView(ViewController* from, const QString& source);
+
+/// Opens the setup screen of `profile` on `from`'s navigation stack (animated); nothing when
+/// `from` is in no navigation stack.
+void pushProfileSetup(ViewController* from, const std::shared_ptr<InputProfile>& profile);
+
+}  // namespace ProfilesScenes

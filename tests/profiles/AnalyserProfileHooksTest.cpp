@@ -1,0 +1,81 @@
+// The analyser screen's share of the microphone profiles: it applies the default profile after
+// loading, and its current-input plank names the applied input and opens the profiles list.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "ProfileTestSupport.h"
+#include "app/AppStartup.h"
+#include "app/DeviceProfile.h"
+#include "app/DeviceWindow.h"
+#include "app/StoredSettingDefaults.h"
+#include "app/snmAppDelegate.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "profiles/CurrentInputTypePlankView.h"
+#include "profiles/InputProfilesTableViewController.h"
+#include "profiles/NewInputOffer.h"
+#include "spectrum/SpectrumScenes.h"
+#include "spectrum/ViewControllerSpectrum.h"
+#include "support/ScreenTestSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using namespace ProfileTestSupport;
+
+/// The analyser's side-menu container at the root of a navigation stack in a landscape window,
+/// over the scripted phone microphone and headset.
+class AnalyserProfileHooks : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        DeviceProfile::setCurrent(DeviceProfile::preset(QStringLiteral("iPhone 12")).turnedToLandscape(true));
+        StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
+        AppStartup::registerComponents();
+        ServiceTest::SetUp();  // the scripted routes replace the real server's
+        routes->inputs = {Ports::phoneMicrophone()};
+        ViewController* container =
+            Storyboard::storyboardWithName(QString::fromLatin1(SpectrumScenes::kStoryboard))->instantiateInitialViewController();
+        ASSERT_NE(container, nullptr);
+        navigation = new NavigationController(container);
+        DeviceWindow::bind(&window);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        analyser = qobject_cast<ViewControllerSpectrum*>(snmAppDelegate::sharedDelegate().analyzerVC());
+        ASSERT_NE(analyser, nullptr);
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    }
+
+    Window window;
+    NavigationController* navigation = nullptr;
+    ViewControllerSpectrum* analyser = nullptr;
+};
+
+TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputAndOpensTheList)
+{
+    CurrentInputTypePlankView* plank = analyser->vInputPlank();
+    ASSERT_NE(plank, nullptr);
+    EXPECT_TRUE(plank->isHidden()) << "hidden until a profile is applied";
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); },
+                                       NewInputOffer::kDefaultProfileDelayMs + 8000));
+    EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return plank->isVisible(); }));
+    EXPECT_EQ(plank->title(), "BOTTOM");
+
+    // Right-aligned under the maximise button, 28 high, at most half the screen wide.
+    const QRect maximizer = analyser->btnMaximizer()->geometry();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return plank->geometry().right() == maximizer.right(); }));
+    EXPECT_EQ(plank->geometry().top(), maximizer.bottom() + 1 + 8);
+    EXPECT_EQ(plank->height(), 28);
+    EXPECT_LE(plank->width(), analyser->view()->width() / 2);
+    EXPECT_GT(plank->width(), 28) << "wide enough for its title";
+
+    QTest::mouseClick(plank, Qt::LeftButton);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    EXPECT_TRUE(qobject_cast<InputProfilesTableViewController*>(navigation->topViewController()));
+}
+
+}  // namespace

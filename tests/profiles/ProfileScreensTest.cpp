@@ -1,0 +1,443 @@
+// The profile screens on the offscreen platform: the list, the setup screen, the new-input
+// popup, the current-input plank and the legacy calibration screen.
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QTest>
+
+#include "ProfileTestSupport.h"
+#include "app/AppStartup.h"
+#include "engine/inputs/DeviceInputsService.h"
+#include "engine/recorder/snmRecorder.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ProgressOverlay.h"
+#include "platform/views/Storyboard.h"
+#include "profiles/BandsTuneView.h"
+#include "profiles/CurrentInputTypePlankView.h"
+#include "profiles/InputProfilesTableViewController.h"
+#include "profiles/MicProfileSetupViewController.h"
+#include "profiles/NewInputOffer.h"
+#include "profiles/ProfileEnableSource.h"
+#include "profiles/ProfilesScenes.h"
+#include "profiles/snmSettingsController.h"
+#include "support/LogCapture.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+#include "ui/VerticalSlider.h"
+
+namespace {
+
+using namespace ProfileTestSupport;
+using namespace ScreenTestSupport;
+
+/// A window with a navigation stack on a home screen, the profile scenes registered.
+class ProfileScreens : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        ProfilesScenes::registerScenes();
+        window.resize(390, 844);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        ASSERT_TRUE(waitForTransitions(window));
+    }
+
+    template <class Screen>
+    Screen* push(const QString& identifier)
+    {
+        auto* screen = qobject_cast<Screen*>(
+            Storyboard::storyboardWithName(ProfilesScenes::storyboard)->instantiateViewControllerWithIdentifier(identifier));
+        navigation->pushViewController(screen, false);
+        EXPECT_TRUE(waitForTransitions(window));
+        return screen;
+    }
+
+    MicProfileSetupViewController* openSetup(const std::shared_ptr<InputProfile>& profile)
+    {
+        ProfilesScenes::pushProfileSetup(home, profile);
+        EXPECT_TRUE(waitForTransitions(window));
+        auto* setup = qobject_cast<MicProfileSetupViewController*>(navigation->topViewController());
+        EXPECT_TRUE(setup && TestSupport::waitUntil([&] { return setup->isSetUp(); }));
+        return setup;
+    }
+
+    AlertController* presentedAlert(ViewController* on, int timeoutMs = 5000)
+    {
+        AlertController* alert = nullptr;
+        TestSupport::waitUntil([&] { return (alert = qobject_cast<AlertController*>(on->presentedViewController())); },
+                               timeoutMs);
+        EXPECT_TRUE(alert && waitForTransitions(window));
+        return alert;
+    }
+
+    void choose(AlertController* alert, int index)
+    {
+        QTest::mouseClick(alert->buttonForAction(index), Qt::LeftButton);
+        EXPECT_TRUE(waitForTransitions(window));
+    }
+
+    Window window;
+    ViewController* home = new ViewController;
+    NavigationController* navigation = new NavigationController(home);
+};
+
+// ---- setup screen ----
+
+TEST_F(ProfileScreens, OpeningTheSetupAppliesTheProfileAndShowsItsFlatBands)
+{
+    const auto profile = tunedProfile(service().newProfileId(), "Desk mic", headsetInput(), {}, 0);
+    service().addProfile(profile);
+    TestSupport::LogCapture log;
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->lblCurrentInput()->text(), "Desk mic");
+    EXPECT_EQ(setup->lblSampleRate()->text(), "44100");
+    EXPECT_EQ(setup->bandsView()->bandSliders().size(), 11);
+    for (BandSliderView* slider : setup->bandsView()->bandSliders())
+        EXPECT_EQ(slider->lblFixValue()->text(), "0");
+    EXPECT_TRUE(log.contains("profile applied: Desk mic ( mic_profile_setup )"));
+    EXPECT_EQ(service().selectedProfileId(), profile->profileId());
+    EXPECT_EQ(spectrum.calibrations.last(), profile->calibrationValues());
+}
+
+TEST_F(ProfileScreens, TuningWorksOnACopyUntilSavedAndLeavingRestoresTheStoredProfile)
+{
+    const auto profile = tunedProfile(service().newProfileId(), "Desk mic", headsetInput(), {}, 0);
+    service().addProfile(profile);
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    BandSliderView* band = setup->bandsView()->bandSliders()[5];
+    band->slider()->setValue(BandSliderView::positionForCorrection(8));
+    emit band->slider()->valueChanged();
+    EXPECT_EQ(profile->tuneBands()[5]->fixValue(), 0) << "the stored profile is not edited";
+    EXPECT_EQ(spectrum.calibrations.last()[5].toMap()["volume"].toLongLong(), 8) << "but the edit is heard live";
+
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForTransitions(window));
+    EXPECT_EQ(spectrum.calibrations.last(), profile->calibrationValues()) << "leaving restores the stored curve";
+    EXPECT_EQ(corrections(*InputProfilesService::sharedService().profiles().first()), QList<qint64>(11, 0));
+
+    // Abandoned, then another profile saved: the abandoned edit is still not stored.
+    auto* again = openSetup(profile);
+    ASSERT_TRUE(again);
+    again->bandsView()->bandSliders()[0]->slider()->setValue(BandSliderView::positionForCorrection(-4));
+    emit again->bandsView()->bandSliders()[0]->slider()->valueChanged();
+    again->bandsView()->mainGainView()->slider()->setValue(BandSliderView::positionForCorrection(6));
+    emit again->bandsView()->mainGainView()->slider()->valueChanged();
+    again->saveProfile();
+    AlertController* saved = presentedAlert(again);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->title(), "The profile is saved");
+    choose(saved, 0);
+    EXPECT_EQ(navigation->topViewController(), again) << "the screen stays open";
+
+    relaunch();
+    const auto stored = InputProfilesService::sharedService().profiles();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first()->profileId(), profile->profileId());
+    QList<qint64> expected(11, 0);
+    expected[0] = -4;
+    EXPECT_EQ(corrections(*stored.first()), expected);
+    EXPECT_EQ(stored.first()->mainGain()->fixValue(), 6);
+}
+
+TEST_F(ProfileScreens, ReadingTheSignalShowsLiveLevelsUntilTurnedOff)
+{
+    const auto profile = tunedProfile(1, "Desk mic", headsetInput(), {}, 0);
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    setup->readSignalAction();
+    EXPECT_TRUE(setup->lblDba()->isVisible());
+    snmRecorder::sharedInstance().setGlobalCalibrationCoefficient(0);
+    snmRecorder::sharedInstance().fftValues({40, 41, 42, 43, 44, 45, 46, 47, 48, 49});
+    snmRecorder::sharedInstance().dbaValue(-40.0f);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return setup->bandsView()->bandSliders()[0]->lblCurrentValue()->text() == "40"; }));
+    EXPECT_EQ(setup->bandsView()->bandSliders()[9]->lblCurrentValue()->text(), "49");
+    EXPECT_TRUE(setup->lblDba()->text().startsWith("dB-A ")) << setup->lblDba()->text().toStdString();
+
+    setup->fftValues({1, 2, 3, 4, 5, 6, 7, 8, 9});  // nine levels: ignored
+    TestSupport::spin(50);
+    EXPECT_EQ(setup->bandsView()->bandSliders()[0]->lblCurrentValue()->text(), "40");
+
+    setup->readSignalAction();
+    EXPECT_FALSE(setup->lblDba()->isVisible());
+    EXPECT_TRUE(setup->bandsView()->bandSliders()[0]->lblCurrentValue()->isHidden());
+}
+
+TEST_F(ProfileScreens, RemovingDeletesTheProfileAndClosesTheScreen)
+{
+    const auto profile = tunedProfile(1, "Desk mic", headsetInput(), {}, 0);
+    service().addProfile(profile);
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    QTest::mouseClick(setup->btnRemove(), Qt::LeftButton);
+    ASSERT_TRUE(waitForTransitions(window));
+    EXPECT_EQ(navigation->topViewController(), home);
+    EXPECT_TRUE(service().profiles().isEmpty());
+}
+
+TEST_F(ProfileScreens, PluggingOrPullingAnInputClosesTheSetupAndOtherRouteChangesDoNot)
+{
+    const auto profile = tunedProfile(1, "Desk mic", headsetInput(), {}, 0);
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::Override);
+    TestSupport::spin(100);
+    EXPECT_EQ(navigation->topViewController(), setup);
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }));
+}
+
+// ---- profiles list ----
+
+TEST_F(ProfileScreens, TheListShowsFactoryAndUserProfilesWithTheirConnectionAndTheAppliedOne)
+{
+    const auto connected = tunedProfile(1, "Desk mic", headsetInput(), {}, 0);
+    const auto gone = tunedProfile(2, "USB mic", DeviceInputDescription::initWithPort(
+                                                     Ports::port("usb-1", "USB Mic", AudioSessionPortType::USBAudio)), {}, 0);
+    service().addProfile(connected);
+    service().addProfile(gone);
+    DeviceInputsService::sharedService().updateExternalInputs();
+    service().enableProfile(connected, ProfileEnableSource::selectedFromTable);
+
+    auto* list = push<InputProfilesTableViewController>(ProfilesScenes::profilesTable);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), "Mic Profiles");
+    TableView* table = list->tableView();
+    ASSERT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 6) << "three built-in data sources and three headsets";
+    ASSERT_EQ(table->numberOfRowsInSection(1), 2);
+
+    auto* factoryCell = qobject_cast<InputProfileTableViewCell*>(table->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(factoryCell);
+    EXPECT_FALSE(factoryCell->btnEdit()->isVisible()) << "factory profiles are not edited here";
+
+    auto* desk = qobject_cast<InputProfileTableViewCell*>(table->cellForRowAtIndexPath({1, 0}));
+    ASSERT_TRUE(desk);
+    EXPECT_EQ(desk->lblTitle()->text(), "Desk mic");
+    EXPECT_TRUE(desk->btnEdit()->isVisible());
+    EXPECT_EQ(desk->lblTitle()->textColor(), PaletteColor::named("brandRed")) << "the applied profile";
+
+    auto* usb = qobject_cast<InputProfileTableViewCell*>(table->cellForRowAtIndexPath({1, 1}));
+    ASSERT_TRUE(usb);
+    EXPECT_EQ(usb->lblTitle()->text(), "USB mic (not connected)");
+    EXPECT_FALSE(usb->cellEnabled());
+    EXPECT_FALSE(usb->btnEdit()->isVisible());
+    EXPECT_NE(usb->lblTitle()->textColor(), PaletteColor::named("brandRed"));
+}
+
+TEST_F(ProfileScreens, TappingAConnectedProfileAppliesItAndGoesBackAndADisconnectedOneExplains)
+{
+    const auto gone = tunedProfile(2, "USB mic", DeviceInputDescription::initWithPort(
+                                                     Ports::port("usb-1", "USB Mic", AudioSessionPortType::USBAudio)), {}, 0);
+    service().addProfile(gone);
+    auto* list = push<InputProfilesTableViewController>(ProfilesScenes::profilesTable);
+    ASSERT_TRUE(list);
+
+    QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({1, 0}), Qt::LeftButton);
+    const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->labelText(), "This microphone is not connected");
+    EXPECT_FALSE(service().selectedProfileId());
+
+    QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({0, 1}), Qt::LeftButton);
+    EXPECT_EQ(service().selectedProfileId(), service().internalPredefinedProfiles()[1]->profileId());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }, 8000))
+        << "back to the root after the success mark";
+}
+
+TEST_F(ProfileScreens, AddingWithOneExternalInputAsksForANameAndOpensTheNewProfile)
+{
+    auto* list = push<InputProfilesTableViewController>(ProfilesScenes::profilesTable);
+    ASSERT_TRUE(list);
+    list->addNewProfile();
+    AlertController* naming = presentedAlert(list);
+    ASSERT_TRUE(naming);
+    EXPECT_EQ(naming->title(), "New profile for Headset Microphone");
+    naming->textFields().first()->setText("Studio");
+    choose(naming, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<MicProfileSetupViewController*>(navigation->topViewController()); }));
+    ASSERT_EQ(service().profiles().size(), 1);
+    EXPECT_EQ(service().profiles().first()->displayName(), "Studio");
+
+    // Cancelling creates nothing.
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForTransitions(window));
+    list->addNewProfile();
+    naming = presentedAlert(list);
+    ASSERT_TRUE(naming);
+    choose(naming, 1);
+    EXPECT_EQ(service().profiles().size(), 1);
+    EXPECT_EQ(navigation->topViewController(), list);
+
+    routes->inputs = {Ports::phoneMicrophone()};
+    list->addNewProfile();
+    EXPECT_FALSE(list->presentedViewController());
+    ASSERT_TRUE(ProgressOverlay::overlayForView(&window));
+    EXPECT_EQ(ProgressOverlay::overlayForView(&window)->labelText(),
+              "Connect an external microphone to make a profile for it");
+}
+
+TEST_F(ProfileScreens, AnEmptyNameIsTheInputsNameAndTodaysDate)
+{
+    std::shared_ptr<InputProfile> created;
+    service().createNewProfileForInputDescription(headsetInput(), home, [&](auto profile) { created = profile; });
+    AlertController* naming = presentedAlert(home);
+    ASSERT_TRUE(naming);
+    EXPECT_TRUE(naming->textFields().first()->text().isEmpty()) << "a wired headset's name is not preset";
+    choose(naming, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return created != nullptr; }));
+    EXPECT_TRUE(created->displayName().startsWith("Headset Microphone ")) << created->displayName().toStdString();
+    EXPECT_GT(created->displayName().size(), QStringLiteral("Headset Microphone ").size());
+    EXPECT_EQ(service().profiles(), QList<std::shared_ptr<InputProfile>>{created});
+}
+
+// ---- new-input popup ----
+
+TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
+{
+    NewInputOffer::observeNewInputs(home);
+    const auto input = headsetInput();
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
+    TestSupport::spin(1000);
+    EXPECT_FALSE(home->presentedViewController()) << "not before its delay";
+    AlertController* popup = presentedAlert(home, 8000);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->title(), "Headset Microphone is connected");
+    ASSERT_EQ(popup->actions().size(), 2) << "add and use current";
+
+    choose(popup, 0);
+    AlertController* naming = presentedAlert(home);
+    ASSERT_TRUE(naming);
+    naming->textFields().first()->setText("Desk");
+    choose(naming, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto* setup = qobject_cast<MicProfileSetupViewController*>(navigation->topViewController());
+        return setup && setup->isSetUp();
+    }));
+    ASSERT_EQ(service().profiles().size(), 1);
+    EXPECT_EQ(service().selectedProfileId(), service().profiles().first()->profileId()) << "created and selected";
+
+    // Offered again: the profile made for it is the third button.
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitForTransitions(window));
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
+    popup = presentedAlert(home, 8000);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->actions().size(), 3);
+    EXPECT_EQ(popup->actions()[2].title, "Enable Desk");
+    choose(popup, 1);  // use current: the built-in microphone's profile
+    EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
+}
+
+TEST_F(ProfileScreens, AirPodsAreOfferedOnlyTheirOwnProfilesAndNoNewOne)
+{
+    NewInputOffer::observeNewInputs(home);
+    const auto airPods = DeviceInputDescription::initWithPort(Ports::airPodsPro());
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(airPods)}});
+    AlertController* popup = presentedAlert(home, 8000);
+    ASSERT_TRUE(popup);
+    QStringList titles;
+    for (const AlertAction& action : popup->actions())
+        titles << action.title;
+    EXPECT_EQ(titles, (QStringList{"Use the built-in microphone's profile", "Enable AirPods Max"}))
+        << "the first matching factory profile";
+}
+
+TEST_F(ProfileScreens, NoOfferWhileProfilesAreIgnored)
+{
+    NewInputOffer::observeNewInputs(home);
+    service().setIgnoreProfiles(true);
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(headsetInput())}});
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 500);
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(ProfileScreens, TheDefaultProfileIsAppliedAfterLoadingUnlessAnExternalMicrophoneIsIn)
+{
+    routes->inputs = {Ports::phoneMicrophone()};
+    NewInputOffer::initiateDefaultProfile();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); }, 8000));
+    EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
+
+    relaunch();
+    AudioRouteSession::setShared(routes);
+    SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
+    routes->inputs = {Ports::phoneMicrophone(), Ports::headset()};
+    NewInputOffer::initiateDefaultProfile();
+    TestSupport::spin(NewInputOffer::kDefaultProfileDelayMs + 500);
+    EXPECT_FALSE(InputProfilesService::sharedService().selectedProfileId()) << "the headset's profile is left alone";
+}
+
+// ---- current input plank ----
+
+TEST_F(ProfileScreens, ThePlankAppearsWithTheAppliedInputsName)
+{
+    CurrentInputTypePlankView plank(home->view());
+    plank.hide();
+    TestSupport::spin(50);
+    EXPECT_TRUE(plank.isHidden());
+    service().enableProfile(service().defaultConnectedProfile(), ProfileEnableSource::initial);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !plank.isHidden(); }));
+    EXPECT_EQ(plank.title(), "BOTTOM");
+
+    NotificationCenter::defaultCenter().post(InputProfilesService::CurrentProfileChangedNotification);
+    TestSupport::spin(50);
+    EXPECT_EQ(plank.title(), "BOTTOM") << "without a profile the title stays";
+}
+
+// ---- legacy calibration ----
+
+TEST_F(ProfileScreens, TheCalibrationSliderStoresTheTruncatedOffsetAndShowsItsSize)
+{
+    snmRecorder::sharedInstance().setGlobalCoef(-5);
+    auto* screen = qobject_cast<snmSettingsController*>(
+        Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("snmSettingsController"));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(waitForTransitions(window));
+    EXPECT_DOUBLE_EQ(screen->sliderValue(), -5.0);
+    EXPECT_TRUE(screen->lblLeftOffset()->isVisible());
+    EXPECT_EQ(screen->lblLeftOffset()->text(), "-5");
+
+    struct Case {
+        int hundredths;
+        int stored;
+        bool left, right;
+        const char* text;
+    };
+    const Case cases[] = {{-540, -5, true, false, "5"}, {560, 5, false, true, "5"}, {50, 0, false, false, ""},
+                          {-99, 0, false, false, ""}};
+    for (const Case& c : cases) {
+        screen->slider()->setValue(c.hundredths);
+        EXPECT_EQ(UserDefaults::standard().integerForKey("globalCalibrationCoef"), c.stored) << c.hundredths;
+        EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), c.stored);
+        EXPECT_EQ(screen->lblLeftOffset()->isVisible(), c.left) << c.hundredths;
+        EXPECT_EQ(screen->lblRightOffset()->isVisible(), c.right) << c.hundredths;
+        if (c.left)
+            EXPECT_EQ(screen->lblLeftOffset()->text(), c.text);
+        if (c.right)
+            EXPECT_EQ(screen->lblRightOffset()->text(), c.text);
+    }
+
+    screen->slider()->setValue(2000);
+    QTest::mouseClick(screen->btnPlus(), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(screen->sliderValue(), 20.0) << "the top of the range";
+    EXPECT_EQ(UserDefaults::standard().integerForKey("globalCalibrationCoef"), 20);
+    QTest::mouseClick(screen->btnMinus(), Qt::LeftButton);
+    EXPECT_EQ(UserDefaults::standard().integerForKey("globalCalibrationCoef"), 19);
+    EXPECT_EQ(screen->lblRightOffset()->text(), "20") << "the buttons leave the offset labels";
+
+    screen->showInfoAboutCalibration();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->presentedViewController() != nullptr; }));
+}
+
+}  // namespace
