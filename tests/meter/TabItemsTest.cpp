@@ -188,7 +188,11 @@ TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
     UserDefaults::standard().setString(QStringLiteral("NextLaunch"), QStringLiteral("eventsStack"));
     screen->showHearingTestPopupIfNeeded();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("secondCheckForHearingTestFeature")));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }, 10000))
+        << "presented instead: " << (presented() ? presented()->metaObject()->className() : "nothing") << " "
+        << (qobject_cast<AlertController*>(presented()) ? qPrintable(qobject_cast<AlertController*>(presented())->title() + " / " +
+                                                                     qobject_cast<AlertController*>(presented())->message())
+                                                        : "");
     auto* card = qobject_cast<PopupNotificationViewController*>(presented());
     EXPECT_EQ(card->notificationHandler()->popupTitle, Localization::localizedString(QStringLiteral("HearingTestPopupTitle")));
     EXPECT_EQ(card->notificationHandler()->buttonsAxis, 1);

@@ -62,27 +62,23 @@ void DefaultCircleGaugeSceneView::layoutSubviews()
     lblTime->setGeometry(w - sideInset - column, rowTop + titleHeight, column, valueHeight);
     const int rowBottom = rowTop + titleHeight + valueHeight;
 
-    int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));
+    const int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));
     const int left = int(lcCircleViewLeftPadding.constant());
     int circleHeight = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
     // The circle leaves (height / 2) x (1 - proportion) + line width above and below it. On
-    // short scenes its view grows up between the average and the time, then down to the
-    // bottom, and the circle shrinks a little when that is not enough, until the maximum and
-    // minimum with their titles fit.
+    // short scenes its view grows down to the bottom, and the circle shrinks a little when that
+    // is not enough, until the maximum and minimum with their titles fit.
     const double room = std::max(0.0, circleLoaderView->roomForOutsideLabels() - circleLoaderView->dbLineWidth());
     const int wanted = int(std::ceil(2 * room / (1 - DefaultCircleGaugeView::kDefaultHeightProportion)));
-    if (circleHeight < wanted) {
-        const int bottom = circleTop + circleHeight;
-        circleTop = std::max(0, bottom - wanted);
+    if (circleHeight < wanted)
         circleHeight = std::min(wanted, h - circleTop);
-    }
     circleLoaderView->setHeightProportion(circleHeight >= wanted || circleHeight <= 0
                                               ? DefaultCircleGaugeView::kDefaultHeightProportion
-                                              : 1 - 2 * room / circleHeight);
+                                              : std::max(0.5, 1 - 2 * room / circleHeight));
     const int circleWidth = std::max(0, w - left - int(lcCircleViewRightPadding.constant()));
     circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
 
-    const int radius = int(circleHeight * 0.4);
+    const int radius = int(circleHeight / 2.0 * circleLoaderView->heightProportion());
     const int innerWidth = std::max(0, 2 * radius - 20);
     const int innerLeft = left + circleWidth / 2 - innerWidth / 2;
     const QFontMetrics centreMetrics(lblCenter->font());
