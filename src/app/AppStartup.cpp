@@ -1,5 +1,6 @@
 #include "app/AppStartup.h"
 
+#include "app/AlternateAppIcons.h"
 #include "app/DeviceRotationMenu.h"
 #include "app/DeviceWindow.h"
 #include "app/EventTracerAnalytics.h"
@@ -74,6 +75,7 @@ void AppStartup::registerComponents()
 Window* AppStartup::launch()
 {
     registerComponents();
+    AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);

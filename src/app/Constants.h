@@ -8,4 +8,5 @@ inline constexpr auto loudOnWatchOnboardingShown = "onboarding.loudOnWatchOnboar
 inline constexpr auto appIconSelected = "onboarding.appIconSelected";
 inline constexpr auto responseTimeInMilliseconds = "RESPONSE_TIME_IN_MILLISECONDS";
 inline constexpr auto privacyPolicyAccepted = "PRIVACY_POLICY_ACCCEPTED";
+inline constexpr auto pushRequestSkipped = "push_request_skipped";
 }  // namespace Constants::UserDefaults

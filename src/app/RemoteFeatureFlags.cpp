@@ -305,6 +305,7 @@ bool RemoteFeatureFlags::onboardingFlowShouldShowGaugesSelector()
 }
 
 bool RemoteFeatureFlags::shouldShowPlaceboScreen() { return switchValue("shouldShowPlaceboScreen"); }
+bool RemoteFeatureFlags::shouldShowShieldInitially() { return switchValue("shouldShowShieldInitially"); }
 
 bool RemoteFeatureFlags::shouldShowProfilesOnboardingInsideMainOnboarding()
 {

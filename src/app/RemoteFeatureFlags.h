@@ -128,6 +128,7 @@ public:
     static bool onboardingFlowShouldShowIconsSelector();
     static bool onboardingFlowShouldShowGaugesSelector();
     static bool shouldShowPlaceboScreen();
+    static bool shouldShowShieldInitially();
     static bool shouldShowProfilesOnboardingInsideMainOnboarding();
     /// The remote percentage divided by 100.
     static double interruptOnboardingAlpha();

@@ -81,6 +81,7 @@ const std::vector<KeyRule>& keyRules()
         {"onboardingFlow_shouldShowIconsSelector", R::Switch, false},
         {"onboardingFlow_shouldShowGaugesSelector", R::Switch, false},
         {"shouldShowPlaceboScreen", R::Switch, false},
+        {"shouldShowShieldInitially", R::Switch, false},
         {"shouldShowProfilesOnboardingInsideMainOnboarding", R::Switch, false},
         {"interruptOnboardingAlpha", R::IntegerNumber, 0},
         {"should_show_profiles_onboarding_init_view", R::Switch, true},

@@ -499,6 +499,8 @@ MainScreenButton* snmMainViewController::btnRecords() const { return scene()->bt
 MainScreenButton* snmMainViewController::btnSaveRecord() const { return scene()->btnSaveRecord; }
 MainScreenButton* snmMainViewController::btnNoiseReport() const { return scene()->btnNoiseReport; }
 MainScreenButton* snmMainViewController::btnProfiles() const { return scene()->btnProfiles; }
+QWidget* snmMainViewController::animationTabBar() const { return scene()->animationTabBar; }
+QWidget* snmMainViewController::vTopDark() const { return scene()->vTopDark; }
 Label* snmMainViewController::lblWeighting() const { return scene()->lblWeighting; }
 Label* snmMainViewController::lblMainText() const { return scene()->lblMainText; }
 QWidget* snmMainViewController::vGaugeContainer() const { return scene()->vGaugeContainer; }

@@ -10,9 +10,11 @@
 #include "meter/BottomMenuView.h"
 #include "meter/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainViewControllerPresenter.h"
 #include "platform/views/ViewController.h"
 #include "ui/PopupTableViewDelegate.h"
+#include "ui/UniversalAnimationViewControllerProtocol.h"
 
 class MainScreenButton;
 class Label;
@@ -42,7 +44,8 @@ class snmMainViewController : public ViewController,
                               public snmNavigationTabBarDelegate,
                               public GaugeViewControllerDelegate,
                               public bottomMenuViewDelegate,
-                              public HearingTestFlowDelegate {
+                              public HearingTestFlowDelegate,
+                              public UniversalLongAnimationViewControllerProtocol {
     Q_OBJECT
 public:
     static constexpr int kRootDelayMs = 300;
@@ -189,11 +192,14 @@ public:
     // ---- Outlets ----
     MainScreenView* scene() const;
     snmNavigationTabBar* navigationTabBar() const;
-    MainScreenButton* btnPlay() const;
-    MainScreenButton* btnRecords() const;
-    MainScreenButton* btnSaveRecord() const;
-    MainScreenButton* btnNoiseReport() const;
-    MainScreenButton* btnProfiles() const;
+    // The parts the launch's reveal pictures (UniversalLongAnimationViewControllerProtocol).
+    MainScreenButton* btnPlay() const override;
+    MainScreenButton* btnRecords() const override;
+    MainScreenButton* btnSaveRecord() const override;
+    MainScreenButton* btnNoiseReport() const override;
+    MainScreenButton* btnProfiles() const override;
+    QWidget* animationTabBar() const override;
+    QWidget* vTopDark() const override;
     Label* lblWeighting() const;
     Label* lblMainText() const;
     QWidget* vGaugeContainer() const;

@@ -1,20 +1,47 @@
 #pragma once
+#include <QString>
+
 #include <memory>
 
-/// An onboarding router as its step screens see it: a step that is done asks for the next one.
-/// Main thread only.
+class AppOnboardingRouterDelegate;
+
+/// What a step screen may ask of the router that presented it. Main thread only.
 class AppOnboardingRouterProtocol {
 public:
     virtual ~AppOnboardingRouterProtocol() = default;
-    /// Shows the next step or ends the flow.
+
+    /// Queues the scene `identifier` of `storyboard` as the very next step.
+    virtual void includeStepFromStoryboard(const QString& storyboard, const QString& identifier) = 0;
+    /// Removes the first queued step with that scene identifier.
+    virtual void excludeStepWithIdentifier(const QString& identifier) = 0;
+    /// Presents the next step, or tells the delegate that the flow is over.
     virtual void nextOnboardingStep() = 0;
+    /// Empties the queue and tells the delegate that the flow is over.
+    virtual void interruptOnboarding() = 0;
+    /// Whether step screens offer a way out of the flow.
+    virtual bool canBeInterrupted() const = 0;
+    /// True while any queued step, shown or not, is the notification step.
+    virtual bool pushNotificationViewInQueue() const = 0;
+    virtual AppOnboardingRouterDelegate* routerControllerDelegate() const = 0;
 };
 
-/// A step screen of the onboarding: the router that presented it (held strongly), none when the
-/// screen was pushed from elsewhere.
+/// Routers that remember the answer of the use-reason step (0 to 3; 4 until answered).
+class AppOnboardingWithUseReason {
+public:
+    virtual ~AppOnboardingWithUseReason() = default;
+    virtual int appUseReason() const = 0;
+    virtual void setAppUseReason(int reason) = 0;
+};
+
+/// Adopted by every step screen: the router that presented it, held strongly, so the router
+/// lives as long as its presented steps. Empty when the screen was reached another way (the
+/// settings list, the main screen, a segue). Main thread only.
 class OnboardingRouterViewControllerProtocol {
 public:
     virtual ~OnboardingRouterViewControllerProtocol() = default;
-    virtual AppOnboardingRouterProtocol* router() const = 0;
-    virtual void setRouter(std::shared_ptr<AppOnboardingRouterProtocol> router) = 0;
+    std::shared_ptr<AppOnboardingRouterProtocol> router() const { return router_; }
+    virtual void setRouter(std::shared_ptr<AppOnboardingRouterProtocol> router) { router_ = std::move(router); }
+
+private:
+    std::shared_ptr<AppOnboardingRouterProtocol> router_;
 };

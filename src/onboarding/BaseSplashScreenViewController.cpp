@@ -4,13 +4,38 @@
 #include "app/snmEventTracer.h"
 #include "app/snmFirstStartProcessor.h"
 #include "app/MainViewControllerWrapper.h"
+#include "onboarding/BaseAppOnboardingRouter.h"
+#include "onboarding/OnboardingLaunch.h"
+#include "onboarding/UniversalMainViewAnimator.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 
-BaseSplashScreenViewController::BaseSplashScreenViewController(QObject* parent) : ViewController(parent) {}
+namespace {
+
+/// Hands the splash's choice of animator to the presentation of the main screen.
+class SplashPresentationTransition : public TransitioningDelegate {
+public:
+    explicit SplashPresentationTransition(BaseSplashScreenViewController* splash) : splash_(splash) {}
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresentedController(ViewController* presented,
+                                                                                     ViewController*,
+                                                                                     ViewController*) override
+    {
+        return splash_ ? splash_->animationControllerForPresentedController(presented) : nullptr;
+    }
+
+private:
+    QPointer<BaseSplashScreenViewController> splash_;
+};
+
+}  // namespace
+
+BaseSplashScreenViewController::BaseSplashScreenViewController(QObject* parent)
+    : ViewController(parent), mainScreenTransition_(std::make_shared<SplashPresentationTransition>(this))
+{
+}
 
 BaseSplashScreenViewController::~BaseSplashScreenViewController()
 {
@@ -112,7 +137,27 @@ void BaseSplashScreenViewController::setDeepLinkParser(std::shared_ptr<snmDeepLi
 
 void BaseSplashScreenViewController::appOnboardingFlowFinished(BaseAppOnboardingRouter*)
 {
+    OnboardingLaunch::markFlowFinished();
     startMainScreen();
+}
+
+std::shared_ptr<AnimatedTransitioning> BaseSplashScreenViewController::animationControllerForPresentedController(
+    ViewController* presented)
+{
+    auto* stack = qobject_cast<NavigationController*>(presented);
+    ViewController* top = stack ? stack->topViewController() : nullptr;
+    if (!top || qstrcmp(top->metaObject()->className(), "snmMainViewController") != 0)
+        return nullptr;
+    animator_ = std::make_shared<UniversalMainViewAnimator>();
+    return animator_;
+}
+
+void BaseSplashScreenViewController::startOnboardingOrMainScreen()
+{
+    if (const auto router = OnboardingLaunch::routerForLaunch(this))
+        router->nextOnboardingStep();  // the first step holds the router from now on
+    else
+        startMainScreen();
 }
 
 void BaseSplashScreenViewController::presentViewController(ViewController* screen, BaseAppOnboardingRouter*, bool animated)
@@ -122,8 +167,7 @@ void BaseSplashScreenViewController::presentViewController(ViewController* scree
 
 void BaseSplashScreenViewController::startMainScreen()
 {
-    // The main screen comes in with the platform's presentation animation.
-    ViewController* mainScreen = MainViewControllerWrapper::startMainViewControllerAnimated(false, nullptr);
+    ViewController* mainScreen = MainViewControllerWrapper::startMainViewControllerAnimated(false, mainScreenTransition_);
     if (snmDeepLinkParser_) {
         // The main navigation stack goes back to its root, the main screen, which takes it.
         ViewController* receiver = mainScreen;

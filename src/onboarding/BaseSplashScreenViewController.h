@@ -6,6 +6,7 @@
 
 #include "app/snmDeepLinkParser.h"
 #include "onboarding/AppOnboardingRouterDelegate.h"
+#include "platform/views/Transitioning.h"
 #include "platform/views/ViewController.h"
 
 /// The launch splash: the window's first root screen. When it first appears it waits for the
@@ -16,7 +17,9 @@
 /// which subclasses extend; startMainScreen() then presents the main screen and hands it a
 /// deep-link destination that arrived during the launch, exactly once.
 ///
-/// It is also the delegate side of an onboarding step router.
+/// It is also the delegate side of an onboarding step router: until onboarding has finished
+/// once, going on starts the first-start flow (OnboardingLaunch) from the splash instead, and the
+/// main screen follows when that flow reports that it is over.
 /// Main thread only.
 class BaseSplashScreenViewController : public ViewController,
                                        public DeepLinkParserMediator,
@@ -51,6 +54,11 @@ public:
     /// First-start processing, stops the no-connection timer and reports the chosen icon.
     virtual void completeLaunchLogic();
 
+    /// The reveal for the main navigation stack (a new UniversalMainViewAnimator, kept in
+    /// animator()); none, so the built-in transition runs, for any other screen.
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresentedController(ViewController* presented);
+    std::shared_ptr<AnimatedTransitioning> animator() const { return animator_; }
+
     bool firebaseConfigHandled() const { return firebaseConfigHandled_; }
     bool initLogicExecuted() const { return initLogicExecuted_; }
     /// The armed no-connection timer, or none.
@@ -68,6 +76,8 @@ protected:
     void viewDidAppear(bool animated) override;
     /// Presents the main screen and hands over the pending destination.
     void startMainScreen();
+    /// Starts the first-start onboarding flow when it has not finished yet, else the main screen.
+    void startOnboardingOrMainScreen();
 
 private:
     void handleFirebaseConfig();
@@ -75,6 +85,8 @@ private:
 
     std::shared_ptr<snmDeepLinkParser> snmDeepLinkParser_;
     QPointer<QTimer> noConnectionTimer_;
+    std::shared_ptr<AnimatedTransitioning> animator_;
+    std::shared_ptr<TransitioningDelegate> mainScreenTransition_;
     bool firebaseConfigHandled_ = false;
     bool initLogicExecuted_ = false;
 };

@@ -132,8 +132,8 @@ void ChooseGaugeStyleViewController::applyAction()
 {
     UserDefaults::standard().setBool(true, QStringLiteral("onboarding.iconsAndGaugesWasShown"));
     AppSettingsState::currentState().setMainGaugeType(selectedGaugeType_);
-    if (router_)
-        router_->nextOnboardingStep();
+    if (const std::shared_ptr<AppOnboardingRouterProtocol> steps = router())
+        steps->nextOnboardingStep();
     else if (NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(true);
 }

@@ -19,9 +19,6 @@ class ChooseGaugeStyleViewController : public ViewController, public OnboardingR
 public:
     explicit ChooseGaugeStyleViewController(QObject* parent = nullptr);
 
-    AppOnboardingRouterProtocol* router() const override { return router_.get(); }
-    void setRouter(std::shared_ptr<AppOnboardingRouterProtocol> router) override { router_ = std::move(router); }
-
     /// The type chosen on the screen; the stored one at first, 0 when none is stored.
     qint64 selectedGaugeType() const { return selectedGaugeType_; }
     void defaultGaugeSelected();
@@ -42,6 +39,5 @@ protected:
 private:
     void select(qint64 type);
 
-    std::shared_ptr<AppOnboardingRouterProtocol> router_;
     qint64 selectedGaugeType_ = 0;
 };

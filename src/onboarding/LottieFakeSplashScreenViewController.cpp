@@ -72,5 +72,5 @@ void LottieFakeSplashScreenViewController::completeLaunchLogic()
 void LottieFakeSplashScreenViewController::animationFinished()
 {
     snmFirstStartProcessor::fireFirstSetupFirebaseParams();
-    startMainScreen();
+    startOnboardingOrMainScreen();
 }

@@ -6,7 +6,8 @@ class LottieAnimationView;
 /// The animated launch splash (scene "animatedSplash" of "FakeSplashScreen"): the "db_splash"
 /// animation, a square as wide as the screen and centred, plays once when the launch goes on;
 /// when it ends the first-start processing runs again (adding only what was not recorded) and
-/// the main screen is started. When the animation cannot be loaded the splash goes straight on.
+/// onboarding (until it has finished once) or the main screen is started. When the animation
+/// cannot be loaded the splash goes straight on.
 /// Main thread only.
 class LottieFakeSplashScreenViewController : public BaseSplashScreenViewController {
     Q_OBJECT

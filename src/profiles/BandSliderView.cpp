@@ -124,8 +124,11 @@ void BandSliderView::sliderValueChanged()
 void BandSliderView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (lblTitle_->text().isEmpty())
+    if (lblTitle_->text().isEmpty()) {
+        // First layout: the subclass's title and colour are known now.
         lblTitle_->setText(titleText());
+        RefreshColorScheme::setBackgroundColor(slider_, PaletteColor::named(backgroundColorName()));
+    }
     const int w = width();
     const int currentWidth = std::max(kCurrentValueMinWidth, lblCurrentValue_->sizeHint().width() + 8);
     lblCurrentValue_->setGeometry((w - currentWidth) / 2, kCurrentValueTop, currentWidth, kLabelHeight);

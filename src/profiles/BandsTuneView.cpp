@@ -9,7 +9,16 @@
 
 namespace {
 constexpr int kLiveLevelBands = 10;
-}
+constexpr int kBandsScrollBarHeight = 6;
+// A slim bar without arrows: the band row is dragged or wheeled sideways, the bar only shows
+// where it is.
+const QString kBandsScrollBarStyle = QStringLiteral(
+    "QScrollBar:horizontal { height: %1px; background: transparent; margin: 0; }"
+    "QScrollBar::handle:horizontal { background: rgba(142, 142, 147, 150); border-radius: 3px; min-width: 40px; }"
+    "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; background: none; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")
+    .arg(kBandsScrollBarHeight);
+}  // namespace
 
 BandsTuneView::BandsTuneView(QWidget* parent)
     : QWidget(parent),
@@ -19,6 +28,7 @@ BandsTuneView::BandsTuneView(QWidget* parent)
 {
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scrollView_->horizontalScrollBar()->setStyleSheet(kBandsScrollBarStyle);
     scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollView_->setWidget(bandsStackView_);
     RefreshColorScheme::setBackgroundColor(scrollView_->viewport(), PaletteColor::named(QStringLiteral("BackgroundColor_Highlighted")));
@@ -115,15 +125,16 @@ void BandsTuneView::resizeEvent(QResizeEvent* event)
 void BandsTuneView::layoutSliders()
 {
     const int h = height();
-    vMainGainContainerView_->setGeometry(0, 0, kMainGainWidth, h);
     scrollView_->setGeometry(kMainGainWidth, 0, std::max(0, width() - kMainGainWidth), h);
-    if (mainGainView_)
-        mainGainView_->setGeometry(0, 0, kMainGainWidth, h);
     const QList<BandSliderView*> sliders = bandSliders();
     const int bandWidth = std::max(kMinBandWidth, sliders.isEmpty() ? 0 : width() / int(sliders.size() + 1));
     const int rowWidth = bandWidth * int(sliders.size());
     const bool scrolls = rowWidth > scrollView_->width();
-    const int rowHeight = std::max(0, h - (scrolls ? scrollView_->horizontalScrollBar()->sizeHint().height() : 0));
+    // The gain slider stays level with the band sliders above the scroll bar.
+    const int rowHeight = std::max(0, h - (scrolls ? kBandsScrollBarHeight : 0));
+    vMainGainContainerView_->setGeometry(0, 0, kMainGainWidth, rowHeight);
+    if (mainGainView_)
+        mainGainView_->setGeometry(0, 0, kMainGainWidth, rowHeight);
     bandsStackView_->resize(rowWidth, rowHeight);
     for (qsizetype i = 0; i < sliders.size(); ++i)
         sliders[i]->setGeometry(int(i) * bandWidth, 0, bandWidth, rowHeight);

@@ -1,5 +1,7 @@
 #include "profiles/InputProfileTableViewCell.h"
 
+#include <QEvent>
+
 #include "app/Localised.h"
 #include "platform/views/ViewTools.h"
 #include "profiles/InputLogoView.h"
@@ -30,6 +32,7 @@ InputProfileTableViewCell::InputProfileTableViewCell(QWidget* parent)
     btnEdit_->setTitleColor(PaletteColor::named(QStringLiteral("brandRed")));
     btnEdit_->setCursor(Qt::PointingHandCursor);
     connect(btnEdit_, &QAbstractButton::clicked, this, &InputProfileTableViewCell::editProfileAction);
+    btnEdit_->installEventFilter(this);
 }
 
 void InputProfileTableViewCell::setCellEnabled(bool enabled)
@@ -48,9 +51,22 @@ void InputProfileTableViewCell::editProfileAction()
 void InputProfileTableViewCell::resizeEvent(QResizeEvent* event)
 {
     TableViewCell::resizeEvent(event);
+    layoutContent();
+}
+
+bool InputProfileTableViewCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == btnEdit_ && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        layoutContent();
+    return TableViewCell::eventFilter(watched, event);
+}
+
+void InputProfileTableViewCell::layoutContent()
+{
     const int h = contentView()->height();
     ivLogo_->setGeometry(kCellMargin, (h - kCellLogoSide) / 2, kCellLogoSide, kCellLogoSide);
     const int titleLeft = kCellMargin + kCellLogoSide + 12;
     btnEdit_->setGeometry(width() - kCellMargin - kEditWidth, 0, kEditWidth, h);
-    lblTitle_->setGeometry(titleLeft, 0, width() - titleLeft - kCellMargin - kEditWidth - 8, h);
+    const int titleRight = btnEdit_->isHidden() ? width() - kCellMargin : btnEdit_->x() - 8;
+    lblTitle_->setGeometry(titleLeft, 0, std::max(0, titleRight - titleLeft), h);
 }

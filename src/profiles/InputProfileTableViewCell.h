@@ -40,8 +40,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// The name takes the edit button's room while the button is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layoutContent();
+
     Label* lblTitle_;
     Button* btnEdit_;
     InputLogoView* ivLogo_;

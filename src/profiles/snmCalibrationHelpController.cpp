@@ -35,7 +35,8 @@ void snmCalibrationHelpController::loadView()
     lblCalibHelp_->setText(localised(QStringLiteral("HELP")));
     btnClose_ = new Button(calibHelpHeaderView_);
     btnClose_->setTitle(localised(QStringLiteral("Close")));
-    btnClose_->setTitleColor(QColor::fromRgbF(0.733f, 0.733f, 0.764f));
+    // Light grey on the dark header; the light scheme's header needs the darker details text.
+    btnClose_->setTitleColor(ColorPalette::detailsText());
     btnClose_->setContentHorizontalAlignment(Qt::AlignRight);
     btnClose_->setCursor(Qt::PointingHandCursor);
     connect(btnClose_, &QAbstractButton::clicked, this, &snmCalibrationHelpController::closeView);

@@ -84,7 +84,7 @@ void snmSettingsController::loadView()
     btnInfo_ = new Button;
     btnInfo_->setTitle(QStringLiteral("i"));
     btnInfo_->setTitleFont(AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 18));
-    btnInfo_->setTitleColor(ColorPalette::detailsText());
+    btnInfo_->setTitleColor(PaletteColor::named(QStringLiteral("brandRed")));  // as the bar items of the profiles list
     btnInfo_->setFixedSize(44, 44);
     btnInfo_->setCursor(Qt::PointingHandCursor);
     setView(root);

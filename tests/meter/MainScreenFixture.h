@@ -20,6 +20,7 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"
+#include "profiles/InputProfilesService.h"
 #include "support/TestSupport.h"
 
 /// The main screen in a phone-sized window, its navigation stack as the root, the application
@@ -35,6 +36,9 @@ protected:
         registerTestScenes();
         SpectrumWrapper::registerSpectrumObject([this] { return &container; });
         MainScreenState::setClockForTesting([this] { return now; });
+        // The test server's virtual microphone counts as an external input: the profile offer
+        // it earns a few seconds after the screen loads would cover what these tests look at.
+        InputProfilesService::sharedService().setIgnoreProfiles(true);
         showMainScreen();
     }
 

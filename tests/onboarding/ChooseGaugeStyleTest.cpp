@@ -16,9 +16,16 @@
 
 namespace {
 
+/// Counts the steps the chooser asks for; the rest of the router is not used by the chooser.
 class CountingRouter : public AppOnboardingRouterProtocol {
 public:
+    void includeStepFromStoryboard(const QString&, const QString&) override {}
+    void excludeStepWithIdentifier(const QString&) override {}
     void nextOnboardingStep() override { ++steps; }
+    void interruptOnboarding() override {}
+    bool canBeInterrupted() const override { return false; }
+    bool pushNotificationViewInQueue() const override { return false; }
+    AppOnboardingRouterDelegate* routerControllerDelegate() const override { return nullptr; }
     int steps = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/StoredSettingDefaults.h"
 #include "meter/snmMainViewController.h"
+#include "onboarding/OnboardingLaunch.h"
 #include "onboarding/LottieFakeSplashScreenViewController.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "platform/application/Application.h"
@@ -40,6 +41,8 @@ protected:
     {
         UserDefaults::standard().setString(QStringLiteral("NO"), QStringLiteral("runAtStartup"));
         StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
+        // These launches follow a finished onboarding: the splash goes on to the main screen.
+        OnboardingLaunch::markFlowFinished();
         AppStartup::registerComponents();
     }
 

@@ -72,6 +72,7 @@ TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputA
     EXPECT_EQ(plank->height(), 28);
     EXPECT_LE(plank->width(), analyser->view()->width() / 2);
     EXPECT_GT(plank->width(), 28) << "wide enough for its title";
+    EXPECT_TRUE(window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("profiles-analyser-plank.png"))));
 
     QTest::mouseClick(plank, Qt::LeftButton);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));

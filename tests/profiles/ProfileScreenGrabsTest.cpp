@@ -85,6 +85,10 @@ TEST_P(ProfileScreenGrabs, ListSetupAndCalibration)
     auto* calibration = Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("snmSettingsController");
     navigation->pushViewController(calibration, false);
     grab(QStringLiteral("calibration"));
+
+    qobject_cast<snmSettingsController*>(calibration)->showInfoAboutCalibration();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return calibration->presentedViewController() != nullptr; }));
+    grab(QStringLiteral("calibration-help"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicesAndSchemes, ProfileScreenGrabs,

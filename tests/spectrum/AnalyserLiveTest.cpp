@@ -25,6 +25,7 @@
 #include "support/TestSupport.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
+#include "onboarding/OnboardingLaunch.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ protected:
         ASSERT_TRUE(sink->playLooped(PulseTestSink::sine(1000, 0.05, 441)));
         AudioSession::sharedInstance().setPreferredInput(sink->sourceName());
         DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam())));
+        UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
         window.reset(AppStartup::launch());
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] {

@@ -1,5 +1,6 @@
 #include "platform/views/NavigationBar.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "platform/views/NavigationItem.h"
@@ -28,7 +29,7 @@ NavigationBar::NavigationBar(QWidget* parent)
 
 void NavigationBar::showItem(NavigationItem& item, const QString& title, const QString& backTitle)
 {
-    titleLabel_->setText(item.title().isEmpty() ? title : item.title());
+    title_ = item.title().isEmpty() ? title : item.title();
     backButton_->setText(QStringLiteral("\u2039 ") + backTitle);
     backButton_->setVisible(!backTitle.isEmpty() && !item.hidesBackButton());
 
@@ -86,8 +87,10 @@ void NavigationBar::applyColors()
     QPalette titlePalette = titleLabel_->palette();
     titlePalette.setColor(QPalette::WindowText, title);
     titleLabel_->setPalette(titlePalette);
-    if (appearance_.titleFont != QFont())
+    if (appearance_.titleFont != QFont()) {
         titleLabel_->setFont(appearance_.titleFont);
+        layoutContent();  // the title may need cutting short in the new font
+    }
     backButton_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; font-size: 17px; }")
                                    .arg(tintColor_.name(QColor::HexArgb)));
 }
@@ -108,7 +111,16 @@ void NavigationBar::layoutContent()
         leading = placeSide(backButton_, true);
     const int trailing = right_ ? placeSide(right_, false) : 0;
     const int sideWidth = std::max(leading, trailing) + 2 * kSideMargin;
-    titleLabel_->setGeometry(content.adjusted(sideWidth, 0, -sideWidth, 0));
+    QRect titleFrame = content.adjusted(sideWidth, 0, -sideWidth, 0);
+    const QFontMetrics metrics(titleLabel_->font());
+    if (metrics.horizontalAdvance(title_) > titleFrame.width()) {
+        // Too long to sit centred: it takes all the room between the side items instead.
+        const int left = leading > 0 ? leading + 2 * kSideMargin : kSideMargin;
+        const int right = trailing > 0 ? trailing + 2 * kSideMargin : kSideMargin;
+        titleFrame = content.adjusted(left, 0, -right, 0);
+    }
+    titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, titleFrame.width()));
+    titleLabel_->setGeometry(titleFrame);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)

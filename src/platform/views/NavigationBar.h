@@ -30,7 +30,7 @@ public:
     /// Shows `item` (with `title` when the item has none); `backTitle` empty hides the back
     /// button.
     void showItem(NavigationItem& item, const QString& title, const QString& backTitle);
-    QString titleText() const { return titleLabel_->text(); }
+    QString titleText() const { return title_; }
     QToolButton* backButton() const { return backButton_; }
 
     /// Colour of the back button and bar button texts.
@@ -59,6 +59,7 @@ private:
 
     QToolButton* backButton_;
     QLabel* titleLabel_;
+    QString title_;  // whole; the label shows it cut short when the bar is too narrow
     QPointer<QWidget> left_;
     QPointer<QWidget> right_;
     QColor tintColor_ = QColor(0x0A, 0x84, 0xFF);

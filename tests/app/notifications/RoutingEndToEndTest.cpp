@@ -29,6 +29,8 @@
 #include "support/RecordingNotificationServer.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
+#include "onboarding/OnboardingLaunch.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -74,6 +76,7 @@ protected:
     /// Launches the application and waits for the main screen.
     bool launch()
     {
+        UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
         window_.reset(AppStartup::launch());
         // The camera overlay is another feature's screen: a stand-in scene counts its openings.
         Storyboard::registerScene(QStringLiteral("VideoOverlay"), QStringLiteral("cameraStandIn"), [this] {

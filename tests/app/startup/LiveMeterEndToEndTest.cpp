@@ -16,6 +16,8 @@
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/Label.h"
+#include "onboarding/OnboardingLaunch.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ int labelValue(const Label* label)
 snmMainViewController* launchMeasuring(PulseTestSink& sink, std::unique_ptr<Window>& window)
 {
     AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
+    UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
     window.reset(AppStartup::launch());
     snmMainViewController* screen = nullptr;
     const bool shown = TestSupport::waitUntil(

@@ -16,6 +16,8 @@
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
+#include "onboarding/OnboardingLaunch.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ namespace {
 TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheMainScreen)
 {
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
     const std::unique_ptr<Window> window(AppStartup::launch());
     window->show();
 

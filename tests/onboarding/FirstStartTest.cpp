@@ -1,0 +1,160 @@
+// The whole application on an empty home, on the private audio server: the splash hands over
+// to onboarding, the user clicks through it, and the main screen comes in measuring; the next
+// launch goes straight to the main screen.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <memory>
+
+#include "app/AppStartup.h"
+#include "app/AppTestSupport.h"
+#include "app/Localised.h"
+#include "app/ViewControllerLookup.h"
+#include "engine/recorder/snmRecorder.h"
+#include "meter/snmMainViewController.h"
+#include "onboarding/OnboardingLaunch.h"
+#include "onboarding/PrivacyPolicyViewController.h"
+#include "onboarding/WhyYouNeedAppViewController.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/Localization.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
+#include "support/PulseTestSink.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/PBStyledButton.h"
+#include "ui/snmAnimateButtonView.h"
+
+namespace {
+
+/// Record streams open on the audio server (any client, any source).
+int openCaptureStreams()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    if (!pactl.waitForFinished(10000))
+        return -1;
+    return int(QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+class FirstStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SONARIUM_REQUIRE_AUDIO_SERVER();
+        sink = std::make_unique<PulseTestSink>(QStringLiteral("firststart"));
+        ASSERT_TRUE(sink->isReady());
+        ASSERT_TRUE(sink->playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+        // The test's own source feeds on its sink through a record stream of the server's.
+        streamsBeforeLaunch = openCaptureStreams();
+        ASSERT_GE(streamsBeforeLaunch, 0) << "pactl answers";
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestSupport::flushDeferredDeletes();
+    }
+
+    void launch()
+    {
+        AudioSession::sharedInstance().setPreferredInput(sink->sourceName());
+        window.reset(AppStartup::launch());
+        window->show();
+    }
+
+    template <class T>
+    T* waitForFront(int timeoutMs = 20000)
+    {
+        T* screen = nullptr;
+        TestSupport::waitUntil([&] {
+            screen = dynamic_cast<T*>(ViewControllerLookup::currentViewController());
+            return screen && ScreenTestSupport::transitionsIdle(*window);
+        }, timeoutMs);
+        return screen;
+    }
+
+    bool answerAlert(const char* titleKey, const char* actionKey)
+    {
+        auto* alert = waitForFront<AlertController>();
+        if (!alert || alert->title() != localised(QString::fromLatin1(titleKey)))
+            return false;
+        for (int i = 0; i < alert->actions().size(); ++i)
+            if (alert->actions().at(i).title == localised(QString::fromLatin1(actionKey))) {
+                alert->buttonForAction(i)->click();
+                return true;
+            }
+        return false;
+    }
+
+    snmMainViewController* mainScreenAsRoot()
+    {
+        snmMainViewController* screen = nullptr;
+        TestSupport::waitUntil([&] {
+            auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
+            screen = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
+            return screen != nullptr;
+        }, 30000);
+        return screen;
+    }
+
+    /// Walks the default first-start flow: privacy (microphone, notifications), use reason.
+    void walkOnboarding(const char* microphoneAnswer)
+    {
+        auto* privacy = waitForFront<PrivacyPolicyViewController>();
+        ASSERT_NE(privacy, nullptr) << "the splash hands over to onboarding";
+        EXPECT_EQ(openCaptureStreams(), streamsBeforeLaunch) << "nothing records before the microphone is answered";
+        privacy->btnContinue()->click();
+        ASSERT_TRUE(answerAlert("microphone.permission.title", microphoneAnswer));
+        ASSERT_TRUE(answerAlert("notifications.permission.title", "notifications.permission.allow"));
+        auto* reasons = waitForFront<WhyYouNeedAppViewController>();
+        ASSERT_NE(reasons, nullptr);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(reasons->option(1), &release);  // a click on the second answer
+    }
+
+    std::unique_ptr<PulseTestSink> sink;
+    std::unique_ptr<Window> window;
+    int streamsBeforeLaunch = 0;
+};
+
+TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAndIsNotAskedAgain)
+{
+    launch();
+    walkOnboarding("OK");
+    snmMainViewController* screen = mainScreenAsRoot();
+    ASSERT_NE(screen, nullptr) << "the end of the flow brings the main screen";
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }, 15000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return openCaptureStreams() > streamsBeforeLaunch; }, 15000)) << "the meter records";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey)));
+
+    window.reset();
+    ScreenTestSupport::flushDeferredDeletes();
+    AppTestSupport::relaunch();
+    launch();
+    bool onboardingSeen = false;
+    snmMainViewController* again = nullptr;
+    TestSupport::waitUntil([&] {
+        onboardingSeen = onboardingSeen || dynamic_cast<PrivacyPolicyViewController*>(ViewControllerLookup::currentViewController());
+        auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
+        again = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
+        return again != nullptr;
+    }, 30000);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(onboardingSeen) << "the second start goes straight to the main screen";
+}
+
+TEST_F(FirstStartTest, RefusingTheMicrophoneLeadsOnAndTheMeterSaysItCannotMeasure)
+{
+    launch();
+    walkOnboarding("microphone.permission.dont_allow");
+    ASSERT_NE(mainScreenAsRoot(), nullptr);
+    auto* alert = waitForFront<AlertController>();
+    ASSERT_NE(alert, nullptr) << "the refusal is explained";
+    EXPECT_EQ(alert->title(), Localization::localizedString(QStringLiteral("permissionDeniedTitle")));
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+    EXPECT_EQ(openCaptureStreams(), streamsBeforeLaunch) << "no capture without the microphone";
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The icon chooser and the watch steps as widgets: preselection, confirming, the stored
+// choice and window icon, the watch step's layout table, continue and skip.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "app/Constants.h"
+#include "app/AlternateAppIcons.h"
+#include "app/AppStartup.h"
+#include "app/AppTestSupport.h"
+#include "app/DeviceProfile.h"
+#include "app/Localised.h"
+#include "onboarding/ChooseAppIconViewController.h"
+#include "onboarding/LoudOnWatchViewController.h"
+#include "onboarding/OnboardingRouters.h"
+#include "platform/application/Application.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/ViewTools.h"
+#include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+
+namespace {
+
+using namespace OnboardingSceneNames;
+
+class FlowOwner : public ViewController, public AppOnboardingRouterDelegate {
+public:
+    void appOnboardingFlowFinished(BaseAppOnboardingRouter*) override { ++finishedCount; }
+    void presentViewController(ViewController* screen, BaseAppOnboardingRouter*, bool animated) override
+    {
+        ViewController::presentViewController(screen, animated);
+    }
+    int finishedCount = 0;
+};
+
+class StepsUnderTest : public BaseAppOnboardingRouter {
+public:
+    void setupOnboardingQueue() override { setViewControllersQueue(queue()); }
+    static QList<OnboardingStepEntry>& queue()
+    {
+        static QList<OnboardingStepEntry> entries;
+        return entries;
+    }
+};
+
+class IconAndWatchStepsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppStartup::registerComponents();
+        window = std::make_unique<Window>();
+        window->resize(390, 844);
+        owner = new FlowOwner;
+        window->setRootViewController(owner);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestSupport::flushDeferredDeletes();
+        Application::shared().setAlternateIconName({});
+    }
+
+    std::shared_ptr<StepsUnderTest> startFlow(const QStringList& identifiers)
+    {
+        StepsUnderTest::queue().clear();
+        for (const QString& identifier : identifiers)
+            StepsUnderTest::queue().append({QString::fromLatin1(kOnboardingSteps), identifier});
+        auto router = BaseAppOnboardingRouter::initiateOnboardingForControllerDelegate<StepsUnderTest>(owner);
+        router->nextOnboardingStep();
+        EXPECT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        return router;
+    }
+    template <class T>
+    T* shown(const BaseAppOnboardingRouter& router) const
+    {
+        return dynamic_cast<T*>(router.lastKnownViewController());
+    }
+
+    std::unique_ptr<Window> window;
+    FlowOwner* owner = nullptr;
+};
+
+TEST_F(IconAndWatchStepsTest, AFirstVisitPreselectsNothingAndConfirmingSwitchesAndStoresTheIcon)
+{
+    const auto router = startFlow({QString::fromLatin1(kSelectAppIcon)});
+    auto* chooser = shown<ChooseAppIconViewController>(*router);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->btnContinue()->isEnabled());
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(chooser->btnContinue()), 0.6);
+    for (const auto& option : chooser->options())
+        EXPECT_FALSE(chooser->isChecked(option.iconName));
+    EXPECT_EQ(chooser->lblChangeLater()->text(), localised(QStringLiteral("select_app_icon.change_later")));
+
+    chooser->selectIcon(QStringLiteral("vibrancyIcon"));
+    EXPECT_TRUE(chooser->isChecked(QStringLiteral("vibrancyIcon")));
+    EXPECT_FALSE(chooser->isChecked(QString()));
+    EXPECT_TRUE(chooser->btnContinue()->isEnabled());
+    chooser->btnContinue()->click();
+    EXPECT_EQ(Application::shared().alternateIconName(), QStringLiteral("vibrancyIcon"));
+    EXPECT_EQ(owner->finishedCount, 1) << "the router goes on";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::appIconSelected)));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::iconsAndGaugesWasShown)));
+
+    // The next start shows the chosen icon again.
+    Application::shared().setAlternateIconName({});
+    AppTestSupport::relaunch();
+    AlternateAppIcons::restoreStoredIcon();
+    EXPECT_EQ(Application::shared().alternateIconName(), QStringLiteral("vibrancyIcon"));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+TEST_F(IconAndWatchStepsTest, AnIconTheChooserDoesNotOfferPreselectsThePrimaryIconAfterAnEarlierChoice)
+{
+    UserDefaults::standard().setBool(true, QString::fromLatin1(Constants::UserDefaults::appIconSelected));
+    Application::shared().setAlternateIconName(QStringLiteral("newYearIcon"));
+    const auto router = startFlow({QString::fromLatin1(kSelectAppIcon)});
+    auto* chooser = shown<ChooseAppIconViewController>(*router);
+    EXPECT_TRUE(chooser->isChecked(QString()));
+    EXPECT_TRUE(chooser->btnContinue()->isEnabled());
+    chooser->btnContinue()->click();
+    EXPECT_EQ(Application::shared().alternateIconName(), QString()) << "confirming restores the primary icon";
+}
+
+TEST_F(IconAndWatchStepsTest, UnknownIconNamesAreRefusedAndChangeNothing)
+{
+    AlternateAppIcons::setAlternateIconName(QStringLiteral("updatedWaveIcon"), {});
+    QString error;
+    AlternateAppIcons::setAlternateIconName(QStringLiteral("../../etc/passwd"), [&](const QString& e) { error = e; });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Application::shared().alternateIconName(), QStringLiteral("updatedWaveIcon"));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QString::fromLatin1(AlternateAppIcons::kStoredNameKey)),
+              QStringLiteral("updatedWaveIcon"));
+}
+
+TEST_F(IconAndWatchStepsTest, FromTheSettingsTheChooserReturnsToTheRootAndSaysNothingAboutLater)
+{
+    auto* stack = new NavigationController;
+    auto* root = new ViewController;
+    stack->setViewControllers({root}, false);
+    window->setRootViewController(stack);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* chooser = new ChooseAppIconViewController;
+    stack->pushViewController(chooser, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !stack->isTransitioning(); }));
+    EXPECT_EQ(chooser->lblChangeLater()->text(), QString());
+    chooser->selectIcon(QStringLiteral("defaultImprovedIcon"));
+    chooser->btnContinue()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() == root && !stack->isTransitioning(); }));
+    ScreenTestSupport::flushDeferredDeletes();
+}
+
+TEST(LoudOnWatchLayout, FollowsTheScreenClassAndTheRussianTexts)
+{
+    struct Case {
+        ScreenType type;
+        bool russian;
+        std::optional<double> title, subtitle, top;
+    };
+    const Case cases[] = {
+        {ScreenType::iPhone_12_ProMax, true, 36, 22, 128},
+        {ScreenType::iPhone_12_ProMax, false, 40, 22, 158},
+        {ScreenType::iPhone_XSMax_ProMax, false, 38, {}, 128},
+        {ScreenType::iPhones_6_6s_7_8, true, 34, {}, 12},
+        {ScreenType::iPhone_12_mini, false, 34, {}, {}},
+        {ScreenType::iPhone_12_Pro, true, 36, 16, 44},
+        {ScreenType::iPadMini_6, false, 40, 22, 200},
+        {ScreenType::iPadPro_11, false, 40, 22, 240},
+        {ScreenType::unknown, false, 38, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ScreenTypes::rawValue(c.type).toStdString() + (c.russian ? " ru" : ""));
+        const auto layout = LoudOnWatchViewController::layoutFor(c.type, c.russian);
+        EXPECT_EQ(layout.titleSize, c.title);
+        EXPECT_EQ(layout.subtitleSize, c.subtitle);
+        EXPECT_EQ(layout.titleTop, c.top);
+    }
+}
+
+TEST_F(IconAndWatchStepsTest, TheWatchStepMarksItselfShownAndContinueQueuesTheExplanation)
+{
+    const auto router = startFlow({QString::fromLatin1(kLoudOnWatch), QStringLiteral("unused")});
+    auto* watch = shown<LoudOnWatchViewController>(*router);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::loudOnWatchOnboardingShown)));
+    watch->btnContinue()->click();
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    EXPECT_NE(shown<LoudOnWatchExplainViewController>(*router), nullptr) << "the explanation comes next";
+}
+
+TEST_F(IconAndWatchStepsTest, SkippingTheWatchStepShowsTheButtonBusyAndMovesOn)
+{
+    const auto router = startFlow({QString::fromLatin1(kLoudOnWatch)});
+    auto* watch = shown<LoudOnWatchViewController>(*router);
+    watch->btnSkip()->click();
+    EXPECT_FALSE(watch->btnContinue()->isEnabled());
+    EXPECT_FALSE(watch->btnSkip()->isEnabled());
+    EXPECT_EQ(watch->btnSkip()->title(), QString());
+    EXPECT_NE(watch->btnSkip()->findChild<QWidget*>(QStringLiteral("loadingIndicator")), nullptr);
+    EXPECT_EQ(owner->finishedCount, 1);
+}
+
+}  // namespace

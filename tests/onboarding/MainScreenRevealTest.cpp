@@ -1,0 +1,158 @@
+// The reveal of the main screen on a fake main screen: the buttons and bars end as they were,
+// the transition completes, also when a stage is cut short, and anything else appears at once.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include <memory>
+
+#include "onboarding/UniversalMainViewAnimator.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/ViewTools.h"
+#include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/UniversalAnimationViewControllerProtocol.h"
+
+namespace {
+
+/// A main screen with the five buttons, the top bar and the tab bar.
+class FakeMainScreen : public ViewController, public UniversalLongAnimationViewControllerProtocol {
+public:
+    QWidget* btnProfiles() const override { return buttons[0]; }
+    QWidget* btnRecords() const override { return buttons[1]; }
+    QWidget* btnPlay() const override { return buttons[2]; }
+    QWidget* btnSaveRecord() const override { return buttons[3]; }
+    QWidget* btnNoiseReport() const override { return buttons[4]; }
+    QWidget* animationTabBar() const override { return tabBar; }
+    QWidget* vTopDark() const override { return topBar; }
+
+    QPushButton* buttons[5] = {};
+    QWidget* topBar = nullptr;
+    QWidget* tabBar = nullptr;
+
+protected:
+    void loadView() override
+    {
+        auto* root = new QWidget;
+        topBar = new QWidget(root);
+        topBar->setGeometry(0, 0, 390, 100);
+        tabBar = new QWidget(root);
+        tabBar->setGeometry(0, 760, 390, 84);
+        const QRect frames[5] = {{30, 600, 60, 60}, {110, 600, 60, 60}, {160, 560, 70, 70}, {220, 600, 60, 60}, {300, 600, 60, 60}};
+        for (int i = 0; i < 5; ++i) {
+            buttons[i] = new QPushButton(QString::number(i), root);
+            buttons[i]->setGeometry(frames[i]);
+        }
+        buttons[3]->setEnabled(false);  // save and report wait for a record
+        buttons[4]->setEnabled(false);
+        setView(root);
+    }
+};
+
+/// Presents with the animator the test chooses.
+class ChosenAnimator : public TransitioningDelegate {
+public:
+    explicit ChosenAnimator(std::shared_ptr<AnimatedTransitioning> animator) : animator_(std::move(animator)) {}
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresentedController(ViewController*, ViewController*,
+                                                                                     ViewController*) override
+    {
+        return animator_;
+    }
+
+private:
+    std::shared_ptr<AnimatedTransitioning> animator_;
+};
+
+class MainScreenRevealTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        completions = 0;
+        window = std::make_unique<Window>();
+        window->resize(390, 844);
+        splash = new ViewController;
+        window->setRootViewController(splash);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ScreenTestSupport::flushDeferredDeletes();
+    }
+
+    /// Presents a stack with a fake main screen; answers it.
+    FakeMainScreen* present(std::shared_ptr<AnimatedTransitioning> animator)
+    {
+        auto* main = new FakeMainScreen;
+        stack = new NavigationController;
+        stack->setViewControllers({main}, false);
+        stack->setTransitioningDelegate(std::make_shared<ChosenAnimator>(std::move(animator)));
+        splash->presentViewController(stack, true, [this] { ++completions; });
+        return main;
+    }
+
+    void expectRestored(FakeMainScreen* main)
+    {
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(main->buttons[i]->isVisible()) << "button " << i;
+        EXPECT_TRUE(main->buttons[0]->isEnabled());
+        EXPECT_FALSE(main->buttons[3]->isEnabled()) << "save stays disabled";
+        EXPECT_FALSE(main->buttons[4]->isEnabled()) << "the report stays disabled";
+        EXPECT_TRUE(main->topBar->isVisible());
+        EXPECT_TRUE(main->tabBar->isVisible());
+        EXPECT_DOUBLE_EQ(ViewTools::alpha(main->view()), 1.0);
+        EXPECT_DOUBLE_EQ(ViewTools::alpha(stack->view()), 1.0);
+        EXPECT_EQ(completions, 1);
+    }
+
+    std::unique_ptr<Window> window;
+    ViewController* splash = nullptr;
+    NavigationController* stack = nullptr;
+    int completions = 0;
+};
+
+TEST_F(MainScreenRevealTest, BothRevealsEndWithTheScreenAsItWasAndComplete)
+{
+    for (bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "long" : "short");
+        TearDown();
+        SetUp();
+        std::shared_ptr<UniversalMainViewAnimator> animator =
+            slow ? std::make_shared<UniversalLongMainViewAnimator>() : std::make_shared<UniversalMainViewAnimator>();
+        EXPECT_DOUBLE_EQ(animator->firstAnimationDuration(), slow ? 0.5 : 0.3);
+        FakeMainScreen* main = present(animator);
+        bool sawHiddenButtons = false;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            sawHiddenButtons = sawHiddenButtons || (main->isViewLoaded() && main->buttons[2] && main->buttons[2]->isHidden());
+            return completions == 1;
+        }));
+        EXPECT_TRUE(sawHiddenButtons) << "pictures stand in for the buttons while they fly";
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        expectRestored(main);
+    }
+}
+
+TEST_F(MainScreenRevealTest, AStageCutShortJumpsToTheEndAndCompletes)
+{
+    FakeMainScreen* main = present(std::make_shared<UniversalMainViewAnimator>());
+    // Another animation of the presenting view's alpha takes the property over: the first stage
+    // ends before its time.
+    ViewPropertyAnimator::animate(0.01, 0, TimingCurve::linear(),
+                                  [&](ViewPropertyAnimator& a) { a.addAlphaAnimation(splash->view(), 1); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; }, 10000)) << "the transition still completes";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    expectRestored(main);
+}
+
+TEST_F(MainScreenRevealTest, AnyOtherScreenAppearsAtOnce)
+{
+    auto* other = new ViewController;
+    other->setTransitioningDelegate(std::make_shared<ChosenAnimator>(std::make_shared<UniversalMainViewAnimator>()));
+    splash->presentViewController(other, true, [this] { ++completions; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; }));
+    EXPECT_TRUE(other->view()->isVisible());
+}
+
+}  // namespace
