@@ -153,6 +153,7 @@ void snmMainViewController::viewDidLoad()
     NewInputOffer::observeNewInputs(this);
     setupLandscapeHandOver();
     setupFeatureContainers();
+    setupRecordActions();
 
     if (HearingTestsDataManager::hasData())
         HearingTestNotificationManager::addQuestionNotificationsIfNeeded();

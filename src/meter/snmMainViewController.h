@@ -89,6 +89,25 @@ public:
     QTimer* lowLevelTimer() const { return lowLevelTimer_; }
     MainViewControllerPresenter* presenter() const { return presenter_.get(); }
 
+    // ---- Records: saving, the list (snmMainViewControllerRecords.cpp) ----
+    /// Wires the save (tap: saveWithName, 1 s hold: saveRecord) and noise-report
+    /// (pdfReportButtonAction) buttons and the record-name observation; runs the orphaned-file clean-up once per process.
+    void setupRecordActions();
+    /// Saves the running record at once, without a name.
+    void saveRecord();
+    /// Asks for a name (default: now by the template "d-MM-y, HH:mm") and saves.
+    void saveWithName();
+    void saveRecordWithName(const QString& name);
+    /// The screen's picture flies into the records button (0.5 s).
+    void playSaveAnimation();
+    /// Deletes ".caf", ".csv" and ".wav" files of the documents folder whose name contains no
+    /// saved record's file name.
+    static void reallyRemoveAllFiles();
+    /// Stops measuring and shows the noise report of the current record ("pdfPreviewVC").
+    void pdfReportButtonAction();
+    /// Pushes the heat map of record places.
+    void showHeatMap();
+
     // ---- Callbacks ----
     void micAccessDenied() override;
     void presenterDidStopRecording() override;

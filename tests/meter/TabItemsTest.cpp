@@ -173,10 +173,8 @@ TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
 TEST_F(TabItems, AnUnregisteredSceneLogsAndOpensNothing)
 {
     const TestSupport::LogCapture log;
-    const int before = int(screen->navigationController()->viewControllers().size());
-    screen->showRecords();
-    EXPECT_TRUE(log.contains(QStringLiteral("\"snmRecordsViewController\" of \"Records\" is not registered")));
-    EXPECT_EQ(int(screen->navigationController()->viewControllers().size()), before);
+    EXPECT_EQ(FeatureScreens::instantiate(FeatureScreens::Scene{"Nowhere", "noScreen"}), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("\"noScreen\" of \"Nowhere\" is not registered")));
 }
 
 TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
