@@ -15,13 +15,15 @@
 #include "app/snmAppDelegate.h"
 #include "app/snmNavigationController.h"
 #include "app/snmRealSettingsViewController.h"
-#include "content/ArticlePopupStandIn.h"
+#include "content/AEProductController.h"
+#include "content/ArticlePopupPresenter.h"
 #include "content/ContentScenes.h"
 #include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "hearing/HearingStartup.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
+#include "records/RecordsStartup.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -45,7 +47,9 @@ void registerShellServices()
     PopupNotificationViewController::registerScene();
     snmRealSettingsViewController::registerScene();
     UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>());
-    snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupStandIn>());
+    snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupPresenter>());
+    BlogArticleNotificationModel::setArticleTitleLoader(std::make_shared<HtmlArticleTitleLoader>());
+    RemoteFeatureFlags::setCrossPromotionController(AEProductController::sharedPointer());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.
     NotificationCenter::defaultCenter().addObserver(
@@ -70,6 +74,7 @@ void AppStartup::registerComponents()
     ContentScenes::registerScenes();
     ProfilesScenes::registerScenes();
     SpectrumScenes::registerScenes();
+    RecordsStartup::registerComponents();
     DosimeterStartup::registerComponents();
     HearingStartup::registerComponents();
 }

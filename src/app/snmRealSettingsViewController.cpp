@@ -20,6 +20,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
@@ -384,7 +385,7 @@ void snmRealSettingsViewController::rateApp()
         snmEventTracer::addEvent(QStringLiteral("Write review"));
         return;
     }
-    qCInfo(lcSettings) << "Rating prompt asked for: the desktop has no store rating sheet";
+    StoreReviewController::requestReview();
 }
 
 void snmRealSettingsViewController::openCameraOverlay()

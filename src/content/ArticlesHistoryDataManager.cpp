@@ -1,23 +1,56 @@
 #include "content/ArticlesHistoryDataManager.h"
 
+#include <memory>
+
+#include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+std::unique_ptr<ArticlesHistoryDataManager>& sharedArticlesHistory()
+{
+    static std::unique_ptr<ArticlesHistoryDataManager> manager;
+    return manager;
+}
+
+}  // namespace
 
 ArticlesHistoryDataManager& ArticlesHistoryDataManager::sharedInstance()
 {
-    static ArticlesHistoryDataManager manager;  // stateless: the list lives in the store
-    return manager;
+    if (!sharedArticlesHistory()) {
+        sharedArticlesHistory().reset(new ArticlesHistoryDataManager);
+        SharedInstances::registerReset([] { sharedArticlesHistory().reset(); });
+    }
+    return *sharedArticlesHistory();
+}
+
+ArticlesHistoryDataManager::ArticlesHistoryDataManager()
+{
+    loadRecords();
 }
 
 bool ArticlesHistoryDataManager::containsItem(const QString& address) const
 {
-    return UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey)).contains(address);
+    return articleUrls_.contains(address);
 }
 
-void ArticlesHistoryDataManager::addItem(const QString& address)
+void ArticlesHistoryDataManager::addItem(const QVariant& item)
 {
-    QVariantList history = UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey));
-    if (history.contains(address))
+    if (item.typeId() != QMetaType::QString)
         return;
-    history.append(address);
-    UserDefaults::standard().setObject(history, QString::fromLatin1(kStoreKey));
+    articleUrls_.append(item.toString());
+    saveData();
+}
+
+void ArticlesHistoryDataManager::loadRecords()
+{
+    articleUrls_.clear();
+    for (const QVariant& stored : UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey)))
+        articleUrls_.append(stored.toString());
+}
+
+void ArticlesHistoryDataManager::saveData()
+{
+    UserDefaults::standard().setObject(articleUrls_, QString::fromLatin1(kStoreKey));
+    UserDefaults::standard().synchronize();
 }

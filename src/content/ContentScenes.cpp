@@ -1,15 +1,30 @@
 #include "content/ContentScenes.h"
 
+#include "content/HelpVC.h"
+#include "content/NewArticlePopupWebViewController.h"
+#include "content/UserChatViewController.h"
+#include "content/dbaHelpVC.h"
+#include "content/game/GameController.h"
+#include "content/snmFeedTableViewController.h"
 #include "content/snmDbChartHelpViewController.h"
+#include "content/snmHelpController.h"
 #include "platform/views/Storyboard.h"
 
 void ContentScenes::registerScenes()
 {
-    Storyboard::registerScene(QStringLiteral("HelpVC"), QStringLiteral("helpPage"), [] { return new snmDbChartHelpViewController(); });
-    Storyboard::setInitialScene(QStringLiteral("HelpVC"), QStringLiteral("helpPage"));
-    Storyboard::registerScene(QStringLiteral("HelpVC"), QStringLiteral("dosimeterHelpPage"), [] {
+    const QString help = QStringLiteral("HelpVC");
+    Storyboard::registerScene(help, QStringLiteral("HelpVC"), [] { return new HelpVC(); });
+    Storyboard::setInitialScene(help, QStringLiteral("HelpVC"));
+    Storyboard::registerScene(help, QStringLiteral("snmHelpController"), [] { return new snmHelpController(); });
+    Storyboard::registerScene(help, QStringLiteral("dosimeterHelpPage"), [] {
         auto* page = new snmDbChartHelpViewController();
         page->setHelpUrlState(1);
         return page;
     });
+    Storyboard::registerScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"), [] { return new dbaHelpVC(); });
+    Storyboard::setInitialScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"));
+    NewArticlePopupWebViewController::registerScene();
+    UserChatViewController::registerScene();
+    GameController::registerScene();
+    snmFeedTableViewController::registerScenes();
 }

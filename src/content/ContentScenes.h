@@ -1,7 +1,10 @@
 #pragma once
 
-/// Registers the content scenes the shell needs at launch: the help page ("HelpVC"'s initial
-/// scene) and the dosimeter's help page ("HelpVC" / "dosimeterHelpPage"). Main thread, at start-up.
+/// Registers the content scenes: the analyser's help ("HelpVC"'s initial scene), the settings
+/// help ("HelpVC" / "snmHelpController"), the dosimeter's help topic ("HelpVC" /
+/// "dosimeterHelpPage"), the decibel chart ("dbaHelpVC"), the article popup ("Main" /
+/// "newArticlePopupWebView"), the scripted chat ("UserChat"), the mini game ("MainGame" /
+/// "mainGameID") and the articles feed ("Feed", with its article page). Main thread, at start-up.
 namespace ContentScenes {
 void registerScenes();
 }

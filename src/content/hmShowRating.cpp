@@ -1,23 +1,27 @@
 #include "content/hmShowRating.h"
 
-#include <QCoreApplication>
-#include <QLoggingCategory>
-
+#include "app/AppVersionService.h"
 #include "platform/foundation/UserDefaults.h"
-
-Q_LOGGING_CATEGORY(lcRating, "sonarium.rating")
+#include "platform/store/StoreReviewController.h"
 
 bool hmShowRating::showRatingDialogForKey(const QString& key, int frequency)
 {
+    return showRatingDialogForKey(key, frequency, AppVersionService::sharedInstance().currentBuildNumber());
+}
+
+bool hmShowRating::showRatingDialogForKey(const QString& key, int frequency, const QString& buildVersion)
+{
     UserDefaults& store = UserDefaults::standard();
-    const qint64 count = store.integerForKey(key) + 1;
+    const qint32 count = qint32(store.integerForKey(key)) + 1;
+    const QString buildKey = key + buildVersion;
+    // C++ `%` keeps the sign of the dividend, as the rule asks; a frequency of 0 never matches.
+    const bool asks = frequency != 0 && count % frequency == 0 && !store.hasStoredValue(buildKey);
+    if (asks) {
+        StoreReviewController::requestReview();
+        store.setString(QStringLiteral("1"), buildKey);
+        store.synchronize();
+    }
     store.setInteger(count, key);
-    if (frequency < 1 || count % frequency != 0)
-        return false;
-    const QString promptedKey = key + QStringLiteral(".prompted.") + QCoreApplication::applicationVersion();
-    if (store.boolForKey(promptedKey))
-        return false;
-    store.setBool(true, promptedKey);
-    qCInfo(lcRating) << "Store review prompt requested for" << key;
-    return true;
+    store.synchronize();
+    return asks;
 }

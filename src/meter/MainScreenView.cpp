@@ -1,6 +1,7 @@
 #include "meter/MainScreenView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/SafeArea.h"
 #include "app/snmNavigationTabBar.h"
@@ -30,6 +31,7 @@ MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
     lblWeighting->setTextAlignment(Qt::AlignHCenter);
     lblWeighting->setAttribute(Qt::WA_TransparentForMouseEvents);  // the box takes the click
     weightingFeatureBadge = new AnimatedNewFeatureBadgeView(this);
+    weightingFeatureBadge->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup"));
 
     mainTextViewBackground = new PBStyledView(this);
     lblMainText = new Label(mainTextViewBackground);
@@ -39,6 +41,7 @@ MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
     ivTooLoud = new ImageView(mainTextViewBackground);
     ivTooLoud->hide();
     soundLevelFeatureBadge = new AnimatedNewFeatureBadgeView(this);
+    soundLevelFeatureBadge->setFeatureId(QStringLiteral("8_2.mainView.sound_level"));
 
     btnStopStart = new SpectrumStripHost(this);
     btnPlay = new MainScreenButton(this);
@@ -118,8 +121,13 @@ void MainScreenView::layoutSubviews()
     ivTooLoud->setGeometry(10, (kBoxHeight - iconSize) / 2, iconSize, iconSize);
     const int textLeft = loud ? 10 + iconSize + 6 : 10;
     lblMainText->setGeometry(textLeft, 0, mainTextViewBackground->width() - textLeft - 10, kBoxHeight);
-    weightingFeatureBadge->setGeometry(weightningViewBackground->geometry().adjusted(-3, -3, 3, 3));
-    soundLevelFeatureBadge->setGeometry(mainTextViewBackground->geometry().adjusted(-3, -3, 3, 3));
+    // Each "new" badge sits on the top-right corner of the view it marks.
+    for (auto [badge, marked] : {std::pair<QWidget*, QWidget*>{weightingFeatureBadge, weightningViewBackground},
+                                 std::pair<QWidget*, QWidget*>{soundLevelFeatureBadge, mainTextViewBackground}}) {
+        const QSize size(40, 18);
+        const QRect frame = marked->geometry();
+        badge->setGeometry(frame.right() + 7 - size.width(), frame.top() - size.height() / 2, size.width(), size.height());
+    }
 
     // Gauge and the dark top area.
     const int gaugeTop = int(topSafeArea + lcViewWithNewUITopIndent.constant() + lcWorkaroundTopConstraint.constant());

@@ -2,21 +2,29 @@
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QUuid>
 
+#include "app/RemoteFeatureFlags.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/SharedInstance.h"
+#include "records/Guid.h"
 
 Q_LOGGING_CATEGORY(lcRecordFiles, "sonarium.records.files")
 
 namespace {
-const QStringList kRecordExtensions = {QStringLiteral("csv"), QStringLiteral("caf"), QStringLiteral("wav")};
+const QStringList kRecordExtensions = {QStringLiteral("caf"), QStringLiteral("csv"), QStringLiteral("wav")};
 
 QString storedWeighting()
 {
     const QString weighting = UserDefaults::standard().stringForKey(QStringLiteral("weighting"));
     return weighting.isEmpty() ? QStringLiteral("dB-A") : weighting;
+}
+
+QList<float> sharedSpectrumFrame()
+{
+    return snmSpectrum::sharedInstance().spectrumView()->getFftArray();
 }
 }  // namespace
 
@@ -25,20 +33,29 @@ FileRecorderManager& FileRecorderManager::sharedRecoder()
     return SharedInstance<FileRecorderManager>::get([] { return new FileRecorderManager; });
 }
 
+FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame) {}
+
+QString FileRecorderManager::pathForDocumentWithName(const QString& name)
+{
+    return QDir(FileSystem::documentsDirectory()).filePath(name);
+}
+
 QString FileRecorderManager::currentRecordFilePath(const QString& extension) const
 {
-    return QDir(FileSystem::documentsDirectory()).filePath(currentRecordName_ + u'.' + extension);
+    return pathForDocumentWithName(currentRecordName_ + u'.' + extension);
 }
 
 QString FileRecorderManager::startRecording()
 {
-    csvFile_.close();
-    currentRecordName_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
+    extendedCSVWritingInProcess_ = false;
+    currentRecordName_ = Guid::randomGuid().description();
+    emit currentRecordNameChanged(currentRecordName_);
 
+    csvFile_.close();
     csvFile_.setFileName(currentRecordFilePath(QStringLiteral("csv")));
-    if (csvFile_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        const QString weighting = storedWeighting();
-        const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(weighting);
+    if (csvFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(storedWeighting());
         csvFile_.write(header.toUtf8());
         csvFile_.flush();
     } else {
@@ -60,16 +77,44 @@ void FileRecorderManager::clearCurrentRecordFiles()
     }
 }
 
-void FileRecorderManager::saveExtendedCSVFiles()
-{
-    // The extended per-frequency statistics come with the records subsystem; with its remote
-    // switch off there is nothing to write.
-}
-
 void FileRecorderManager::writeReadingToFile(const QString& line)
 {
-    if (!csvFile_.isOpen())
-        return;
-    if (csvFile_.write(line.toUtf8()) < 0 || !csvFile_.flush())
+    if (csvFile_.isOpen() && (csvFile_.write(line.toUtf8()) < 0 || !csvFile_.flush()))
         qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
+
+    if (!RemoteFeatureFlags::extendedCSVEnabled() || extendedCSVWritingInProcess_ || !currentDetailedData_ || !frameSource_)
+        return;
+    extendedCSVWritingInProcess_ = true;
+    currentDetailedData_->newFftArrayReceived(frameSource_(), [this](bool) { extendedCSVWritingInProcess_ = false; });
+}
+
+void FileRecorderManager::saveExtendedCSVFiles()
+{
+    if (!RemoteFeatureFlags::extendedCSVEnabled())
+        return;
+    saveExtendedCSVFile();
+    saveExtendedLogarithmicCSVFile();
+}
+
+bool FileRecorderManager::saveExtendedCSVFile()
+{
+    return currentDetailedData_ && writeExtendedFile(QStringLiteral("_extended.csv"), currentDetailedData_->linearCSVString());
+}
+
+bool FileRecorderManager::saveExtendedLogarithmicCSVFile()
+{
+    return currentDetailedData_
+           && writeExtendedFile(QStringLiteral("_extended_logarithm.csv"), currentDetailedData_->logarithmicCSVString());
+}
+
+bool FileRecorderManager::writeExtendedFile(const QString& suffix, const QString& text)
+{
+    if (currentRecordName_.isEmpty())
+        return false;
+    const QString path = pathForDocumentWithName(currentRecordName_ + suffix);
+    if (!FileSystem::writeFileAtomically(path, text.toUtf8())) {
+        qCWarning(lcRecordFiles) << "The record's statistics file" << path << "was not written";
+        return false;
+    }
+    return true;
 }

@@ -1,47 +1,79 @@
 #pragma once
 #include <QFile>
+#include <QList>
+#include <QObject>
 #include <QString>
 
-#include "engine/services/RecordFiles.h"
+#include <functional>
+#include <memory>
 
-/// The current record's files in the documents folder, named by the record's GUID:
-/// "<name>.csv" (one line per reading, written here), "<name>.caf" (the AAC audio the capture
-/// controller's recorder writes) and its lossless "<name>.wav" sibling.
-///
-/// The records subsystem extends this class with the per-frequency statistics and the extended
-/// CSV files; until it does, saveExtendedCSVFiles() writes nothing (the remote extended-CSV
-/// switch is off).
+#include "engine/services/RecordFiles.h"
+#include "records/DetailedRecordValuesData.h"
+
+/// The files of the record being measured now, all in the documents folder and named by the
+/// record's GUID (its description(): 36 lower-case characters):
+///   "<name>.caf"                      AAC audio, written by the capture controller's recorder
+///   "<name>.wav"                      its lossless copy, when that setting is on
+///   "<name>.csv"                      readings: header "Date,Time,Current (W),Max (W), Average (W)"
+///                                     (W the stored "weighting", "dB-A" when none), then one line
+///                                     per reading as the measurement controller composes it
+///   "<name>_extended.csv"             per-bin statistics on the linear axis   } written once, when
+///   "<name>_extended_logarithm.csv"   per-bin statistics on the log axis      } the record is saved
+///                                                                             } with the remote
+///                                                                             } extended-CSV switch on
+/// While the switch is on, every reading line also folds one spectrum frame of the shared
+/// spectrum container into currentDetailedData().
 /// Main thread only.
-class FileRecorderManager : public RecordFiles {
+class FileRecorderManager : public QObject, public RecordFiles {
+    Q_OBJECT
 public:
+    using SpectrumFrameSource = std::function<QList<float>()>;
+
     static FileRecorderManager& sharedRecoder();
 
-    /// Begins a new record: a new GUID as currentRecordName(), "<name>.csv" created in the
-    /// documents folder with the header "Date,Time,Current (W),Max (W), Average (W)" (W the
-    /// stored "weighting", "dB-A" when none) and kept open for appending. Answers the path of
-    /// "<name>.caf", which is not created here. A CSV file that cannot be created is logged and
-    /// later lines are dropped; the record goes on.
+    /// Begins a new record: new statistics, a new GUID as currentRecordName() (announced), the
+    /// CSV file created with its header and kept open. Answers the path of "<name>.caf", which
+    /// is not created here. A CSV file that cannot be created is logged; its lines are dropped.
     QString startRecording() override;
-
-    /// Deletes the current record's ".csv", ".caf" and ".wav" files.
+    /// Deletes the current record's ".caf", ".csv" and ".wav" files; the name stays.
     void clearCurrentRecordFiles() override;
-
-    /// Writes the record's extended statistics files when the remote extended-CSV switch is on.
+    /// Both extended CSV files, when the remote extended-CSV switch is on.
     void saveExtendedCSVFiles() override;
-
-    /// Appends `line` in UTF-8 to the open ".csv" file and flushes it, so a crash loses at most
-    /// the line being written.
+    /// Writes "<name>_extended.csv" atomically; answers false (logged) when it could not.
+    bool saveExtendedCSVFile();
+    /// Writes "<name>_extended_logarithm.csv" atomically; answers false (logged) when it could not.
+    bool saveExtendedLogarithmicCSVFile();
+    /// Appends `line` (UTF-8) to the CSV and flushes it; with the extended-CSV switch on, folds
+    /// one spectrum frame into the statistics.
     void writeReadingToFile(const QString& line) override;
 
-    /// The current record's name (a GUID string); empty before the first record.
     QString currentRecordName() const override { return currentRecordName_; }
-
-    /// Path of the current record's file with the given extension ("csv", "caf", "wav").
+    /// The statistics of the current record; none before the first record.
+    std::shared_ptr<const DetailedRecordValuesData> currentDetailedData() const { return currentDetailedData_; }
+    /// Path of the current record's file with the given suffix ("csv", "caf", "wav").
     QString currentRecordFilePath(const QString& extension) const;
 
+    /// The documents folder with `name` appended.
+    static QString pathForDocumentWithName(const QString& name);
+
+    /// Where the spectrum frames come from: the shared spectrum container's last processed
+    /// frame unless replaced (tests).
+    void setSpectrumFrameSource(SpectrumFrameSource source) { frameSource_ = std::move(source); }
+
+    /// Nothing to do: the record's audio is stopped by the measurement controller.
+    void stopRecording() {}
+
+signals:
+    /// A new record began: `name` is its file name.
+    void currentRecordNameChanged(const QString& name);
+
 private:
-    FileRecorderManager() = default;
+    FileRecorderManager();
+    bool writeExtendedFile(const QString& suffix, const QString& text);
 
     QString currentRecordName_;
     QFile csvFile_;
+    bool extendedCSVWritingInProcess_ = false;
+    std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
+    SpectrumFrameSource frameSource_;
 };

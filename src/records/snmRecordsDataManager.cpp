@@ -2,41 +2,86 @@
 
 #include <QLoggingCategory>
 
+#include "app/snmEventManager.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/SharedInstance.h"
 
 Q_LOGGING_CATEGORY(lcRecords, "sonarium.records")
 
 snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 {
-    static snmRecordsDataManager manager;  // stateless: the list lives in the store
-    return manager;
+    return SharedInstance<snmRecordsDataManager>::get([] {
+        auto* manager = new snmRecordsDataManager;
+        manager->loadRecords();
+        return manager;
+    });
 }
 
-bool snmRecordsDataManager::addItem(const QVariantList& item)
+std::shared_ptr<snmRecordModel> snmRecordsDataManager::itemAtIndex(int index) const
 {
-    if (item.size() != 8 && item.size() != 9) {
-        qCWarning(lcRecords) << "Record with" << item.size() << "items refused";
+    return index >= 0 && index < records_.size() ? records_[index] : nullptr;
+}
+
+QList<snmRecordModel> snmRecordsDataManager::records() const
+{
+    QList<snmRecordModel> copy;
+    copy.reserve(records_.size());
+    for (const auto& record : records_)
+        copy.append(*record);
+    return copy;
+}
+
+void snmRecordsDataManager::addItem(const snmRecordModel& record)
+{
+    records_.append(std::make_shared<snmRecordModel>(record));
+    saveRecords();
+    snmEventManager::eventOccurred(snmEventManager::RecordWasSaved);
+}
+
+bool snmRecordsDataManager::removeItemAtIndex(int index)
+{
+    if (index < 0 || index >= records_.size())
         return false;
-    }
-    QVariantList records = UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey));
-    records.append(QVariant(item));
-    UserDefaults::standard().setObject(records, QString::fromLatin1(kStoreKey));
-    UserDefaults::standard().synchronize();
+    records_.removeAt(index);
+    saveRecords();
+    snmEventManager::eventOccurred(snmEventManager::RecordWasDeleted);
     return true;
 }
 
-int snmRecordsDataManager::itemsCount() const
+void snmRecordsDataManager::removeAllItems()
 {
-    return int(UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey)).size());
+    records_.clear();
+    saveRecords();
 }
 
-QVariantList snmRecordsDataManager::itemAtIndex(int index) const
+void snmRecordsDataManager::saveRecords()
 {
-    const QVariantList records = UserDefaults::standard().arrayForKey(QString::fromLatin1(kStoreKey));
-    return index >= 0 && index < records.size() ? records.at(index).toList() : QVariantList();
+    QVariantList stored;
+    for (const auto& record : std::as_const(records_)) {
+        if (std::optional<QVariantList> array = record->itemArrayDescription())
+            stored.append(QVariant(*array));
+        else if (!record->storedForm.isEmpty())
+            stored.append(QVariant(record->storedForm));
+        else
+            qCWarning(lcRecords) << "A record without its readings cannot be stored:" << record->fileName;
+    }
+    UserDefaults& store = UserDefaults::standard();
+    store.setObject(stored, QString::fromLatin1(kStoreKey));
+    if (!store.synchronize())
+        qCWarning(lcRecords) << "The record list could not be written out; it stays in memory";
 }
 
-QString snmRecordsDataManager::fileNameAtIndex(int index) const
+void snmRecordsDataManager::loadRecords()
 {
-    return itemAtIndex(index).value(5).toString();
+    records_.clear();
+    const QVariant stored = UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey));
+    if (!stored.isValid())
+        return;
+    for (const QVariant& item : stored.toList()) {
+        if (item.typeId() != QMetaType::QVariantList) {
+            qCWarning(lcRecords) << "Skipping a stored record that is not an item array:" << item;
+            continue;
+        }
+        records_.append(std::make_shared<snmRecordModel>(snmRecordModel::initWithArray(item.toList())));
+    }
 }

@@ -1,24 +1,45 @@
 #pragma once
-#include <QVariantList>
+#include <QList>
 
-/// The saved-record list, kept in the user-defaults store under "records" as an array of record
-/// item arrays (peak, max, avg, start date, length text, record name, save date, then the name
-/// given by the user and min, or min). The records subsystem brings the record model, the list
-/// screens and the record locations on top of it.
-/// Main thread only.
+#include <memory>
+
+#include "records/snmRecordModel.h"
+
+/// The saved records, oldest first, stored in the user-defaults store under "records" as an
+/// array of record item arrays (snmRecordModel). Every change is written through at once.
+/// Removing records leaves their files; the main screen's start-up clean-up removes files no
+/// record names.
+/// Main thread only; records() hands other threads a copy.
 class snmRecordsDataManager {
 public:
     static constexpr auto kStoreKey = "records";
 
+    /// The shared list, loaded on first use.
     static snmRecordsDataManager& sharedInstance();
 
-    /// Appends one record's item array (8 or 9 entries) and stores the list; refuses other sizes.
-    bool addItem(const QVariantList& item);
-    int itemsCount() const;
-    QVariantList itemAtIndex(int index) const;
-    /// The file base name of the record at `index` (item 5).
-    QString fileNameAtIndex(int index) const;
+    int itemsCount() const { return int(records_.size()); }
+    /// The record at `index`, or none outside 0 .. count - 1. Changes to it are stored by
+    /// saveRecords().
+    std::shared_ptr<snmRecordModel> itemAtIndex(int index) const;
+    /// A copy of every record, for work on another thread.
+    QList<snmRecordModel> records() const;
+
+    /// Appends the record, stores the list and counts a saved record.
+    void addItem(const snmRecordModel& record);
+    /// Removes the record at `index`, stores the list and counts a deleted record; false for an
+    /// index out of range (nothing changes).
+    bool removeItemAtIndex(int index);
+    /// Empties the list and stores it; counts nothing.
+    void removeAllItems();
+
+    /// Writes every record's item array (a record that cannot describe itself keeps the array
+    /// it was read from) under "records" and synchronises the store.
+    void saveRecords();
+    /// Replaces the list with the stored one.
+    void loadRecords();
 
 private:
     snmRecordsDataManager() = default;
+
+    QList<std::shared_ptr<snmRecordModel>> records_;
 };

@@ -36,5 +36,4 @@ void DbMeasurePopupDataManager::setupCell(TableViewCell* tableCell, const IndexP
         setWeightingString(cell->lblTitle(), Localization::localizedString(QStringLiteral("HELP")), false);
         badge->setFeatureId(QStringLiteral("7_0.mainView.weightings_popup.question"));
     }
-    badge->hide();
 }

@@ -65,10 +65,10 @@ TEST_F(MeasuringTickTest, AutosaveComesStrictlyAfterTheAutoSaveTime)
     advanceClock(0.5);
     screen->measureDB();
     ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
-    const QVariantList record = snmRecordsDataManager::sharedInstance().itemAtIndex(0);
-    EXPECT_EQ(record.value(3).toDateTime(), started);
-    EXPECT_EQ(record.value(4).toString(), QStringLiteral("01:00"));
-    EXPECT_EQ(record.value(5).toString(), firstRecord);
+    const auto record = snmRecordsDataManager::sharedInstance().itemAtIndex(0);
+    EXPECT_EQ(record->lastDate, started);
+    EXPECT_EQ(record->recordLength, QStringLiteral("01:00"));
+    EXPECT_EQ(record->fileName, firstRecord);
     EXPECT_EQ(MainScreenState::shared().recordStartDate, now) << "the new record counts from the save";
     EXPECT_TRUE(screen->btnPlay()->isSelected());
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));

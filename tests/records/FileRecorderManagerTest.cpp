@@ -3,92 +3,122 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
+#include "RecordsTestSupport.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "records/FileRecorderManager.h"
+#include "records/Guid.h"
 
 namespace {
 
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using RecordsTest::readFile;
+using RecordsTest::writeFile;
 
-void touch(const QString& path)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
+class FileRecorderManagerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        manager().setSpectrumFrameSource([this] {
+            ++framesTaken;
+            return QList<float>{-40.0f - float(framesTaken), -80.0f, -100.0f, -60.0f};
+        });
+    }
+    static FileRecorderManager& manager() { return FileRecorderManager::sharedRecoder(); }
 
-TEST(FileRecorderManager, NewRecordHasAGuidNameACsvWithTheWeightingHeaderAndACafPath)
+    int framesTaken = 0;
+};
+
+TEST_F(FileRecorderManagerTest, ANewRecordHasAGuidNameAndACsvHeaderOfTheStoredWeighting)
 {
     struct Case {
         QString storedWeighting;
-        QString headerWeighting;
+        QString header;
     };
-    for (const Case& c : {Case{QString(), "dB-A"}, Case{"dB-Z", "dB-Z"}}) {
+    for (const Case& c : {Case{QString(), "Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)\n"},
+                          Case{"dB-C", "Date,Time,Current (dB-C),Max (dB-C), Average (dB-C)\n"}}) {
         if (!c.storedWeighting.isEmpty())
             UserDefaults::standard().setString(c.storedWeighting, "weighting");
-        FileRecorderManager& manager = FileRecorderManager::sharedRecoder();
-        const QString cafPath = manager.startRecording();
-        const QString name = manager.currentRecordName();
-        EXPECT_EQ(name.size(), 36);
-        EXPECT_EQ(name, name.toUpper());
-        EXPECT_EQ(QFileInfo(cafPath).fileName(), name + ".caf");
+        QSignalSpy announced(&manager(), &FileRecorderManager::currentRecordNameChanged);
+        const QString cafPath = manager().startRecording();
+        const QString name = manager().currentRecordName();
+        EXPECT_TRUE(Guid::guidFromString(name));
+        EXPECT_EQ(name, Guid(name).description()) << "36 lower-case characters";
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_EQ(announced.first().first().toString(), name);
+        EXPECT_EQ(cafPath, FileRecorderManager::pathForDocumentWithName(name + ".caf"));
         EXPECT_EQ(QFileInfo(cafPath).absolutePath(), QDir(FileSystem::documentsDirectory()).absolutePath());
         EXPECT_FALSE(QFile::exists(cafPath));
-        EXPECT_EQ(readFile(manager.currentRecordFilePath("csv")),
-                  QString("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(c.headerWeighting));
+        EXPECT_EQ(readFile(manager().currentRecordFilePath("csv")), c.header);
+        EXPECT_FALSE(manager().currentDetailedData()->hasData());
     }
 }
 
-TEST(FileRecorderManager, EachRecordGetsItsOwnName)
+TEST_F(FileRecorderManagerTest, ReadingsAreAppendedWithoutSamplingWhileTheSwitchIsOff)
 {
-    FileRecorderManager& manager = FileRecorderManager::sharedRecoder();
-    manager.startRecording();
-    const QString first = manager.currentRecordName();
-    manager.startRecording();
-    EXPECT_NE(manager.currentRecordName(), first);
+    manager().startRecording();
+    manager().writeReadingToFile("Dec 13 2026,3:04:05 PM,64,70,60\n");
+    manager().writeReadingToFile("Dec 13 2026,3:04:06 PM,65,70,61\n");
+    EXPECT_TRUE(readFile(manager().currentRecordFilePath("csv"))
+                    .endsWith("Average (dB-A)\nDec 13 2026,3:04:05 PM,64,70,60\nDec 13 2026,3:04:06 PM,65,70,61\n"));
+    EXPECT_EQ(framesTaken, 0);
+    manager().saveExtendedCSVFiles();
+    const QString name = manager().currentRecordName();
+    EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv")));
+    EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + "_extended_logarithm.csv")));
 }
 
-TEST(FileRecorderManager, ReadingsAreAppendedInUtf8)
+TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveWritesBothStatisticsFiles)
 {
-    FileRecorderManager& manager = FileRecorderManager::sharedRecoder();
-    manager.startRecording();
-    manager.writeReadingToFile("5 janv. 2024,15:04:05,64,70,60\n");
-    manager.writeReadingToFile("5 janv. 2024,15:04:06,65,70,61\n");
-    EXPECT_TRUE(readFile(manager.currentRecordFilePath("csv"))
-                    .endsWith("Average (dB-A)\n5 janv. 2024,15:04:05,64,70,60\n5 janv. 2024,15:04:06,65,70,61\n"));
+    ASSERT_TRUE(RecordsTest::enableExtendedCsv());
+    manager().startRecording();
+    for (int i = 0; i < 3; ++i)
+        manager().writeReadingToFile("line\n");
+    EXPECT_EQ(framesTaken, 3);
+    EXPECT_EQ(manager().currentDetailedData()->currentAvgIteration(), 3u);
+
+    manager().saveExtendedCSVFiles();
+    const QString name = manager().currentRecordName();
+    EXPECT_EQ(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv")),
+              manager().currentDetailedData()->linearCSVString());
+    EXPECT_EQ(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended_logarithm.csv")),
+              manager().currentDetailedData()->logarithmicCSVString());
+    EXPECT_TRUE(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv"))
+                    .startsWith(",MIN,MAX,AVG\n30Hz,-43.000000,-41.000000,-42.000000\n"));
+
+    manager().startRecording();
+    EXPECT_FALSE(manager().currentDetailedData()->hasData()) << "each record gets its own statistics";
 }
 
-TEST(FileRecorderManager, ClearingDeletesTheRecordsCsvCafAndWav)
+TEST_F(FileRecorderManagerTest, ClearingDeletesOnlyTheCurrentRecordsAudioAndReadings)
 {
-    FileRecorderManager& manager = FileRecorderManager::sharedRecoder();
-    manager.startRecording();
-    touch(manager.currentRecordFilePath("caf"));
-    touch(manager.currentRecordFilePath("wav"));
-    manager.clearCurrentRecordFiles();
+    manager().startRecording();
+    const QString first = manager().currentRecordName();
+    ASSERT_TRUE(writeFile(manager().currentRecordFilePath("caf")));
+    manager().startRecording();
+    ASSERT_TRUE(writeFile(manager().currentRecordFilePath("caf")));
+    ASSERT_TRUE(writeFile(manager().currentRecordFilePath("wav")));
+    manager().clearCurrentRecordFiles();
     for (const char* extension : {"csv", "caf", "wav"})
-        EXPECT_FALSE(QFile::exists(manager.currentRecordFilePath(extension))) << extension;
-    manager.writeReadingToFile("after clearing\n");  // dropped, no file reappears
-    EXPECT_FALSE(QFile::exists(manager.currentRecordFilePath("csv")));
+        EXPECT_FALSE(QFile::exists(manager().currentRecordFilePath(extension))) << extension;
+    EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(first + ".caf")));
+    EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(first + ".csv")));
+    manager().writeReadingToFile("after clearing\n");  // dropped: no file reappears
+    EXPECT_FALSE(QFile::exists(manager().currentRecordFilePath("csv")));
 }
 
-TEST(FileRecorderManager, UnusableDocumentsFolderLosesTheLinesButNotTheRecord)
+TEST_F(FileRecorderManagerTest, AnUnusableDocumentsFolderLosesTheLinesButNotTheRecord)
 {
-    // A plain file where the documents folder belongs: nothing can be created inside it.
     const QString documents = FileSystem::documentsDirectory();
     ASSERT_TRUE(QDir(documents).removeRecursively());
-    touch(documents);
+    ASSERT_TRUE(writeFile(documents));  // a plain file where the folder belongs
 
-    FileRecorderManager& manager = FileRecorderManager::sharedRecoder();
-    const QString cafPath = manager.startRecording();
-    EXPECT_TRUE(cafPath.endsWith(manager.currentRecordName() + ".caf"));
-    manager.writeReadingToFile("a line\n");
+    const QString cafPath = manager().startRecording();
+    EXPECT_TRUE(cafPath.endsWith(manager().currentRecordName() + ".caf"));
+    manager().writeReadingToFile("a line\n");
     EXPECT_TRUE(QFileInfo(documents).isFile());
-    EXPECT_FALSE(QFile::exists(manager.currentRecordFilePath("csv")));
+    EXPECT_FALSE(manager().saveExtendedCSVFile());
 }
 
 }  // namespace

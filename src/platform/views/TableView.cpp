@@ -111,6 +111,13 @@ void TableView::reloadData()
     layoutRows();
 }
 
+void TableView::reloadRowHeights()
+{
+    for (Row& row : rows_)
+        row.height = delegate_ ? delegate_->heightForRowAtIndexPath(this, row.indexPath) : rowHeight_;
+    layoutRows();
+}
+
 void TableView::layoutRows()
 {
     // A table not yet shown has not sized its viewport; it will be as wide as it can be.

@@ -83,6 +83,8 @@ public:
 
     /// Asks the data source and delegate again and rebuilds every row.
     void reloadData();
+    /// Asks the delegate for every row's height again and lays the rows out; the cells stay.
+    void reloadRowHeights();
     int numberOfSections() const { return static_cast<int>(rowCounts_.size()); }
     int numberOfRowsInSection(int section) const;
     TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath) const;

@@ -5,7 +5,7 @@
 #include "app/PopupNotificationViewController.h"
 #include "app/Utils.h"
 #include "app/snmNavigationController.h"
-#include "content/ArticlePopupStandIn.h"
+#include "content/ArticlePopupPresenter.h"
 #include "content/ArticlesHistoryDataManager.h"
 #include "engine/inputs/ScriptedRouteSession.h"
 #include "engine/recorder/MeasurementAnalytics.h"
@@ -114,23 +114,21 @@ TEST_F(ShellWiring, MeasurementAnalyticsAreRegistered)
 
 struct AddressCase {
     const char* address;
-    const char* logged;
+    bool refused;
 };
 
-class ArticleStandInAddresses : public testing::TestWithParam<AddressCase> {};
+class ArticlePopupAddresses : public testing::TestWithParam<AddressCase> {};
 
-TEST_P(ArticleStandInAddresses, OnlyHttpAndHttpsAddressesAreTakenAndNoneIsOpened)
+TEST_P(ArticlePopupAddresses, OnlyHttpAndHttpsAddressesAreTaken)
 {
     TestSupport::LogCapture log;
-    ArticlePopupStandIn().openArticleUrl(nullptr, QString::fromLatin1(GetParam().address), 0, false, false);
-    EXPECT_TRUE(log.contains(QString::fromLatin1(GetParam().logged))) << log.messages().join('\n').toStdString();
+    ArticlePopupPresenter().openArticleUrl(nullptr, QString::fromLatin1(GetParam().address), 0, false, false);
+    EXPECT_EQ(log.contains(QStringLiteral("Refusing")), GetParam().refused) << log.messages().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, ArticleStandInAddresses,
-                         testing::Values(AddressCase{"https://example.org/a", "not available"},
-                                         AddressCase{"http://example.org/a", "not available"},
-                                         AddressCase{"file:///etc/passwd", "Refusing"},
-                                         AddressCase{"javascript:alert(1)", "Refusing"},
-                                         AddressCase{"https://", "Refusing"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, ArticlePopupAddresses,
+                         testing::Values(AddressCase{"https://example.org/a", false}, AddressCase{"http://example.org/a", false},
+                                         AddressCase{"file:///etc/passwd", true}, AddressCase{"javascript:alert(1)", true},
+                                         AddressCase{"https://", true}));
 
 }  // namespace

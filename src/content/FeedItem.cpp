@@ -1,0 +1,61 @@
+#include "content/FeedItem.h"
+
+#include <QRegularExpression>
+
+FeedItem::FeedItem(const QString& apiId, const QVariantMap& dictionary)
+    : apiId_(apiId),
+      title_(textField(dictionary, "title")),
+      shortText_(textField(dictionary, "short_text")),
+      shareLinkString_(textField(dictionary, "share_link"))
+{
+    const QVariant order = dictionary.value(QStringLiteral("order_number"));
+    const int type = order.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::UInt ||
+        type == QMetaType::ULongLong)
+        orderNumber_ = order.toDouble();
+}
+
+std::optional<QString> FeedItem::textField(const QVariantMap& dictionary, const char* key)
+{
+    const QVariant value = dictionary.value(QString::fromLatin1(key));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+HTMLFeedItem::HTMLFeedItem(const QString& apiId, const QVariantMap& dictionary)
+    : FeedItem(apiId, dictionary), previewImageUrl_(textField(dictionary, "preview_image_url")), html_(textField(dictionary, "html"))
+{
+}
+
+VideoFeedItem::VideoFeedItem(const QString& apiId, const QVariantMap& dictionary)
+    : FeedItem(apiId, dictionary), videoUrlString_(textField(dictionary, "video_url"))
+{
+}
+
+std::optional<QString> VideoFeedItem::videoId() const
+{
+    if (!videoUrlString_)
+        return std::nullopt;
+    static const QRegularExpression kVideoId(QStringLiteral("((?<=(v|V)/)|(?<=be/)|(?<=(\\?|\\&)v=)|(?<=embed/))([\\w-]++)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = kVideoId.match(*videoUrlString_);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(0);
+}
+
+std::optional<QUrl> VideoFeedItem::thumbnailUrl() const
+{
+    const std::optional<QString> id = videoId();
+    if (!id)
+        return std::nullopt;
+    return QUrl(QStringLiteral("https://img.youtube.com/") + QStringLiteral("vi/%1/%2.jpg").arg(*id, QStringLiteral("mqdefault")));
+}
+
+std::shared_ptr<FeedItem> FeedItemFactory::feedItemFromDocument(const QString& documentId, const QVariantMap& data)
+{
+    if (data.contains(QStringLiteral("video_url")))
+        return std::make_shared<VideoFeedItem>(documentId, data);
+    return std::make_shared<HTMLFeedItem>(documentId, data);
+}

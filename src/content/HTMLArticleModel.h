@@ -1,0 +1,44 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+/// An article of the blog: its address, the downloaded page and what is read from it.
+///
+/// The page is read with the article rules: of the "header" elements, the first whose class
+/// attribute is exactly "post-header" (the whole value) is the article header; inside it, each
+/// "h1" or "img" whose class is exactly "post-title", in document order, sets the title to its
+/// text (the last one wins), and the first "img" gives the header picture's address.
+/// Main thread only.
+class HTMLArticleModel : public QObject {
+    Q_OBJECT
+public:
+    explicit HTMLArticleModel(const QString& articleLink, QObject* parent = nullptr);
+
+    QString articleLink() const { return articleLink_; }
+    void setArticleLink(const QString& link) { articleLink_ = link; }
+    QString postTitle() const { return postTitle_; }
+    void setPostTitle(const QString& title) { postTitle_ = title; }
+    /// The downloaded page; none before a download succeeded.
+    std::optional<QString> articleHtml() const { return articleHtml_; }
+    /// The header picture's "src"; empty when the header has no picture.
+    QString headerImageUrl() const { return headerImageUrl_; }
+    /// The address without any "?source=iosapp" (for the browser and sharing).
+    QString directWebLink() const;
+
+    /// Downloads the page (http and https only, 30 s time-out) and parses it. `parsed(true)`
+    /// runs on the main queue once the page is read; `parsed(false)` when no document could be
+    /// built. A download that fails, or delivers nothing or no valid UTF-8, does not call
+    /// `parsed`; it calls `downloadFailed` when given.
+    void parseDataWithCompletion(std::function<void(bool parsed)> parsed, std::function<void()> downloadFailed = {});
+    /// Parses given markup the same way, without downloading.
+    void parseHTML(const QString& html, std::function<void(bool parsed)> parsed);
+
+private:
+    QString articleLink_;
+    QString postTitle_;
+    QString headerImageUrl_;
+    std::optional<QString> articleHtml_;
+};

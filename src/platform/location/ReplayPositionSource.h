@@ -1,0 +1,26 @@
+#pragma once
+#include <QList>
+
+#include <memory>
+
+#include "platform/location/LocationManager.h"
+
+/// A positioning source that replays given fixes, for tests and demonstrations: after a start
+/// it hands out one fix per turn of the event loop, in order, until the list is used up or
+/// updates stop. With `refuseAccess` every start fails with refused access.
+/// Main thread only.
+namespace ReplayPositionSource {
+
+/// What the replaying source did, readable after the source is gone.
+struct Log {
+    bool running = false;  ///< updates are on
+};
+
+/// A source factory for LocationManager::setSourceFactory(); each source it makes replays
+/// `fixes` from the first and records into `log` when given.
+LocationManager::SourceFactory factory(QList<LocationFix> fixes, std::shared_ptr<Log> log = {}, bool refuseAccess = false);
+
+/// A fix at the given place (degrees), accuracy (metres) and time.
+LocationFix fix(double latitude, double longitude, double accuracy, const QDateTime& time);
+
+}  // namespace ReplayPositionSource

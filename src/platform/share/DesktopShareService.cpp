@@ -1,0 +1,81 @@
+#include "platform/share/DesktopShareService.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <memory>
+
+#include "platform/foundation/Localization.h"
+#include "platform/registry/ServiceSlot.h"
+#include "platform/views/AlertController.h"
+
+Q_LOGGING_CATEGORY(lcShare, "sonarium.platform.share")
+
+ShareService& ShareService::shared()
+{
+    return ServiceSlot<ShareService>::getOr<DesktopShareService>();
+}
+
+void DesktopShareService::share(const Request& request, ViewController* presenter, Completion completion)
+{
+    // Exactly one answer, whichever way the sheet ends.
+    auto answer = std::make_shared<Completion>(std::move(completion));
+    auto finish = [answer](bool handedOn) {
+        if (Completion done = std::exchange(*answer, {}))
+            done(handedOn);
+    };
+    if (!presenter || request.files.isEmpty()) {
+        finish(false);
+        return;
+    }
+    auto* sheet = new AlertController(request.title, QString(), AlertController::Style::ActionSheet);
+    const QStringList files = request.files;
+    sheet->addAction({Localization::localizedString(QStringLiteral("share.save_copy")), AlertAction::Style::Default,
+                      [files, finish](const AlertAction&) {
+                          const QString destination =
+                              files.size() == 1
+                                  ? QFileDialog::getSaveFileName(nullptr, QString(),
+                                                                 QDir::home().filePath(QFileInfo(files.first()).fileName()))
+                                  : QFileDialog::getExistingDirectory(nullptr, QString(), QDir::homePath());
+                          finish(!destination.isEmpty() && saveCopies(files, destination));
+                      }});
+    sheet->addAction({Localization::localizedString(QStringLiteral("share.open_with")), AlertAction::Style::Default,
+                      [files, finish](const AlertAction&) { finish(openWithDefaultApplications(files)); }});
+    sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel,
+                      [finish](const AlertAction&) { finish(false); }});
+    presenter->presentViewController(sheet, true);
+}
+
+bool DesktopShareService::saveCopies(const QStringList& files, const QString& destination)
+{
+    bool allCopied = true;
+    for (const QString& file : files) {
+        const QString target = files.size() == 1 ? destination : QDir(destination).filePath(QFileInfo(file).fileName());
+        if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
+            continue;
+        if (QFile::exists(target))
+            QFile::remove(target);
+        if (!QFile::copy(file, target)) {
+            qCWarning(lcShare) << "Could not save a copy of" << file << "as" << target;
+            allCopied = false;
+        }
+    }
+    return allCopied;
+}
+
+bool DesktopShareService::openWithDefaultApplications(const QStringList& files)
+{
+    bool allOpened = true;
+    for (const QString& file : files) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+            qCWarning(lcShare) << "No application opened" << file;
+            allOpened = false;
+        }
+    }
+    return allOpened;
+}

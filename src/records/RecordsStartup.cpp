@@ -1,0 +1,16 @@
+#include "records/RecordsStartup.h"
+
+#include "app/snmEventManager.h"
+#include "meter/FeatureScreens.h"
+#include "platform/views/Storyboard.h"
+#include "records/RecordsScenes.h"
+#include "records/PdfPreviewViewController.h"
+#include "records/snmRecordsDataManager.h"
+
+void RecordsStartup::registerComponents()
+{
+    Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("pdfPreviewVC"), [] { return new PdfPreviewViewController(); });
+    Storyboard::registerScene(QString::fromLatin1(FeatureScreens::kRecords.storyboard),
+                              QString::fromLatin1(FeatureScreens::kRecords.identifier), [] { return RecordsScenes::makeRecordsScreen(); });
+    snmEventManager::setRecordsCountSource([] { return qint64(snmRecordsDataManager::sharedInstance().itemsCount()); });
+}

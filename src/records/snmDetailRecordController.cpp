@@ -1,0 +1,361 @@
+#include "records/snmDetailRecordController.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSlider>
+
+#include "app/RemoteFeatureFlags.h"
+#include "app/snmEventTracer.h"
+#include "content/hmShowRating.h"
+#include "engine/capture/AudioSessionService.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenView.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/dates/DateTemplateFormatter.h"
+#include "platform/foundation/Localization.h"
+#include "platform/maps/MapView.h"
+#include "platform/share/ShareService.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "records/FileRecorderManager.h"
+#include "records/RecordDuration.h"
+#include "records/RecordGlyphs.h"
+#include "records/RecordNameAlert.h"
+#include "records/snmRecordsLocationDataManager.h"
+#include "records/snmRecordsViewController.h"
+#include "ui/Button.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/Label.h"
+#include "ui/RefreshColorScheme.h"
+
+Q_LOGGING_CATEGORY(lcRecordDetails, "sonarium.records.details")
+
+namespace {
+constexpr quint32 kDetailValueColour = 0xE8394A;
+constexpr quint32 kDetailTimeColour = 0x72727E;
+constexpr quint32 kAxisColour = 0x494952;
+constexpr double kDetailMapSpanMetres = 804.672;
+constexpr int kDetailSliderSteps = 1000;
+
+QString choiceAudio() { return Localization::localizedString(QStringLiteral("Export Audio")); }
+QString choiceCsv() { return Localization::localizedString(QStringLiteral("Export CSV")); }
+QString choiceWav() { return choiceCsv().replace(QStringLiteral("CSV"), QStringLiteral("WAV")); }
+
+QStringList existing(const QStringList& paths)
+{
+    QStringList present;
+    for (const QString& path : paths)
+        if (QFile::exists(path))
+            present.append(path);
+    return present;
+}
+}  // namespace
+
+snmDetailRecordController::snmDetailRecordController(QObject* parent) : ViewController(parent)
+{
+    timer_.setInterval(kTickMs);
+    connect(&timer_, &QTimer::timeout, this, &snmDetailRecordController::updateTime);
+}
+
+snmDetailRecordController::~snmDetailRecordController() = default;
+
+void snmDetailRecordController::loadView()
+{
+    auto* root = new QWidget();
+    mapView_ = new MapView(root);
+    lblTitle_ = new Label(root);
+    lblDate_ = new Label(root);
+    lblLeft_ = new Label(root);
+    lblMiddle_ = new Label(root);
+    lblRight_ = new Label(root);
+    lblTime_ = new Label(root);
+    btnPlayStop_ = new Button(root);
+    slider_ = new QSlider(Qt::Horizontal, root);
+    setView(root);
+}
+
+void snmDetailRecordController::viewDidLoad()
+{
+    snmEventTracer::addEvent(QStringLiteral("One record screen"));
+    snmEventTracer::addEvent(QStringLiteral("Record_Details_view"));
+    hmShowRating::showRatingDialogForKey(QStringLiteral("openRecordDetailsRatingPrompt"),
+                                         RemoteFeatureFlags::getRatingCountForRecordDetailScreen());
+    snmRecorder::sharedInstance().stopRecording();
+
+    lblTitle_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 17));
+    lblTitle_->setTextColor(ColorPalette::detailsText());
+    lblTitle_->setTextAlignment(Qt::AlignCenter);
+    lblTitle_->setCursor(Qt::PointingHandCursor);
+    connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
+    lblDate_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
+    lblDate_->setTextColor(ColorPalette::detailsText());
+    for (Label* value : {lblLeft_, lblMiddle_, lblRight_}) {
+        value->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), 11));
+        value->setTextColor(PaletteColor(ColorPalette::colorWithHex(kDetailValueColour)));
+    }
+    lblMiddle_->setTextAlignment(Qt::AlignCenter);
+    lblRight_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTime_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
+    lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kDetailTimeColour)));
+    lblTime_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+    btnPlayStop_->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.start_record")));
+    connect(btnPlayStop_, &QAbstractButton::clicked, this, &snmDetailRecordController::stopStartPlayingRecord);
+    slider_->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: #494952; }"
+                                          "QSlider::sub-page:horizontal { background: #E8394A; }"
+                                          "QSlider::handle:horizontal { width: 14px; margin: -6px 0; border-radius: 7px;"
+                                          " background: #E8394A; }"));
+    connect(slider_, &QSlider::sliderMoved, this, &snmDetailRecordController::changeTime);
+
+    shareButton_ = new Button();
+    shareButton_->setImage(RecordGlyphs::glyph(RecordGlyphs::kShare, 24, QColor::fromRgbF(0.733f, 0.733f, 0.764f)));
+    shareButton_->setFixedSize(36, 36);
+    shareButton_->setAccessibleName(Localization::localizedString(QStringLiteral("Export Type")));
+    connect(shareButton_, &QAbstractButton::clicked, this, &snmDetailRecordController::shareRecord);
+    navigationItem().setRightBarButtonWidget(shareButton_);
+    setupSchemeDependentUI();
+}
+
+void snmDetailRecordController::setupSchemeDependentUI()
+{
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+}
+
+void snmDetailRecordController::viewDidLayoutSubviews()
+{
+    const int w = view()->width();
+    const int mapHeight = (w - 10) / 2 + 20;
+    mapView_->setGeometry(5, 5, w - 10, mapHeight);
+    placeSpectrum();
+    const int spectrumBottom = (w - 10) / 2 + 35 + (w - 10) / 2 - 19;
+    const int top = std::max(spectrumBottom + 8, mapHeight + 16);
+    lblTitle_->setGeometry(0, top, w, 32);
+    btnPlayStop_->setGeometry(14, top + 44, 37, 37);
+    lblDate_->setGeometry(60, top + 36, w - 170, 32);
+    lblTime_->setGeometry(60, top + 36, w - 80, 32);
+    const int valueWidth = (w - 80) / 3;
+    lblLeft_->setGeometry(60, top + 69, valueWidth, 13);
+    lblMiddle_->setGeometry(60 + valueWidth, top + 69, valueWidth, 13);
+    lblRight_->setGeometry(w - 20 - valueWidth, top + 69, valueWidth, 13);
+    slider_->setGeometry(60, top + 88, w - 80, 20);
+}
+
+void snmDetailRecordController::placeSpectrum()
+{
+    // The spectrum lives for the whole process: the host gives it back instead of deleting it
+    // with this screen.
+    if (!spectrumHost_)
+        spectrumHost_ = new SpectrumStripHost(view());
+    const int w = view()->width();
+    spectrumHost_->setGeometry(-30, (w - 10) / 2 + 35, w + 20, (w - 10) / 2 - 19);
+    spectrumHost_->show();
+    spectrumHost_->raise();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (spectrum.parentWidget() != spectrumHost_)
+        spectrum.setParent(spectrumHost_);
+    spectrum.setGeometry(spectrumHost_->rect());
+    spectrum.show();
+}
+
+void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> record)
+{
+    loadViewIfNeeded();
+    recordModel_ = std::move(record);
+    if (!recordModel_)
+        return;
+    const snmRecordModel& r = *recordModel_;
+    lblDate_->setText(r.displayName());
+    lblLeft_->setText(r.minSound ? QString::asprintf("MIN %li", long(*r.minSound)) : QString::asprintf("PEAK %li", long(r.peakSound.value_or(0))));
+    lblMiddle_->setText(QString::asprintf("MAX %li", long(r.maxSound.value_or(0))));
+    lblRight_->setText(QString::asprintf("AVG %li", long(r.avgSound.value_or(0))));
+    fileUrl_ = FileRecorderManager::pathForDocumentWithName(r.fileName + QStringLiteral(".caf"));
+
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.setAxisColor(PaletteColor(ColorPalette::colorWithHex(kAxisColour)));
+    spectrum.setInputFile(fileUrl_);
+    placeSpectrum();
+    AudioFileReader audio;
+    duration_ = QFile::exists(fileUrl_) && audio.open(fileUrl_) ? audio.durationSeconds() : 0.0;
+    lblTime_->setText(RecordDuration::displayText(duration_));
+    slider_->setRange(0, int(duration_ * kDetailSliderSteps));
+}
+
+double snmDetailRecordController::fileDuration() const
+{
+    return duration_;
+}
+
+QString snmDetailRecordController::titleText() const
+{
+    if (!recordModel_)
+        return QString();
+    if (!recordModel_->recordName.isEmpty())
+        return recordModel_->recordName;
+    const QString date = recordModel_->lastDate ? DateTemplateFormatter::format(*recordModel_->lastDate, QStringLiteral("d MMMM y, HH:mm"))
+                                                : QString();
+    return date.isEmpty() ? QStringLiteral("0") : date;
+}
+
+void snmDetailRecordController::updateView()
+{
+    loadViewIfNeeded();
+    const QString title = titleText();
+    snmRecordsLocationDataManager& places = snmRecordsLocationDataManager::sharedInstance();
+    if (recordModel_ && places.itemsCount() > 0) {
+        const QDateTime reference = recordModel_->saveDate.value_or(QDateTime::currentDateTime());
+        if (const auto place = places.nearestLocation(reference, snmRecordsLocationDataManager::kDetailBoundSeconds)) {
+            const MapCoordinate coordinate{place->placeLatitude(), place->placeLongitude()};
+            mapView_->setRegion(coordinate, kDetailMapSpanMetres);
+            mapView_->addPin({coordinate, title, QString()});
+        }
+    }
+    lblTitle_->setText(title);
+    setTitle(title);
+}
+
+void snmDetailRecordController::changeName()
+{
+    if (!recordModel_)
+        return;
+    QPointer<snmDetailRecordController> self(this);
+    presentViewController(RecordNameAlert::make(recordModel_->displayName(),
+                                                [self](const QString& name) {
+                                                    if (self)
+                                                        self->renameRecordWithName(name);
+                                                }),
+                          true);
+}
+
+void snmDetailRecordController::renameRecordWithName(const QString& name)
+{
+    if (rvc_)
+        rvc_->updateSelectedRecordWithNewName(name);
+    lblTitle_->setText(name);
+    setTitle(name);
+}
+
+void snmDetailRecordController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    AudioSessionService::sharedService().setupSessionForPlayback();
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    placeSpectrum();
+}
+
+void snmDetailRecordController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    stopPlaying();
+    NavigationController* navigation = navigationController();
+    const bool popped = !navigation || !navigation->viewControllers().contains(this);
+    if (popped)
+        snmSpectrum::sharedInstance().setInputFile(QString());
+}
+
+void snmDetailRecordController::stopStartPlayingRecord()
+{
+    snmEventTracer::addEvent(QStringLiteral("Details_Start/Stop_playing"));
+    if (isPlaying_)
+        stopPlaying();
+    else
+        startPlaying();
+}
+
+void snmDetailRecordController::startPlaying()
+{
+    if (!QFile::exists(fileUrl_))
+        return;
+    btnPlayStop_->setImage(RecordGlyphs::playStopButton(true, 37));
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (slider_->value() < slider_->maximum() && slider_->maximum() > 0) {
+        spectrum.setCurrentPositionPercent(float(slider_->value()) / float(slider_->maximum()) * 100.0f);
+    } else {
+        spectrum.setCurrentPositionPercent(0);
+        slider_->setValue(0);
+    }
+    spectrum.startAnimation(QString());
+    isPlaying_ = true;
+    timer_.start();
+}
+
+void snmDetailRecordController::updateTime()
+{
+    const float percent = snmSpectrum::sharedInstance().getCurrentPositionPercent();
+    slider_->setValue(int(slider_->maximum() * percent / 100.0f));
+    if (slider_->value() >= slider_->maximum() - 0.1 * kDetailSliderSteps) {
+        btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+        slider_->setValue(slider_->maximum());
+        timer_.stop();
+        isPlaying_ = false;
+    }
+}
+
+void snmDetailRecordController::stopPlaying()
+{
+    if (!isViewLoaded())
+        return;
+    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+    if (isPlaying_)
+        snmSpectrum::sharedInstance().stopAnimation();
+    isPlaying_ = false;
+    timer_.stop();
+}
+
+void snmDetailRecordController::changeTime(int sliderValue)
+{
+    const double duration = fileDuration();
+    if (duration > 0)
+        snmSpectrum::sharedInstance().setCurrentPositionPercent(float(sliderValue / double(kDetailSliderSteps) / duration * 100.0));
+}
+
+QStringList snmDetailRecordController::shareChoices() const
+{
+    QStringList choices{choiceAudio()};
+    if (recordModel_ && QFile::exists(FileRecorderManager::pathForDocumentWithName(recordModel_->fileName + QStringLiteral(".wav"))))
+        choices.append(choiceWav());
+    choices.append(choiceCsv());
+    return choices;
+}
+
+QStringList snmDetailRecordController::filesForChoice(const QString& choice) const
+{
+    if (!recordModel_)
+        return {};
+    const QString base = FileRecorderManager::pathForDocumentWithName(recordModel_->fileName);
+    if (choice == choiceAudio())
+        return existing({base + QStringLiteral(".caf")});
+    if (choice == choiceWav())
+        return existing({base + QStringLiteral(".wav")});
+    return existing({base + QStringLiteral(".csv"), base + QStringLiteral("_extended.csv"),
+                     base + QStringLiteral("_extended_logarithm.csv")});
+}
+
+void snmDetailRecordController::shareRecord()
+{
+    auto* sheet = new AlertController(Localization::localizedString(QStringLiteral("Export Type")), QString(),
+                                      AlertController::Style::ActionSheet);
+    QPointer<snmDetailRecordController> self(this);
+    for (const QString& choice : shareChoices()) {
+        sheet->addAction({choice, AlertAction::Style::Default, [self, choice](const AlertAction&) {
+                              if (!self)
+                                  return;
+                              const bool audio = choice == choiceAudio(), wav = choice == choiceWav();
+                              const QString kind = audio ? QStringLiteral("Audio") : wav ? QStringLiteral("WAV") : QStringLiteral("CSV");
+                              snmEventTracer::addEvent(audio ? QStringLiteral("Share_Caf") : wav ? QStringLiteral("Share_WAV")
+                                                                                                 : QStringLiteral("Share_Csv"));
+                              snmEventTracer::addAmplitudeEvent(QStringLiteral("Share one record"), {{QStringLiteral("result"), kind}});
+                              const QStringList files = self->filesForChoice(choice);
+                              if (files.isEmpty()) {
+                                  qCWarning(lcRecordDetails) << "The record has no" << kind << "file to share";
+                                  return;
+                              }
+                              ShareService::shared().share({files, choice}, self, {});
+                          }});
+    }
+    sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel, {}});
+    presentViewController(sheet, true);
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/views/ViewController.h"
+#include "records/snmRecordModel.h"
+
+class Button;
+class Label;
+class MapView;
+class QSlider;
+class SpectrumStripHost;
+class snmRecordsViewController;
+
+/// One saved record: a map with a pin at the place recorded nearest in time to its save, the
+/// record's name (click it to rename), its readings and audio length, and the live spectrum of
+/// its audio while it plays. Playing feeds the record's ".caf" file through the application's
+/// one audio chain instead of the microphone; leaving the screen gives the chain back to the
+/// microphone. The bar's share button offers the record's audio, its lossless copy and its CSV
+/// files, only those that exist.
+/// Main thread only.
+class snmDetailRecordController : public ViewController {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 70;
+
+    explicit snmDetailRecordController(QObject* parent = nullptr);
+    ~snmDetailRecordController() override;
+
+    void setRecordModel(std::shared_ptr<snmRecordModel> record);
+    std::shared_ptr<snmRecordModel> recordModel() const { return recordModel_; }
+    /// The list screen that opened this one; it stores renames.
+    void setRvc(snmRecordsViewController* list) { rvc_ = list; }
+    /// Fills the title and puts the pin on the map.
+    void updateView();
+
+    void changeName();
+    void renameRecordWithName(const QString& name);
+    void stopStartPlayingRecord();
+    void startPlaying();
+    void stopPlaying();
+    void changeTime(int sliderValue);
+    void shareRecord();
+    /// The share sheet's choices: the audio, the lossless copy (when it exists), the CSV files.
+    QStringList shareChoices() const;
+    /// The files a choice shares (only those that exist).
+    QStringList filesForChoice(const QString& choice) const;
+
+    bool isPlaying() const { return isPlaying_; }
+    QString fileUrl() const { return fileUrl_; }
+    QString titleText() const;
+    Label* lblTitle() const { return lblTitle_; }
+    Label* lblDate() const { return lblDate_; }
+    Label* lblLeft() const { return lblLeft_; }
+    Label* lblMiddle() const { return lblMiddle_; }
+    Label* lblRight() const { return lblRight_; }
+    Label* lblTime() const { return lblTime_; }
+    Button* btnPlayStop() const { return btnPlayStop_; }
+    Button* shareButton() const { return shareButton_; }
+    QSlider* slider() const { return slider_; }
+    MapView* mapView() const { return mapView_; }
+
+    int preferredStatusBarStyle() const override { return 1; }
+    void setupSchemeDependentUI() override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void updateTime();
+    /// Seconds of the record's audio (0 without it).
+    double fileDuration() const;
+    void placeSpectrum();
+
+    std::shared_ptr<snmRecordModel> recordModel_;
+    QPointer<snmRecordsViewController> rvc_;
+    QString fileUrl_;
+    double duration_ = 0;  // seconds of the record's audio
+    bool isPlaying_ = false;
+    QTimer timer_;
+    MapView* mapView_ = nullptr;
+    Label* lblTitle_ = nullptr;
+    Label* lblDate_ = nullptr;
+    Label* lblLeft_ = nullptr;
+    Label* lblMiddle_ = nullptr;
+    Label* lblRight_ = nullptr;
+    Label* lblTime_ = nullptr;
+    Button* btnPlayStop_ = nullptr;
+    Button* shareButton_ = nullptr;
+    QSlider* slider_ = nullptr;
+    /// Holds the shared spectrum while the screen shows it, and hands it back when it goes.
+    SpectrumStripHost* spectrumHost_ = nullptr;
+};

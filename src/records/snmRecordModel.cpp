@@ -1,0 +1,99 @@
+#include "records/snmRecordModel.h"
+
+#include "app/DeviceProfile.h"
+#include "platform/dates/DateTemplateFormatter.h"
+
+namespace {
+bool isRecordNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<qint64> recordNumberAt(const QVariantList& array, qsizetype index)
+{
+    if (index < array.size() && isRecordNumber(array[index]))
+        return array[index].toLongLong();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> dateAt(const QVariantList& array, qsizetype index)
+{
+    if (index < array.size() && array[index].typeId() == QMetaType::QDateTime)
+        return array[index].toDateTime();
+    return std::nullopt;
+}
+
+std::optional<QString> textAt(const QVariantList& array, qsizetype index)
+{
+    if (index < array.size() && array[index].typeId() == QMetaType::QString)
+        return array[index].toString();
+    return std::nullopt;
+}
+}  // namespace
+
+snmRecordModel snmRecordModel::initWithArray(const QVariantList& array)
+{
+    snmRecordModel record;
+    record.storedForm = array;
+    record.peakSound = recordNumberAt(array, 0);
+    record.maxSound = recordNumberAt(array, 1);
+    record.avgSound = recordNumberAt(array, 2);
+    record.lastDate = dateAt(array, 3);
+    record.recordLength = textAt(array, 4);
+    record.fileName = textAt(array, 5).value_or(QString());
+    record.saveDate = dateAt(array, 6);
+    if (const std::optional<QString> name = textAt(array, 7)) {
+        record.recordName = *name;
+        record.minSound = recordNumberAt(array, 8);
+    } else {
+        record.minSound = recordNumberAt(array, 7);
+    }
+    return record;
+}
+
+std::optional<QVariantList> snmRecordModel::itemArrayDescription()
+{
+    QVariantList array;
+    if (peakSound)
+        array.append(*peakSound);
+    if (maxSound)
+        array.append(*maxSound);
+    if (avgSound)
+        array.append(*avgSound);
+    if (lastDate)
+        array.append(*lastDate);
+    if (recordLength)
+        array.append(*recordLength);
+    array.append(fileName);
+    if (!saveDate)
+        saveDate = QDateTime::currentDateTime();
+    array.append(*saveDate);
+    array.append(recordName);
+    if (minSound) {
+        array.append(*minSound);
+        return array;
+    }
+    if (array.size() == 8)
+        return array;
+    return std::nullopt;
+}
+
+QString snmRecordModel::displayName() const
+{
+    if (!recordName.isEmpty())
+        return recordName;
+    if (!lastDate)
+        return QString();
+    const QString dateTemplate = DeviceProfile::current().iPad() ? QStringLiteral("d-MM-y, HH:mm") : QStringLiteral("d-MM-y");
+    return DateTemplateFormatter::format(*lastDate, dateTemplate);
+}

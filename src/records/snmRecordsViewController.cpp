@@ -1,0 +1,392 @@
+#include "records/snmRecordsViewController.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QThreadPool>
+
+#include "app/RemoteFeatureFlags.h"
+#include "app/snmEventTracer.h"
+#include "content/hmShowRating.h"
+#include "engine/capture/AudioSessionService.h"
+#include "engine/recorder/snmRecorder.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/share/ShareService.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/InformationMessage.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/TapGestureRecognizer.h"
+#include "records/NoRecordsView.h"
+#include "records/RecordGlyphs.h"
+#include "records/RecordsScenes.h"
+#include "records/snmRecordsDataManager.h"
+#include "ui/Button.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/Label.h"
+#include "ui/RefreshColorScheme.h"
+
+Q_LOGGING_CATEGORY(lcRecordsList, "sonarium.records.list")
+
+namespace {
+const QString kHelpKey = QStringLiteral("deleteRowHelp");
+const QColor kBarGlyphColour = QColor::fromRgbF(0.733f, 0.733f, 0.764f);
+constexpr int kHelpTop = 67;
+constexpr int kHelpFadeInMs = 400;
+constexpr int kHelpFadeOutMs = 330;
+constexpr double kHelpOpacity = 0.83;
+
+Button* barButton(char32_t glyph, const QString& accessibilityKey, QWidget* parent)
+{
+    auto* button = new Button(parent);
+    button->setImage(RecordGlyphs::glyph(glyph, 24, kBarGlyphColour));
+    button->setFixedSize(36, 36);
+    if (!accessibilityKey.isEmpty())
+        button->setAccessibleName(Localization::localizedString(accessibilityKey));
+    return button;
+}
+}  // namespace
+
+snmRecordsViewController::snmRecordsViewController(QObject* parent) : ViewController(parent) {}
+
+snmRecordsViewController::~snmRecordsViewController()
+{
+    if (tableView_) {
+        tableView_->setDataSource(nullptr);
+        tableView_->setDelegate(nullptr);
+    }
+}
+
+snmRecordsDataManager& snmRecordsViewController::recordsDataManager()
+{
+    return snmRecordsDataManager::sharedInstance();
+}
+
+void snmRecordsViewController::loadView()
+{
+    auto* root = new QWidget();
+    tableView_ = new TableView(root);
+    tableView_->setRowHeight(snmRecordsTableViewCell::kRowHeight);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    activity_ = new QProgressBar(root);
+    activity_->setRange(0, 0);
+    activity_->setTextVisible(false);
+    activity_->setFixedSize(120, 6);
+    activity_->hide();
+    setView(root);
+}
+
+void snmRecordsViewController::viewDidLoad()
+{
+    snmEventTracer::addEvent(QStringLiteral("Records screen"));
+    hmShowRating::showRatingDialogForKey(QStringLiteral("openRecordsRatingPrompt"), RemoteFeatureFlags::getRatingCountForRecordsScreen());
+
+    barButtons_ = new QWidget();
+    auto* bar = new QHBoxLayout(barButtons_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(4);
+    heatMapButton_ = barButton(RecordGlyphs::kHeatMap, QStringLiteral("accessibility.records.heatmap"), barButtons_);
+    shareButton_ = barButton(RecordGlyphs::kShare, QStringLiteral("records.export_all"), barButtons_);
+    connect(heatMapButton_, &QAbstractButton::clicked, this, &snmRecordsViewController::openHeatMap);
+    connect(shareButton_, &QAbstractButton::clicked, this, &snmRecordsViewController::shareAllRecords);
+    bar->addWidget(heatMapButton_);
+    bar->addWidget(shareButton_);
+    if (RemoteFeatureFlags::shouldShowRemoveAllRecordsButton()) {
+        removeAllButton_ = barButton(RecordGlyphs::kTrash, QStringLiteral("records.remove_all"), barButtons_);
+        connect(removeAllButton_, &QAbstractButton::clicked, this, &snmRecordsViewController::removeAll);
+        bar->addWidget(removeAllButton_);
+    }
+    navigationItem().setRightBarButtonWidget(barButtons_);
+    setupSchemeDependentUI();
+}
+
+void snmRecordsViewController::setupSchemeDependentUI()
+{
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RefreshColorScheme::setBackgroundColor(tableView_->viewport(), ColorPalette::defaultBackground());
+}
+
+void snmRecordsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    snmEventTracer::addEvent(QStringLiteral("Records_open"));
+    setTitle(Localization::localizedString(QStringLiteral("RECORDS")));
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (recorder.isActive())
+        recorder.stopRecording();
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    AudioSessionService::sharedService().setupSessionForPlayback();
+    tableView_->reloadData();
+    updateTableBackgroundView();
+    if (needToShowHelp())
+        showHelpAboutRows();
+}
+
+void snmRecordsViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    stopPlayback();
+}
+
+void snmRecordsViewController::viewDidLayoutSubviews()
+{
+    const QRect area = view()->rect();
+    tableView_->setGeometry(area);
+    if (emptyState_)
+        emptyState_->setGeometry(area);
+    if (helpOverlay_)
+        helpOverlay_->setGeometry(0, kHelpTop, area.width(), area.height());
+    activity_->move((area.width() - activity_->width()) / 2, (area.height() - activity_->height()) / 2);
+}
+
+// ---- Empty state and the swipe hint ------------------------------------------------------------
+
+void snmRecordsViewController::updateTableBackgroundView()
+{
+    if (recordsDataManager().itemsCount() == 0) {
+        if (!emptyState_) {
+            emptyState_ = new NoRecordsView(view());
+            emptyState_->setGeometry(view()->rect());
+            emptyState_->show();
+        }
+        // The bar's actions stay away until the screen is opened again.
+        navigationItem().setRightBarButtonWidget(nullptr);
+        if (barButtons_)
+            barButtons_->hide();
+    } else if (emptyState_) {
+        emptyState_->deleteLater();
+        emptyState_ = nullptr;
+    }
+}
+
+bool snmRecordsViewController::needToShowHelp() const
+{
+    return recordsDataManager().itemsCount() > 0 && !UserDefaults::standard().hasStoredValue(kHelpKey);
+}
+
+void snmRecordsViewController::showHelpAboutRows()
+{
+    UserDefaults::standard().setString(QStringLiteral("YES"), kHelpKey);
+    UserDefaults::standard().synchronize();
+    auto* overlay = new QWidget(view());
+    overlay->setAttribute(Qt::WA_StyledBackground);
+    overlay->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, %1);").arg(int(kHelpOpacity * 255)));
+    overlay->setGeometry(0, kHelpTop, view()->width(), view()->height());
+    auto* label = new Label(overlay);
+    label->setText(Localization::localizedString(kHelpKey));
+    label->setFont(AppFonts::namedFont(QStringLiteral("Gotham-Book"), 16));
+    label->setTextColor(PaletteColor(QColor(Qt::white)));
+    label->setTextAlignment(Qt::AlignCenter);
+    label->setNumberOfLines(0);
+    label->setGeometry(20, 20, view()->width() - 40, 130);
+    connect(new TapGestureRecognizer(overlay), &GestureRecognizer::action, this, &snmRecordsViewController::closeHelp);
+    auto* fade = new QGraphicsOpacityEffect(overlay);
+    fade->setOpacity(0);
+    overlay->setGraphicsEffect(fade);
+    overlay->show();
+    overlay->raise();
+    auto* fadeIn = new QPropertyAnimation(fade, "opacity", overlay);
+    fadeIn->setDuration(kHelpFadeInMs);
+    fadeIn->setEasingCurve(QEasingCurve::OutCubic);
+    fadeIn->setEndValue(1.0);
+    fadeIn->start(QAbstractAnimation::DeleteWhenStopped);
+    helpOverlay_ = overlay;
+}
+
+void snmRecordsViewController::closeHelp()
+{
+    QWidget* overlay = helpOverlay_;
+    helpOverlay_ = nullptr;
+    if (!overlay)
+        return;
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(overlay->graphicsEffect());
+    auto* fadeOut = new QPropertyAnimation(fade, "opacity", overlay);
+    fadeOut->setDuration(kHelpFadeOutMs);
+    fadeOut->setEasingCurve(QEasingCurve::OutCubic);
+    fadeOut->setEndValue(0.0);
+    connect(fadeOut, &QPropertyAnimation::finished, overlay, &QObject::deleteLater);
+    fadeOut->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+int snmRecordsViewController::numberOfRowsInSection(TableView*, int)
+{
+    return recordsDataManager().itemsCount();
+}
+
+TableViewCell* snmRecordsViewController::cellForRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    auto* cell = new snmRecordsTableViewCell();
+    cell->setReuseIdentifier(QStringLiteral("MyCell1"));
+    cell->setDelegate(this);
+    if (const auto record = recordsDataManager().itemAtIndex(indexPath.row))
+        cell->setupWithRecord(*record, indexPath);
+    const int row = indexPath.row;
+    connect(cell, &snmRecordsTableViewCell::deleteRequested, this, [this, row] { deleteRow(row); });
+    return cell;
+}
+
+double snmRecordsViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    return currentSelectedRow_ == indexPath.row ? snmRecordsTableViewCell::kPlayingRowHeight
+                                                : snmRecordsTableViewCell::kRowHeight;
+}
+
+void snmRecordsViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    if (auto* cell = qobject_cast<snmRecordsTableViewCell*>(tableView_->cellForRowAtIndexPath(indexPath)); cell && cell->isPlaying())
+        cell->stopPlaying();
+    showDetailsForRecord(indexPath.row);
+}
+
+void snmRecordsViewController::startStopPlaying(snmRecordsTableViewCell* cell)
+{
+    snmEventTracer::addEvent(QStringLiteral("Start_Stop_playing_from_records"));
+    if (lastPlayed_ && lastPlayed_ != cell) {
+        lastPlayed_->stopPlaying();
+        lastPlayed_->setSliderHidden(true);
+    }
+    if (cell->isPlaying())
+        cell->stopPlaying();
+    else
+        cell->startPlaying();
+    lastPlayed_ = cell;
+    currentSelectedRow_ = cell->cellIndexPath().row;
+    tableView_->reloadRowHeights();
+}
+
+void snmRecordsViewController::stopPlayback()
+{
+    if (lastPlayed_ && lastPlayed_->isPlaying())
+        lastPlayed_->stopPlaying();
+}
+
+void snmRecordsViewController::showDetailsForRecord(int row)
+{
+    lastOpenedRow_ = row;
+    const auto record = recordsDataManager().itemAtIndex(row);
+    ViewController* details = RecordsScenes::makeDetailScreen(record, this);
+    if (!details) {
+        qCWarning(lcRecordsList) << "No detail screen for records";
+        return;
+    }
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(details, true);
+}
+
+void snmRecordsViewController::deleteRow(int row)
+{
+    closeHelp();
+    snmEventTracer::addEvent(QStringLiteral("Delete_row"));
+    stopPlayback();
+    if (!recordsDataManager().removeItemAtIndex(row))
+        return;
+    if (currentSelectedRow_ == row)
+        currentSelectedRow_.reset();
+    else if (currentSelectedRow_ && *currentSelectedRow_ > row)
+        currentSelectedRow_ = *currentSelectedRow_ - 1;
+    tableView_->reloadData();
+    updateTableBackgroundView();
+}
+
+void snmRecordsViewController::removeAll()
+{
+    if (recordsDataManager().itemsCount() == 0)
+        return;
+    snmEventTracer::addEvent(QStringLiteral("remove_all_confirmation_popup.shown"));
+    snmEventTracer::addEvent(QStringLiteral("Delete_all_rows"));
+    auto* alert = new AlertController(Localization::localizedString(QStringLiteral("records_table.remove_all_popup.text")),
+                                      QString(), AlertController::Style::Alert);
+    alert->addAction({Localization::localizedString(QStringLiteral("popup.cancel")), AlertAction::Style::Cancel,
+                      [](const AlertAction&) { snmEventTracer::addEvent(QStringLiteral("remove_all_confirmation_popup.cancel")); }});
+    QPointer<snmRecordsViewController> self(this);
+    alert->addAction({Localization::localizedString(QStringLiteral("hear_test.history.remove")), AlertAction::Style::Destructive,
+                      [self](const AlertAction&) {
+                          snmEventTracer::addEvent(QStringLiteral("remove_all_confirmation_popup.confirm"));
+                          if (!self)
+                              return;
+                          self->stopPlayback();
+                          recordsDataManager().removeAllItems();
+                          self->currentSelectedRow_.reset();
+                          self->tableView_->reloadData();
+                          self->closeHelp();
+                          self->updateTableBackgroundView();
+                      }});
+    presentViewController(alert, true);
+}
+
+void snmRecordsViewController::updateSelectedRecordWithNewName(const QString& name)
+{
+    const auto record = recordsDataManager().itemAtIndex(lastOpenedRow_);
+    if (!record)
+        return;
+    record->recordName = name;
+    snmEventTracer::addEvent(QStringLiteral("Record_renamed"));
+    recordsDataManager().saveRecords();
+    tableView_->reloadData();
+}
+
+void snmRecordsViewController::openHeatMap()
+{
+    snmEventTracer::addEvent(QStringLiteral("Show_Heat_Map_From_Records"));
+    if (ViewController* heatMap = RecordsScenes::makeHeatMapScreen())
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(heatMap, true);
+}
+
+// ---- Export -------------------------------------------------------------------------------------
+
+void snmRecordsViewController::shareAllRecords()
+{
+    prepareZipAndStartExport();
+}
+
+void snmRecordsViewController::prepareZipAndStartExport()
+{
+    if (exporting_)
+        return;
+    snmEventTracer::addEvent(QStringLiteral("Export all"));
+    stopPlayback();
+    exporting_ = true;
+    activity_->raise();
+    activity_->show();
+    // The worker reads a copy: the list may change on the main thread meanwhile.
+    const QList<snmRecordModel> records = recordsDataManager().records();
+    const QDateTime now = QDateTime::currentDateTime();
+    QPointer<snmRecordsViewController> self(this);
+    QThreadPool::globalInstance()->start([self, records, now] {
+        const RecordsExport::Result result = RecordsExport::build(records, now);
+        MainQueue::async([self, result] {
+            if (self)
+                self->exportFinished(result);
+            else
+                RecordsExport::cleanUp(result);
+        });
+    });
+}
+
+void snmRecordsViewController::exportFinished(const RecordsExport::Result& result)
+{
+    activity_->hide();
+    if (!result.succeeded()) {
+        exporting_ = false;
+        RecordsExport::cleanUp(result);
+        InformationMessage::show(Localization::localizedString(QStringLiteral("records.export_failed")));
+        return;
+    }
+    QPointer<snmRecordsViewController> self(this);
+    ShareService::shared().share({{result.archivePath}, Localization::localizedString(QStringLiteral("records.export_all"))},
+                                 this, [self, result](bool) {
+                                     RecordsExport::cleanUp(result);
+                                     if (self)
+                                         self->exporting_ = false;
+                                 });
+}

@@ -1,0 +1,265 @@
+// The articles feed over a collection query answering from memory as the document store does
+// (the query's filter and order are checked), with preview pictures served from 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+#include "app/snmDeepLinkParser.h"
+#include "content/ContentScenes.h"
+#include "content/FeedCells.h"
+#include "content/FeedItem.h"
+#include "content/FeedItemsDataFetcher.h"
+#include "content/HTMLPreviewViewController.h"
+#include "content/snmFeedTableViewController.h"
+#include "platform/cloud/CloudCollectionQuery.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "platform/web/WebView.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/PBAppearance.h"
+
+namespace {
+
+/// Collections of documents kept in memory; answers a "greater than, ascending" query the way
+/// the document store does, on a later turn of the main loop.
+class MemoryCollections : public CloudCollectionQuery {
+public:
+    QHash<QString, QList<Document>> collections;
+    QSet<QString> failing;
+    QStringList asked;
+
+    void fetchGreaterThanOrdered(const QString& collection, const QString& field, qint64 greaterThan, Completion completion) override
+    {
+        asked.append(collection);
+        if (failing.contains(collection)) {
+            MainQueue::async([completion] { completion({}, QStringLiteral("unavailable")); });
+            return;
+        }
+        QList<Document> kept;
+        for (const Document& document : collections.value(collection)) {
+            const QVariant value = document.data.value(field);
+            if (value.canConvert<double>() && value.typeId() != QMetaType::QString && value.toDouble() > double(greaterThan))
+                kept.append(document);
+        }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](const Document& a, const Document& b) { return a.data.value(field).toDouble() < b.data.value(field).toDouble(); });
+        MainQueue::async([completion, kept] { completion(kept, QString()); });
+    }
+};
+
+CloudCollectionQuery::Document article(const QString& id, double order, const QString& title, const QString& preview = {})
+{
+    QVariantMap data{{QStringLiteral("title"), title},
+                     {QStringLiteral("short_text"), QStringLiteral("What %1 means for your ears.").arg(title.toLower())},
+                     {QStringLiteral("order_number"), order},
+                     {QStringLiteral("share_link"), QStringLiteral("https://sonarium.app/blog/%1").arg(id)},
+                     {QStringLiteral("html"), QStringLiteral("<h1>%1</h1><p>Body of %1.</p><script>alert(1)</script><img src='local.png'>").arg(title)}};
+    if (!preview.isEmpty())
+        data.insert(QStringLiteral("preview_image_url"), preview);
+    return {id, data};
+}
+
+QStringList loadedIds(FeedItemsDataFetcher& fetcher)
+{
+    QStringList ids;
+    for (int i = 0; i < fetcher.itemsCount(); ++i)
+        ids.append(fetcher.itemAtIndex(i)->apiId());
+    return ids;
+}
+
+bool load(FeedItemsDataFetcher& fetcher, QString* errorOut = nullptr)
+{
+    bool done = false;
+    fetcher.loadItemsWithCompletion([&](const QString& error) {
+        done = true;
+        if (errorOut)
+            *errorOut = error;
+    });
+    return TestSupport::waitUntil([&] { return done; });
+}
+
+TEST(FeedItems, FieldsAreTakenOnlyWithTheirTypesAndVideosAreRecognised)
+{
+    const auto html = FeedItemFactory::feedItemFromDocument(QStringLiteral("a"), {{QStringLiteral("title"), 5},
+                                                                                  {QStringLiteral("short_text"), QStringLiteral("t")},
+                                                                                  {QStringLiteral("order_number"), QStringLiteral("3")}});
+    EXPECT_EQ(html->kind(), QStringLiteral("HTMLFeedItem"));
+    EXPECT_FALSE(html->title().has_value());
+    EXPECT_EQ(html->shortText(), QStringLiteral("t"));
+    EXPECT_FALSE(html->orderNumber().has_value());
+
+    const auto numberVideo = std::dynamic_pointer_cast<VideoFeedItem>(
+        FeedItemFactory::feedItemFromDocument(QStringLiteral("v"), {{QStringLiteral("video_url"), 42}}));
+    ASSERT_TRUE(numberVideo);
+    EXPECT_FALSE(numberVideo->videoUrlString().has_value());
+    EXPECT_FALSE(numberVideo->videoId().has_value());
+    EXPECT_FALSE(numberVideo->thumbnailUrl().has_value());
+    QUrl played(QStringLiteral("x:"));
+    numberVideo->getVideoUrl([&](const QUrl& url) { played = url; });
+    EXPECT_TRUE(played.isEmpty());
+}
+
+TEST(FeedItems, VideoIdsComeFromEveryUsualAddressForm)
+{
+    struct Case {
+        const char* address;
+        const char* id;
+    };
+    for (const Case& c : QList<Case>{{"https://www.youtube.com/watch?v=dQw4w9WgXcQ&list=1", "dQw4w9WgXcQ"},
+                                     {"https://www.youtube.com/embed/ID7", "ID7"},
+                                     {"https://youtu.be/abc-DEF_1", "abc-DEF_1"},
+                                     {"https://www.youtube.com/V/xyz", "xyz"},
+                                     {"https://example.com/page?a=1&v=Q9", "Q9"},
+                                     {"https://example.com/watch", ""}}) {
+        VideoFeedItem item(QStringLiteral("v"), {{QStringLiteral("video_url"), QString::fromLatin1(c.address)}});
+        EXPECT_EQ(item.videoId().value_or(QString()), QString::fromLatin1(c.id)) << c.address;
+        if (*c.id)
+            EXPECT_EQ(item.thumbnailUrl()->path(), QStringLiteral("/vi/%1/mqdefault.jpg").arg(QString::fromLatin1(c.id)));
+    }
+}
+
+TEST(FeedFetcher, ListsPositiveOrderNumbersAscendingAndFallsBackToEnglish)
+{
+    auto collections = std::make_shared<MemoryCollections>();
+    CloudCollectionQuery::setShared(collections);
+    collections->collections[QStringLiteral("en")] = {article(QStringLiteral("c"), 3, QStringLiteral("Third")),
+                                                       article(QStringLiteral("x"), 0, QStringLiteral("Hidden")),
+                                                       article(QStringLiteral("a"), 1, QStringLiteral("First")),
+                                                       article(QStringLiteral("n"), -2, QStringLiteral("Negative")),
+                                                       article(QStringLiteral("b"), 2, QStringLiteral("Second"))};
+    FeedItemsDataFetcher english;
+    EXPECT_EQ(english.currentLocale(), QStringLiteral("en"));
+    ASSERT_TRUE(load(english));
+    EXPECT_EQ(loadedIds(english), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(english.itemAtIndex(3), nullptr);
+    EXPECT_EQ(english.itemWithId(QStringLiteral("A")), nullptr) << "ids compare exactly";
+    EXPECT_EQ(english.indexOfItem(english.itemWithId(QStringLiteral("c"))), 2);
+
+    // A language with its own (empty, then failing) collection falls back to "en" once.
+    Localization::setLanguageOverride(QStringLiteral("zh-CN"));
+    FeedItemsDataFetcher chinese;
+    const QString collection = chinese.currentLocale();
+    if (collection != QLatin1String("en")) {
+        ASSERT_TRUE(load(chinese));
+        EXPECT_EQ(chinese.currentLocale(), QStringLiteral("en"));
+        EXPECT_EQ(loadedIds(chinese).size(), 3);
+        EXPECT_EQ(collections->asked.mid(1), (QStringList{collection, QStringLiteral("en")}));
+    }
+    Localization::setLanguageOverride(QString());
+
+    collections->failing.insert(QStringLiteral("en"));
+    QString error;
+    ASSERT_TRUE(load(english, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(english.itemsCount(), 3) << "a failed load keeps the list";
+}
+
+class FeedScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ContentScenes::registerScenes();
+        collections = std::make_shared<MemoryCollections>();
+        CloudCollectionQuery::setShared(collections);
+        QImage picture(320, 160, QImage::Format_RGB32);
+        picture.fill(QColor(0x3A, 0x6E, 0xA5));
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        server = std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request&) {
+            return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
+        });
+        collections->collections[QStringLiteral("en")] = {
+            article(QStringLiteral("loud"), 1, QStringLiteral("How loud is too loud?"), server->url(QStringLiteral("/cover.png")).toString()),
+            {QStringLiteral("video1"),
+             {{QStringLiteral("title"), QStringLiteral("Measuring a concert")},
+              {QStringLiteral("short_text"), QStringLiteral("A two-minute walk through.")},
+              {QStringLiteral("order_number"), 2},
+              {QStringLiteral("video_url"), QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&list=1")}}},
+            article(QStringLiteral("quiet"), 3, QStringLiteral("Quiet rooms"))};
+        feed = qobject_cast<snmFeedTableViewController*>(
+            Storyboard::storyboardWithName(QStringLiteral("Feed"))->instantiateInitialViewController());
+        ASSERT_NE(feed, nullptr);
+        stack = new NavigationController();
+        window.resize(390, 844);
+        window.setRootViewController(stack);
+        window.makeKeyAndVisible();
+    }
+
+    HTMLPreviewViewController* openedArticle() const
+    {
+        return qobject_cast<HTMLPreviewViewController*>(stack->topViewController());
+    }
+
+    QByteArray png;
+    std::unique_ptr<LoopbackHttpServer> server;
+    std::shared_ptr<MemoryCollections> collections;
+    Window window;
+    NavigationController* stack = nullptr;
+    snmFeedTableViewController* feed = nullptr;
+};
+
+TEST_F(FeedScreen, ShowsTheRowsAndADeepLinkGivenBeforeTheLoadOpensItsItemOnce)
+{
+    feed->loadViewIfNeeded();
+    feed->setDeepLinkParser(std::make_shared<snmFeedItemDeepLinkParser>(QUrl(QStringLiteral("sonarium://feed/quiet"))));
+    EXPECT_TRUE(feed->hasPendingDeepLink()) << "not loaded yet: kept";
+    feed->setDeepLinkParser(std::make_shared<snmBaseDeepLinkParser>(QUrl(QStringLiteral("sonarium://other/1"))));
+    EXPECT_TRUE(feed->hasPendingDeepLink()) << "other parsers are ignored";
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return openedArticle() != nullptr; }));
+    EXPECT_FALSE(feed->hasPendingDeepLink());
+    EXPECT_EQ(openedArticle()->feedItem()->apiId(), QStringLiteral("quiet"));
+    EXPECT_FALSE(openedArticle()->webView()->loadedHtml().contains(QStringLiteral("alert")));
+    EXPECT_TRUE(openedArticle()->webView()->baseUrl().isEmpty());
+    EXPECT_FALSE(openedArticle()->webView()->loadedHtml().contains(QStringLiteral("local.png")));
+    EXPECT_EQ(openedArticle()->navigationItem().rightBarButtonWidget(), static_cast<QWidget*>(openedArticle()->bbiShare()));
+    for (const char* scheme : {"default", "whiteScheme"}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QTest::qWait(50);
+        window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feed-article-%1.png").arg(QString::fromLatin1(scheme))));
+    }
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() >= 2; })) << "each appearance loads again";
+    EXPECT_EQ(stack->topViewController(), feed) << "the handled link does not open again";
+
+    ASSERT_EQ(feed->tableView()->numberOfRowsInSection(0), 3);
+    auto* regular = qobject_cast<RegularItemCell*>(feed->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto* video = qobject_cast<VideoItemCell*>(feed->tableView()->cellForRowAtIndexPath({0, 1}));
+    auto* noPreview = qobject_cast<RegularItemCell*>(feed->tableView()->cellForRowAtIndexPath({0, 2}));
+    ASSERT_TRUE(regular && video && noPreview);
+    EXPECT_FALSE(regular->vPreviewContainer()->isHidden());
+    EXPECT_TRUE(noPreview->vPreviewContainer()->isHidden());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !regular->ivPreview()->image().isNull(); })) << "the preview comes from 127.0.0.1";
+    for (const char* scheme : {"default", "whiteScheme"}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QTest::qWait(100);
+        window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feed-%1.png").arg(QString::fromLatin1(scheme))));
+    }
+}
+
+TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoWithoutAddressPlaysNothing)
+{
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    feed->didSelectRowAtIndexPath(feed->tableView(), {0, 1});
+    TestSupport::spin(100);
+    EXPECT_EQ(stack->topViewController(), feed) << "a video without a playable address opens nothing";
+    feed->setDeepLinkParser(std::make_shared<snmFeedItemDeepLinkParser>(QUrl(QStringLiteral("sonarium://feed/loud"))));
+    EXPECT_FALSE(feed->hasPendingDeepLink());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return openedArticle() != nullptr; }));
+    EXPECT_EQ(openedArticle()->feedItem()->apiId(), QStringLiteral("loud"));
+
+    feed->setDeepLinkParser(std::make_shared<snmFeedItemDeepLinkParser>(QUrl(QStringLiteral("sonarium://feed/missing"))));
+    EXPECT_TRUE(feed->hasPendingDeepLink()) << "an item not in the list waits for later loads";
+}
+
+}  // namespace

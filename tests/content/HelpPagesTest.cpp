@@ -1,0 +1,167 @@
+// Help pages served from 127.0.0.1 into the real web-view layer, and the screens that show them.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/DeviceProfile.h"
+#include "content/HelpPageLoader.h"
+#include "content/snmDbChartHelpViewController.h"
+#include "content/snmHelpController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
+#include "platform/web/WebContentPolicy.h"
+#include "platform/web/WebView.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/NativeUniversalLoadingView.h"
+#include "ui/PBAppearance.h"
+
+namespace {
+
+const QByteArray kHelpPage = "<h2>Reading the meter</h2><p>The big number is the level in dB(A).</p>"
+                             "<script>alert('no')</script><a href='javascript:alert(1)' onclick='x()'>bad</a>"
+                             "<a href='https://sonarium.app/faq'>FAQ</a>";
+
+LoopbackHttpServer::Response helpAnswer(const LoopbackHttpServer::Request& request)
+{
+    if (request.path == "/broken")
+        return {500, "oops", {}};
+    if (request.path == "/latin1")
+        return {200, QByteArray("<p>D\xe9cibel</p>"), {}};
+    return {200, kHelpPage, {{"Content-Type", "text/html; charset=utf-8"}}};
+}
+
+TEST(HelpPageLoader, ShowsThePageBehindTheViewportHeaderOrTheErrorText)
+{
+    LoopbackHttpServer server(helpAnswer);
+    struct Case {
+        QString path;
+        bool loaded;
+    };
+    for (const Case& c : QList<Case>{{QStringLiteral("/help"), true}, {QStringLiteral("/broken"), false}, {QStringLiteral("/latin1"), false}}) {
+        WebView view;
+        std::optional<bool> outcome;
+        HelpPageLoader::load(&view, server.url(c.path).toString(), [&](bool loaded) { outcome = loaded; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); })) << c.path.toStdString();
+        EXPECT_EQ(*outcome, c.loaded) << c.path.toStdString();
+        const QString shown = view.toPlainText();
+        if (c.loaded) {
+            EXPECT_TRUE(view.loadedHtml().contains(QStringLiteral("name=\"viewport\""))) << "the viewport header comes first";
+            EXPECT_TRUE(view.loadedHtml().contains(QStringLiteral("user-scalable=no")));
+            EXPECT_TRUE(shown.contains(QStringLiteral("The big number")));
+        } else {
+            EXPECT_TRUE(shown.contains(QStringLiteral("could not be loaded"))) << shown.toStdString();
+        }
+        EXPECT_FALSE(view.loadedHtml().contains(QStringLiteral("alert")));
+        EXPECT_TRUE(view.baseUrl().isEmpty());
+    }
+}
+
+TEST(WebContentPolicy, KeepsWebLinksAndDropsScriptsEventsAndOtherSchemes)
+{
+    const QString clean = WebContentPolicy::sanitizedHtml(
+        QStringLiteral("<p onmouseover='steal()'>Hi<script>evil()</script><iframe src='https://x'></iframe>"
+                       "<img src='file:///etc/passwd'><img src='pic.png'><a href='data:text/html,x'>d</a>"
+                       "<a href='#top'>top</a><meta http-equiv='refresh' content='0;url=file:///'></p>"),
+        QUrl(QStringLiteral("https://sonarium.app/help/")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("steal")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("evil")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("iframe")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("file:")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("data:")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("refresh")));
+    EXPECT_TRUE(clean.contains(QStringLiteral("https://sonarium.app/help/pic.png"))) << clean.toStdString();
+    EXPECT_TRUE(clean.contains(QStringLiteral("#top")));
+
+    const QString withoutBase = WebContentPolicy::sanitizedHtml(QStringLiteral("<img src='pic.png'>"), QUrl(QStringLiteral("file:///app/")));
+    EXPECT_FALSE(withoutBase.contains(QStringLiteral("pic.png"))) << "no file base: relative pictures go";
+}
+
+TEST(WebView, LinksReportOnlyWebAddressesAndAFileBaseIsIgnored)
+{
+    WebView view;
+    view.loadHTMLString(QStringLiteral("<a href='https://sonarium.app/a'>a</a>"), QUrl(QStringLiteral("file:///usr/share/")));
+    EXPECT_TRUE(view.baseUrl().isEmpty());
+    QList<QUrl> opened;
+    QObject::connect(&view, &WebView::linkActivated, [&](const QUrl& url) { opened.append(url); });
+    emit view.anchorClicked(QUrl(QStringLiteral("https://sonarium.app/a")));
+    emit view.anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+    emit view.anchorClicked(QUrl(QStringLiteral("javascript:alert(1)")));
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://sonarium.app/a"))});
+}
+
+class HelpScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(390, 844);
+        root = new ViewController();
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+    LoopbackHttpServer server{helpAnswer};
+    Window window;
+    ViewController* root = nullptr;
+};
+
+TEST_F(HelpScreens, TopicScreenShowsThePageOrTheErrorAndAlwaysTakesTheLoadingViewAway)
+{
+    for (const QString& path : {QStringLiteral("/help"), QStringLiteral("/broken")}) {
+        auto* topic = new snmDbChartHelpViewController();
+        topic->setHelpUrlState(2);
+        topic->setPageAddress(server.url(path).toString());
+        root->presentViewController(topic, false);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !topic->webView()->toPlainText().isEmpty(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return NativeUniversalLoadingView::currentLoadingView() == nullptr; }))
+            << "loading view left up for " << path.toStdString();
+        EXPECT_EQ(topic->headerView()->height(), 60 + (DeviceProfile::current().isNotched() ? 20 : 0));
+        for (const char* scheme : {"default", "whiteScheme"}) {
+            PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+            QTest::qWait(20);
+            window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("help-topic%1-%2.png").arg(path).replace('/', '-').arg(scheme)));
+        }
+        PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
+        topic->closeView();
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+        ASSERT_EQ(root->presentedViewController(), nullptr);
+    }
+}
+
+TEST_F(HelpScreens, TopicsChooseTheirAddressKeyAndAnalyticsName)
+{
+    struct Case {
+        qint64 state;
+        const char* key;
+        const char* name;
+    };
+    for (const Case& c : QList<Case>{{1, "dosimeterInfoURL", "dosimeterInfo"},
+                                     {2, "noise_criterion.help.url", "noiseCriterionMain"},
+                                     {3, "noise_criterion.spectrum.help.url", "noiseCriterionSpectrum"},
+                                     {0, "dbchartpage", "Not Set"},
+                                     {7, "dbchartpage", "Not Set"}}) {
+        snmDbChartHelpViewController topic;
+        topic.setHelpUrlState(c.state);
+        EXPECT_EQ(topic.urlKeyForState(), QString::fromLatin1(c.key));
+        EXPECT_EQ(topic.analyticsNameForState(), QString::fromLatin1(c.name));
+        EXPECT_TRUE(topic.urlForState().startsWith(QStringLiteral("https://"))) << c.key;
+    }
+}
+
+TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)
+{
+    PBAppearance::appearance().setSchemeWithId(QStringLiteral("whiteScheme"));
+    auto* stack = new NavigationController();
+    auto* help = new snmHelpController();
+    help->setPageAddress(server.url(QStringLiteral("/help")).toString());
+    stack->setViewControllers({new ViewController(), help}, false);
+    root->presentViewController(stack, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return help->webView()->toPlainText().contains(QStringLiteral("big number")); }));
+    EXPECT_TRUE(PBAppearance::appearance().isDefaultScheme());
+    EXPECT_TRUE(help->resetSchemeOnExit());
+    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("help-settings.png")));
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    EXPECT_FALSE(PBAppearance::appearance().isDefaultScheme());
+}
+
+}  // namespace

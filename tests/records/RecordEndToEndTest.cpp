@@ -1,0 +1,117 @@
+// A record end to end: a tone played into a null sink of the private audio server, captured by
+// the real capture chain while the main screen measures, saved with the held save button's
+// action, then read back by a new record list as after a restart.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <QRegularExpression>
+
+#include "RecordsTestSupport.h"
+#include "app/AppStartup.h"
+#include "app/DeviceProfile.h"
+#include "app/StoredSettingDefaults.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/snmMainViewController.h"
+#include "platform/application/Application.h"
+#include "platform/dates/DateStyleFormatter.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/location/LocationManager.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "records/FileRecorderManager.h"
+#include "records/snmRecordsDataManager.h"
+#include "support/AudioTestFiles.h"
+#include "support/PulseTestSink.h"
+#include "support/SineInput.h"
+
+namespace {
+
+TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvivesARestart)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(RecordsTest::enableExtendedCsv());
+    LocationManager::setSourceFactory([](QObject*) { return nullptr; });
+    UserDefaults& store = UserDefaults::standard();
+    store.setString("NO", "runAtStartup");
+    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
+    store.setString("dB-A", "weighting");
+    PulseTestSink sink(QStringLiteral("records"));
+    ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
+    AppStartup::registerComponents();
+
+    auto window = std::make_unique<Window>();
+    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    ViewController* navigation = Storyboard::storyboardWithName("Main")->instantiateInitialViewController();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    Application::shared().transitionTo(ApplicationState::Active);
+    auto* screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+
+    screen->startRecording();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    screen->stopUpdateUIWithReadings();  // the three readings below are the only ones
+    UISpectrumView* spectrumView = snmSpectrum::sharedInstance().spectrumView();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const QList<float> frame = spectrumView->getFftArray();
+        return !frame.isEmpty() && *std::max_element(frame.cbegin(), frame.cend()) > -60;
+    }, 10000)) << "the tone reaches the spectrum";
+    const QString name = snmRecorder::sharedInstance().currentRecordName();
+    for (int i = 0; i < 3; ++i) {
+        screen->measureDB();
+        TestSupport::spin(150);
+    }
+    TestSupport::spin(500);  // some audio in the record
+    screen->saveRecord();
+
+    const QString csv = RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(name + ".csv"));
+    const QStringList lines = csv.split('\n');
+    ASSERT_EQ(lines.size(), 5) << csv.toStdString();  // header, three readings, the empty rest
+    EXPECT_EQ(lines[0], "Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)");
+    QString today = DateStyleFormatter::format(QDateTime::currentDateTime(), DateStyleFormatter::Style::Medium,
+                                               DateStyleFormatter::Style::None);
+    today.remove(',');
+    const QRegularExpression reading("^" + QRegularExpression::escape(today) + ",[^,]+,\\d+,\\d+,\\d+$");
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(reading.match(lines[i]).hasMatch()) << lines[i].toStdString();
+    EXPECT_EQ(lines[4], "");
+
+    const QString linear = RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv"));
+    const QString logarithmic =
+        RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended_logarithm.csv"));
+    const int bins = FileRecorderManager::sharedRecoder().currentDetailedData()->itemsCount();
+    ASSERT_GT(bins, 1);
+    EXPECT_EQ(linear.count('\n'), 1 + bins);
+    EXPECT_EQ(logarithmic.count('\n'), 1 + bins / 2);
+    EXPECT_TRUE(linear.startsWith(",MIN,MAX,AVG\n30Hz,"));
+    const QRegularExpression row("^\\d+Hz,-?\\d+\\.\\d{6},-?\\d+\\.\\d{6},-?\\d+\\.\\d{6}$");
+    EXPECT_TRUE(row.match(linear.section('\n', 1, 1)).hasMatch()) << linear.section('\n', 1, 1).toStdString();
+
+    const TestSupport::DecodedFile audio = TestSupport::decodeFile(FileRecorderManager::pathForDocumentWithName(name + ".caf"));
+    ASSERT_TRUE(audio.opened);
+    EXPECT_EQ(audio.format.codecName, "aac");
+    EXPECT_GT(audio.frames(), 0u);
+
+    const auto saved = snmRecordsDataManager::sharedInstance().itemAtIndex(0);
+    ASSERT_NE(saved, nullptr);
+    const qint64 minimum = *saved->minSound, maximum = *saved->maxSound, average = *saved->avgSound;
+    EXPECT_GT(maximum, 30) << "the tone is loud";
+
+    window.reset();
+    store.synchronize();
+    SharedInstances::resetAllForTesting();
+    UserDefaults::resetStandardForTesting();
+    snmRecordsDataManager& reloaded = snmRecordsDataManager::sharedInstance();
+    ASSERT_EQ(reloaded.itemsCount(), 1);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->fileName, name);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->minSound, minimum);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->maxSound, maximum);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->avgSound, average);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The records list, the detail screen and the heat map in a phone-sized window.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include "RecordsTestSupport.h"
+#include "app/AppStartup.h"
+#include "app/DeviceProfile.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/location/LocationManager.h"
+#include "platform/maps/MapView.h"
+#include "platform/registry/ServiceSlot.h"
+#include "platform/share/ShareService.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
+#include "records/RecordsExport.h"
+#include "records/snmDetailRecordController.h"
+#include "records/snmHeatMapViewController.h"
+#include "records/snmRecordsDataManager.h"
+#include "records/snmRecordsLocationDataManager.h"
+#include "records/snmRecordsViewController.h"
+#include "support/AudioTestFiles.h"
+#include "support/MouseDriver.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace {
+
+/// Remembers what was shared (and the files as they were then) and ends the sharing at once.
+class RecordingShareService : public ShareService {
+public:
+    void share(const Request& request, ViewController*, Completion completion) override
+    {
+        requests.append(request);
+        for (const QString& file : request.files)
+            existedWhenShared.append(QFile::exists(file));
+        if (completion)
+            completion(true);
+    }
+    QList<Request> requests;
+    QList<bool> existedWhenShared;
+};
+
+const QDateTime kScreensSaved(QDate(2026, 6, 1), QTime(12, 0));
+
+class RecordScreens : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        LocationManager::setSourceFactory([](QObject*) { return nullptr; });
+        sharing = std::make_shared<RecordingShareService>();
+        ServiceSlot<ShareService>::set(sharing);
+        AppStartup::registerComponents();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    /// Adds a record whose files named by `suffixes` exist (".caf" is a real 2 s audio file).
+    void addRecord(const QString& fileName, const QString& name, const QStringList& suffixes, int minutesAfter = 0)
+    {
+        const QDir documents(FileSystem::documentsDirectory());
+        for (const QString& suffix : suffixes) {
+            const QString path = documents.filePath(fileName + suffix);
+            if (suffix == ".caf" || suffix == ".wav")
+                ASSERT_TRUE(TestSupport::writeWavFile(path, std::vector<float>(2 * 88200, 0.1f), 2));
+            else
+                ASSERT_TRUE(RecordsTest::writeFile(path));
+        }
+        snmRecordModel record;
+        record.fileName = fileName;
+        record.recordName = name;
+        record.peakSound = 70;
+        record.maxSound = 81;
+        record.avgSound = 60 + minutesAfter % 30;
+        record.minSound = 40;
+        record.lastDate = kScreensSaved.addSecs(minutesAfter * 60 - 120);
+        record.recordLength = "02:00";
+        record.saveDate = kScreensSaved.addSecs(minutesAfter * 60);
+        snmRecordsDataManager::sharedInstance().addItem(record);
+    }
+
+    void addPlace(double latitude, double longitude, int minutesAfter)
+    {
+        snmRecordLocationModel place;
+        place.latitude = latitude;
+        place.longitude = longitude;
+        place.locationDate = kScreensSaved.addSecs(minutesAfter * 60);
+        snmRecordsLocationDataManager::sharedInstance().addItem(place);
+    }
+
+    /// `screen` as the root of a navigation stack in a phone-sized window.
+    template <class Screen>
+    Screen* show(Screen* screen)
+    {
+        window = std::make_unique<Window>();
+        window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+        navigation = new NavigationController(screen);
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+        return screen;
+    }
+
+    ViewController* top() const { return navigation->topViewController(); }
+
+    std::shared_ptr<RecordingShareService> sharing;
+    std::unique_ptr<Window> window;
+    NavigationController* navigation = nullptr;
+};
+
+TEST_F(RecordScreens, AnEmptyListShowsItsEmptyStateWithoutBarActionsOrHint)
+{
+    auto* list = show(new snmRecordsViewController());
+    EXPECT_NE(list->emptyStateView(), nullptr);
+    EXPECT_EQ(list->navigationItem().rightBarButtonWidget(), nullptr);
+    EXPECT_EQ(list->helpOverlay(), nullptr);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+}
+
+TEST_F(RecordScreens, RowsShowEachRecordsNameReadingsAndAudioLength)
+{
+    addRecord("aaaa", "Office", {".caf", ".csv"});
+    addRecord("bbbb", "", {".csv"});
+    auto* list = show(new snmRecordsViewController());
+    EXPECT_EQ(list->emptyStateView(), nullptr);
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    auto* first = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    auto* second = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->lblDate()->text(), "Office");
+    EXPECT_EQ(first->lblLeft()->text(), "MIN 40");
+    EXPECT_EQ(first->lblMiddle()->text(), "MAX 81");
+    EXPECT_EQ(first->lblRight()->text(), "AVG 60");
+    EXPECT_EQ(first->lblTime()->text(), "00:02");
+    EXPECT_EQ(second->lblTime()->text(), "00:00") << "no audio";
+    EXPECT_NE(list->helpOverlay(), nullptr) << "the first visit with records shows the hint";
+    EXPECT_EQ(UserDefaults::standard().stringForKey("deleteRowHelp"), "YES");
+}
+
+TEST_F(RecordScreens, DraggingARowLeftOffersItsDeletionWhichKeepsTheFiles)
+{
+    addRecord("aaaa", "First", {".caf"});
+    addRecord("bbbb", "Second", {".caf"});
+    auto* list = show(new snmRecordsViewController());
+    auto* row = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    MouseDriver mouse(row);
+    mouse.press(QPointF(300, 30), 0);
+    mouse.move(QPointF(260, 30), 50);
+    mouse.move(QPointF(200, 30), 100);
+    mouse.release(QPointF(200, 30), 150);
+    ASSERT_TRUE(row->btnDelete()->isVisible());
+    QTest::mouseClick(row->btnDelete(), Qt::LeftButton);
+    ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
+    EXPECT_EQ(snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordName, "Second");
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
+    EXPECT_TRUE(QFile::exists(QDir(FileSystem::documentsDirectory()).filePath("aaaa.caf")));
+}
+
+TEST_F(RecordScreens, ExportingSharesOneArchiveAndRemovesItAfterwards)
+{
+    addRecord("aaaa", "Same", {".caf", ".csv"});
+    addRecord("bbbb", "Same", {".caf", ".csv"});
+    addRecord("cccc", "Silent", {".csv"});
+    auto* list = show(new snmRecordsViewController());
+    QTest::mouseClick(list->shareButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sharing->requests.isEmpty(); }, 20000));
+    const ShareService::Request request = sharing->requests.first();
+    ASSERT_EQ(request.files.size(), 1);
+    EXPECT_TRUE(request.files.first().endsWith(".zip"));
+    EXPECT_EQ(sharing->existedWhenShared, QList<bool>{true});
+    EXPECT_FALSE(QFile::exists(request.files.first())) << "the archive is gone after sharing";
+    EXPECT_FALSE(QDir(QDir(FileSystem::documentsDirectory()).filePath("sonariumExport")).exists());
+    EXPECT_FALSE(list->isExporting());
+}
+
+TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace)
+{
+    addRecord("aaaa", "", {".caf", ".csv"});
+    addPlace(48.0, 11.0, -10);
+    addPlace(49.0, 12.0, 20);
+    auto* list = show(new snmRecordsViewController());
+    list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* details = qobject_cast<snmDetailRecordController*>(top());
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->mapView()->pins().size(), 1);
+    EXPECT_NEAR(details->mapView()->pins().first().coordinate.latitude, 48.0, 1e-4) << "10 min before beats 20 min after";
+    EXPECT_EQ(details->lblTime()->text(), "00:02");
+
+    details->changeName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));  // an alert on its way in takes no clicks
+    auto* alert = qobject_cast<AlertController*>(details->presentedViewController());
+    QLineEdit* field = alert->textFields().first();
+    field->clear();
+    EXPECT_FALSE(alert->buttonForAction(0)->isEnabled());
+    QTest::keyClicks(field, "Garden");
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordName == "Garden"; }));
+    EXPECT_EQ(details->lblTitle()->text(), "Garden");
+    EXPECT_EQ(UserDefaults::standard().arrayForKey("records").first().toList().at(7), "Garden");
+}
+
+TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)
+{
+    addRecord("aaaa", "NoWav", {".caf", ".csv", "_extended.csv"});
+    addRecord("bbbb", "WithWav", {".caf", ".wav"});
+    auto* details = new snmDetailRecordController();
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(0));
+    show(details);
+    EXPECT_EQ(details->shareChoices(), (QStringList{"Export Audio", "Export CSV"}));
+    const QString base = QDir(FileSystem::documentsDirectory()).filePath("aaaa");
+    EXPECT_EQ(details->filesForChoice("Export CSV"), (QStringList{base + ".csv", base + "_extended.csv"}));
+
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(1));
+    EXPECT_EQ(details->shareChoices(), (QStringList{"Export Audio", "Export WAV", "Export CSV"}));
+    EXPECT_TRUE(details->filesForChoice("Export CSV").isEmpty()) << "a missing CSV is not offered";
+}
+
+TEST_F(RecordScreens, TheHeatMapDrawsOneBlobPerPairedPlace)
+{
+    addRecord("aaaa", "A", {".caf"}, 0);
+    addRecord("bbbb", "B", {".caf"}, 2);    // same place as A: the later level counts
+    addRecord("cccc", "C", {".caf"}, 600);  // its own place
+    addPlace(52.5200, 13.4050, 1);
+    addPlace(52.5230, 13.4100, 600);
+    auto* heatMap = show(new snmHeatMapViewController());
+    const QList<HeatPoint> points = heatMap->mapView()->heatPoints();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0].weight, 62);
+    EXPECT_EQ(points[1].weight, 60 + 600 % 30);
+
+    const QImage grab = heatMap->mapView()->grab().toImage();
+    for (const HeatPoint& point : points) {
+        const QPoint at = heatMap->mapView()->pointForCoordinate(point.coordinate).toPoint();
+        ASSERT_TRUE(grab.rect().contains(at));
+        const QColor blob = grab.pixelColor(at);
+        const QColor plain = grab.pixelColor(2, 2);
+        EXPECT_NE(blob, plain) << "a blob at the place";
+    }
+    grab.save(ScreenTestSupport::grabPath("heatmap.png"));
+}
+
+TEST_F(RecordScreens, MapTilesComeFromTheTileServerOnceAndThenFromTheCache)
+{
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    LoopbackHttpServer server([png](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
+    });
+    UserDefaults::standard().setString(server.url("/tiles/").toString() + "{z}/{x}/{y}.png", MapView::kTileServerKey);
+    int requestsAfterFirstView = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        MapView map;
+        map.resize(300, 200);
+        map.setRegion({52.52, 13.405}, 804.672);
+        map.show();
+        const QImage first = map.grab().toImage();
+        if (pass == 0)
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0 && map.grab().toImage().pixelColor(150, 100) == QColor(10, 200, 30); }, 20000));
+        else
+            EXPECT_EQ(first.pixelColor(150, 100), QColor(10, 200, 30)) << "drawn from the disk cache at once";
+        TestSupport::spin(300);
+        if (pass == 0)
+            requestsAfterFirstView = server.requestCount();
+    }
+    EXPECT_EQ(server.requestCount(), requestsAfterFirstView) << "cached tiles are not fetched again";
+    EXPECT_TRUE(server.requests().first().path.startsWith("/tiles/"));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <minizip/unzip.h>
+
+#include "RecordsTestSupport.h"
+#include "platform/dates/DateTemplateFormatter.h"
+#include "platform/foundation/FileSystem.h"
+#include "records/RecordsExport.h"
+
+namespace {
+
+const QDateTime kToday(QDate(2026, 3, 5), QTime(9, 30));
+
+/// A record whose files exist in the documents folder as given.
+snmRecordModel recordWithFiles(const QString& fileName, const QString& name, const QStringList& suffixes,
+                               const QDateTime& start = QDateTime(QDate(2026, 3, 5), QTime(14, 5)))
+{
+    const QDir documents(FileSystem::documentsDirectory());
+    for (const QString& suffix : suffixes)
+        EXPECT_TRUE(RecordsTest::writeFile(documents.filePath(fileName + suffix), (fileName + suffix).toUtf8()));
+    snmRecordModel record;
+    record.fileName = fileName;
+    record.recordName = name;
+    record.lastDate = start;
+    record.peakSound = record.maxSound = record.avgSound = record.minSound = 60;
+    return record;
+}
+
+/// Entry names and contents of a ZIP file, in order.
+QList<QPair<QString, QByteArray>> zipEntries(const QString& path)
+{
+    QList<QPair<QString, QByteArray>> entries;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info64 info;
+        unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        QByteArray bytes(qsizetype(info.uncompressed_size), '\0');
+        unzOpenCurrentFile(zip);
+        unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
+        unzCloseCurrentFile(zip);
+        entries.append({QString::fromUtf8(name), bytes});
+    }
+    unzClose(zip);
+    return entries;
+}
+
+TEST(RecordsExport, ArchivesRecordsWithAudioUnderUniqueTitlesInListOrder)
+{
+    const QList<snmRecordModel> records = {
+        recordWithFiles("aaaa", "Office", {".caf", ".csv", "_extended.csv", "_extended_logarithm.csv", ".wav"}),
+        recordWithFiles("bbbb", "Kitchen", {".csv"}),  // no audio: left out
+        recordWithFiles("cccc", "Office", {".caf", ".csv"}),
+        recordWithFiles("dddd", "", {".caf"}),
+    };
+    const RecordsExport::Result result = RecordsExport::build(records, kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    QString dated = DateTemplateFormatter::format(QDateTime(QDate(2026, 3, 5), QTime(14, 5)), "d-MM-y HH-mm");
+    dated.replace(':', '-').replace('/', '-');
+    const QStringList expected = {"Office_extended.csv", "Office_extended_logarithm.csv", "Office.caf", "Office.csv",
+                                  "Office (2).caf", "Office (2).csv", dated + ".caf"};
+    EXPECT_EQ(result.entries, expected);
+
+    QString today = DateTemplateFormatter::format(kToday, "d-MM-y");
+    today.replace(':', '-').replace('/', '-');
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), "sonariumExport_" + today + ".zip");
+    const auto entries = zipEntries(result.archivePath);
+    ASSERT_EQ(entries.size(), expected.size());
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].first, expected[i]);
+    EXPECT_EQ(entries[2].second, "aaaa.caf");
+    EXPECT_EQ(entries[4].second, "cccc.caf") << "the second record keeps its own audio";
+
+    // The system's unzip agrees (bare names, no folders).
+    QProcess unzip;
+    unzip.start("unzip", {"-Z1", result.archivePath});
+    if (unzip.waitForFinished(20000) && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0)
+        EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
+
+    RecordsExport::cleanUp(result);
+    EXPECT_FALSE(QFile::exists(result.archivePath));
+    EXPECT_FALSE(QDir(result.folderPath).exists());
+    EXPECT_TRUE(QFile::exists(QDir(FileSystem::documentsDirectory()).filePath("aaaa.caf"))) << "records keep their files";
+}
+
+TEST(RecordsExport, AStaleExportFolderIsNotReused)
+{
+    const QDir documents(FileSystem::documentsDirectory());
+    ASSERT_TRUE(documents.mkpath("sonariumExport"));
+    ASSERT_TRUE(RecordsTest::writeFile(documents.filePath("sonariumExport/Old.caf")));
+    const RecordsExport::Result result = RecordsExport::build({recordWithFiles("eeee", "New", {".caf"})}, kToday);
+    ASSERT_TRUE(result.succeeded());
+    EXPECT_EQ(result.entries, QStringList{"New.caf"});
+    EXPECT_FALSE(QFile::exists(documents.filePath("sonariumExport/Old.caf")));
+    RecordsExport::cleanUp(result);
+}
+
+TEST(RecordsExport, UserNamesBecomeSafeFileNames)
+{
+    struct Case {
+        QString name, title;
+    };
+    const Case cases[] = {
+        {"12:30/a", "12-30-a"},
+        {QString("bell\aand\ttab\nline"), "bellandtabline"},
+        {"../../etc", "..-..-etc"},
+        {QString(300, 'x'), QString(RecordsExport::kMaxTitleLength, 'x')},
+    };
+    for (const Case& c : cases) {
+        snmRecordModel record;
+        record.recordName = c.name;
+        EXPECT_EQ(RecordsExport::fileTitle(record), c.title) << c.name.toStdString();
+    }
+}
+
+TEST(RecordsExport, AnExportThatCannotWriteReportsTheFailure)
+{
+    const QDir documents(FileSystem::documentsDirectory());
+    const snmRecordModel record = recordWithFiles("ffff", "A", {".caf"});
+    QString today = DateTemplateFormatter::format(kToday, "d-MM-y");
+    today.replace(':', '-').replace('/', '-');
+    // A folder where the archive belongs: it cannot be replaced by a file.
+    ASSERT_TRUE(documents.mkpath("sonariumExport_" + today + ".zip/inside"));
+    const RecordsExport::Result result = RecordsExport::build({record}, kToday);
+    EXPECT_FALSE(result.succeeded());
+    RecordsExport::cleanUp(result);
+}
+
+}  // namespace
