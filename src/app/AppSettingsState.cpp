@@ -13,6 +13,9 @@
 namespace {
 
 const QString kMainGaugeTypeKey = QStringLiteral("mainGaugeType");
+// The user's own response time while the arrow gauge runs at 200 ms. It is kept beside the
+// archive (whose format stays one entry) so that it survives a restart.
+const QString kSavedResponseTimeKey = QStringLiteral("SAVED_RESPONSE_TIME_IN_MILLISECONDS");
 constexpr int kArrowResponseTimeMs = 200;
 
 std::unique_ptr<AppSettingsState> sharedState;
@@ -35,6 +38,7 @@ AppSettingsState& AppSettingsState::currentState()
         registerArchiveClass();
         const auto stored = loadCustomObject<AppSettingsState>();
         sharedState = std::make_unique<AppSettingsState>(stored ? stored->mainGaugeType() : MainGaugeType::None);
+        sharedState->savedResponseTime_ = int(UserDefaults::standard().integerForKey(kSavedResponseTimeKey));
         SharedInstances::registerReset([] { sharedState.reset(); });
     }
     return *sharedState;
@@ -71,6 +75,7 @@ void AppSettingsState::changeNewGaugeEvent(qint64 type, bool selectedByUser)
 void AppSettingsState::setSavedResponseTime(int milliseconds)
 {
     savedResponseTime_ = milliseconds;
+    UserDefaults::standard().setInteger(milliseconds, kSavedResponseTimeKey);
     saveCustomObject(*this);
 }
 

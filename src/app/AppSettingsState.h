@@ -13,8 +13,9 @@ inline constexpr qint64 Arrow = 3;
 
 /// The archived application settings: the chosen gauge style, kept in the user-defaults store
 /// under "AppSettingsState" (one entry, "mainGaugeType"). The arrow gauge runs with a 200 ms
-/// response time; the user's own time is remembered in savedResponseTime() for the rest of the
-/// run (it is not archived) and restored when another gauge is chosen.
+/// response time; the user's own time is remembered in savedResponseTime() when the arrow
+/// gauge is chosen (stored beside the archive under "SAVED_RESPONSE_TIME_IN_MILLISECONDS", so
+/// it survives a restart) and restored when another gauge is chosen.
 ///
 /// Thread: main thread only.
 class AppSettingsState : public Archivable {
@@ -29,7 +30,7 @@ public:
     explicit AppSettingsState(qint64 storedGaugeType) : mainGaugeType_(storedGaugeType) {}
 
     qint64 mainGaugeType() const { return mainGaugeType_; }
-    /// Milliseconds; 0 when none is saved.
+    /// Milliseconds; 0 when none is saved (a value 0 is stored to forget the saved time).
     int savedResponseTime() const { return savedResponseTime_; }
 
     /// changeNewGaugeEvent(type, true).

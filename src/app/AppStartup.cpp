@@ -20,6 +20,7 @@
 #include "content/ContentScenes.h"
 #include "dosimeter/DosimeterStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
+#include "hearing/HearingStartup.h"
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
 #include "records/RecordsStartup.h"
@@ -75,6 +76,7 @@ void AppStartup::registerComponents()
     SpectrumScenes::registerScenes();
     RecordsStartup::registerComponents();
     DosimeterStartup::registerComponents();
+    HearingStartup::registerComponents();
 }
 
 Window* AppStartup::launch()

@@ -7,7 +7,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/iAdAttributionService.h"
 #include "app/snmPushNotificationService.h"
-#include "hearing/HearingTestsDataManager.h"
+#include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "platform/cloud/CloudInstallations.h"
 #include "platform/cloud/IdentifierRedaction.h"
 #include "platform/issuereport/IssueReportService.h"

@@ -45,7 +45,7 @@ public:
     void showTutorialVideoWithoutChecking();
 
     /// Space kept free under the table (the tab bar of a container that lies over it), points.
-    void setBottomContentInset(double inset);
+    void setBottomContentInset(double inset) override;
 
     DecibelmetrPresenter* presenter() const { return presenter_.get(); }
     MainNoiseInfoView* mainInfoView() const { return mainInfoView_; }

@@ -42,6 +42,8 @@ public:
     virtual ~DosimeterTabScreen() = default;
     virtual void showRatingRequestIfNeeded() = 0;
     virtual void showTutorialVideoIfNeeded() = 0;
+    /// The height, in points, of the tab bar that lies over the bottom of the screen.
+    virtual void setBottomContentInset(double inset) = 0;
 };
 
 /// Told when a hearing test started from the introduction ends.

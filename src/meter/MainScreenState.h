@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QVariantMap>
+#include <QWidget>
+
 #include <functional>
 
 /// Values of the main screen that exist once per process, whichever screen instance runs, with
@@ -17,6 +20,11 @@ struct MainScreenState {
     bool landscapeShown = false;
     bool mainScreenAppeared = false;
     bool helpSequenceRunning = false;
+    /// The help sequence's steps (none are defined yet) and the one on screen.
+    QList<QVariantMap> helpSteps;
+    int helpStepIndex = 0;
+    /// The dimming over the main screen of the help step or the user-type panel.
+    QPointer<QWidget> dimmingView;
     bool helpStepShowsSpectrum = false;
     bool userTypeMenuShown = false;
     bool saveAnimationRunning = false;

@@ -2,7 +2,10 @@
 
 #include "app/MainViewControllerWrapper.h"
 
+#include "meter/gauges/ArrowedGaugeViewController.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "meter/gauges/DefaultCircleGaugeViewController.h"
+#include "meter/gauges/RoundGaugeViewController.h"
 #include "meter/snmMainViewController.h"
 #include "app/snmNavigationController.h"
 #include "platform/views/Storyboard.h"
@@ -14,6 +17,14 @@ void MeterScenes::registerScenes()
     Storyboard::registerScene(main, QStringLiteral("mainNavigationController"),
                               [] { return new snmNavigationController(new snmMainViewController()); });
     Storyboard::setInitialScene(main, QStringLiteral("mainNavigationController"));
-    Storyboard::registerScene(QStringLiteral("Gauges"), QStringLiteral("CircleLoaderGaugeViewController"),
+    const QString gauges = QStringLiteral("Gauges");
+    Storyboard::registerScene(gauges, QStringLiteral("CircleLoaderGaugeViewController"),
                               [] { return new CircleLoaderGaugeViewController(); });
+    Storyboard::registerScene(gauges, QStringLiteral("RoundGaugeViewController"),
+                              [] { return new RoundGaugeViewController(); });
+    Storyboard::registerScene(gauges, QStringLiteral("ArrowedGaugeViewController"),
+                              [] { return new ArrowedGaugeViewController(); });
+    // The large-type scene shows the default circle gauge.
+    Storyboard::registerScene(gauges, QStringLiteral("AccessibilityGaugeViewController"),
+                              [] { return new DefaultCircleGaugeViewController(); });
 }

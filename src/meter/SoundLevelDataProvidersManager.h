@@ -1,27 +1,45 @@
 #pragma once
-#include <QString>
+#include <memory>
 
-/// Turns the current level into the caption under the gauge and the too-loud flag.
-/// Main thread, once per measuring tick.
-class SoundLevelDataProviderProtocol {
-public:
-    virtual ~SoundLevelDataProviderProtocol() = default;
-    virtual QString stringDescriptionForDbValue(int level) const = 0;
-    virtual bool isTooLoud(int level) const = 0;
-};
+#include "meter/captions/SoundLevelDataProviderProtocol.h"
 
-/// Owner of the current caption provider. The caption providers and their choice come with the
-/// caption feature; until then there is no provider and the caption stays empty.
+class SoundTypeSoundLevelDataProvider;
+
+/// Owner of the caption provider the main screen asks on every tick, and of the stored choice
+/// of caption kind ("sound_level_type", SoundLevelType values 0..3).
+///
+/// Start-up: a stored 0..3 is used; anything else (a fresh installation, a bad value) stores 0
+/// and runs this time with the all-safe caption (1). The sound-type provider is made once and
+/// reused for every switch to it, so its last label survives a switch away and back.
 /// Main thread only.
 class SoundLevelDataProvidersManager {
 public:
+    static constexpr auto levelTypeUserDefaultsKey = "sound_level_type";
+    static constexpr auto detectionSetUserDefaultsKey = "sound_level_type_detection_set";
+
     static SoundLevelDataProvidersManager& shared();
 
-    /// The provider the main screen asks on every tick; none for now.
-    SoundLevelDataProviderProtocol* currentDataProvider() const { return nullptr; }
-    /// The first-start choice of the caption type, made once when the main screen loads.
-    void initiateFirstStartDefaultValue() {}
+    SoundLevelDataProviderProtocol* currentDataProvider() const { return currentDataProvider_.get(); }
+    int currentDataProviderType() const { return currentDataProviderType_; }
+    SoundTypeSoundLevelDataProvider& soundTypeDetectionProvider() const { return *soundTypeDetectionProvider_; }
+
+    /// Once per installation, when sound-type detection can run and its remote switch is on:
+    /// makes it the caption ("sound_level_type" 3, "sound_level_type_detection_set" YES). A
+    /// later choice of the user is never overridden.
+    void initiateFirstStartDefaultValue();
+    /// The user's choice from the caption list: reports it, stores it and installs its provider.
+    void setSoundLevelType(int type);
+    /// Installs the provider of `type` (a new one for 0..2, the sound-type provider for 3).
+    void applyDataProviderForType(int type);
+
+    /// Whether sound-type detection can be offered: a classifier is available and the remote
+    /// switch "soundTypeDetectionEnabled" is on.
+    static bool soundTypeDetectionOffered();
 
 private:
-    SoundLevelDataProvidersManager() = default;
+    SoundLevelDataProvidersManager();
+
+    std::shared_ptr<SoundLevelDataProviderProtocol> currentDataProvider_;
+    std::shared_ptr<SoundTypeSoundLevelDataProvider> soundTypeDetectionProvider_;
+    int currentDataProviderType_ = SoundLevelType::allSafeLevel;
 };

@@ -20,7 +20,9 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "hearing/HearingTestNotificationManager.h"
 #include "hearing/HearingTestsDataManager.h"
+#include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
 #include "meter/MeterReadings.h"
@@ -31,6 +33,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/issuereport/IssueReportService.h"
+#include "platform/views/ContentSizeCategory.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -154,8 +157,7 @@ void snmMainViewController::viewDidLoad()
     setupFeatureContainers();
     setupRecordActions();
 
-    if (HearingTestsDataManager::hasData())
-        HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
+    HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
     HearingTestsDataManager::sharedInstance().syncRemoteStorage();
     snmHearingTestFirebaseStoreService::getResults();
 
@@ -178,6 +180,10 @@ void snmMainViewController::observeNotifications()
     center.addObserver(this, QStringLiteral("startFromSpectrumNotification"), [this](const Notification&) { startFromSpectrum(); });
     center.addObserver(this, QStringLiteral("sonarium.weighting.changed"),
                        [this](const Notification& n) { weightingWasChanged(n.userInfo); });
+    center.addObserver(this, QString::fromLatin1(kDidGetFirebaseConfig), [this](const Notification&) { showChooseThemeDialog(); });
+    center.addObserver(this, QString::fromLatin1(ContentSizeCategory::didChangeNotification), [this](const Notification& n) {
+        traitCollectionDidChange(n.userInfo.value(QString::fromLatin1(ContentSizeCategory::previousCategoryKey)).toString());
+    });
 }
 
 void snmMainViewController::viewWillAppear(bool animated)

@@ -7,6 +7,7 @@
 #include "app/snmDeepLinkParser.h"
 #include "app/snmNavigationTabBar.h"
 #include "engine/recorder/snmRecorderProtocol.h"
+#include "meter/BottomMenuView.h"
 #include "meter/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
 #include "meter/MainScreenButton.h"
@@ -42,6 +43,7 @@ class snmMainViewController : public ViewController,
                               public snmRecorderProtocol,
                               public snmNavigationTabBarDelegate,
                               public GaugeViewControllerDelegate,
+                              public bottomMenuViewDelegate,
                               public HearingTestFlowDelegate,
                               public UniversalLongAnimationViewControllerProtocol {
     Q_OBJECT
@@ -115,6 +117,9 @@ public:
     // ---- Gauge ----
     GaugeViewControllerProtocol* gaugeViewController() const;
     void updateGaugeForTraitCollection();
+    /// The preferred text size changed from `previousContentSizeCategory`: a move into or out of
+    /// the accessibility sizes swaps the gauge at once.
+    void traitCollectionDidChange(const QString& previousContentSizeCategory);
     void setupGaugeWithKey(const QString& identifier);
     void setGaugeViewControllerToContainerView(ViewController* gauge);
     /// The "Gauges" scene identifier for a gauge type and text size.
@@ -139,7 +144,35 @@ public:
     void setupSchemeDependentUI() override;
     void showSpectrum();
     void hideSpectrum();
+    /// Click on the caption box: opens the caption list anchored to it.
     void showInfoAboutdBChart();
+    /// A row of the caption list was picked: its kind (a number) becomes the caption.
+    void captionKindPicked(const QVariant& item);
+    /// The help row of the caption list: the hearing-health articles in the in-app browser.
+    void openHearingHealthArticles();
+
+    // ---- Help overlays, user-type panel and theme dialogs ----
+    /// Whether the full help should be offered (also records "kUserWasUsingAppBeforeThemes"
+    /// once, from whether "helpWasShown" is stored).
+    bool showFullHelp();
+    bool showLatestUpdatesHelp();
+    /// Shows one help step: {"objectID": the control (QWidget*), "helpText", "rect",
+    /// "controlRect" (texts "{{x, y}, {w, h}}"), "align" (0 left, 1 centre, 2 right)}.
+    void showHelpWithParams(const QVariantMap& step);
+    void showHelpForControl(QWidget* control, const QString& text, const QRect& textFrame, const QRect& controlRect,
+                            int textAlign);
+    /// Fades the step out and shows the next one; after the last, opens the user-type panel.
+    void closeHelp();
+    /// Offers the light scheme to users of the time before schemes who never chose one, when
+    /// the remote "needToShowNewThemeDialog" is on.
+    void showChooseThemeDialog();
+    void showBackToDefaultThemeDialog();
+    /// The user-type panel is not offered in this version.
+    bool needToShowSegmentationControl() const { return false; }
+    void showSegmentationControl();
+    void userClickButtonWithId(int buttonId) override;
+    /// Dismisses what the screen presents, animated; nothing when it presents nothing.
+    void dismissPresentedScreen();
 
     // ---- Tab bar and feature containers (snmMainViewControllerTabs.cpp) ----
     bool userShouldSelectTab(int itemType, bool userInteraction) override;
@@ -220,6 +253,7 @@ private:
     qint64 mainRecordSeconds_ = 0;
     qint64 dosimeterRecordSeconds_ = 0;
     qint64 spectrumRecordSeconds_ = 0;
+    QPointer<BottomMenuView> bottomMenu_;
     void layoutFeatureContainers();
     QPointer<QWidget> dosimeterContainer_;
     QPointer<QWidget> hearTestContainer_;

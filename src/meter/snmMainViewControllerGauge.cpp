@@ -2,10 +2,12 @@
 #include <QLoggingCategory>
 
 #include "app/AppSettingsState.h"
+#include "app/Localised.h"
 #include "app/RemoteFeatureFlags.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"
+#include "platform/views/ContentSizeCategory.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
@@ -16,11 +18,10 @@ namespace {
 const QString kGaugesStoryboard = QStringLiteral("Gauges");
 const QString kCircleLoaderIdentifier = QStringLiteral("CircleLoaderGaugeViewController");
 
-/// Whether the user's text size is one of the accessibility sizes. A desktop has no such
-/// setting, so the ordinary gauges are always shown.
+/// Whether the user's preferred text size is one of the accessibility sizes.
 bool accessibilityTextSize()
 {
-    return false;
+    return isAccessibilityCategory(ContentSizeCategory::preferred());
 }
 }  // namespace
 
@@ -47,6 +48,12 @@ void snmMainViewController::updateGaugeForTraitCollection()
     if (type == 0)
         type = settings.initiateMainGaugeStyle();
     setupGaugeWithKey(gaugeIdentifier(type, accessibilityTextSize()));
+}
+
+void snmMainViewController::traitCollectionDidChange(const QString& previousContentSizeCategory)
+{
+    if (isAccessibilityCategory(previousContentSizeCategory) != accessibilityTextSize())
+        updateGaugeForTraitCollection();
 }
 
 void snmMainViewController::setupGaugeWithKey(const QString& identifier)

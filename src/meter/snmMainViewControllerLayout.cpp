@@ -226,15 +226,6 @@ void snmMainViewController::hideSpectrum()
     snmSpectrum::sharedInstance().hide();
 }
 
-void snmMainViewController::showInfoAboutdBChart()
-{
-    AnimatedNewFeatureBadgeView* badge = scene()->soundLevelFeatureBadge;
-    if (badge->isVisible())
-        badge->featureExplored();
-    // The caption list comes with the caption providers.
-    snmEventTracer::addEvent(QStringLiteral("sound_level_popup_shown"));
-}
-
 void snmMainViewController::layoutDidChange()
 {
     MainScreenView* s = scene();

@@ -76,14 +76,19 @@ void snmMainViewController::setupFeatureContainers()
 void snmMainViewController::layoutFeatureContainers()
 {
     MainScreenView* s = scene();
-    const QRect area(0, 0, s->width(), std::max(0, s->animationTabBar->geometry().top()));
+    const int tabBarTop = std::max(0, s->animationTabBar->geometry().top());
+    const QRect aboveTabBar(0, 0, s->width(), tabBarTop);
+    // The dosimeter runs under the tab bar and keeps its table clear of it itself.
+    const QRect wholeScreen(0, 0, s->width(), s->height());
     for (QWidget* container : {hearTestContainer_.data(), profilesContainer_.data(), dosimeterContainer_.data()}) {
         if (!container)
             continue;
-        container->setGeometry(area);
+        container->setGeometry(container == dosimeterContainer_ ? wholeScreen : aboveTabBar);
         for (QWidget* child : container->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             child->setGeometry(container->rect());
     }
+    if (auto* dosimeter = dynamic_cast<DosimeterTabScreen*>(dosimeterScreen_.data()))
+        dosimeter->setBottomContentInset(std::max(0, s->height() - tabBarTop));
 }
 
 void snmMainViewController::setupHearingTestTab()
@@ -109,8 +114,10 @@ void snmMainViewController::setupDosimeterContainer()
         return;
     // The dosimeter's scene makes its dose store and hands it to the measurement controller.
     dosimeterScreen_ = FeatureScreens::instantiate(FeatureScreens::kDosimeter);
-    if (dosimeterScreen_)
+    if (dosimeterScreen_) {
         embedChild(this, dosimeterScreen_, dosimeterContainer_);
+        layoutFeatureContainers();
+    }
 }
 
 bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteraction)

@@ -8,6 +8,7 @@
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "meter/MainScreenView.h"
+#include "meter/captions/SafeLevelPopupDataManager.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
@@ -35,17 +36,21 @@ void snmMainViewController::showPopup()
 
 void snmMainViewController::popupTableView(PopupTableView* popup, const QVariant& item)
 {
-    // The caption and graph-type lists of the main screen come with their features.
-    if (dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+    PopupDataManager* list = popup->dataManager().get();
+    if (dynamic_cast<DbMeasurePopupDataManager*>(list))
         setNewWeighting(item);
-    else if (dynamic_cast<SpectrumGraphTypePopupDataManager*>(popup->dataManager().get()))
+    else if (dynamic_cast<SafeLevelPopupDataManager*>(list))
+        captionKindPicked(item);
+    else if (dynamic_cast<SpectrumGraphTypePopupDataManager*>(list))
         showAnalyserMode(item.toString());
 }
 
 void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
 {
-    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get()))
+    if (!dynamic_cast<DbMeasurePopupDataManager*>(popup->dataManager().get())) {
+        openHearingHealthArticles();
         return;
+    }
     snmEventTracer::addEvent(QStringLiteral("weighting help did show"));
     auto* help = new snmDbChartHelpViewController();
     help->setModalPresentationStyle(ModalPresentationStyle::FullScreen);

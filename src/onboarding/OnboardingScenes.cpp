@@ -2,6 +2,7 @@
 
 #include "onboarding/AppHasTwoModesViewController.h"
 #include "onboarding/ChooseAppIconViewController.h"
+#include "onboarding/ChooseGaugeStyleViewController.h"
 #include "onboarding/LottieFakeSplashScreenViewController.h"
 #include "onboarding/LoudOnWatchViewController.h"
 #include "onboarding/OnboardingRouters.h"
@@ -35,6 +36,7 @@ void OnboardingScenes::registerScenes()
                               QString::fromLatin1(WelcomeScreenViewController::kGoNextSegue),
                               QString::fromLatin1(kWhyYouNeedApp), SegueKind::Modal);
     registerOnboardingScene(kOnboardingSteps, kAppHasTwoModes, [] { return new AppHasTwoModesViewController(); });
+    registerOnboardingScene(kOnboardingSteps, kSelectGauge, [] { return new ChooseGaugeStyleViewController(); });
     registerOnboardingScene(kOnboardingSteps, kSelectAppIcon, [] { return new ChooseAppIconViewController(); });
     registerOnboardingScene(kOnboardingSteps, kSelectNewYearIcon, [] { return new ChooseNewYearIconViewController(); });
     registerOnboardingScene(kOnboardingSteps, kLoudOnWatch, [] { return new LoudOnWatchViewController(); });

@@ -25,9 +25,12 @@ constexpr NamedFont kNamedFonts[] = {
     {"HelveticaNeue-Medium", ":/fonts/Roboto-Medium.ttf", QFont::Medium},
     {"HelveticaNeue-Bold", ":/fonts/Roboto-Bold.ttf", QFont::Bold},
     {"HelveticaNeue-Thin", ":/fonts/Roboto-Thin.ttf", QFont::Thin},
+    // No light cut is shipped: the regular one stands in.
+    {"HelveticaNeue-Light", ":/fonts/Roboto-Regular.ttf", QFont::Normal},
     // The Cyrillic cut: Roboto covers Cyrillic; its thinnest shipped weight stands in for UltraLight.
     {"HelveticaNeueCyr-UltraLight", ":/fonts/Roboto-Thin.ttf", QFont::Thin},
     {"HelveticaNeueCyr-Bold", ":/fonts/Roboto-Bold.ttf", QFont::Bold},
+    {"HelveticaNeueCyr-Roman", ":/fonts/Roboto-Regular.ttf", QFont::Normal},
     {"Gotham-Book", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
     {"Gotham-Medium", ":/fonts/montserrat-latin-500-normal.woff", QFont::Medium},
     {"Gotham-Bold", ":/fonts/montserrat-latin-700-normal.woff", QFont::Bold},
@@ -35,6 +38,7 @@ constexpr NamedFont kNamedFonts[] = {
     {"Gotham-Thin", ":/fonts/montserrat-latin-100-normal.woff", QFont::Thin},
     {"GothamPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
     {"ArsonPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
+    {"ArsonPro-Medium", ":/fonts/montserrat-latin-500-normal.woff", QFont::Medium},
     {"Avenir-Medium", ":/fonts/nunito-sans-latin-500-normal.woff", QFont::Medium},
     {"ionicons", ":/fonts/ionicons.ttf", QFont::Normal},
 };

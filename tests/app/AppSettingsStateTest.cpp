@@ -40,7 +40,7 @@ TEST(AppSettingsState, ChoosingTheArrowGaugeTwiceKeepsTheUsersTime)
     EXPECT_EQ(storedResponseTime(), 1000);
 }
 
-TEST(AppSettingsState, TheSavedTimeLastsOnlyForTheRunWhileTheGaugeIsKept)
+TEST(AppSettingsState, TheSavedTimeSurvivesARestartSoLeavingTheArrowGaugeGivesItBack)
 {
     UserDefaults::standard().setInteger(1000, kResponseTime);
     AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Arrow);
@@ -48,9 +48,21 @@ TEST(AppSettingsState, TheSavedTimeLastsOnlyForTheRunWhileTheGaugeIsKept)
 
     AppSettingsState& state = AppSettingsState::currentState();
     EXPECT_EQ(state.mainGaugeType(), MainGaugeType::Arrow);
-    EXPECT_EQ(state.savedResponseTime(), 0);
+    EXPECT_EQ(state.savedResponseTime(), 1000);
     state.setMainGaugeType(MainGaugeType::Classic);
-    EXPECT_EQ(storedResponseTime(), 200) << "the saved time does not survive a relaunch";
+    EXPECT_EQ(storedResponseTime(), 1000);
+}
+
+TEST(AppSettingsState, AForgottenSavedTimeStaysForgottenAfterARestart)
+{
+    UserDefaults::standard().setInteger(1000, kResponseTime);
+    AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Arrow);
+    AppSettingsState::currentState().setSavedResponseTime(0);  // the user picked a time of their own
+    UserDefaults::standard().setInteger(300, kResponseTime);
+    AppTestSupport::relaunch();
+
+    AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Round);
+    EXPECT_EQ(storedResponseTime(), 300);
 }
 
 TEST(AppSettingsState, ANonArrowGaugeWithoutASavedTimeLeavesTheResponseTimeAlone)

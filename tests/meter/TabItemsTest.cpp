@@ -9,9 +9,12 @@
 #include "app/snmNavigationTabBarItem.h"
 #include "app/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
+#include "app/UserDefaultStored.h"
+#include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/FeatureScreens.h"
 #include "meter/MainScreenFixture.h"
+#include "meter/MainScreenView.h"
 #include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/SafariViewController.h"
@@ -24,7 +27,9 @@ class DosimeterStandIn : public ViewController, public DosimeterTabScreen {
 public:
     void showRatingRequestIfNeeded() override { ++ratingOffers; }
     void showTutorialVideoIfNeeded() override { ++tutorialOffers; }
+    void setBottomContentInset(double inset) override { bottomInset = inset; }
     int ratingOffers = 0;
+    double bottomInset = -1;
     int tutorialOffers = 0;
 };
 
@@ -101,6 +106,14 @@ TEST_F(TabItems, TheDosimeterShowsInItsContainerAndIsOfferedOnlyOnATap)
     tap(1);
     EXPECT_EQ(dosimeter->ratingOffers, 1);
     EXPECT_EQ(dosimeter->tutorialOffers, 1);
+    const QWidget* tabBar = screen->scene()->animationTabBar;
+    EXPECT_GT(dosimeter->bottomInset, 0) << "the tab bar lies over the dosimeter's bottom";
+    EXPECT_EQ(int(dosimeter->bottomInset), screen->view()->height() - tabBar->geometry().top())
+        << "the dosimeter keeps its table clear of the whole tab bar";
+    EXPECT_TRUE(screen->dosimeterContainer()->geometry().contains(tabBar->geometry()));
+    EXPECT_GT(tabBar->parentWidget()->children().indexOf(tabBar),
+              tabBar->parentWidget()->children().indexOf(screen->dosimeterContainer()))
+        << "the tab bar stays in front of the dosimeter";
 
     bar()->btnHomeTap(nullptr);
     EXPECT_EQ(bar()->currentItemType(), 0);
@@ -151,7 +164,10 @@ TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
 
     // A finished test selects the dashboard; with a result stored the tap shows it.
-    UserDefaults::standard().setObject(QVariantList{QVariantMap{{"date", 1}}}, QString::fromLatin1(HearingTestsDataManager::kResultsKey));
+    HearingTestArchiveClasses::registerAll();
+    const HearingTestResultsModel stored;
+    UserDefaultStorage::saveArrayWithKey({&stored}, QString::fromLatin1(HearingTestsDataManager::kResultsKey));
+    HearingTestsDataManager::sharedInstance().loadRecords();
     ASSERT_GT(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
     flow = nullptr;
     screen->userDidFinishHearingTest();
@@ -175,7 +191,11 @@ TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
     UserDefaults::standard().setString(QStringLiteral("NextLaunch"), QStringLiteral("eventsStack"));
     screen->showHearingTestPopupIfNeeded();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("secondCheckForHearingTestFeature")));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }, 10000))
+        << "presented instead: " << (presented() ? presented()->metaObject()->className() : "nothing") << " "
+        << (qobject_cast<AlertController*>(presented()) ? qPrintable(qobject_cast<AlertController*>(presented())->title() + " / " +
+                                                                     qobject_cast<AlertController*>(presented())->message())
+                                                        : "");
     auto* card = qobject_cast<PopupNotificationViewController*>(presented());
     EXPECT_EQ(card->notificationHandler()->popupTitle, Localization::localizedString(QStringLiteral("HearingTestPopupTitle")));
     EXPECT_EQ(card->notificationHandler()->buttonsAxis, 1);

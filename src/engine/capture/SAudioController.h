@@ -112,6 +112,8 @@ public:
 
     /// Receivers of every slice (see their headers); set and cleared on the main thread.
     void setSoundTypeDataProvider(std::shared_ptr<SoundTypeCallbackDelegate> provider);
+    /// The registered slice receiver, if any (main thread, which alone replaces it).
+    SoundTypeCallbackDelegate* soundTypeDataProvider() const { return soundTypeDataProvider_.get(); }
     void setAudioRecorderDelegate(std::shared_ptr<AudioRecorderDelegate> delegate);
     /// While true the three session observers do nothing.
     void setStopAllActions(bool stop) { stopAllActions_ = stop; }

@@ -3,7 +3,6 @@
 #include "app/DeviceProfile.h"
 #include "meter/MeterReadings.h"
 #include "meter/gauges/CircleLoaderGaugeView.h"
-#include "meter/gauges/ElapsedTime.h"
 #include "meter/gauges/SSCircleLoaderView.h"
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"
@@ -68,7 +67,7 @@ void hideFromAccessibility(Label* label, bool hidden)
 
 }  // namespace
 
-CircleLoaderGaugeViewController::CircleLoaderGaugeViewController(QObject* parent) : ViewController(parent) {}
+CircleLoaderGaugeViewController::CircleLoaderGaugeViewController(QObject* parent) : GaugeViewController(parent) {}
 
 void CircleLoaderGaugeViewController::loadView()
 {
@@ -82,16 +81,6 @@ void CircleLoaderGaugeViewController::loadView()
 CircleLoaderGaugeView* CircleLoaderGaugeViewController::scene() const
 {
     return static_cast<CircleLoaderGaugeView*>(const_cast<CircleLoaderGaugeViewController*>(this)->view());
-}
-
-GaugeViewControllerDelegate* CircleLoaderGaugeViewController::delegate() const
-{
-    return delegate_.get();
-}
-
-void CircleLoaderGaugeViewController::setDelegate(GaugeViewControllerDelegate* delegate)
-{
-    delegate_.set(delegate);
 }
 
 void CircleLoaderGaugeViewController::setupForParentViewController()
@@ -177,15 +166,13 @@ void CircleLoaderGaugeViewController::setupWeighting(const QString& weighting)
     lblCenterTitle()->setText(weighting);
 }
 
-bool CircleLoaderGaugeViewController::showReading(const QVariantMap& readings, const QString& key, Label* label,
-                                                  const QString& accessibilityKey, int* value)
+bool CircleLoaderGaugeViewController::showReadingOf(const QVariantMap& readings, const QString& key, Label* label,
+                                                    const QString& accessibilityKey, int* value)
 {
     const std::optional<qint64> whole = MeterReadings::wholeValue(readings, key);
     if (!whole)
         return false;
-    const QString text = QString::number(*whole);
-    label->setText(text);
-    label->setAccessibleName(Localization::localizedString(accessibilityKey) + QLatin1Char(' ') + text);
+    showReading(label, *whole, accessibilityKey);
     if (value)
         *value = static_cast<int>(*whole);
     return true;
@@ -193,34 +180,13 @@ bool CircleLoaderGaugeViewController::showReading(const QVariantMap& readings, c
 
 void CircleLoaderGaugeViewController::sendMeasurements(const QVariantMap& readings, double timeStamp)
 {
-    showReading(readings, MeterReadings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
-    showReading(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
+    showReadingOf(readings, MeterReadings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
+    showReadingOf(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
     int peak = 0;
-    if (showReading(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
+    if (showReadingOf(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
         circleLoaderView()->updateDbStrokeEnd(std::max(peak, 0) / kFullScaleDb);
-    showReading(readings, MeterReadings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
-    const QString time = formatElapsedTime(timeStamp);
-    lblTime()->setText(time);
-    lblTime()->setAccessibleName(Localization::localizedString(QStringLiteral("main_screen.gauge.default.time")) +
-                                 QLatin1Char(' ') + time);
-}
-
-void CircleLoaderGaugeViewController::resetMaximum()
-{
-    if (GaugeViewControllerDelegate* d = delegate())
-        d->resetMax();
-}
-
-void CircleLoaderGaugeViewController::resetMinimum()
-{
-    if (GaugeViewControllerDelegate* d = delegate())
-        d->resetMin();
-}
-
-void CircleLoaderGaugeViewController::chooseGaugeTap()
-{
-    if (GaugeViewControllerDelegate* d = delegate())
-        d->selectGauge();
+    showReadingOf(readings, MeterReadings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
+    showElapsedTime(lblTime(), timeStamp);
 }
 
 Label* CircleLoaderGaugeViewController::lblAvgTitle() const { return scene()->lblAvgTitle; }

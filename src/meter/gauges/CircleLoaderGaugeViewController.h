@@ -1,10 +1,8 @@
 #pragma once
 #include <QPointer>
 
-#include "platform/foundation/WeakDelegate.h"
-#include "meter/GaugeViewControllerProtocol.h"
 #include "meter/LayoutConstraint.h"
-#include "platform/views/ViewController.h"
+#include "meter/gauges/GaugeViewController.h"
 
 class CircleLoaderGaugeView;
 class Label;
@@ -16,15 +14,13 @@ class SSCircleLoaderView;
 /// below it, and the average, maximum and minimum readings above the circle. A click on the
 /// maximum or minimum resets it; a click on the circle asks for another gauge style.
 /// Main thread only.
-class CircleLoaderGaugeViewController : public ViewController, public GaugeViewControllerProtocol {
+class CircleLoaderGaugeViewController : public GaugeViewController {
     Q_OBJECT
 public:
     static constexpr double kFullScaleDb = 120;
 
     explicit CircleLoaderGaugeViewController(QObject* parent = nullptr);
 
-    GaugeViewControllerDelegate* delegate() const override;
-    void setDelegate(GaugeViewControllerDelegate* delegate) override;
     void setupForParentViewController() override;
     void setupForParentViewControllerWithBanner() override;
     void setupScheme(bool isDefaultScheme) override;
@@ -33,11 +29,6 @@ public:
 
     /// Fonts and texts of the labels for the device (run by setupForParentViewController()).
     void configureLabels();
-
-    /// Click actions: tell the delegate; nothing without one.
-    void resetMaximum();
-    void resetMinimum();
-    void chooseGaugeTap();
 
     // Outlets of the scene (valid once the view is loaded).
     Label* lblAvgTitle() const;
@@ -64,8 +55,6 @@ private:
     CircleLoaderGaugeView* scene() const;
     /// Sets `label` to the whole value of `readings[key]` with its accessibility text; false when
     /// the key is missing or not a number.
-    bool showReading(const QVariantMap& readings, const QString& key, Label* label, const QString& accessibilityKey,
-                     int* value = nullptr);
-
-    WeakDelegate<GaugeViewControllerDelegate> delegate_;
+    static bool showReadingOf(const QVariantMap& readings, const QString& key, Label* label,
+                              const QString& accessibilityKey, int* value = nullptr);
 };

@@ -151,12 +151,12 @@ void SSCircleLoaderView::configureSonarium()
     const QPolygonF rightDot = arcPoints(centre, radius, rightStart, rightStart - 0.1, false);
 
     layers_ = {
-        {kBackLeft, leftPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0},
-        {kProgressLeft, leftPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0},
-        {kBackRight, rightPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0},
-        {kProgressRight, rightPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0},
-        {kPointLeft, leftDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1},
-        {kPointRight, rightDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1},
+        {kBackLeft, leftPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressLeft, leftPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kBackRight, rightPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressRight, rightPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kPointLeft, leftDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1, {}, {}},
+        {kPointRight, rightDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1, {}, {}},
     };
 }
 

@@ -47,15 +47,24 @@ QPolygonF ShapeLayer::strokedPath() const
 
 void ShapeLayer::paint(QPainter& painter) const
 {
-    const QPolygonF stroked = strokedPath();
-    if (stroked.isEmpty())
+    if (!fillColor.isNull() && path.size() > 2) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fillColor.resolved());
+        painter.drawPolygon(path);
+    }
+    if (strokeColor.isNull())
         return;
     QPen pen(strokeColor.resolved(), lineWidth);
-    pen.setCapStyle(roundLineCap ? Qt::RoundCap : Qt::FlatCap);
+    pen.setCapStyle(roundLineCap ? Qt::RoundCap : Qt::SquareCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    if (stroked.size() == 1 || stroked.first() == stroked.last())
+    for (const QLineF& segment : segments)
+        painter.drawLine(segment);
+    const QPolygonF stroked = strokedPath();
+    if (stroked.isEmpty())
+        return;
+    if (stroked.boundingRect().size().isNull())  // every point the same: a dot
         painter.drawPoint(stroked.first());
     else
         painter.drawPolyline(stroked);

@@ -1,14 +1,18 @@
 #pragma once
+#include <QLineF>
 #include <QPolygonF>
 #include <QString>
+
+#include <vector>
 
 #include "ui/PaletteColor.h"
 
 class QPainter;
 
 /// A stroked line drawn by its view, kept as a value so tests can read what is on screen:
-/// a named polyline with a stroke colour, a line width, round or flat ends and the stroked
-/// share of its length (strokeStart..strokeEnd, 0..1 of the whole polyline).
+/// a named polyline with a stroke colour, a line width, round or square ends, the stroked
+/// share of its length (strokeStart..strokeEnd, 0..1 of the whole polyline) and, for closed
+/// shapes, an optional fill.
 /// Main thread (colours resolve under the current scheme).
 struct ShapeLayer {
     QString name;
@@ -17,9 +21,14 @@ struct ShapeLayer {
     double lineWidth = 1;
     double strokeStart = 0;
     double strokeEnd = 1;
+    /// Round ends, else square ends (the line runs half its width past each end).
     bool roundLineCap = true;
     /// Layers with a higher value are drawn above the others.
     int zPosition = 0;
+    /// Fills the closed polygon of `path` under the stroke; no colour: no fill.
+    PaletteColor fillColor;
+    /// Straight strokes of the same pen drawn in full beside the path (scale ticks).
+    std::vector<QLineF> segments;
 
     /// The polyline's length.
     double length() const;

@@ -1,5 +1,6 @@
 #include "platform/views/ContentSizeCategory.h"
 
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/views/ProcessWide.h"
 
 namespace {
@@ -21,7 +22,12 @@ QString preferred()
 
 void setPreferred(const QString& category)
 {
+    const QString previous = preference();
+    if (previous == category)
+        return;
     preference() = category;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(didChangeNotification), {},
+                                             {{QString::fromLatin1(previousCategoryKey), previous}});
 }
 
 }  // namespace ContentSizeCategory

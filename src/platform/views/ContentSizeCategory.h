@@ -7,8 +7,13 @@
 namespace ContentSizeCategory {
 
 inline constexpr auto Large = "UICTContentSizeCategoryL";
+/// Posted on the default centre when the preferred size changes; the user info holds the
+/// size before the change under previousCategoryKey.
+inline constexpr auto didChangeNotification = "UIContentSizeCategoryDidChangeNotification";
+inline constexpr auto previousCategoryKey = "previousContentSizeCategory";
 
 QString preferred();
+/// Stores the size and, when it differs from the one before, posts didChangeNotification.
 void setPreferred(const QString& category);
 
 }  // namespace ContentSizeCategory

@@ -12,7 +12,7 @@
 namespace SonogramScaleLayout {
 
 namespace {
-constexpr double kLabelGap = 6;
+constexpr double kSonogramLabelGap = 6;
 constexpr double kTickLength = 3;
 }  // namespace
 
@@ -30,7 +30,7 @@ ScaleDrawing build(const Input& in)
         const double width = metrics.horizontalAdvance(text);
         const double textHeight = metrics.height();
         const double top = keepBelowTop ? std::max(0.0, y - textHeight / 2) : y - textHeight / 2;
-        drawing.labels.push_back({text, QRectF(kTickX - width - kLabelGap, top, width, textHeight),
+        drawing.labels.push_back({text, QRectF(kTickX - width - kSonogramLabelGap, top, width, textHeight),
                                   ScaleLabel::Attributes::Vertical});
         drawing.lines.push_back({QLineF(kTickX, y, kTickX - kTickLength, y), in.tickColor, in.tickWidth, true});
     };

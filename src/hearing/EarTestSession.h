@@ -1,0 +1,73 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "hearing/HearingTestClock.h"
+#include "hearing/NativeTestController.h"
+#include "hearing/ResultItemModel.h"
+
+class UserTestController;
+
+/// What an ear-test screen runs: one NativeTestController for its ear, the samples taken twice a
+/// second while the hearing button is held, the progress clock, and pausing when the
+/// application leaves the front ("appWasMinimized"). When the test time is over the samples go
+/// to the UserTestController (which moves the flow on).
+///
+/// The screen calls start() when it appears, pauseTest() when it disappears, binds the hearing
+/// button's press and release (every way of releasing) to pressHearingButton() and
+/// releaseHearingButton(), and paints the button with kPressedColor or kReleasedColor as they
+/// answer. Main thread only.
+class EarTestSession : public QObject, private TestControllerDelegate {
+    Q_OBJECT
+public:
+    static constexpr unsigned kPressedColor = 0xE54B54;
+    static constexpr unsigned kReleasedColor = 0xCA3947;
+    static constexpr int kSampleIntervalMs = 500;
+    static constexpr int kProgressIntervalMs = 1000;
+
+    /// Tones through `output` (default: HearingToneOutputs::make()).
+    EarTestSession(TestEar ear, std::shared_ptr<UserTestController> flow, std::unique_ptr<ToneOutput> output = {},
+                   QObject* parent = nullptr);
+    ~EarTestSession() override;
+
+    TestEar testEar() const { return ear_; }
+    NativeTestController& testController() { return *controller_; }
+    const std::vector<ResultItemModel>& resultsArray() const { return results_; }
+    bool isPaused() const { return paused_; }
+
+    /// Starts the tone and the progress clock (once).
+    void start();
+    /// Only while the test runs: the button counts as held, a sample is taken now and every
+    /// 0.5 s after. Answers whether the press was taken (paint kPressedColor).
+    bool pressHearingButton();
+    /// The button counts as released and sampling stops, running or not (paint kReleasedColor).
+    void releaseHearingButton();
+    void pauseTest();
+    void resumeTest();
+    /// Pauses, resets the controller and drops the samples: the user resumes from 0.
+    void restartTest();
+    /// Stops both clocks (the stop button leaves the flow; nothing is stored).
+    void invalidateTimers();
+
+signals:
+    /// The progress bar's value, 0 to 1, every second while the screen runs.
+    void progressChanged(float progress);
+    /// Paused or resumed: the screen swaps its pause and play buttons.
+    void pausedChanged(bool paused);
+
+private:
+    void testFinished() override;
+    void addResult();
+
+    const TestEar ear_;
+    std::shared_ptr<UserTestController> flow_;
+    std::unique_ptr<NativeTestController> controller_;
+    std::vector<ResultItemModel> results_;
+    std::unique_ptr<HearingTestTimer> getDataTimer_;
+    std::unique_ptr<HearingTestTimer> updateProgressTimer_;
+    bool started_ = false;
+    bool paused_ = false;
+};

@@ -1,0 +1,10 @@
+#include "hearing/HearingStartup.h"
+
+#include "hearing/HearingTestArchiveClasses.h"
+#include "hearing/snmHealthKitPermissionService.h"
+
+void HearingStartup::registerComponents()
+{
+    HearingTestArchiveClasses::registerAll();
+    HealthExportPermission::setShared(std::make_shared<snmHealthKitPermissionService>());
+}

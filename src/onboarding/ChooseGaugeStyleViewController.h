@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+
+#include "onboarding/AppOnboardingRouterProtocol.h"
+#include "platform/views/ViewController.h"
+
+class ChooseGaugeStyleView;
+
+/// The gauge chooser (scene "selectGaugeViewController" of the "OnboardingSteps" storyboard):
+/// the user picks the default circle (1), the divided round (2) or the arrowed gauge (3) and
+/// confirms. Confirming stores "onboarding.iconsAndGaugesWasShown" and the gauge type
+/// (AppSettingsState, which also swaps the arrowed gauge's response time), then goes on with
+/// the onboarding router, or pops back to the root of the navigation stack when the screen
+/// was pushed (from the settings or a click on the main screen's gauge). Nothing is stored
+/// before the user confirms.
+/// Main thread only.
+class ChooseGaugeStyleViewController : public ViewController, public OnboardingRouterViewControllerProtocol {
+    Q_OBJECT
+public:
+    explicit ChooseGaugeStyleViewController(QObject* parent = nullptr);
+
+    /// The type chosen on the screen; the stored one at first, 0 when none is stored.
+    qint64 selectedGaugeType() const { return selectedGaugeType_; }
+    void defaultGaugeSelected();
+    void dividedGaugeSelected();
+    void arrowedGaugeSelected();
+    /// The continue button.
+    void applyAction();
+
+    ChooseGaugeStyleView* scene() const;
+    int preferredStatusBarStyle() const override;
+    int supportedInterfaceOrientations() const override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void select(qint64 type);
+
+    qint64 selectedGaugeType_ = 0;
+};

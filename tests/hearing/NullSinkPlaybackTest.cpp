@@ -1,0 +1,159 @@
+// The right-ear test played through the desktop's audio server into a stereo null sink of the
+// test's own: its monitor carries the tone at 1 kHz on channel 1 only, at the controller's level.
+#include <gtest/gtest.h>
+
+#include <QUuid>
+
+#include <pulse/pulseaudio.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "FakeHearingClock.h"
+#include "ToneMeasurements.h"
+#include "hearing/NativeTestController.h"
+#include "platform/audio/PulseMainLoop.h"
+#include "platform/audio/TonePlaybackStream.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int kNullSinkTimeoutMs = 5000;
+
+/// A stereo float null sink and a recording of its monitor, both gone when destroyed.
+class StereoNullSinkRecorder {
+public:
+    StereoNullSinkRecorder() : loop_(QStringLiteral("Sonarium hearing test sink"))
+    {
+        if (!loop_.connect(kNullSinkTimeoutMs))
+            return;
+        sinkName_ = QStringLiteral("sonarium_hearing_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(8));
+        PulseMainLoop::Lock lock(loop_);
+        struct Answer {
+            PulseMainLoop* loop;
+            int64_t index = -1;
+        } answer{&loop_};
+        const QByteArray arguments =
+            QStringLiteral("sink_name=%1 rate=44100 channels=2 channel_map=front-left,front-right format=float32le")
+                .arg(sinkName_)
+                .toUtf8();
+        pa_operation* operation = pa_context_load_module(
+            loop_.context(), "module-null-sink", arguments.constData(),
+            [](pa_context*, uint32_t index, void* userdata) {
+                auto* a = static_cast<Answer*>(userdata);
+                a->index = index == PA_INVALID_INDEX ? -1 : int64_t(index);
+                a->loop->signal();
+            },
+            &answer);
+        if (!loop_.waitForOperationLocked(operation, kNullSinkTimeoutMs) || answer.index < 0)
+            return;
+        module_ = answer.index;
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 44100, 2};
+        monitor_ = pa_stream_new(loop_.context(), "hearing test monitor", &spec, nullptr);
+        pa_stream_set_read_callback(monitor_, &StereoNullSinkRecorder::readCallback, this);
+        const QByteArray source = (sinkName_ + QStringLiteral(".monitor")).toUtf8();
+        pa_buffer_attr attributes;
+        std::memset(&attributes, 0xff, sizeof attributes);
+        attributes.fragsize = 1024 * 8;
+        if (pa_stream_connect_record(monitor_, source.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0
+            || !loop_.waitForStreamReadyLocked(monitor_, kNullSinkTimeoutMs))
+            PulseMainLoop::releaseStreamLocked(monitor_);
+    }
+
+    ~StereoNullSinkRecorder()
+    {
+        if (!loop_.context())
+            return;
+        PulseMainLoop::Lock lock(loop_);
+        PulseMainLoop::releaseStreamLocked(monitor_);
+        if (module_ >= 0)
+            loop_.waitForOperationLocked(pa_context_unload_module(loop_.context(), uint32_t(module_), nullptr, nullptr),
+                                         kNullSinkTimeoutMs);
+    }
+
+    bool isReady() const { return monitor_ != nullptr; }
+    QString sinkName() const { return sinkName_; }
+
+    /// Channel `channel` of what was recorded so far.
+    std::vector<float> channel(int channel)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<float> samples;
+        for (size_t i = size_t(channel); i < recorded_.size(); i += 2)
+            samples.push_back(recorded_[i]);
+        return samples;
+    }
+    size_t frames()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return recorded_.size() / 2;
+    }
+
+private:
+    static void readCallback(pa_stream* stream, size_t, void* userdata)
+    {
+        auto* self = static_cast<StereoNullSinkRecorder*>(userdata);
+        const void* data = nullptr;
+        size_t bytes = 0;
+        while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
+            if (data) {
+                const auto* samples = static_cast<const float*>(data);
+                std::lock_guard<std::mutex> lock(self->mutex_);  // a test's recorder, not an audio path
+                self->recorded_.insert(self->recorded_.end(), samples, samples + bytes / sizeof(float));
+            }
+            pa_stream_drop(stream);
+        }
+    }
+
+    PulseMainLoop loop_;
+    QString sinkName_;
+    int64_t module_ = -1;
+    pa_stream* monitor_ = nullptr;
+    std::mutex mutex_;
+    std::vector<float> recorded_;
+};
+
+}  // namespace
+
+TEST(HearingTestPlayback, RightEarToneReachesOnlyChannelOneOfTheSink)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    StereoNullSinkRecorder sink;
+    ASSERT_TRUE(sink.isReady());
+    auto clock = FakeHearingClock::install();
+    auto stream = std::make_unique<TonePlaybackStream>(sink.sinkName());
+    TonePlaybackStream* output = stream.get();
+    NativeTestController controller(TestEar::Right, std::move(stream));
+    controller.startTest();
+    ASSERT_TRUE(controller.isRunning());
+    ASSERT_TRUE(output->isRunning());
+
+    // Wait for the tone to come through at full scale (it rises 10 dB/s from -40 dBFS).
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto right = sink.channel(1);
+        return right.size() > 44100 && ToneMeasurements::peak(right, right.size() - 44100, right.size()) > 0.95f;
+    }));
+    const size_t recordedBeforeStop = sink.frames();
+    controller.stopTest();
+    EXPECT_FALSE(output->isRunning());
+
+    const auto left = sink.channel(0);
+    const auto right = sink.channel(1);
+    const size_t lastSecond = recordedBeforeStop - 44100;
+    // The tone: 1 kHz on the right channel (the route stays at 1 kHz for its first 5 s).
+    size_t onStart = lastSecond;
+    while (onStart < recordedBeforeStop && std::abs(right[onStart]) < 0.5f)
+        ++onStart;
+    const double frequency = ToneMeasurements::zeroCrossingFrequency(right, onStart + 500, onStart + 10000, 44100.0);
+    EXPECT_NEAR(frequency, 1000.0, 5.0);
+    // The other ear: noise far below hearing (2^-24 × 10), never the tone.
+    EXPECT_LT(ToneMeasurements::peak(left, 0, recordedBeforeStop), 1e-5f);
+    // The level: the first pulse starts at -40 dBFS and rises 10 dB/s for its 0.29 s.
+    size_t firstSound = 0;
+    while (firstSound < recordedBeforeStop && right[firstSound] == 0.0f)
+        ++firstSound;
+    const double firstPulse = ToneMeasurements::dB(ToneMeasurements::peak(right, firstSound, firstSound + 12791));
+    EXPECT_GT(firstPulse, -41.0);
+    EXPECT_LT(firstPulse, -36.0);
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+#include "app/AppSettingsState.h"
+#include "app/DeviceProfile.h"
+#include "onboarding/ChooseGaugeStyleView.h"
+#include "onboarding/ChooseGaugeStyleViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/ViewTools.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/PBAppearance.h"
+
+namespace {
+
+/// Counts the steps the chooser asks for; the rest of the router is not used by the chooser.
+class CountingRouter : public AppOnboardingRouterProtocol {
+public:
+    void includeStepFromStoryboard(const QString&, const QString&) override {}
+    void excludeStepWithIdentifier(const QString&) override {}
+    void nextOnboardingStep() override { ++steps; }
+    void interruptOnboarding() override {}
+    bool canBeInterrupted() const override { return false; }
+    bool pushNotificationViewInQueue() const override { return false; }
+    AppOnboardingRouterDelegate* routerControllerDelegate() const override { return nullptr; }
+    int steps = 0;
+};
+
+TEST(ChooseGaugeStyleTest, WithoutAStoredStyleNothingIsSelectedAndContinueIsDimmed)
+{
+    ChooseGaugeStyleViewController chooser;
+    chooser.view();
+    EXPECT_EQ(chooser.selectedGaugeType(), 0);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(chooser.scene()->btnContinue), 0.6);
+    EXPECT_FALSE(chooser.scene()->btnContinue->isEnabled());
+    EXPECT_FALSE(chooser.scene()->lblChangeLater->text().isEmpty()) << "outside a navigation stack the note shows";
+    EXPECT_EQ(chooser.scene()->vSecondContainer->accessibleName(), QStringLiteral("Divided round gauge"));
+
+    chooser.dividedGaugeSelected();
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(chooser.scene()->btnContinue), 1.0);
+    EXPECT_TRUE(chooser.scene()->btnContinue->isEnabled());
+    EXPECT_EQ(chooser.selectedGaugeType(), MainGaugeType::Round);
+}
+
+TEST(ChooseGaugeStyleTest, ConfirmingStoresTheStyleEveryTimeAndGoesOnWithTheRouter)
+{
+    AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Arrow);
+    ChooseGaugeStyleViewController chooser;
+    auto router = std::make_shared<CountingRouter>();
+    chooser.setRouter(router);
+    chooser.view();
+    EXPECT_EQ(chooser.selectedGaugeType(), MainGaugeType::Arrow);
+    UserDefaults::standard().setInteger(900, QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS"));
+    QTest::mouseClick(chooser.scene()->btnContinue, Qt::LeftButton);
+    EXPECT_EQ(router->steps, 1);
+    EXPECT_EQ(AppSettingsState::currentState().mainGaugeType(), MainGaugeType::Arrow);
+    EXPECT_EQ(UserDefaults::standard().integerForKey(QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS")), 200)
+        << "the arrowed gauge is set again, with its response time";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("onboarding.iconsAndGaugesWasShown")));
+}
+
+}  // namespace
+
+namespace {
+
+struct ChooserGrabCase {
+    const char* preset;
+    const char* scheme;
+};
+
+class ChooseGaugeStyleGrabTest : public ::testing::TestWithParam<ChooserGrabCase> {};
+
+TEST_P(ChooseGaugeStyleGrabTest, CardsTitleAndButtonFitTheScreenWithoutOverlapping)
+{
+    DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam().preset)));
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(GetParam().scheme));
+    AppSettingsState::currentState().setMainGaugeType(MainGaugeType::Round);
+    ChooseGaugeStyleViewController chooser;
+    QWidget* view = chooser.view();
+    view->resize(DeviceProfile::current().mainScreenBounds().toSize());
+    view->show();
+    QCoreApplication::sendPostedEvents();
+    ChooseGaugeStyleView* s = chooser.scene();
+    const QList<QWidget*> stacked{s->lblTitle, s->vFirstContainer, s->vSecondContainer, s->vThirdContainer, s->btnContinue};
+    for (int i = 0; i < stacked.size(); ++i) {
+        EXPECT_TRUE(view->rect().contains(stacked[i]->geometry())) << i;
+        EXPECT_GT(stacked[i]->height(), 20) << i;
+        if (i > 0)
+            EXPECT_LE(stacked[i - 1]->geometry().bottom(), stacked[i]->geometry().top()) << i;
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(view->grab().save(folder + QStringLiteral("/chooser-%1-%2.png")
+                                                .arg(QString::fromLatin1(GetParam().preset).replace(' ', '_'),
+                                                     QString::fromLatin1(GetParam().scheme))));
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, ChooseGaugeStyleGrabTest,
+                         ::testing::Values(ChooserGrabCase{"iPhone 12", "default"}, ChooserGrabCase{"iPhone 12", "whiteScheme"},
+                                           ChooserGrabCase{"iPhone 8", "default"}, ChooserGrabCase{"iPhone 8", "whiteScheme"}));
+
+}  // namespace
