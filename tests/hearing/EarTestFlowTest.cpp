@@ -17,6 +17,8 @@
 #include "platform/views/Window.h"
 #include "support/TestSupport.h"
 
+using HearingTestSupport::CountingDocumentStore;
+
 namespace {
 
 /// An ear screen as small as the flow needs: it runs an EarTestSession for its ear.
@@ -38,17 +40,6 @@ class StepScreen : public ViewController, public HearingTestFlowStep {
 public:
     void setUserTestController(std::shared_ptr<UserTestController> controller) override { flow = std::move(controller); }
     std::shared_ptr<UserTestController> flow;
-};
-
-class CountingDocumentStore : public CloudDocumentStore {
-public:
-    void getDocument(const QString&, const QString&, ReadCompletion completion) override { completion(std::nullopt, {}); }
-    void setData(const QString&, const QString&, const QVariantMap& fields, bool, WriteCompletion completion) override
-    {
-        written.append(fields);
-        completion({});
-    }
-    QList<QVariantMap> written;
 };
 
 class EarTestFlowTest : public testing::Test {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kFs = 44100.0f;
+constexpr float kGeneratorRate = 44100.0f;
 
 /// The sample (counted from 1) on which the glide-finished callback fires; checks that it fires
 /// only once.
@@ -43,9 +43,9 @@ class ToneGlideLength : public testing::TestWithParam<GlideCase> {};
 
 TEST_P(ToneGlideLength, LastsTheWholeSecondsOfItsDuration)
 {
-    ToneGenerator tone(kFs);
+    ToneGenerator tone(kGeneratorRate);
     tone.glideTo(2000.0f, GetParam().durationMs);
-    EXPECT_EQ(samplesUntilGlideArrives(tone, 10 * int64_t(kFs)), GetParam().expectedSamples);
+    EXPECT_EQ(samplesUntilGlideArrives(tone, 10 * int64_t(kGeneratorRate)), GetParam().expectedSamples);
     EXPECT_NEAR(tone.currentFrequency(), 2000.0f, 0.01f);
 }
 
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Durations, ToneGlideLength,
 
 TEST(ToneGenerator, IsSilentUntilTheFirstGlide)
 {
-    ToneGenerator tone(kFs);
+    ToneGenerator tone(kGeneratorRate);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(tone.nextSample(), 0.0f);
     EXPECT_EQ(tone.currentFrequency(), 0.0f);
@@ -63,50 +63,50 @@ TEST(ToneGenerator, IsSilentUntilTheFirstGlide)
 
 TEST(ToneGenerator, RendersTheTargetFrequencyAtFullScale)
 {
-    ToneGenerator tone(kFs);
+    ToneGenerator tone(kGeneratorRate);
     tone.glideTo(1000.0f, 0.0f);
-    std::vector<float> samples(static_cast<size_t>(kFs));
+    std::vector<float> samples(static_cast<size_t>(kGeneratorRate));
     for (float& sample : samples)
         sample = tone.nextSample();
-    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(samples, 0, samples.size(), kFs), 1000.0, 0.5);
+    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(samples, 0, samples.size(), kGeneratorRate), 1000.0, 0.5);
     EXPECT_NEAR(ToneMeasurements::peak(samples, 0, samples.size()), 1.0f, 1e-3f);
 }
 
 TEST(ToneGenerator, LogarithmicGlidePassesTheGeometricMeanHalfway)
 {
-    ToneGenerator tone(kFs);
+    ToneGenerator tone(kGeneratorRate);
     tone.glideTo(1000.0f, 0.0f);
     tone.nextPhase();  // arrive at 1000 Hz
     tone.glideTo(4000.0f, 2000.0f);
-    std::vector<float> samples(static_cast<size_t>(2 * kFs));
+    std::vector<float> samples(static_cast<size_t>(2 * kGeneratorRate));
     for (float& sample : samples)
         sample = tone.nextSample();
-    const size_t middle = size_t(kFs);
+    const size_t middle = size_t(kGeneratorRate);
     const size_t half = 441;  // 10 ms around the middle
-    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(samples, middle - half, middle + half, kFs), 2000.0, 40.0);
+    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(samples, middle - half, middle + half, kGeneratorRate), 2000.0, 40.0);
 }
 
 TEST(ToneGenerator, LinearGlidePassesTheArithmeticMeanHalfway)
 {
-    ToneGenerator tone(kFs);
+    ToneGenerator tone(kGeneratorRate);
     tone.setTransitionMode(TransitionMode::linear);
     tone.glideTo(1000.0f, 0.0f);
     tone.nextPhase();
     tone.glideTo(4000.0f, 2000.0f);
-    for (int i = 0; i < int(kFs); ++i)
+    for (int i = 0; i < int(kGeneratorRate); ++i)
         tone.nextPhase();
     EXPECT_NEAR(tone.currentFrequency(), 2500.0f, 5.0f);
 }
 
 TEST(WhiteNoiseToneGenerator, IsUniformInMinusOneToOneAndStillFiresTheGlideCallback)
 {
-    WhiteNoiseToneGenerator noise(kFs);
+    WhiteNoiseToneGenerator noise(kGeneratorRate);
     int arrived = 0;
     noise.setShiftFinishedCallback([&] { ++arrived; });
     noise.glideTo(500.0f, 1000.0f);
     double sum = 0;
     double sumOfSquares = 0;
-    const int count = int(2 * kFs);
+    const int count = int(2 * kGeneratorRate);
     for (int i = 0; i < count; ++i) {
         const float value = noise.nextSample();
         ASSERT_GE(value, -1.0f);
@@ -121,7 +121,7 @@ TEST(WhiteNoiseToneGenerator, IsUniformInMinusOneToOneAndStillFiresTheGlideCallb
 
 TEST(PulseGenerator, CycleIsOnForHighSamplesPlusTwoAndOffForLowSamplesPlusTwo)
 {
-    PulseGenerator pulse(kFs);
+    PulseGenerator pulse(kGeneratorRate);
     EXPECT_EQ(pulse.highSamples(), 12789);
     EXPECT_EQ(pulse.lowSamples(), 19845);
     int64_t sample = 0;
@@ -149,7 +149,7 @@ TEST(PulseGenerator, CycleIsOnForHighSamplesPlusTwoAndOffForLowSamplesPlusTwo)
 
 TEST(PulseGenerator, ResetStartsAnOnSegmentFromSilence)
 {
-    PulseGenerator pulse(kFs);
+    PulseGenerator pulse(kGeneratorRate);
     for (int i = 0; i < 20000; ++i)
         pulse.nextEnvelope();  // in the off segment
     pulse.reset();
@@ -161,8 +161,8 @@ TEST(PulseGenerator, ResetStartsAnOnSegmentFromSilence)
 
 TEST(Ramp, StaysAtItsEndValuesAfterTheFade)
 {
-    Ramp falling(kFs);
-    Ramp rising(kFs);
+    Ramp falling(kGeneratorRate);
+    Ramp rising(kGeneratorRate);
     for (int i = 0; i < 441; ++i) {
         falling.fallingValue();
         rising.risingValue();

@@ -13,6 +13,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 
+using HearingTestSupport::NoUploads;
+
 namespace {
 
 const QDateTime kStart(QDate(2026, 5, 4), QTime(12, 0));
@@ -41,12 +43,6 @@ void breakHealthStoreFile()
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, 'x'));
 }
-
-class NoUploads : public CloudDocumentStore {
-public:
-    void getDocument(const QString&, const QString&, ReadCompletion) override {}
-    void setData(const QString&, const QString&, const QVariantMap&, bool, WriteCompletion) override {}
-};
 
 }  // namespace
 

@@ -7,8 +7,33 @@
 #include <vector>
 
 #include "hearing/HearingTestResultsModel.h"
+#include "platform/cloud/CloudDocumentStore.h"
 
 namespace HearingTestSupport {
+
+/// Counts the reads and writes the store starts; answers every read "no document".
+class CountingDocumentStore : public CloudDocumentStore {
+public:
+    void getDocument(const QString&, const QString&, ReadCompletion completion) override
+    {
+        ++reads;
+        completion(std::nullopt, {});
+    }
+    void setData(const QString&, const QString&, const QVariantMap& fields, bool, WriteCompletion completion) override
+    {
+        written.append(fields);
+        completion({});
+    }
+    int reads = 0;
+    QList<QVariantMap> written;
+};
+
+/// A store that takes every request and never answers: uploads stay pending.
+class NoUploads : public CloudDocumentStore {
+public:
+    void getDocument(const QString&, const QString&, ReadCompletion) override {}
+    void setData(const QString&, const QString&, const QVariantMap&, bool, WriteCompletion) override {}
+};
 
 /// A result whose ears have, at every audiogram frequency, one sample of the given gain.
 inline HearingTestResult resultWithGains(int leftGain, int rightGain, int headphoneType = HTHeadphonesDescription::Other)

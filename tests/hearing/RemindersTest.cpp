@@ -8,13 +8,9 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "support/TestSupport.h"
 
-namespace {
+using HearingTestSupport::NoUploads;
 
-class NoUploads : public CloudDocumentStore {
-public:
-    void getDocument(const QString&, const QString&, ReadCompletion) override {}
-    void setData(const QString&, const QString&, const QVariantMap&, bool, WriteCompletion) override {}
-};
+namespace {
 
 class HearingRemindersTest : public testing::Test {
 protected:

@@ -13,24 +13,9 @@
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 
-namespace {
+using HearingTestSupport::CountingDocumentStore;
 
-/// Counts the reads and writes the store starts; answers every read "no document".
-class CountingDocumentStore : public CloudDocumentStore {
-public:
-    void getDocument(const QString&, const QString&, ReadCompletion completion) override
-    {
-        ++reads;
-        completion(std::nullopt, {});
-    }
-    void setData(const QString&, const QString&, const QVariantMap& fields, bool, WriteCompletion completion) override
-    {
-        written.append(fields);
-        completion({});
-    }
-    int reads = 0;
-    QList<QVariantMap> written;
-};
+namespace {
 
 /// Simulates a relaunch: the store and every shared instance are made again from the file.
 void relaunch()

@@ -15,18 +15,18 @@
 
 namespace {
 
-constexpr double kFs = 44100.0;
+constexpr double kTrackingRate = 44100.0;
 constexpr size_t kPulseCycle = 32638;
 constexpr size_t kPulseOn = 12791;
 
 struct OfflineTest {
     explicit OfflineTest(TestEar ear, uint32_t bufferFrames = 512)
     {
-        auto made = std::make_unique<OfflineToneOutput>(kFs, 2, bufferFrames);
+        auto made = std::make_unique<OfflineToneOutput>(kTrackingRate, 2, bufferFrames);
         output = made.get();
         controller = std::make_unique<NativeTestController>(ear, std::move(made));
     }
-    void seconds(double s) { output->renderFrames(uint64_t(std::llround(s * kFs))); }
+    void seconds(double s) { output->renderFrames(uint64_t(std::llround(s * kTrackingRate))); }
 
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
     OfflineToneOutput* output = nullptr;
@@ -105,13 +105,13 @@ TEST(TrackingController, LevelRisesTenDecibelsPerSecondReleasedAndFallsHeld)
     // What was rendered shows the same: one pulse later the peak is 7.4 dB lower (0.74 s).
     test.controller->setIsResponding(false);
     test.output->clearRendered();
-    test.seconds(4.0 * kPulseCycle / kFs);
+    test.seconds(4.0 * kPulseCycle / kTrackingRate);
     const auto& left = test.output->rendered(0);
     const double firstPeak = ToneMeasurements::dB(ToneMeasurements::peak(left, 0, kPulseCycle));
     const double secondPeak = ToneMeasurements::dB(ToneMeasurements::peak(left, kPulseCycle, 2 * kPulseCycle));
     // The pulse phase is not aligned with the render start; compare the level at the same
     // place of consecutive cycles through their peaks.
-    EXPECT_NEAR(secondPeak - firstPeak, 10.0 * kPulseCycle / kFs, 0.3);
+    EXPECT_NEAR(secondPeak - firstPeak, 10.0 * kPulseCycle / kTrackingRate, 0.3);
 }
 
 TEST(TrackingController, GainStaysBetweenTheTwentyFourBitFloorAndFullScale)
@@ -150,7 +150,7 @@ TEST_P(TrackingEarChannels, ToneReachesOnlyTheEarUnderTest)
     const auto& tone = GetParam().toneChannel == 0 ? left : right;
     const auto& other = GetParam().toneChannel == 0 ? right : left;
     EXPECT_GT(ToneMeasurements::peak(tone, begin, end), 0.99f);
-    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(tone, begin, end, kFs), 1000.0, 1.0);
+    EXPECT_NEAR(ToneMeasurements::zeroCrossingFrequency(tone, begin, end, kTrackingRate), 1000.0, 1.0);
     // The other ear hears only noise at 2^-24 × 10 (about -124.5 dBFS), never silence.
     const float otherPeak = ToneMeasurements::peak(other, 0, other.size());
     EXPECT_GT(otherPeak, 0.0f);
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Ears, TrackingEarChannels,
 
 TEST(TrackingController, OneEarOnAMonoOutputWritesNothing)
 {
-    auto made = std::make_unique<OfflineToneOutput>(kFs, 1, 512);
+    auto made = std::make_unique<OfflineToneOutput>(kTrackingRate, 1, 512);
     OfflineToneOutput* output = made.get();
     auto clock = FakeHearingClock::install();
     NativeTestController controller(TestEar::Left, std::move(made));
@@ -183,9 +183,9 @@ TEST(TrackingController, ToneFollowsTheRouteAndWrapsAfterOnePass)
         // The middle of each on segment, away from the fades.
         const size_t begin = cycle * kPulseCycle + 1000;
         const size_t end = cycle * kPulseCycle + kPulseOn - 1000;
-        const double t = (begin + end) / 2.0 / kFs;
+        const double t = (begin + end) / 2.0 / kTrackingRate;
         const double expected = routeFrequencyAt(t < 142.0 ? t : t - 142.0);
-        const double frequency = ToneMeasurements::zeroCrossingFrequency(right, begin, end, kFs);
+        const double frequency = ToneMeasurements::zeroCrossingFrequency(right, begin, end, kTrackingRate);
         ASSERT_NEAR(frequency / expected, 1.0, 0.02) << "at " << t << " s";
         ++measured;
     }
