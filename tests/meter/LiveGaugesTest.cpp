@@ -18,8 +18,10 @@
 #include "meter/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeViewController.h"
 #include "meter/snmMainViewController.h"
+#include "onboarding/OnboardingLaunch.h"
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "support/PulseTestSink.h"
@@ -28,6 +30,13 @@
 #include "ScriptedSoundClassifier.h"
 
 namespace {
+
+/// Launches the application as a user who has finished onboarding: straight to the main screen.
+Window* launchOnboarded()
+{
+    UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));
+    return AppStartup::launch();
+}
 
 /// The launched application's main screen, once the splash has handed over and it is active.
 snmMainViewController* mainScreenOf(Window& window)
@@ -54,7 +63,7 @@ TEST_P(LiveGaugeTest, TheChosenStyleFollowsATone)
     AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
     AppSettingsState::currentState().setMainGaugeType(GetParam());
 
-    const std::unique_ptr<Window> window(AppStartup::launch());
+    const std::unique_ptr<Window> window(launchOnboarded());
     snmMainViewController* screen = mainScreenOf(*window);
     ASSERT_NE(screen, nullptr);
     GaugeViewControllerProtocol* gauge = screen->gaugeViewController();
@@ -91,7 +100,7 @@ TEST(LiveSoundTypeTest, TheClassifierHearsTheToneAndItsLabelBecomesTheCaption)
     SoundClassifier::setCurrent(classifier);
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"soundTypeDetectionEnabled": true})"));
 
-    const std::unique_ptr<Window> window(AppStartup::launch());
+    const std::unique_ptr<Window> window(launchOnboarded());
     snmMainViewController* screen = mainScreenOf(*window);
     ASSERT_NE(screen, nullptr);
     SoundLevelDataProvidersManager::shared().setSoundLevelType(SoundLevelType::soundTypeDetection);

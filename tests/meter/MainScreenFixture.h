@@ -9,12 +9,14 @@
 #include "app/DeviceProfile.h"
 #include "app/DeviceWindow.h"
 #include "app/StoredSettingDefaults.h"
+#include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/RecorderTestDoubles.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenState.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
@@ -57,6 +59,10 @@ protected:
         Application::shared().transitionTo(ApplicationState::Active);
         screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+        // Other test programs share the audio server and plug virtual microphones in and out;
+        // the screen's new-input offer for them (tested with the profiles) would cover what
+        // these tests look at, and starting to measure stops ignoring profiles.
+        NotificationCenter::defaultCenter().removeObserver(screen, DeviceInputsService::NewExternalInputNotification);
     }
 
     /// Starts measuring and waits until the recorder runs (microphone permission granted).

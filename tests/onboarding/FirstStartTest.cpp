@@ -3,6 +3,7 @@
 // launch goes straight to the main screen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 
 #include <memory>
@@ -28,14 +29,17 @@
 
 namespace {
 
-/// Record streams open on the audio server (any client, any source).
+/// Record streams this process has open on the audio server. Other test programs share the
+/// server, so streams are counted by their client's process id.
 int openCaptureStreams()
 {
     QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("source-outputs")});
     if (!pactl.waitForFinished(10000))
         return -1;
-    return int(QString::fromUtf8(pactl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    const QString ownProcess =
+        QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+    return int(QString::fromUtf8(pactl.readAllStandardOutput()).count(ownProcess));
 }
 
 class FirstStartTest : public ::testing::Test {
