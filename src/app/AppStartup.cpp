@@ -25,6 +25,8 @@
 #include "onboarding/OnboardingScenes.h"
 #include "records/RecordsStartup.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/cloud/CloudCollectionQuery.h"
+#include "platform/cloud/SqliteCloudDocumentStore.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/issuereport/IssueReportService.h"
@@ -49,6 +51,7 @@ void registerShellServices()
     UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>());
     snmNavigationController::setArticlePopupService(std::make_shared<ArticlePopupPresenter>());
     BlogArticleNotificationModel::setArticleTitleLoader(std::make_shared<HtmlArticleTitleLoader>());
+    CloudCollectionQuery::setShared(std::make_shared<SqliteCloudDocumentStore>());  // the articles feed's source
     RemoteFeatureFlags::setCrossPromotionController(AEProductController::sharedPointer());
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.

@@ -32,6 +32,13 @@ std::unique_ptr<SqliteDatabase> openCloudDocuments(const QString& path, CloudErr
     return database;
 }
 
+/// The JSON path of a top-level field: quoted, so a field name with dots stays one step. SQLite's
+/// paths cannot escape a double quote, so such names are refused before a query is made.
+QString cloudFieldPath(const QString& field)
+{
+    return QStringLiteral("$.\"%1\"").arg(field);
+}
+
 QString cloudFieldsJson(const QVariantMap& fields)
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(fields)).toJson(QJsonDocument::Compact));
@@ -86,6 +93,42 @@ void SqliteCloudDocumentStore::setData(const QString& collection, const QString&
         MainQueue::async([completion, error] {
             if (completion)
                 completion(error);
+        });
+    });
+}
+
+void SqliteCloudDocumentStore::fetchGreaterThanOrdered(const QString& collection, const QString& field, qint64 greaterThan,
+                                                       CloudCollectionQuery::Completion completion)
+{
+    if (field.contains(QLatin1Char('"'))) {
+        MainQueue::async([completion, field] {
+            if (completion)
+                completion({}, QStringLiteral("a field name with a double quote cannot be queried: %1").arg(field));
+        });
+        return;
+    }
+    QThreadPool::globalInstance()->start([path = path_, collection, field, greaterThan, completion = std::move(completion)] {
+        CloudError error;
+        QList<CloudCollectionQuery::Document> documents;
+        if (auto database = openCloudDocuments(path, error)) {
+            const auto rows = database->query(
+                QStringLiteral("SELECT document_id, fields FROM documents WHERE collection = ?1 "
+                               "AND json_type(fields, ?2) IN ('integer', 'real') AND json_extract(fields, ?2) > ?3 "
+                               "ORDER BY json_extract(fields, ?2), document_id"),
+                {collection, cloudFieldPath(field), greaterThan});
+            if (!rows)
+                error = cloudErrorFromSqlite(database->lastErrorCode(), database->lastError());
+            else
+                for (const QVariantList& row : *rows)
+                    documents.append({row.value(0).toString(),
+                                      QJsonDocument::fromJson(row.value(1).toString().toUtf8()).object().toVariantMap()});
+        }
+        const QString message = !error.isError()              ? QString()
+                                : error.description.isEmpty() ? QStringLiteral("the document database could not be read")
+                                                              : error.description;
+        MainQueue::async([completion, documents, message] {
+            if (completion)
+                completion(documents, message);
         });
     });
 }
