@@ -14,6 +14,7 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 
 using namespace HearingResultsScreenSupport;

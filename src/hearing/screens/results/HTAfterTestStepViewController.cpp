@@ -7,7 +7,7 @@
 #include "app/SafeArea.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
-#include "ui/Label.h"
+#include "hearing/screens/results/HTWrappingLabel.h"
 #include "ui/LabelText.h"
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
@@ -63,12 +63,12 @@ void HTAfterTestStepViewController::loadView()
     stepBarHolder_ = new QWidget(root);
     stepBarHolder_->setFixedHeight(kAfterTestStepBarHeight);
     stepBarHolder_->hide();
-    lblTitle_ = new Label(root);
+    lblTitle_ = new HTWrappingLabel(root);
     lblTitle_->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro-Medium"), 32));
     lblTitle_->setTextColor(ColorPalette::dosimeterPercentValue());
     lblTitle_->setNumberOfLines(0);
     lblTitle_->setTextVerticalAlignment(Label::VerticalAlignmentTop);
-    lblDescription_ = new Label(root);
+    lblDescription_ = new HTWrappingLabel(root);
     lblDescription_->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 16));
     lblDescription_->setTextColor(ColorPalette::detailsText());
     lblDescription_->setNumberOfLines(0);

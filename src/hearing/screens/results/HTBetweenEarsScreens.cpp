@@ -32,6 +32,7 @@ ImageView* betweenEarsPicture(QWidget* parent, const QString& name)
     picture->setImage(ImageAssets::tinted(ImageAssets::imageNamed(name, QSizeF(96, 134)),
                                           PaletteColor::named(QStringLiteral("brandRed")).resolved()));
     picture->setMinimumHeight(90);
+    picture->setMaximumHeight(200);
     return picture;
 }
 

@@ -16,7 +16,7 @@
 #include "records/RecordGlyphs.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
-#include "ui/Label.h"
+#include "hearing/screens/results/HTWrappingLabel.h"
 #include "ui/PBStyledButton.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
@@ -75,8 +75,7 @@ void HTResultAudiogramViewController::loadView()
     connect(btnRight_, &QAbstractButton::clicked, this, &HTResultAudiogramViewController::rightTap);
     connect(btnBoth_, &QAbstractButton::clicked, this, &HTResultAudiogramViewController::bothTap);
 
-    lblTitle_ = new Label(root);
-    lblTitle_->setNumberOfLines(0);
+    lblTitle_ = new HTWrappingLabel(root);
 
     column->addWidget(lblAudiogramTitle_);
     column->addWidget(lblDate_);
@@ -157,29 +156,21 @@ void HTResultAudiogramViewController::selectEarButton(PBStyledButton* selected)
     setupSchemeDependentUI();
 }
 
-void HTResultAudiogramViewController::leftTap()
+void HTResultAudiogramViewController::showEars(PBStyledButton* selected, bool left, bool right)
 {
-    selectEarButton(btnLeft_);
-    chartView_->removeChart(rightEar_);
-    chartView_->addChart(leftEar_);
-}
-
-void HTResultAudiogramViewController::rightTap()
-{
-    selectEarButton(btnRight_);
-    chartView_->addChart(rightEar_);
-    chartView_->removeChart(leftEar_);
-}
-
-void HTResultAudiogramViewController::bothTap()
-{
-    selectEarButton(btnBoth_);
-    // A chart already shown is not drawn a second time over itself.
+    selectEarButton(selected);
+    // Each chart is shown at most once, however often the buttons are tapped.
     chartView_->removeChart(leftEar_);
     chartView_->removeChart(rightEar_);
-    chartView_->addChart(leftEar_);
-    chartView_->addChart(rightEar_);
+    if (left)
+        chartView_->addChart(leftEar_);
+    if (right)
+        chartView_->addChart(rightEar_);
 }
+
+void HTResultAudiogramViewController::leftTap() { showEars(btnLeft_, true, false); }
+void HTResultAudiogramViewController::rightTap() { showEars(btnRight_, false, true); }
+void HTResultAudiogramViewController::bothTap() { showEars(btnBoth_, true, true); }
 
 void HTResultAudiogramViewController::exportTap()
 {

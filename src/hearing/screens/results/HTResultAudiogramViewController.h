@@ -65,6 +65,7 @@ protected:
 private:
     void fillResults();
     void selectEarButton(PBStyledButton* selected);
+    void showEars(PBStyledButton* selected, bool left, bool right);
     void exportAudiogram();
     void removeExportButton();
     void showAlert(const QString& title, const QString& message);

@@ -21,7 +21,7 @@
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageView.h"
-#include "ui/Label.h"
+#include "hearing/screens/results/HTWrappingLabel.h"
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/RefreshColorScheme.h"
@@ -46,7 +46,7 @@ Label* dashboardHeader(QWidget* parent)
 
 Label* dashboardBody(QWidget* parent)
 {
-    auto* label = new Label(parent);
+    auto* label = new HTWrappingLabel(parent);
     label->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 17));
     label->setTextColor(ColorPalette::dosimeterPercentValue());
     label->setNumberOfLines(0);
@@ -104,9 +104,13 @@ void HearingTestDashboardViewController::loadView()
     lblLeftEarResults_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblRightEarResults_ = new Label(vToItemContainer_);
     lblRightEarResults_->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (Label* figure : {lblLeftEarResults_, lblRightEarResults_}) {
+        figure->setAdjustsFontSizeToFitWidth(true);
+        figure->setMinimumScaleFactor(0.6);
+    }
     circleLoader_ = new HTCircleLoaderView(vToItemContainer_);
     top->addWidget(lblLeftEarResults_, 1);
-    top->addWidget(circleLoader_, 2);
+    top->addWidget(circleLoader_);
     top->addWidget(lblRightEarResults_, 1);
     column_->addWidget(vToItemContainer_);
 
@@ -199,6 +203,23 @@ void HearingTestDashboardViewController::setTopItemHeight(double height)
     topItemHeight_ = height;
     if (vToItemContainer_)
         vToItemContainer_->setFixedHeight(int(height > 0 ? height : kDashboardDefaultTopItemHeight));
+    layoutRing();
+}
+
+void HearingTestDashboardViewController::layoutRing()
+{
+    // The ring is a square as high as its item, but leaves half the width to the two figures.
+    if (!vToItemContainer_ || !scrollView_)
+        return;
+    const int width = scrollView_->viewport()->width() - 2 * kDashboardSideMargin;
+    const int side = std::min(vToItemContainer_->maximumHeight(), width / 2);
+    circleLoader_->setFixedSize(std::max(side, 0), std::max(side, 0));
+}
+
+void HearingTestDashboardViewController::viewDidLayoutSubviews()
+{
+    ViewController::viewDidLayoutSubviews();
+    layoutRing();
 }
 
 void HearingTestDashboardViewController::viewWillAppear(bool animated)

@@ -69,8 +69,10 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void setupSchemeDependentUI() override;
+    void viewDidLayoutSubviews() override;
 
 private:
+    void layoutRing();
     /// The state without a result: no loss, both ears alike and whole.
     void resetUserData();
     void updateTotalResultsWithLeft(double left, double rightEarResults);

@@ -8,7 +8,7 @@
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
-#include "ui/Label.h"
+#include "hearing/screens/results/HTWrappingLabel.h"
 
 namespace {
 constexpr double kHistorySwipeDistance = 40;
@@ -16,7 +16,7 @@ constexpr int kHistoryRemoveButtonWidth = 88;
 }  // namespace
 
 HistoryTableViewCell::HistoryTableViewCell(QWidget* parent)
-    : TableViewCell(parent), lblDate_(new Label(contentView())), lblTitle_(new Label(contentView())), btnRemove_(new Button(this))
+    : TableViewCell(parent), lblDate_(new Label(contentView())), lblTitle_(new HTWrappingLabel(contentView())), btnRemove_(new Button(this))
 {
     auto* column = new QVBoxLayout(contentView());
     column->setContentsMargins(20, 12, 20, 12);
