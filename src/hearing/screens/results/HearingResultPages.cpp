@@ -180,7 +180,8 @@ void HearingCompareToOthersViewController::loadContent(QWidget* root)
 {
     lblHearing_ = resultPageText(root, QStringLiteral("ArsonPro"), 13, ColorPalette::settingsHeaderText());
     auto* bars = new CompareToOthersBars(root);
-    bars->setMinimumHeight(160);
+    bars->setMinimumHeight(120);
+    bars->setMaximumHeight(260);
     auto* names = new QHBoxLayout();
     names->setSpacing(16);
     for (Label** name : {&lblWeak_, &lblAverage_, &lblGood_}) {

@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 
+#include <algorithm>
+
 #include "app/Localised.h"
 #include "hearing/screens/results/HearingResultTexts.h"
 #include "platform/views/PanGestureRecognizer.h"
@@ -13,14 +15,26 @@
 namespace {
 constexpr double kHistorySwipeDistance = 40;
 constexpr int kHistoryRemoveButtonWidth = 88;
+constexpr int kHistorySideMargin = 20;
+constexpr int kHistoryVerticalMargin = 12;
+constexpr int kHistorySpacing = 4;
 }  // namespace
+
+double HistoryTableViewCell::heightForResult(const HearingTestResultsModel& result, double width)
+{
+    HistoryTableViewCell cell;
+    cell.setupWithResult(result);
+    const int textWidth = std::max(1, int(width) - 2 * kHistorySideMargin);
+    return 2 * kHistoryVerticalMargin + kHistorySpacing + cell.lblDate_->sizeHint().height() +
+           cell.lblTitle_->heightForWidth(textWidth);
+}
 
 HistoryTableViewCell::HistoryTableViewCell(QWidget* parent)
     : TableViewCell(parent), lblDate_(new Label(contentView())), lblTitle_(new HTWrappingLabel(contentView())), btnRemove_(new Button(this))
 {
     auto* column = new QVBoxLayout(contentView());
-    column->setContentsMargins(20, 12, 20, 12);
-    column->setSpacing(4);
+    column->setContentsMargins(kHistorySideMargin, kHistoryVerticalMargin, kHistorySideMargin, kHistoryVerticalMargin);
+    column->setSpacing(kHistorySpacing);
     lblDate_->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 13));
     lblDate_->setTextColor(ColorPalette::settingsHeaderText());
     lblTitle_->setNumberOfLines(0);

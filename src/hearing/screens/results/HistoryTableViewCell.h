@@ -12,7 +12,9 @@ class HistoryTableViewCell : public TableViewCell {
     Q_OBJECT
 public:
     static constexpr auto kReuseIdentifier = "historyCell";
-    static constexpr double kRowHeight = 88;
+    /// The row's height for `result` in a table `width` points wide: the date and the whole
+    /// summary, however many lines it takes.
+    static double heightForResult(const HearingTestResultsModel& result, double width);
 
     explicit HistoryTableViewCell(QWidget* parent = nullptr);
 

@@ -52,6 +52,13 @@ void TestingHistoryViewController::viewWillAppear(bool animated)
     tableView_->reloadData();
 }
 
+void TestingHistoryViewController::viewDidLayoutSubviews()
+{
+    ViewController::viewDidLayoutSubviews();
+    // Row heights depend on the width the summaries wrap at.
+    tableView_->reloadRowHeights();
+}
+
 int TestingHistoryViewController::numberOfRowsInSection(TableView*, int)
 {
     return dataManager_ ? dataManager_->itemsCount() : 0;
@@ -69,9 +76,10 @@ TableViewCell* TestingHistoryViewController::cellForRowAtIndexPath(TableView* ta
     return cell;
 }
 
-double TestingHistoryViewController::heightForRowAtIndexPath(TableView*, const IndexPath&)
+double TestingHistoryViewController::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
-    return HistoryTableViewCell::kRowHeight;
+    const HearingTestResult result = dataManager_->itemAtIndex(indexPath.row);
+    return result ? HistoryTableViewCell::heightForResult(*result, tableView->viewport()->width()) : tableView->rowHeight();
 }
 
 void TestingHistoryViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)

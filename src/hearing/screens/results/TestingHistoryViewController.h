@@ -31,6 +31,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void setupSchemeDependentUI() override;
+    void viewDidLayoutSubviews() override;
 
 private:
     HearingTestsDataManager* dataManager_ = nullptr;
