@@ -36,7 +36,6 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/NativeUniversalLoadingView.h"
-#include "ui/PBStyledButton.h"
 #include "ui/PBSwipeBar.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
@@ -49,6 +48,7 @@ constexpr int kCameraSwipeBarHeight = 40;
 constexpr int kCameraRecordSide = 76;
 constexpr int kCameraChooserHeight = 96;
 constexpr int kCameraCloseSide = 40;
+constexpr int kCameraTopBarHeight = 52;
 const QColor kCameraModeSelected(0xe5, 0x3a, 0x40);
 
 /// Monotonic milliseconds: the repaint interval must not follow changes of the wall clock.
@@ -62,7 +62,7 @@ qint64 cameraMonotonicMs()
     return clock.elapsed();
 }
 
-QPixmap closeGlyph(double side)
+QPixmap closeGlyph(double side, const QColor& color)
 {
     const qreal ratio = 2;
     QPixmap pixmap(QSize(int(side * ratio), int(side * ratio)));
@@ -70,7 +70,7 @@ QPixmap closeGlyph(double side)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
     const double inset = side * 0.32;
     painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
     painter.drawLine(QPointF(side - inset, inset), QPointF(inset, side - inset));
@@ -116,6 +116,8 @@ void CameraOverlayViewController::loadView()
 {
     auto* root = new QWidget();
     RefreshColorScheme::setBackgroundColor(root, QColor(Qt::black));
+    vTopBar_ = new QWidget(root);
+    RefreshColorScheme::setBackgroundColor(vTopBar_, ColorPalette::defaultBackground());
     cameraPreview_ = new CameraPreviewView(root);
     vButtonsContainer_ = new QWidget(root);
     RefreshColorScheme::setBackgroundColor(vButtonsContainer_, ColorPalette::defaultBackground());
@@ -128,11 +130,7 @@ void CameraOverlayViewController::loadView()
     lblOverlay_ = new Label(vButtonsContainer_);
     lblOverlay_->setFont(AppFonts::gothamMediumFontWithSize(12));
     lblOverlay_->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* close = new PBStyledButton(root);
-    close->setCornerRadius(kCameraCloseSide / 2.0);
-    btnClose_ = close;
-    btnClose_->setImage(closeGlyph(kCameraCloseSide));
-    btnClose_->setBackgroundColor(QColor(0, 0, 0, 110));
+    btnClose_ = new Button(vTopBar_);
     btnClose_->setAccessibleName(Localization::localizedString(QStringLiteral("Close")));
     connect(btnClose_, &QAbstractButton::clicked, this, &CameraOverlayViewController::btnCloseAction);
     setView(root);
@@ -156,9 +154,10 @@ void CameraOverlayViewController::viewDidLoad()
 
 void CameraOverlayViewController::setupSchemeDependentUI()
 {
-    const QColor text = ColorPalette::defaultText().resolved();
+    const QColor text = ColorPalette::detailsText().resolved();
     btnOverlays_->setImage(overlaysGlyph(36, text));
-    lblOverlay_->setTextColor(ColorPalette::defaultText());
+    btnClose_->setImage(closeGlyph(kCameraCloseSide, text));
+    lblOverlay_->setTextColor(ColorPalette::detailsText());
     showModeButtons();
 }
 
@@ -406,7 +405,9 @@ void CameraOverlayViewController::viewDidLayoutSubviews()
     const int w = view()->width(), h = view()->height();
     const int top = int(SafeArea::top()), bottom = int(SafeArea::bottom());
     const int controlsTop = h - bottom - kCameraControlsHeight;
-    cameraPreview_->setGeometry(0, 0, w, controlsTop);
+    const int topBarHeight = top + kCameraTopBarHeight;
+    vTopBar_->setGeometry(0, 0, w, topBarHeight);
+    cameraPreview_->setGeometry(0, topBarHeight, w, controlsTop - topBarHeight);
     vButtonsContainer_->setGeometry(0, controlsTop, w, h - controlsTop);
     swipeBar_->setGeometry(0, 8, w, kCameraSwipeBarHeight);
     const int recordY = 8 + kCameraSwipeBarHeight + 10;
@@ -414,7 +415,7 @@ void CameraOverlayViewController::viewDidLayoutSubviews()
     const int overlaysX = w * 3 / 4 + 4;
     btnOverlays_->setGeometry(overlaysX, recordY + 6, 44, 44);
     lblOverlay_->setGeometry(overlaysX - 28, recordY + 52, 100, 18);
-    btnClose_->setGeometry(16, top + 12, kCameraCloseSide, kCameraCloseSide);
+    btnClose_->setGeometry(10, top + (kCameraTopBarHeight - kCameraCloseSide) / 2, kCameraCloseSide, kCameraCloseSide);
     layoutChooser(chooserShown_);
 }
 
@@ -424,7 +425,7 @@ void CameraOverlayViewController::layoutChooser(double shownShare)
     if (!chooser_ || !cameraPreview_)
         return;
     const int height = int(std::round(kCameraChooserHeight * shownShare));
-    chooser_->setGeometry(0, cameraPreview_->height() - height, view()->width(), kCameraChooserHeight);
+    chooser_->setGeometry(0, cameraPreview_->geometry().bottom() + 1 - height, view()->width(), kCameraChooserHeight);
     chooser_->setVisible(height > 0);
     chooser_->raise();
 }

@@ -107,6 +107,7 @@ private:
     QPointer<QVariantAnimation> chooserAnimation_;
     QMetaObject::Connection applicationStateConnection_;
 
+    QWidget* vTopBar_ = nullptr;
     CameraPreviewView* cameraPreview_ = nullptr;
     QWidget* vButtonsContainer_ = nullptr;
     PBSwipeBar* swipeBar_ = nullptr;

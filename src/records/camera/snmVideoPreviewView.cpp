@@ -67,7 +67,6 @@ void snmVideoPreviewView::addRectangleView()
 void snmVideoPreviewView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
     if (!frame_.isNull()) {
         const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
         const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);

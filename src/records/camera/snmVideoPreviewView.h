@@ -8,7 +8,7 @@ class QAudioOutput;
 class QMediaPlayer;
 class QVideoSink;
 
-/// Plays a movie file in a loop, aspect-fit on black, with the white outline around the picture
+/// Plays a movie file in a loop, aspect-fit (the view is transparent around the picture), with the white outline around the picture
 /// (OverlayPreviewBorder, from the movie's display size). Playing starts at once; at the end
 /// the movie starts again from the beginning. Main thread only.
 class snmVideoPreviewView : public QWidget {

@@ -273,9 +273,9 @@ TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
     CameraScreenHarness harness(GetParam().device);
     PBAppearance::appearance().setSchemeWithId(GetParam().scheme);
     ASSERT_TRUE(harness.open());
-    CameraScreenHarness::seedReadings();
     for (int style = 0; style < 3; ++style) {
         harness.camera->drawService().setCurrentDrawerIndex(style);
+        CameraScreenHarness::seedReadings();
         ASSERT_TRUE(harness.waitForOverlayRepaint());
         TestSupport::spin(100);
         save(harness.window.get(), QStringLiteral("style%1").arg(style));
@@ -285,6 +285,7 @@ TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
     save(harness.window.get(), QStringLiteral("chooser"));
     harness.camera->btnOverlaysAction();
     harness.camera->drawService().setCurrentDrawerIndex(0);
+    CameraScreenHarness::seedReadings();
     harness.camera->recordButtonAction();
     ASSERT_TRUE(harness.waitForShareScreen());
     TestSupport::spin(200);
@@ -292,8 +293,9 @@ TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
     harness.shareScreen()->closeButtonAction();
     ASSERT_TRUE(waitUntil([&] { return harness.camera->painter() && harness.camera->painter()->isCapturing(); }));
     harness.camera->btnVideoAction();
+    CameraScreenHarness::seedReadings();
     harness.camera->recordButtonAction();
-    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 1000000000; }));
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 1500000000; }));
     save(harness.window.get(), QStringLiteral("recording"));
     harness.camera->recordButtonAction();
     ASSERT_TRUE(harness.waitForShareScreen());
