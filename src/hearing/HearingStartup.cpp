@@ -1,10 +1,12 @@
 #include "hearing/HearingStartup.h"
 
 #include "hearing/HearingTestArchiveClasses.h"
+#include "hearing/screens/flow/HearTestFlowScenes.h"
 #include "hearing/snmHealthKitPermissionService.h"
 
 void HearingStartup::registerComponents()
 {
     HearingTestArchiveClasses::registerAll();
     HealthExportPermission::setShared(std::make_shared<snmHealthKitPermissionService>());
+    HearTestFlowScenes::registerScenes();
 }
