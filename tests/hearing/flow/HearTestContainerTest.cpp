@@ -122,6 +122,7 @@ TEST(HearTestContainerTest, FinishingTellsTheDelegateOnceAndSchedulesTheMonthRem
     ASSERT_TRUE(screen.present(HearTestNavigationController::hearTestInitialFlow()));
     screen.flow()->setHearTestDelegate(&delegate);
     screen.flow()->userDidFinishTest();
+    screen.flow()->userDidFinishTest();  // a second tap while it goes
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_TRUE(monthReminderPending());

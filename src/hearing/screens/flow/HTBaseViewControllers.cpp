@@ -130,6 +130,20 @@ void HTBaseIntroViewController::showOption(PBStyledButton* button, const QString
     button->show();
 }
 
+void HTBaseIntroViewController::useOptionsAsChoices()
+{
+    PBStyledButton* reference = btnOption2();
+    PBStyledButton* first = btnOption1();
+    first->setCornerRadius(reference->cornerRadius());
+    first->setBorderWidth(reference->borderWidth());
+    first->setBorderColor(reference->borderColor());
+    first->setTitleColor(reference->titleColor());
+    first->setBackgroundColor(reference->backgroundColor());
+    first->setFixedHeight(reference->minimumHeight());
+    buttonArea()->removeWidget(first);
+    buttonArea()->insertWidget(0, first);
+}
+
 void HTBaseIntroViewController::setOptionEnabled(PBStyledButton* button, bool enabled)
 {
     button->setEnabled(enabled);

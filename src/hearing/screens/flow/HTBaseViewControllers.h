@@ -117,6 +117,9 @@ protected:
     void loadView() override;
     /// Shows `button` titled with the localised `key`.
     static void showOption(PBStyledButton* button, const QString& key);
+    /// Makes btnOption1 a choice like the other two (outlined, first in the column): for
+    /// screens whose buttons are equal choices.
+    void useOptionsAsChoices();
     /// Enables `button` (alpha 1.0) or disables it (alpha 0.5).
     static void setOptionEnabled(PBStyledButton* button, bool enabled);
 

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 #include "app/RemoteFeatureFlags.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
@@ -83,6 +85,9 @@ void HearTestNavigationController::closeHearingTest()
 
 void HearTestNavigationController::userDidFinishTest()
 {
+    // A second call while the container goes away (a double tap) ends nothing more.
+    if (std::exchange(finished_, true))
+        return;
     if (HearTestNavigationControllerDelegate* delegate = hearTestDelegate()) {
         HearingTestNotificationManager::addHearingTestMonthReminderLocalNotification();
         delegate->userDidFinishHearingTest();

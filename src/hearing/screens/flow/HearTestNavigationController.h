@@ -52,6 +52,7 @@ public:
     void closeHearingTest();
     /// The end of a test: with a delegate, schedules the monthly reminder and tells it; then
     /// dismisses the container (also without a delegate, so the flow can always be left).
+    /// Only the first call counts.
     void userDidFinishTest();
 
     /// True while the delayed switch-off of profiles is waiting.
@@ -73,6 +74,7 @@ private:
     HearTestNavigationControllerDelegate* delegate_ = nullptr;
     QPointer<QObject> delegateObject_;  // set when the delegate is a QObject: its lifetime guard
     bool delegateIsObject_ = false;
+    bool finished_ = false;
     QTimer ignoreProfilesTimer_;
 };
 
