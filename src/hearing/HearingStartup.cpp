@@ -1,6 +1,7 @@
 #include "hearing/HearingStartup.h"
 
 #include "hearing/HearingTestArchiveClasses.h"
+#include "hearing/screens/flow/HearTestFlowScenes.h"
 #include "hearing/snmHealthKitPermissionService.h"
 #include "hearing/screens/results/HearingResultScenes.h"
 
@@ -8,5 +9,6 @@ void HearingStartup::registerComponents()
 {
     HearingTestArchiveClasses::registerAll();
     HealthExportPermission::setShared(std::make_shared<snmHealthKitPermissionService>());
+    HearTestFlowScenes::registerScenes();
     HearingResultScenes::registerScenes();
 }

@@ -85,9 +85,20 @@ snmRecorder::~snmRecorder() = default;
 
 void snmRecorder::startRecording()
 {
+    startMeasuring(true);
+}
+
+void snmRecorder::startMetering()
+{
+    startMeasuring(false);
+}
+
+void snmRecorder::startMeasuring(bool withRecord)
+{
     if (isActive_ || isStartingRecording_)
         return;
     isStartingRecording_ = true;
+    measuringWithRecord_ = withRecord;
 
     statistics_.restart();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
@@ -100,9 +111,11 @@ void snmRecorder::startRecording()
     statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
 
-    if (needToDelete_ && recordFiles())
-        recordFiles()->clearCurrentRecordFiles();
-    needToDelete_ = true;
+    if (withRecord) {
+        if (needToDelete_ && recordFiles())
+            recordFiles()->clearCurrentRecordFiles();
+        needToDelete_ = true;
+    }
 
     // The session answers later on the main queue.
     QPointer<snmRecorder> self(this);
@@ -117,8 +130,12 @@ void snmRecorder::handleRecordPermission(bool granted)
     if (granted) {
         reportPermission(QStringLiteral("granted"));
         isActive_ = true;
-        currentRecordSaved_ = false;
-        const QString cafPath = recordFiles() ? recordFiles()->startRecording() : QString();
+        QString cafPath;
+        if (measuringWithRecord_) {
+            currentRecordSaved_ = false;
+            if (recordFiles())
+                cafPath = recordFiles()->startRecording();
+        }
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
             spectrum->setDelegate(this);
             spectrum->setInputFile({});

@@ -56,6 +56,10 @@ public:
     /// delegate's micAccessDenied(), and once per process the permission alert (see
     /// PermissionDeniedAlertNotification).
     void startRecording() override;
+    /// Starts measuring as startRecording() does, but without a record: no record files are
+    /// made, cleared or written, and the current record stays as it is (a check of the room's
+    /// level that keeps nothing).
+    void startMetering();
     /// When active: stops the container's analysis and the record's audio.
     void stopRecording() override;
     /// Keeps the current record: stops measuring and writes the extended CSV files; once per record.
@@ -144,6 +148,7 @@ private:
     ~snmRecorder() override;
 
     void handleRecordPermission(bool granted);
+    void startMeasuring(bool withRecord);
     /// A finite level truncated toward zero (saturated). A level that is not a finite number is
     /// a spike: logs "Spike detected: %f", sets the reading to 0 whatever the weighting, asks the
     /// spectrum view to restart its holds and answers none.
@@ -157,6 +162,7 @@ private:
     int globalCalibrationCoef_ = 0;
     bool isActive_ = false;
     bool isStartingRecording_ = false;
+    bool measuringWithRecord_ = true;
     bool needToDelete_ = false;
     bool currentRecordSaved_ = false;
     bool healthAlternation_ = true;

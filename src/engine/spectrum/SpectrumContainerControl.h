@@ -41,6 +41,10 @@ public:
     /// source went away): the levels are stale.
     virtual bool isAudioMissing() const { return false; }
 
+    /// While true the capture controller ignores audio-session interruptions, route changes and
+    /// media-services resets (the hearing test plays its tones through its own output then).
+    virtual void setStopAllActions(bool stop) { (void)stop; }
+
     /// Metering of the record's audio recorder: average power of channel 0 in whole dBFS
     /// (truncated toward zero, floor -160); 0 while no record has been started.
     virtual int getRecorderPeakPowerForChannel() = 0;

@@ -496,6 +496,12 @@ bool UISpectrumContainerView::isAudioMissing() const
     return audio && audio->isAudioMissing();
 }
 
+void UISpectrumContainerView::setStopAllActions(bool stop)
+{
+    if (spectrumView_)
+        spectrumView_->setStopAllActions(stop);
+}
+
 // ---- layout ----
 
 QRectF UISpectrumContainerView::getUpdatedSpectrumRect()

@@ -1,0 +1,233 @@
+#include "hearing/screens/flow/EarTestViewController.h"
+
+#include <QBoxLayout>
+#include <QLoggingCategory>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "app/RemoteFeatureFlags.h"
+#include "app/snmEventTracer.h"
+#include "hearing/screens/flow/HTScreenLayout.h"
+#include "hearing/screens/flow/HearTestNavigationController.h"
+#include "hearing/screens/flow/HearTestStepBars.h"
+#include "platform/foundation/Localization.h"
+#include "ui/Button.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/ImageAssets.h"
+#include "ui/Label.h"
+#include "ui/LabelText.h"
+#include "ui/PBStyledButton.h"
+
+Q_LOGGING_CATEGORY(lcEarTestScreen, "sonarium.hearing.ear")
+
+namespace {
+constexpr int kHearingButtonSide = 200;
+}
+
+/// A thin rounded bar filled to the run's progress.
+class HTEarTestProgressView : public QWidget {
+public:
+    explicit HTEarTestProgressView(QWidget* parent) : QWidget(parent) { setFixedHeight(6); }
+    double progress() const { return progress_; }
+    void setProgress(double progress)
+    {
+        progress_ = std::clamp(progress, 0.0, 1.0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double radius = height() / 2.0;
+        painter.setBrush(ColorPalette::lightBorder().resolved());
+        painter.drawRoundedRect(rect(), radius, radius);
+        painter.setBrush(PaletteColor::named(QStringLiteral("brandRed")).resolved());
+        painter.drawRoundedRect(QRectF(0, 0, width() * progress_, height()), radius, radius);
+    }
+
+private:
+    double progress_ = 0;
+};
+
+EarTestViewController::~EarTestViewController()
+{
+    qCDebug(lcEarTestScreen) << "Dealloc";
+}
+
+void EarTestViewController::setUserTestController(std::shared_ptr<UserTestController> controller)
+{
+    session_ = std::make_unique<EarTestSession>(testEar_, std::move(controller));
+    connect(session_.get(), &EarTestSession::progressChanged, this, [this](float progress) {
+        if (progressView_)
+            progressView_->setProgress(progress);
+    });
+    connect(session_.get(), &EarTestSession::pausedChanged, this, &EarTestViewController::showPaused);
+}
+
+double EarTestViewController::progress() const
+{
+    return progressView_ ? progressView_->progress() : 0;
+}
+
+void EarTestViewController::loadView()
+{
+    HTBaseTitleSubtitleViewController::loadView();
+    progressView_ = new HTEarTestProgressView(view());
+    btnIHearIt_ = new PBStyledButton(view());
+    auto* hearingButton = static_cast<PBStyledButton*>(btnIHearIt_);
+    hearingButton->setFixedSize(kHearingButtonSide, kHearingButtonSide);
+    hearingButton->setRound(true);
+    hearingButton->setTitleColor(PaletteColor(Qt::white));
+    hearingButton->setTitleFont(AppFonts::gothamBoldFontWithSize(22));
+    hearingButton->setCursor(Qt::PointingHandCursor);
+    contentArea()->addSpacing(8);
+    contentArea()->addWidget(progressView_);
+    contentArea()->addStretch(1);
+    contentArea()->addWidget(btnIHearIt_, 0, Qt::AlignHCenter);
+    contentArea()->addStretch(1);
+}
+
+void EarTestViewController::viewDidLoad()
+{
+    HTBaseTitleSubtitleViewController::viewDidLoad();
+    auto* bar = new HearTestTopStepBarViewController;
+    embedStepBar(bar, stepNumber());
+    stepBar_ = bar;
+    setTitleText(Localization::localizedString(titleKey()));
+    LabelText::setTextWithLineSpacing(*lblDescription(),
+                                      Localization::localizedString(QStringLiteral("hearTestShortTutorialDescription")), 6);
+    lblDescription()->show();
+    btnIHearIt_->setTitle(Localization::localizedString(QStringLiteral("iHear")));
+    paintHearingButton(EarTestSession::kReleasedColor);
+    // Every way of letting go (release, sliding off the button) ends the answer.
+    connect(btnIHearIt_, &QAbstractButton::pressed, this, &EarTestViewController::iHearItAction);
+    connect(btnIHearIt_, &QAbstractButton::released, this, &EarTestViewController::iDontHearItAction);
+    makeBarButtons();
+}
+
+void EarTestViewController::viewWillAppear(bool animated)
+{
+    HTBaseTitleSubtitleViewController::viewWillAppear(animated);
+    navigationItem().setHidesBackButton(true);
+    if (NavigationController* container = navigationController())
+        container->navigationBarNeedsUpdate();
+}
+
+void EarTestViewController::makeBarButtons()
+{
+    NavigationItem& item = navigationItem();
+    restartButton_ = HTScreenLayout::makeBarButton(QStringLiteral("restartTestLogo"));
+    connect(restartButton_, &QAbstractButton::clicked, this, &EarTestViewController::restartTest);
+    if (RemoteFeatureFlags::getHideInTestBackButton()) {
+        auto* left = new QWidget;
+        auto* row = new QHBoxLayout(left);
+        row->setContentsMargins(0, 0, 0, 0);
+        stopButton_ = HTScreenLayout::makeBarButton(QStringLiteral("closeLogo"));
+        connect(stopButton_, &QAbstractButton::clicked, this, &EarTestViewController::forceCloseViewController);
+        row->addWidget(stopButton_);
+        restartButton_->setParent(left);
+        row->addWidget(restartButton_);
+        item.setLeftBarButtonWidget(left);
+        return;
+    }
+    item.setLeftBarButtonWidget(restartButton_);
+    pauseButton_ = HTScreenLayout::makeBarButton(QStringLiteral("pauseLogo"));
+    connect(pauseButton_, &QAbstractButton::clicked, this, [this] {
+        if (session_ && session_->isPaused())
+            resumeTest();
+        else
+            pauseTest();
+    });
+    item.setRightBarButtonWidget(pauseButton_);
+}
+
+void EarTestViewController::viewDidAppear(bool animated)
+{
+    HTBaseTitleSubtitleViewController::viewDidAppear(animated);
+    if (session_)
+        session_->start();
+}
+
+void EarTestViewController::viewDidDisappear(bool animated)
+{
+    HTBaseTitleSubtitleViewController::viewDidDisappear(animated);
+    iDontHearItAction();
+    pauseTest();
+}
+
+void EarTestViewController::paintHearingButton(unsigned color)
+{
+    if (auto* button = qobject_cast<PBStyledButton*>(btnIHearIt_))
+        button->setBackgroundColor(PaletteColor(ColorPalette::colorWithHex(color)));
+}
+
+void EarTestViewController::iHearItAction()
+{
+    if (session_ && session_->pressHearingButton())
+        paintHearingButton(EarTestSession::kPressedColor);
+}
+
+void EarTestViewController::iDontHearItAction()
+{
+    paintHearingButton(EarTestSession::kReleasedColor);
+    if (session_)
+        session_->releaseHearingButton();
+}
+
+void EarTestViewController::pauseTest()
+{
+    if (session_)
+        session_->pauseTest();
+}
+
+void EarTestViewController::resumeTest()
+{
+    if (session_)
+        session_->resumeTest();
+}
+
+void EarTestViewController::restartTest()
+{
+    if (session_)
+        session_->restartTest();
+    if (progressView_)
+        progressView_->setProgress(0);
+}
+
+void EarTestViewController::showPaused(bool paused)
+{
+    if (pauseButton_)
+        pauseButton_->setImage(
+            ImageAssets::imageNamed(paused ? QStringLiteral("playLogo") : QStringLiteral("pauseLogo"), QSizeF(22, 22)));
+}
+
+void EarTestViewController::forceCloseViewController()
+{
+    auto* container = qobject_cast<HearTestNavigationController*>(navigationController());
+    if (!container)
+        return;
+    if (session_)
+        session_->invalidateTimers();
+    container->userDidFinishTest();
+}
+
+// --- the two ears ------------------------------------------------------------------------------
+
+QString LeftEarTestViewController::titleKey() const
+{
+    return testEar() == TestEar::Both ? QStringLiteral("hearing_test.testing_both_ears")
+                                      : QStringLiteral("hearing_test.testing_left_ear");
+}
+
+void LeftEarTestViewController::viewWillDisappear(bool animated)
+{
+    EarTestViewController::viewWillDisappear(animated);
+    NavigationController* container = navigationController();
+    if (container && !container->viewControllers().contains(this))
+        snmEventTracer::addEvent(QStringLiteral("Tap Back on left test"));
+}

@@ -1,0 +1,95 @@
+#include "hearing/screens/flow/HTScreenLayout.h"
+
+#include <cmath>
+
+#include "app/DeviceProfile.h"
+#include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
+#include "ui/ImageAssets.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+
+namespace {
+
+/// A wrapping text as high as its text at the width the layout gives it.
+class HTWrappingLabel : public Label {
+public:
+    using Label::Label;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return int(std::ceil(measureText(attributedText(), QFont(), {double(width), 1.0e6}).height())) + 2;
+    }
+    QSize sizeHint() const override { return {Label::sizeHint().width(), heightForWidth(width() > 0 ? width() : 300)}; }
+};
+
+}  // namespace
+
+namespace HTScreenLayout {
+
+Label* makeWrappingLabel(QWidget* parent)
+{
+    auto* label = new HTWrappingLabel(parent);
+    label->setNumberOfLines(0);
+    label->setTextAlignment(Qt::AlignLeft);
+    return label;
+}
+
+Label* makeTitle(QWidget* parent)
+{
+    Label* label = makeWrappingLabel(parent);
+    label->setFont(AppFonts::gothamBoldFontWithSize(32));
+    label->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
+    return label;
+}
+
+Label* makeBody(QWidget* parent)
+{
+    Label* label = makeWrappingLabel(parent);
+    label->setFont(AppFonts::gothamBookFontWithSize(16));
+    label->setTextColor(PaletteColor::named(QStringLiteral("bodyTextColor")));
+    return label;
+}
+
+Button* makeBarButton(const QString& imageName)
+{
+    auto* button = new Button;
+    button->setImage(ImageAssets::imageNamed(imageName, QSizeF(22, 22)));
+    button->setTintColor(PaletteColor::named(QStringLiteral("headerTextColor")));
+    button->setFixedSize(36, 36);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+double optionButtonFontSize()
+{
+    return DeviceProfile::current().mainScreenBounds().height() == 568 ? 14 : 16;
+}
+
+PBStyledButton* makePrimaryButton(QWidget* parent)
+{
+    auto* button = new PBStyledButton(parent);
+    button->setCornerRadius(4);
+    button->setTitleColor(PaletteColor(Qt::white));
+    button->setBackgroundColor(PaletteColor::named(QStringLiteral("brandRed")));
+    button->setTitleFont(AppFonts::gothamMediumFontWithSize(optionButtonFontSize()));
+    button->setFixedHeight(kButtonHeight);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+PBStyledButton* makeOptionButton(QWidget* parent)
+{
+    auto* button = new PBStyledButton(parent);
+    button->setCornerRadius(8);
+    button->setBorderWidth(1);
+    button->setBorderColor(ColorPalette::lightBorder());
+    button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(kOptionTitleColor)));
+    button->setBackgroundColor(ColorPalette::accentBackground());
+    button->setTitleFont(AppFonts::gothamMediumFontWithSize(optionButtonFontSize()));
+    button->setFixedHeight(kButtonHeight + 10);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace HTScreenLayout

@@ -1,0 +1,179 @@
+// The quiet-place check: the bars and the continue button by peak, the gauge's needle, and the
+// meter's real reading of a tone played through the private audio server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <optional>
+
+#include "HearingFlowSupport.h"
+#include "app/AppStartup.h"
+#include "engine/recorder/snmRecorder.h"
+#include "hearing/screens/flow/HTQuitePlaceViewController.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/ViewTools.h"
+#include "support/PulseTestSink.h"
+#include "support/SineInput.h"
+#include "ui/ColorPalette.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+
+using HearingFlowSupport::FlowWindow;
+
+namespace {
+
+constexpr unsigned kQuietTestGreen = HTQuitePlaceViewController::kQuietBarColor;
+constexpr unsigned kQuietTestRed = HTQuitePlaceViewController::kLoudBarColor;
+
+/// 'g' green, 'r' red, '.' off, bar 1 first.
+QString barsOf(HTQuitePlaceViewController& screen)
+{
+    QString bars;
+    for (int k = 1; k <= HTQuitePlaceViewController::kBarCount; ++k) {
+        const QColor color = screen.barColor(k);
+        bars += color == ColorPalette::colorWithHex(kQuietTestGreen) ? 'g'
+                : color == ColorPalette::colorWithHex(kQuietTestRed) ? 'r'
+                                                                      : '.';
+    }
+    return bars;
+}
+
+HTQuitePlaceViewController* presentQuietPlace(FlowWindow& screen)
+{
+    UserDefaults::standard().setBool(true, QString::fromLatin1(HearTestNavigationController::kWhyPassedKey));
+    if (!screen.present(HearTestNavigationController::hearTestInitialFlow()))
+        return nullptr;
+    return screen.waitForTop<HTQuitePlaceViewController>();
+}
+
+}  // namespace
+
+TEST(QuietPlaceTest, PeaksLightTheBarsAndTooLoudDisablesContinue)
+{
+    struct Case {
+        int peak;
+        const char* bars;
+        bool high;
+    };
+    const Case cases[] = {
+        {0, "........", false},  {13, "........", false}, {14, "g.......", false}, {26, "g.......", false},
+        {33, "g.......", false}, {34, "gg......", false}, {41, "ggg.....", false}, {48, "gggg....", false},
+        {49, "ggggr...", true},  {57, "ggggr...", true},  {58, "ggggrr..", true},  {68, "ggggrrr.", true},
+        {78, "ggggrrrr", true},  {130, "ggggrrrr", true},
+    };
+    HTQuitePlaceViewController screen;
+    screen.view();
+    for (const Case& c : cases) {
+        screen.dbValueUpdated(c.peak);
+        EXPECT_EQ(barsOf(screen), QLatin1String(c.bars)) << "peak " << c.peak;
+        EXPECT_EQ(screen.btnOption1()->isEnabled(), !c.high) << "peak " << c.peak;
+        EXPECT_DOUBLE_EQ(ViewTools::alpha(screen.btnOption1()), c.high ? 0.5 : 1.0) << "peak " << c.peak;
+        EXPECT_EQ(!screen.lblWarning()->isHidden(), c.high) << "peak " << c.peak;
+        EXPECT_EQ(!screen.ivWarning()->isHidden(), c.high) << "peak " << c.peak;
+    }
+}
+
+TEST(QuietPlaceTest, ContinueWaitsForTheFirstReading)
+{
+    HTQuitePlaceViewController screen;
+    screen.view();
+    EXPECT_EQ(barsOf(screen), "g.......");
+    EXPECT_FALSE(screen.btnOption1()->isEnabled());
+    EXPECT_EQ(screen.lblWarning()->text(), Localization::localizedString(QStringLiteral("hearTestQuitePlaceTooLoud")));
+}
+
+TEST(QuietPlaceTest, NeedleTurnsWithTheFractionAndReportsItsRedPart)
+{
+    struct Case {
+        double fraction;
+        double rotation;  // from straight up
+        bool high;
+    };
+    const Case cases[] = {{0.45, -9, true}, {0.44, -10.8, false}, {0, -90, false}, {1, 90, true}, {2, 90, true}};
+    for (const Case& c : cases) {
+        HTQuitePlaceGaugeView gauge;
+        struct Listener : HTQuitePlaceGaugeViewDelegate {
+            void gaugeValueIsHigh(bool value) override { high = value; }
+            std::optional<bool> high;
+        } listener;
+        gauge.setDelegate(&listener);
+        gauge.gaugeValueDidUpdate(c.fraction);
+        EXPECT_EQ(listener.high, c.high) << c.fraction;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(gauge.needleRotation() - c.rotation) < 1e-9; }))
+            << c.fraction << " rotation " << gauge.needleRotation();
+    }
+}
+
+TEST(QuietPlaceTest, GaugeLayersFollowTheViewSize)
+{
+    HTQuitePlaceGaugeView gauge;
+    gauge.setGaugeBackgroundColor(Qt::black);
+    gauge.resize(300, 180);
+    QStringList names;
+    for (const auto& layer : gauge.layers())
+        names.append(layer.name);
+    EXPECT_EQ(names, QStringList({"redCircle", "greenCircle", "gapCircle", "arrow", "arrowCircle"}));
+    const QPointF center = gauge.gaugeCenter();
+    EXPECT_EQ(center, QPointF(150, 160));
+    // The red part ends at the right of the half circle: radius 135 from the centre.
+    const QPointF redEnd = gauge.layers()[0].path.currentPosition();
+    EXPECT_NEAR(redEnd.x(), 150 + 135, 1e-6);
+    EXPECT_NEAR(redEnd.y(), 160, 1e-6);
+    EXPECT_EQ(gauge.layers()[2].stroke, QColor(Qt::black));
+    EXPECT_EQ(HTQuitePlaceGaugeView::currentGaugeBreakerValue(), 80.0 / 180.0);
+}
+
+TEST(QuietPlaceTest, ShownItPollsTheMeterWithoutARecordAndLeavingStopsBoth)
+{
+    FlowWindow screen;
+    HTQuitePlaceViewController* quiet = presentQuietPlace(screen);
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->isPolling());
+    quiet->dbValueUpdated(30);
+    quiet->btnOption1()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.top() != quiet && ScreenTestSupport::transitionsIdle(screen.window); }));
+    EXPECT_FALSE(quiet->isPolling());
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+    screen.flow()->popViewControllerAnimated(false);
+    ASSERT_TRUE(screen.waitForTop<HTQuitePlaceViewController>());
+    EXPECT_TRUE(quiet->isPolling());
+}
+
+TEST(QuietPlaceTest, AToneThroughTheRealCaptureDrivesTheBars)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    UserDefaults::standard().setString(QStringLiteral("dB-A"), QStringLiteral("weighting"));
+    PulseTestSink sink(QStringLiteral("quietplace"));
+    ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
+    AppStartup::registerComponents();
+    FlowWindow screen;
+    HTQuitePlaceViewController* quiet = presentQuietPlace(screen);
+    ASSERT_TRUE(quiet);
+    snmRecorder& meter = snmRecorder::sharedInstance();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.isActive() && meter.calibratedValue() > 20; }, 15000))
+        << "the tone reaches the meter";
+    TestSupport::spin(1500);  // the level settles
+    const int measured = meter.calibratedValue();
+    const int coefficient = meter.globalCalibrationCoef();
+    // Shift the reading by the calibration coefficient to levels inside a bar's range.
+    struct Case {
+        int level;
+        const char* bars;
+        bool high;
+    };
+    const Case cases[] = {{44, "ggg.....", false}, {73, "ggggrrr.", true}};
+    for (const Case& c : cases) {
+        meter.setGlobalCoef(coefficient + c.level - measured);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return barsOf(*quiet) == QLatin1String(c.bars); }, 10000))
+            << "level " << c.level << ": " << barsOf(*quiet).toStdString() << " at " << meter.calibratedValue();
+        EXPECT_EQ(quiet->btnOption1()->isEnabled(), !c.high) << "level " << c.level;
+    }
+    meter.setGlobalCoef(coefficient);
+    QStringList documents = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Documents")
+                                .entryList({"*.caf", "*.wav", "*.csv"}, QDir::Files);
+    EXPECT_TRUE(documents.isEmpty()) << documents.join(',').toStdString();
+}
