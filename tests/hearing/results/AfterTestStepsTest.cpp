@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "hearing/HearingTestFlowSteps.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"
 #include "hearing/screens/results/HTBetweenEarsScreens.h"
@@ -13,7 +14,6 @@
 #include "hearing/screens/results/HTHealthExportScreens.h"
 #include "hearing/screens/results/HTYearPicker.h"
 #include "hearing/screens/results/HearingResultScenes.h"
-#include "hearing/screens/results/HearingTestFlowEnding.h"
 #include "HearingResultsScreenSupport.h"
 #include "platform/health/HealthStore.h"
 #include "platform/views/Storyboard.h"

@@ -3,7 +3,7 @@
 #include "app/snmEventTracer.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/UserInfoModel.h"
-#include "hearing/screens/results/HearingTestFlowEnding.h"
+#include "hearing/HearingTestFlowSteps.h"
 #include "platform/views/NavigationController.h"
 #include "hearing/snmHealthKitPermissionService.h"
 #include "platform/views/ViewController.h"

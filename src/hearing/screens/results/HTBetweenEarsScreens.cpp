@@ -8,6 +8,7 @@
 #include "hearing/HearingTestNotificationManager.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/UserTestController.h"
+#include "hearing/screens/flow/HearTestStepBars.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"
 #include "platform/views/NavigationController.h"
 #include "ui/ImageAssets.h"
@@ -26,6 +27,13 @@ void hideBackButtonWhenAsked(ViewController* screen)
     screen->navigationItem().setHidesBackButton(true);
 }
 
+ViewController* embedEarBar(HTBaseIntroViewController* screen, int step)
+{
+    auto* bar = new HearTestTopStepBarViewController();
+    screen->embedStepBar(bar, step);
+    return bar;
+}
+
 ImageView* betweenEarsPicture(QWidget* parent, const QString& name)
 {
     auto* picture = new ImageView(parent);
@@ -38,7 +46,7 @@ ImageView* betweenEarsPicture(QWidget* parent, const QString& name)
 
 }  // namespace
 
-LetsTestRightEarViewController::LetsTestRightEarViewController(QObject* parent) : HTAfterTestStepViewController(parent) {}
+LetsTestRightEarViewController::LetsTestRightEarViewController(QObject* parent) : HTBaseIntroViewController(parent) {}
 
 void LetsTestRightEarViewController::setUserTestController(std::shared_ptr<UserTestController> controller)
 {
@@ -47,7 +55,8 @@ void LetsTestRightEarViewController::setUserTestController(std::shared_ptr<UserT
 
 void LetsTestRightEarViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
+    stepBar_ = embedEarBar(this, stepNumber());
     setTitleText(localised(QStringLiteral("letsTestRightEar")));
     lblTitle()->setTextVerticalAlignment(Label::VerticalAlignmentTop);
     contentArea()->addWidget(betweenEarsPicture(view(), QStringLiteral("htRightEar")), 1);
@@ -70,7 +79,7 @@ void LetsTestRightEarViewController::startRightEarTestAction()
         userTestController_->startRightEarTest();
 }
 
-TestFinishedViewController::TestFinishedViewController(QObject* parent) : HTAfterTestStepViewController(parent) {}
+TestFinishedViewController::TestFinishedViewController(QObject* parent) : HTBaseIntroViewController(parent) {}
 
 void TestFinishedViewController::setUserTestController(std::shared_ptr<UserTestController> controller)
 {
@@ -79,8 +88,9 @@ void TestFinishedViewController::setUserTestController(std::shared_ptr<UserTestC
 
 void TestFinishedViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     snmEventTracer::addEvent(QStringLiteral("Test finished"));
+    stepBar_ = embedEarBar(this, stepNumber());
     setTitleText(localised(QStringLiteral("testFinished")));
     contentArea()->addWidget(betweenEarsPicture(view(), QStringLiteral("circleLoaderBackgroundLogo")), 1);
     HearingTestNotificationManager::removeAllQuestionNotifications();

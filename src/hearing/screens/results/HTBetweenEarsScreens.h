@@ -1,13 +1,16 @@
 #pragma once
+#include <QPointer>
+
 #include <memory>
 
 #include "hearing/HearingTestFlowSteps.h"
-#include "hearing/screens/results/HTAfterTestStepViewController.h"
+#include "hearing/screens/flow/HTBaseViewControllers.h"
 
 /// The page between the left-ear and the right-ear test (scene "LetsTestRightEar"), with the
 /// ear bar at step 2 (left ear done): go on to the right ear, or restart from the tutorial
 /// below it. Main thread only.
-class LetsTestRightEarViewController : public HTAfterTestStepViewController,
+class LetsTestRightEarViewController : public HTBaseIntroViewController,
+                                       public HTViewControllerWithTopStepBarProtocol,
                                        public HearingTestFlowStep {
     Q_OBJECT
 public:
@@ -17,7 +20,9 @@ public:
     std::shared_ptr<UserTestController> userTestController() const { return userTestController_; }
 
     /// The ear bar's step: the left ear is done.
-    int stepNumber() const { return 2; }
+    int stepNumber() const override { return 2; }
+    QWidget* vStepBarContainer() const override { return stepBarHolder(); }
+    ViewController* stepViewController() const override { return stepBar_; }
 
     PBStyledButton* btnGoNext() { return btnOption1(); }
     PBStyledButton* btnRestart() { return btnOption2(); }
@@ -32,12 +37,14 @@ protected:
 
 private:
     std::shared_ptr<UserTestController> userTestController_;
+    QPointer<ViewController> stepBar_;
 };
 
 /// The end of the tones (scene "TestFinished"), with the ear bar at step 4 (both done). Its
 /// button goes on to the questions asked once, the health-store offer, or the end of the flow.
 /// Main thread only.
-class TestFinishedViewController : public HTAfterTestStepViewController,
+class TestFinishedViewController : public HTBaseIntroViewController,
+                                   public HTViewControllerWithTopStepBarProtocol,
                                    public HearingTestFlowStep {
     Q_OBJECT
 public:
@@ -46,7 +53,9 @@ public:
     void setUserTestController(std::shared_ptr<UserTestController> controller) override;
 
     /// The ear bar's step: both ears are done.
-    int stepNumber() const { return 4; }
+    int stepNumber() const override { return 4; }
+    QWidget* vStepBarContainer() const override { return stepBarHolder(); }
+    ViewController* stepViewController() const override { return stepBar_; }
 
     void goNextAction();
 
@@ -55,4 +64,5 @@ protected:
 
 private:
     std::shared_ptr<UserTestController> userTestController_;
+    QPointer<ViewController> stepBar_;
 };

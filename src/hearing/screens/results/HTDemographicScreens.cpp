@@ -51,7 +51,7 @@ void queueHearingTrackRequests(int value)
 
 void HTDemographicDataViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("demographicData")), localised(QStringLiteral("demographicDataDescription")));
     showOption(btnOption1(), QStringLiteral("Continue"));
     connect(btnOption1(), &QAbstractButton::clicked, this,
@@ -60,7 +60,7 @@ void HTDemographicDataViewController::viewDidLoad()
 
 void HTYourDateOfBirthViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("dobTitle")));
     LabelText::setMergedTitle(*lblDescription(), QString(), localised(QStringLiteral("dobDescription")));
     lblDescription()->show();
@@ -73,7 +73,7 @@ void HTYourDateOfBirthViewController::viewDidLoad()
 
 void HTYourDateOfBirthViewController::setupSchemeDependentUI()
 {
-    HTAfterTestStepViewController::setupSchemeDependentUI();
+    HTBaseIntroViewController::setupSchemeDependentUI();
     if (yearOfBirth_)
         yearOfBirth_->refreshColorScheme();
 }
@@ -87,8 +87,9 @@ void HTYourDateOfBirthViewController::goNext()
 
 void HTYourGenderViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("genderTitle")), localised(QStringLiteral("genderDescription")));
+    useOptionsAsChoices();
     showOption(btnOption1(), QStringLiteral("genderMale"));
     showOption(btnOption2(), QStringLiteral("genderFemale"));
     connect(btnOption1(), &QAbstractButton::clicked, this, [this] { goNext(kMaleTag); });
@@ -103,8 +104,9 @@ void HTYourGenderViewController::goNext(int tag)
 
 void HTPushNotificationViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("pushTitle")), localised(QStringLiteral("pushDescription")));
+    useOptionsAsChoices();
     showOption(btnOption1(), QStringLiteral("yes"));
     showOption(btnOption2(), QStringLiteral("no"));
     connect(btnOption1(), &QAbstractButton::clicked, this, &HTPushNotificationViewController::yesPushNotification);

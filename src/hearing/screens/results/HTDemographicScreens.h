@@ -1,5 +1,5 @@
 #pragma once
-#include "hearing/screens/results/HTAfterTestStepViewController.h"
+#include "hearing/screens/flow/HTBaseViewControllers.h"
 
 class HTYearPicker;
 
@@ -8,20 +8,20 @@ class HTYearPicker;
 /// answers go to the stored UserInfoModel and, alone, to the cloud copy. Main thread only.
 
 /// "A little about you" (scene "HTDemographicData"); its button leads on ("goNext").
-class HTDemographicDataViewController : public HTAfterTestStepViewController {
+class HTDemographicDataViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
 protected:
     void viewDidLoad() override;
 };
 
 /// The year of birth (scene "HTYourDateOfBirth"): 1860 to this year, opening at this year - 18.
-class HTYourDateOfBirthViewController : public HTAfterTestStepViewController {
+class HTYourDateOfBirthViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     HTYearPicker* yearOfBirth() const { return yearOfBirth_; }
     /// Stores the chosen year, uploads the user info and goes on ("goNext").
@@ -36,13 +36,13 @@ private:
 };
 
 /// The gender (scene "HTYourGender"): male (tag 1) or female (tag 2).
-class HTYourGenderViewController : public HTAfterTestStepViewController {
+class HTYourGenderViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
     static constexpr int kMaleTag = 1;
     static constexpr int kFemaleTag = 2;
 
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     /// Stores the gender of `tag`, uploads the user info and goes on ("goNext").
     void goNext(int tag);
@@ -54,12 +54,12 @@ protected:
 /// Whether to be reminded of the hearing test (scene "HTPushNotification"). Yes asks for the
 /// notification permission first; either answer is reported to the push service and the flow
 /// goes on to the health-store offer or ends.
-class HTPushNotificationViewController : public HTAfterTestStepViewController {
+class HTPushNotificationViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
     static constexpr auto kPermissionSource = "HearingTestRequestViewController";
 
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     void yesPushNotification();
     void noPushNotification();

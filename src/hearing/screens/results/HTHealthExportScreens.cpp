@@ -1,5 +1,7 @@
 #include "hearing/screens/results/HTHealthExportScreens.h"
 
+#include <QBoxLayout>
+
 #include "app/DeviceProfile.h"
 #include "app/InAppBrowser.h"
 #include "app/Localised.h"
@@ -9,14 +11,35 @@
 #include "hearing/screens/results/HTAfterTestSteps.h"
 #include "platform/views/Storyboard.h"
 #include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 
+namespace {
+
+/// The quiet button below the main one: grey 0x72727E title on the accent fill (0x17171D in the
+/// dark scheme), corner radius 4.
+PBStyledButton* addAfterTestSkipButton(QWidget* parent, QVBoxLayout* area, const QString& key)
+{
+    auto* skip = new PBStyledButton(parent);
+    skip->setTitle(localised(key));
+    skip->setTitleColor(PaletteColor(ColorPalette::colorWithHex(0x72727E)));
+    skip->setBackgroundColor(ColorPalette::accentBackgroundNew());
+    skip->setCornerRadius(4);
+    skip->setFixedHeight(54);
+    skip->setTitleFont(AppFonts::namedFont(QStringLiteral("ArsonPro-Medium"), 16));
+    skip->setCursor(Qt::PointingHandCursor);
+    area->addWidget(skip);
+    return skip;
+}
+
+}  // namespace
+
 
 void HTExportToHealthAppViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     if (isAdaptationFlow_)
         setTitleText(localised(QStringLiteral("hearing_test.headphones_adaptation.export_health.title")),
                      localised(QStringLiteral("hearing_test.headphones_adaptation.export_health.description")));
@@ -24,7 +47,7 @@ void HTExportToHealthAppViewController::viewDidLoad()
         setTitleText(localised(QStringLiteral("hearing_test.export_health.title")),
                      localised(QStringLiteral("hearing_test.export_health.description")));
     showOption(btnOption1(), QStringLiteral("Export"));
-    btnSkip_ = addSkipButton(QStringLiteral("onboarding.Skip"));
+    btnSkip_ = addAfterTestSkipButton(view(), buttonArea(), QStringLiteral("onboarding.Skip"));
     connect(btnOption1(), &QAbstractButton::clicked, this, &HTExportToHealthAppViewController::exportButtonAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, &HTExportToHealthAppViewController::skipButtonAction);
 }
@@ -62,7 +85,7 @@ void HTExportToHealthAppViewController::skipButtonAction()
 
 void HTImproveSoundViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("hearing_test.headphones_adaptation.intro.title")),
                  localised(QStringLiteral("hearing_test.headphones_adaptation.get_test.description")));
     showOption(btnOption1(), QStringLiteral("Continue"));
@@ -72,10 +95,10 @@ void HTImproveSoundViewController::viewDidLoad()
 
 void HTImproveHeadphonesSoundViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     setTitleText(localised(QStringLiteral("hearing_test.headphones_adaptation.improve.title")));
     showOption(btnOption1(), QStringLiteral("hearing_test.headphones_adaptation.improve"));
-    btnSkip_ = addSkipButton(QStringLiteral("onboarding.Skip"));
+    btnSkip_ = addAfterTestSkipButton(view(), buttonArea(), QStringLiteral("onboarding.Skip"));
     connect(btnOption1(), &QAbstractButton::clicked, this,
             [this] { performSegueWithIdentifier(QString::fromLatin1(HTAfterTestSteps::kGoNextSegue)); });
     connect(btnSkip_, &QAbstractButton::clicked, this, &HTImproveHeadphonesSoundViewController::skipButtonAction);
@@ -83,7 +106,7 @@ void HTImproveHeadphonesSoundViewController::viewDidLoad()
 
 void HTImproveHeadphonesSoundViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender)
 {
-    HTAfterTestStepViewController::prepareForSegue(segue, sender);
+    HTBaseIntroViewController::prepareForSegue(segue, sender);
     if (auto* exportScreen = qobject_cast<HTExportToHealthAppViewController*>(segue.destinationViewController()))
         exportScreen->setIsAdaptationFlow(true);
 }
@@ -96,7 +119,7 @@ void HTImproveHeadphonesSoundViewController::skipButtonAction()
 
 void HTImproveSoundOpenSettingsViewController::viewDidLoad()
 {
-    HTAfterTestStepViewController::viewDidLoad();
+    HTBaseIntroViewController::viewDidLoad();
     const DeviceProfile& device = DeviceProfile::current();
     const double height = device.portraitSize().height();
     const bool phone667 = !device.iPad() && height == 667;
@@ -106,7 +129,7 @@ void HTImproveSoundOpenSettingsViewController::viewDidLoad()
                               titleSize, localised(QStringLiteral("hearing_test.headphones_adaptation.open_settings.description")),
                               descriptionSize);
     showOption(btnOption1(), QStringLiteral("hearing_test.headphones_adaptation.open_settings.guide_link"));
-    btnSkip_ = addSkipButton(QStringLiteral("popup.cancel"));
+    btnSkip_ = addAfterTestSkipButton(view(), buttonArea(), QStringLiteral("popup.cancel"));
     connect(btnOption1(), &QAbstractButton::clicked, this, &HTImproveSoundOpenSettingsViewController::guideLinkAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, &HTImproveSoundOpenSettingsViewController::skipButtonAction);
 }

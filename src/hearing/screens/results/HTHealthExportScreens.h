@@ -1,5 +1,5 @@
 #pragma once
-#include "hearing/screens/results/HTAfterTestStepViewController.h"
+#include "hearing/screens/flow/HTBaseViewControllers.h"
 
 /// The offer to write the test's audiogram to the health store, and the headphone-adaptation
 /// path around it: why adapt (HTImproveSound), adapt or skip (HTImproveHeadphonesSound), the
@@ -9,10 +9,10 @@
 
 /// The health-store offer (scene "HTExportToHealthApp", reached by "exportVC" or from the
 /// adaptation path).
-class HTExportToHealthAppViewController : public HTAfterTestStepViewController {
+class HTExportToHealthAppViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     /// Set before the screen loads: the adaptation path's wording.
     void setIsAdaptationFlow(bool adaptation) { isAdaptationFlow_ = adaptation; }
@@ -34,10 +34,10 @@ private:
 };
 
 /// Why adapt the headphones to the hearing (scene "HTImproveSound"); leads on ("goNext").
-class HTImproveSoundViewController : public HTAfterTestStepViewController {
+class HTImproveSoundViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
 protected:
     void viewDidLoad() override;
@@ -45,10 +45,10 @@ protected:
 
 /// Adapt the headphones or skip (scene "HTImproveHeadphonesSound"); adapting leads to the export
 /// offer in its adaptation wording ("goNext").
-class HTImproveHeadphonesSoundViewController : public HTAfterTestStepViewController {
+class HTImproveHeadphonesSoundViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     PBStyledButton* btnSkip() const { return btnSkip_; }
     void skipButtonAction();
@@ -63,12 +63,12 @@ private:
 
 /// The way to the headphone settings (scene "HTImproveSoundOpenSettings"): a guide link, and a
 /// cancel button that becomes "finish" once the guide was opened; it ends the flow.
-class HTImproveSoundOpenSettingsViewController : public HTAfterTestStepViewController {
+class HTImproveSoundOpenSettingsViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
     static constexpr auto kGuideAddress = "https://sonarium.app/HT211218";
 
-    using HTAfterTestStepViewController::HTAfterTestStepViewController;
+    using HTBaseIntroViewController::HTBaseIntroViewController;
 
     PBStyledButton* btnSkip() const { return btnSkip_; }
     void guideLinkAction();

@@ -5,8 +5,8 @@
 
 #include "hearing/HearingTestResultsModel.h"
 #include "platform/views/ViewController.h"
+#include "ui/Button.h"
 
-class Button;
 class HTAudiogramChartView;
 class Label;
 class PBStyledButton;

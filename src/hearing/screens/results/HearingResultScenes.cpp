@@ -8,7 +8,10 @@
 #include "hearing/screens/results/HearingResultPages.h"
 #include "hearing/screens/results/HearingTestDashboardViewController.h"
 #include "hearing/screens/results/TestingHistoryViewController.h"
+#include "hearing/screens/flow/HTScreenLayout.h"
+#include "hearing/screens/flow/HearTestNavigationController.h"
 #include "platform/views/NavigationController.h"
+#include "ui/Button.h"
 #include "platform/views/Storyboard.h"
 
 namespace {
@@ -57,6 +60,27 @@ void registerAfterTestSteps()
     registerHearingResultSegue(kExportToHealthApp, kOpenSettingsSegue, kImproveSoundOpenSettings);
 }
 
+/// A new test from the dashboard: a user who took the test before starts at the page of the four
+/// things to prepare; its close button leaves the flow.
+ViewController* makeNewTestFlow()
+{
+    const auto storyboard = Storyboard::storyboardWithName(hearingResultName(HearingResultScenes::kStoryboard));
+    ViewController* first = storyboard ? storyboard->instantiateViewControllerWithIdentifier(
+                                             hearingResultName(HearTestNavigationController::kBeforeTestScene))
+                                       : nullptr;
+    auto* root = qobject_cast<HTBaseIntroViewController*>(first);
+    if (!root) {
+        delete first;
+        return nullptr;
+    }
+    auto* flow = new HearTestTransparentNavigationController(root);
+    flow->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    Button* close = HTScreenLayout::makeBarButton(QStringLiteral("closeLogo"));
+    QObject::connect(close, &QAbstractButton::clicked, root, &HTBaseIntroViewController::closeButtonAction);
+    root->navigationItem().setLeftBarButtonWidget(close);
+    return flow;
+}
+
 }  // namespace
 
 void HearingResultScenes::registerScenes()
@@ -67,6 +91,7 @@ void HearingResultScenes::registerScenes()
     registerHearingResultScene(kCompareToOthers, [] { return new HearingCompareToOthersViewController(); });
     registerHearingResultScene(kHistory, [] { return new TestingHistoryViewController(); });
     registerHearingResultScene(kDashboard, [] { return new HearingTestDashboardViewController(); });
+    registerHearingResultScene(HearingTestDashboardViewController::kNewTestFlowScene, makeNewTestFlow);
     registerHearingResultScene(kDashboardStack, []() -> ViewController* {
         // The dashboard comes from the storyboard so that it follows its own segues.
         const auto storyboard = Storyboard::storyboardWithName(hearingResultName(kStoryboard));

@@ -63,7 +63,7 @@ ImageView* dashboardEarImage(QWidget* parent, const QString& name)
 }
 }  // namespace
 
-HearingTestDashboardViewController::HearingTestDashboardViewController(QObject* parent) : ViewController(parent) {}
+HearingTestDashboardViewController::HearingTestDashboardViewController(QObject* parent) : HTBaseViewController(parent) {}
 
 QWidget* HearingTestDashboardViewController::makeSection(QVBoxLayout* column, const QString& segue, Label** header)
 {
@@ -172,7 +172,7 @@ void HearingTestDashboardViewController::loadView()
 
 void HearingTestDashboardViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    HTBaseViewController::viewDidLoad();
     updateData();
     lblHistory_->setText(localised(QStringLiteral("testingHistory")));
     lblHistory_->setAccessibleName(localised(QStringLiteral("testingHistory")).toLower());
@@ -219,13 +219,13 @@ void HearingTestDashboardViewController::layoutRing()
 
 void HearingTestDashboardViewController::viewDidLayoutSubviews()
 {
-    ViewController::viewDidLayoutSubviews();
+    HTBaseViewController::viewDidLayoutSubviews();
     layoutRing();
 }
 
 void HearingTestDashboardViewController::viewWillAppear(bool animated)
 {
-    ViewController::viewWillAppear(animated);
+    HTBaseViewController::viewWillAppear(animated);
     setTopItemHeight(topItemHeight_);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(true);
@@ -234,7 +234,7 @@ void HearingTestDashboardViewController::viewWillAppear(bool animated)
 
 void HearingTestDashboardViewController::viewWillDisappear(bool animated)
 {
-    ViewController::viewWillDisappear(animated);
+    HTBaseViewController::viewWillDisappear(animated);
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false);
 }
@@ -309,7 +309,7 @@ void HearingTestDashboardViewController::userDidFinishHearingTest()
 
 void HearingTestDashboardViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender)
 {
-    ViewController::prepareForSegue(segue, sender);
+    HTBaseViewController::prepareForSegue(segue, sender);
     if (segue.identifier() == QLatin1String(HearingResultScenes::kReportViewSegue)) {
         if (auto* receiver = dynamic_cast<HTResultsReceiver*>(segue.destinationViewController()))
             receiver->setResults(lastHearingResult_);

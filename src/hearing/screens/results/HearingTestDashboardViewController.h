@@ -3,7 +3,7 @@
 
 #include "hearing/HearingTestResultsModel.h"
 #include "meter/FeatureScreens.h"
-#include "platform/views/ViewController.h"
+#include "hearing/screens/flow/HTBaseViewControllers.h"
 
 class Button;
 class HTCircleLoaderView;
@@ -20,7 +20,7 @@ class QVBoxLayout;
 /// of the latest test (opening its audiogram), the way into the history and a new test. It
 /// refreshes on load, on every appearance and when a test it started ends.
 /// Main thread only.
-class HearingTestDashboardViewController : public ViewController, public HearingTestFlowDelegate {
+class HearingTestDashboardViewController : public HTBaseViewController, public HearingTestFlowDelegate {
     Q_OBJECT
 public:
     static constexpr auto kNewTestFlowScene = "NewTestFlow";

@@ -13,7 +13,7 @@
 #include "ui/ScreenSchemeRefresh.h"
 #include "ui/View.h"
 
-TestingHistoryViewController::TestingHistoryViewController(QObject* parent) : ViewController(parent) {}
+TestingHistoryViewController::TestingHistoryViewController(QObject* parent) : HTBaseViewController(parent) {}
 
 void TestingHistoryViewController::loadView()
 {
@@ -30,7 +30,7 @@ void TestingHistoryViewController::loadView()
 
 void TestingHistoryViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    HTBaseViewController::viewDidLoad();
     dataManager_ = &HearingTestsDataManager::sharedInstance();
     setTitle(localised(QStringLiteral("untrusted.dashboard.history.your_testing_history")));
     tableView_->setDataSource(this);
@@ -48,13 +48,13 @@ void TestingHistoryViewController::setupSchemeDependentUI()
 
 void TestingHistoryViewController::viewWillAppear(bool animated)
 {
-    ViewController::viewWillAppear(animated);
+    HTBaseViewController::viewWillAppear(animated);
     tableView_->reloadData();
 }
 
 void TestingHistoryViewController::viewDidLayoutSubviews()
 {
-    ViewController::viewDidLayoutSubviews();
+    HTBaseViewController::viewDidLayoutSubviews();
     // Row heights depend on the width the summaries wrap at.
     tableView_->reloadRowHeights();
 }
@@ -89,7 +89,7 @@ void TestingHistoryViewController::didSelectRowAtIndexPath(TableView* tableView,
 
 void TestingHistoryViewController::prepareForSegue(StoryboardSegue& segue, QObject* sender)
 {
-    ViewController::prepareForSegue(segue, sender);
+    HTBaseViewController::prepareForSegue(segue, sender);
     auto* receiver = dynamic_cast<HTResultsReceiver*>(segue.destinationViewController());
     const auto* cell = qobject_cast<const TableViewCell*>(sender);
     if (segue.identifier() != QLatin1String(HearingResultScenes::kReportViewSegue) || !receiver || !cell)

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/views/TableView.h"
-#include "platform/views/ViewController.h"
+#include "hearing/screens/flow/HTBaseViewControllers.h"
 
 class HearingTestsDataManager;
 
@@ -8,7 +8,7 @@ class HearingTestsDataManager;
 /// test's audiogram (segue "reportView"), the remove button of a row dragged to the left
 /// deletes that test from the store at once.
 /// Main thread only.
-class TestingHistoryViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
+class TestingHistoryViewController : public HTBaseViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 public:
     explicit TestingHistoryViewController(QObject* parent = nullptr);
