@@ -92,6 +92,7 @@ void TestFinishedViewController::viewDidLoad()
     snmEventTracer::addEvent(QStringLiteral("Test finished"));
     stepBar_ = embedEarBar(this, stepNumber());
     setTitleText(localised(QStringLiteral("testFinished")));
+    lblTitle()->setTextVerticalAlignment(Label::VerticalAlignmentTop);
     contentArea()->addWidget(betweenEarsPicture(view(), QStringLiteral("circleLoaderBackgroundLogo")), 1);
     HearingTestNotificationManager::removeAllQuestionNotifications();
     showOption(btnOption1(), QStringLiteral("hearing_test.see_results"));
