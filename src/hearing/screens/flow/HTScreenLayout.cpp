@@ -6,6 +6,7 @@
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
+#include "ui/PBAppearance.h"
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 
@@ -61,6 +62,11 @@ Button* makeBarButton(const QString& imageName)
     return button;
 }
 
+unsigned optionTitleColor()
+{
+    return PBAppearance::appearance().isDefaultScheme() ? kOptionTitleColor : kOptionTitleColorLight;
+}
+
 double optionButtonFontSize()
 {
     return DeviceProfile::current().mainScreenBounds().height() == 568 ? 14 : 16;
@@ -84,7 +90,7 @@ PBStyledButton* makeOptionButton(QWidget* parent)
     button->setCornerRadius(8);
     button->setBorderWidth(1);
     button->setBorderColor(ColorPalette::lightBorder());
-    button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(kOptionTitleColor)));
+    button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(optionTitleColor())));
     button->setBackgroundColor(ColorPalette::accentBackground());
     button->setTitleFont(AppFonts::gothamMediumFontWithSize(optionButtonFontSize()));
     button->setFixedHeight(kButtonHeight + 10);
