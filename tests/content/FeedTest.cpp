@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 
@@ -340,10 +341,24 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
     EXPECT_EQ(feed->videoTracker()->itemId(), QStringLiteral("clip"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !player->videoLayer()->currentFrame().isNull(); }, 30000))
         << "playback starts once the player is on screen";
-    for (const char* scheme : {"default", "whiteScheme"}) {
-        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
-        QTest::qWait(50);
-        window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feed-video-%1.png").arg(QString::fromLatin1(scheme))));
+    // The player on a tall phone and on a small one without a notch, in both schemes.
+    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
+    const struct {
+        const char* name;
+        QSize size;
+        QMargins safeArea;
+    } devices[] = {{"iPhone_12", {390, 844}, {0, 47, 0, 34}}, {"iPhone_SE", {320, 568}, {0, 20, 0, 0}}};
+    for (const auto& device : devices) {
+        window.resize(device.size);
+        window.setSafeAreaInsets(device.safeArea);
+        for (const char* scheme : {"default", "whiteScheme"}) {
+            PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+            QTest::qWait(50);
+            const QString name = QStringLiteral("feed-video-%1-%2.png").arg(QString::fromLatin1(device.name), QString::fromLatin1(scheme));
+            const QImage image = window.grab().toImage();
+            image.save(ScreenTestSupport::grabPath(name));
+            EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/") + name));
+        }
     }
     PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
 

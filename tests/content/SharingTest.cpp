@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -69,7 +70,10 @@ TEST_F(DesktopLinkSheet, CopyLinkPutsTheWebLinksOnTheClipboardAndAnswersOnce)
         titles.append(action.title);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Copy link"), QStringLiteral("Open in browser"), QStringLiteral("Cancel")}));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
-    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("share-link-sheet.png")));
+    const QImage image = window.grab().toImage();
+    image.save(ScreenTestSupport::grabPath(QStringLiteral("share-link-sheet.png")));
+    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
+    EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/share-link-sheet.png")));
 
     QTest::mouseClick(sheet()->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); }));
