@@ -105,7 +105,7 @@ void HTCircleLoaderView::paintEvent(QPaintEvent* event)
     if (!logo.isNull()) {
         const QSizeF fitted = logo.deviceIndependentSize().scaled(ring.backgroundImageFrame.size(), Qt::KeepAspectRatio);
         const QRectF target(ring.backgroundImageFrame.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
-        painter.drawPixmap(target, ImageAssets::tinted(logo, dbBackColor_.lighter(260)), QRectF(logo.rect()));
+        painter.drawPixmap(target, ImageAssets::tinted(logo, ColorPalette::graphButtonsSeparatorColor().resolved()), QRectF(logo.rect()));
     }
 
     for (const Half& half : {ring.left, ring.right}) {

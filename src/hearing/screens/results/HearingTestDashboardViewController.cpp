@@ -89,6 +89,7 @@ void HearingTestDashboardViewController::loadView()
     scrollView_->setFrameShape(QFrame::NoFrame);
     scrollView_->setWidgetResizable(true);
     scrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rootColumn->addWidget(scrollView_);
 
     auto* content = new View();
@@ -245,7 +246,8 @@ void HearingTestDashboardViewController::updateData()
     if (HearingTestResult last = store.itemAtIndex(store.itemsCount() - 1)) {
         btnLatestTestDate_->setTitle(QStringLiteral("%1 %2").arg(localised(QStringLiteral("latestTest")),
                                                                  HearingResultTexts::testDateText(*last)));
-        btnLatestTestDate_->setTitleColor(PaletteColor(ColorPalette::lightGrayText()));
+        // The light grey of the dark scheme, and a readable grey in the light one.
+        btnLatestTestDate_->setTitleColor(ColorPalette::detailsText());
         lastHearingResult_ = last;
     } else {
         // Without a result there is no latest test to name or open.
