@@ -2,6 +2,7 @@
 
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/screens/flow/HearTestFlowScenes.h"
+#include "hearing/screens/results/HearingResultScenes.h"
 #include "hearing/snmHealthKitPermissionService.h"
 
 void HearingStartup::registerComponents()
@@ -9,4 +10,5 @@ void HearingStartup::registerComponents()
     HearingTestArchiveClasses::registerAll();
     HealthExportPermission::setShared(std::make_shared<snmHealthKitPermissionService>());
     HearTestFlowScenes::registerScenes();
+    HearingResultScenes::registerScenes();
 }

@@ -134,6 +134,7 @@ TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
     EXPECT_FALSE(harness.camera->cameraPreview()->message().isEmpty());
     EXPECT_FALSE(harness.camera->recordButton()->isVisible());
     EXPECT_FALSE(harness.camera->swipeBar()->isVisible());
+    EXPECT_FALSE(harness.camera->overlaysButton()->isVisible());
     harness.camera->recordButtonAction();  // nothing to take
     EXPECT_EQ(harness.shareScreen(), nullptr);
 }
@@ -352,6 +353,15 @@ TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
     ASSERT_TRUE(preview && waitUntil([&] { return !preview->currentFrame().isNull(); }));
     TestSupport::spin(200);
     save(harness.window.get(), QStringLiteral("share-video"));
+}
+
+TEST_P(CameraScreensLook, WithoutACamera)
+{
+    CameraScreenHarness harness(GetParam().device, false);
+    PBAppearance::appearance().setSchemeWithId(GetParam().scheme);
+    ASSERT_TRUE(harness.open());
+    TestSupport::spin(300);
+    save(harness.window.get(), QStringLiteral("no-camera"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, CameraScreensLook,

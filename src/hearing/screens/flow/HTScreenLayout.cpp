@@ -13,7 +13,7 @@
 namespace {
 
 /// A wrapping text as high as its text at the width the layout gives it.
-class HTWrappingLabel : public Label {
+class HTFlowWrappingLabel : public Label {
 public:
     using Label::Label;
     bool hasHeightForWidth() const override { return true; }
@@ -30,7 +30,7 @@ namespace HTScreenLayout {
 
 Label* makeWrappingLabel(QWidget* parent)
 {
-    auto* label = new HTWrappingLabel(parent);
+    auto* label = new HTFlowWrappingLabel(parent);
     label->setNumberOfLines(0);
     label->setTextAlignment(Qt::AlignLeft);
     return label;

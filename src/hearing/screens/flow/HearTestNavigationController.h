@@ -2,6 +2,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "hearing/screens/results/HearingTestFlowEnding.h"
 #include "meter/FeatureScreens.h"
 #include "platform/views/NavigationController.h"
 
@@ -19,7 +20,7 @@ using HearTestNavigationControllerDelegate = HearingTestFlowDelegate;
 /// button) also schedules the monthly reminder and tells the delegate. Either way the
 /// capture controller reacts to audio-session events again afterwards.
 /// Main thread only.
-class HearTestNavigationController : public NavigationController, public HearingTestFlow {
+class HearTestNavigationController : public NavigationController, public HearingTestFlow, public HearingTestFlowEnding {
     Q_OBJECT
 public:
     static constexpr auto kStoryboard = "HearTest";
@@ -53,7 +54,7 @@ public:
     /// The end of a test: with a delegate, schedules the monthly reminder and tells it; then
     /// dismisses the container (also without a delegate, so the flow can always be left).
     /// Only the first call counts.
-    void userDidFinishTest();
+    void userDidFinishTest() override;
 
     /// True while the delayed switch-off of profiles is waiting.
     bool isIgnoreProfilesPending() const { return ignoreProfilesTimer_.isActive(); }
