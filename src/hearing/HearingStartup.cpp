@@ -2,8 +2,8 @@
 
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/screens/flow/HearTestFlowScenes.h"
-#include "hearing/snmHealthKitPermissionService.h"
 #include "hearing/screens/results/HearingResultScenes.h"
+#include "hearing/snmHealthKitPermissionService.h"
 
 void HearingStartup::registerComponents()
 {

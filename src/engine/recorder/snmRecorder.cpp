@@ -117,10 +117,11 @@ void snmRecorder::startMeasuring(bool withRecord)
         needToDelete_ = true;
     }
 
-    // The session answers later on the main queue.
+    // The session answers later on the main queue; a stop before the answer cancels the start.
     QPointer<snmRecorder> self(this);
-    AudioSession::sharedInstance().requestRecordPermission([self](bool granted) {
-        if (self)
+    const quint64 start = ++startGeneration_;
+    AudioSession::sharedInstance().requestRecordPermission([self, start](bool granted) {
+        if (self && self->startGeneration_ == start)
             self->handleRecordPermission(granted);
     });
 }
@@ -164,6 +165,12 @@ void snmRecorder::handleRecordPermission(bool granted)
 
 void snmRecorder::stopRecording()
 {
+    if (isStartingRecording_) {
+        // Still waiting for the permission answer: that answer starts nothing now.
+        isStartingRecording_ = false;
+        ++startGeneration_;
+        return;
+    }
     if (!isActive_)
         return;
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())

@@ -60,7 +60,8 @@ public:
     /// made, cleared or written, and the current record stays as it is (a check of the room's
     /// level that keeps nothing).
     void startMetering();
-    /// When active: stops the container's analysis and the record's audio.
+    /// When active: stops the container's analysis and the record's audio. A start still
+    /// waiting for the permission answer is cancelled.
     void stopRecording() override;
     /// Keeps the current record: stops measuring and writes the extended CSV files; once per record.
     void saveRecordAndStopRecording();
@@ -163,6 +164,7 @@ private:
     bool isActive_ = false;
     bool isStartingRecording_ = false;
     bool measuringWithRecord_ = true;
+    quint64 startGeneration_ = 0;  // the start whose permission answer is awaited
     bool needToDelete_ = false;
     bool currentRecordSaved_ = false;
     bool healthAlternation_ = true;

@@ -12,9 +12,11 @@
 #include "hearing/screens/flow/HTShortTutorialViewController.h"
 #include "hearing/screens/flow/HearTestStepBars.h"
 #include "platform/audio/OfflineToneOutput.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"
 #include "ui/Button.h"
+#include "ui/ColorPalette.h"
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 

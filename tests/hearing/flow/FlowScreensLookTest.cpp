@@ -4,6 +4,7 @@
 
 #include "HearingFlowSupport.h"
 #include "app/DeviceProfile.h"
+#include "engine/recorder/snmRecorder.h"
 #include "hearing/FakeHearingClock.h"
 #include "hearing/HearingToneOutputs.h"
 #include "hearing/screens/flow/EarTestViewController.h"
@@ -70,11 +71,15 @@ TEST_P(FlowScreensLook, EveryStepFromTheIntroToTheLeftEar)
     grab<HTBeforeTestViewController>("2-before-test")->btnOption1()->click();
     auto* quiet = grab<HTQuitePlaceViewController>("3-quiet-place");
     ASSERT_TRUE(quiet);
-    quiet->dbValueUpdated(45);
+    // The screen polls the meter: the meter's value is what it shows.
+    snmRecorder::sharedInstance().setCalibratedValue(45);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return quiet->btnOption1()->isEnabled(); }));
     grab<HTQuitePlaceViewController>("3-quiet-place-ok");
-    quiet->dbValueUpdated(70);
+    snmRecorder::sharedInstance().setCalibratedValue(70);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !quiet->btnOption1()->isEnabled(); }));
     grab<HTQuitePlaceViewController>("3-quiet-place-loud");
-    quiet->dbValueUpdated(30);
+    snmRecorder::sharedInstance().setCalibratedValue(30);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return quiet->btnOption1()->isEnabled(); }));
     quiet->btnOption1()->click();
     auto* connect = grab<HTConnectEarphonesViewController>("4-connect");
     ASSERT_TRUE(connect);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/DeviceProfile.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
@@ -24,6 +25,8 @@ Q_LOGGING_CATEGORY(lcEarTestScreen, "sonarium.hearing.ear")
 
 namespace {
 constexpr int kHearingButtonSide = 200;
+/// On screens up to 667 points high the button leaves room for the explanation.
+constexpr int kHearingButtonSideSmall = 140;
 }
 
 /// A thin rounded bar filled to the run's progress.
@@ -80,7 +83,8 @@ void EarTestViewController::loadView()
     progressView_ = new HTEarTestProgressView(view());
     btnIHearIt_ = new PBStyledButton(view());
     auto* hearingButton = static_cast<PBStyledButton*>(btnIHearIt_);
-    hearingButton->setFixedSize(kHearingButtonSide, kHearingButtonSide);
+    const int side = DeviceProfile::current().mainScreenBounds().height() <= 667 ? kHearingButtonSideSmall : kHearingButtonSide;
+    hearingButton->setFixedSize(side, side);
     hearingButton->setRound(true);
     hearingButton->setTitleColor(PaletteColor(Qt::white));
     hearingButton->setTitleFont(AppFonts::gothamBoldFontWithSize(22));

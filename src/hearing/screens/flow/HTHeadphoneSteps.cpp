@@ -29,7 +29,7 @@ constexpr int kConnectDeviceSide = 150;
 void titleOptionsInGrey(std::initializer_list<PBStyledButton*> buttons)
 {
     for (PBStyledButton* button : buttons)
-        button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(HTScreenLayout::kOptionTitleColor)));
+        button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(HTScreenLayout::optionTitleColor())));
 }
 }  // namespace
 

@@ -40,8 +40,16 @@ QPointF HTQuitePlaceGaugeView::gaugeCenter() const
     return {width() / 2.0, height() - 20.0};
 }
 
+const QList<HTQuitePlaceGaugeView::Layer>& HTQuitePlaceGaugeView::layers()
+{
+    if (configuredSize_ != size())
+        configure();
+    return layers_;
+}
+
 void HTQuitePlaceGaugeView::configure()
 {
+    configuredSize_ = size();
     layers_.clear();
     const QPointF c = gaugeCenter();
     const double cy = c.y();
@@ -97,7 +105,7 @@ void HTQuitePlaceGaugeView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF c = gaugeCenter();
-    for (const Layer& layer : layers_) {
+    for (const Layer& layer : layers()) {
         painter.save();
         if (layer.name == QLatin1String("arrow")) {
             painter.translate(c);

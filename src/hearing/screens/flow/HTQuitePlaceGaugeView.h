@@ -54,8 +54,8 @@ public:
     static double transformToRadians(double degrees) { return degrees * 3.141592653589793 / 180.0; }
     static double transformToDegrees(double radians) { return radians * 180.0 / 3.141592653589793; }
 
-    /// The layers of the current size, in painting order.
-    const QList<Layer>& layers() const { return layers_; }
+    /// The layers of the current size, in painting order (rebuilt when the size changed).
+    const QList<Layer>& layers();
     /// The needle's rotation from straight up, in degrees (negative: towards the left).
     double needleRotation() const { return needleRotation_; }
     QPointF gaugeCenter() const;
@@ -70,6 +70,7 @@ private:
     HTQuitePlaceGaugeViewDelegate* delegate_ = nullptr;
     QColor backgroundColor_;
     QList<Layer> layers_;
+    QSize configuredSize_;
     double needleRotation_ = 0;
     QPointer<QVariantAnimation> needleAnimation_;
 };

@@ -6,13 +6,14 @@
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
+#include "ui/PBAppearance.h"
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 
 namespace {
 
 /// A wrapping text as high as its text at the width the layout gives it.
-class HTWrappingLabel : public Label {
+class HTFlowWrappingLabel : public Label {
 public:
     using Label::Label;
     bool hasHeightForWidth() const override { return true; }
@@ -29,7 +30,7 @@ namespace HTScreenLayout {
 
 Label* makeWrappingLabel(QWidget* parent)
 {
-    auto* label = new HTWrappingLabel(parent);
+    auto* label = new HTFlowWrappingLabel(parent);
     label->setNumberOfLines(0);
     label->setTextAlignment(Qt::AlignLeft);
     return label;
@@ -61,6 +62,11 @@ Button* makeBarButton(const QString& imageName)
     return button;
 }
 
+unsigned optionTitleColor()
+{
+    return PBAppearance::appearance().isDefaultScheme() ? kOptionTitleColor : kOptionTitleColorLight;
+}
+
 double optionButtonFontSize()
 {
     return DeviceProfile::current().mainScreenBounds().height() == 568 ? 14 : 16;
@@ -84,7 +90,7 @@ PBStyledButton* makeOptionButton(QWidget* parent)
     button->setCornerRadius(8);
     button->setBorderWidth(1);
     button->setBorderColor(ColorPalette::lightBorder());
-    button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(kOptionTitleColor)));
+    button->setTitleColor(PaletteColor(ColorPalette::colorWithHex(optionTitleColor())));
     button->setBackgroundColor(ColorPalette::accentBackground());
     button->setTitleFont(AppFonts::gothamMediumFontWithSize(optionButtonFontSize()));
     button->setFixedHeight(kButtonHeight + 10);

@@ -13,8 +13,10 @@ namespace HTScreenLayout {
 
 inline constexpr int kSideMargin = 24;
 inline constexpr int kButtonHeight = 54;
-/// Colour of the option buttons' titles.
+/// Colour of the option buttons' titles (on the light scheme a darker grey that stays readable).
 inline constexpr unsigned kOptionTitleColor = 0xBABAC3;
+inline constexpr unsigned kOptionTitleColorLight = 0x5B5D6C;
+unsigned optionTitleColor();
 
 /// A label that wraps and asks for the height of its text at the width it gets.
 Label* makeWrappingLabel(QWidget* parent);

@@ -107,7 +107,7 @@ void HTSetVolumeViewController::volumeChangedToValue(float volume)
         ImageAssets::imageNamed(stateImageName_, QSizeF(kVolumeStateIconSide, kVolumeStateIconSide)), tint));
     ivFrame_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(frameImageName_, kVolumeFrameSize),
                                            ColorPalette::colorWithHex(kSliderTint)));
-    btnOption1()->setEnabled(inWindow);
+    setOptionEnabled(btnOption1(), inWindow);
     // The slider shows the volume without sending it back to the output.
     const QSignalBlocker quiet(volumeSlider_);
     volumeSlider_->setValue(int(std::lround(double(volume) * kSliderSteps)));

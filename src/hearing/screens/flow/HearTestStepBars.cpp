@@ -36,7 +36,7 @@ void HTStepBarViewController::loadView()
         if (i > 0) {
             auto* bridge = new View(root);
             bridge->setFixedHeight(kStepBridgeHeight);
-            row->addWidget(bridge, 1, Qt::AlignVCenter);
+            row->addWidget(bridge, 1);
             bridges_.append(bridge);
         }
         auto* circle = new PBStyledImageView(root);
@@ -84,11 +84,11 @@ void HTStepBarViewController::resetLook()
         iconNames_[i - 1] = baseIcons_[i - 1];
         PBStyledImageView* circle = circles_[i - 1];
         RefreshColorScheme::setBackgroundColor(circle, ColorPalette::defaultBackground());
-        circle->setBorderColor(ColorPalette::lightBorder());
+        circle->setBorderColor(PaletteColor(ColorPalette::colorWithHex(kWaitingIconTint)));
         applyIcon(i);
     }
     for (View* bridge : bridges_)
-        RefreshColorScheme::setBackgroundColor(bridge, ColorPalette::lightBorder());
+        RefreshColorScheme::setBackgroundColor(bridge, PaletteColor(ColorPalette::colorWithHex(kWaitingIconTint)));
 }
 
 void HTStepBarViewController::markDone(int circle)
