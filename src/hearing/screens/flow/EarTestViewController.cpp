@@ -12,6 +12,7 @@
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
 #include "hearing/screens/flow/HearTestStepBars.h"
+#include "platform/audio/ToneOutput.h"
 #include "platform/foundation/Localization.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
