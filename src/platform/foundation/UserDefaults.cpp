@@ -122,8 +122,14 @@ void UserDefaults::resetStandardForTesting()
 }
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
-    : QObject(parent), filePath_(filePath)
+    : QObject(parent), filePath_(filePath), flushTimer_(this)
 {
+    // The flush timer needs a thread whose event loop outlives the writers: a worker that makes
+    // the store first may end at once, or never run a loop (a pool thread). A store without a
+    // parent therefore belongs to the main thread, whichever thread made it.
+    auto* app = QCoreApplication::instance();
+    if (app && !parent && thread() != app->thread())
+        moveToThread(app->thread());
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(kFlushDelayMs);
     connect(&flushTimer_, &QTimer::timeout, this, [this] { synchronize(); });

@@ -12,7 +12,9 @@
 /// reals, booleans, dates, data, arrays, dictionaries) plus registered defaults that answer for
 /// keys never written.
 ///
-/// Reads and writes go to memory under a lock, from any thread. Writes are flushed coalesced
+/// Reads and writes go to memory under a lock, from any thread; a store without a parent lives
+/// on the main thread, even when a worker made it, and its coalesced flushes run there.
+/// Writes are flushed coalesced
 /// (shortly after the last change), at once on synchronize() and when the application quits,
 /// through a temporary file, fsync and rename, so a crash mid-write leaves the previous file.
 /// The previous good file is kept beside it as "<file>.bak". A file that was read and does not
