@@ -44,6 +44,7 @@ struct MovieWriter::Encoders {
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
     bool headerWritten = false;
+    bool videoStarted = false;  // the first picture was written: time zero is final
 
     ~Encoders()
     {
@@ -203,7 +204,7 @@ void MovieWriter::cancel()
 {
     {
         std::lock_guard lock(mutex_);
-        if (state_ == State::Running || state_ == State::Finishing)
+        if (state_ == State::Running)
             state_ = State::Cancelled;
     }
     wake_.notify_one();
@@ -257,6 +258,12 @@ bool MovieWriter::writeFrame(const QueuedFrame& frame)
     Encoders& e = *encoders_;
     if (frame.timeNs < startNs_)
         return true;
+    if (!e.videoStarted) {
+        // A fragmented movie has no edit list to delay its first picture, so time zero moves
+        // to that picture and the sound is placed against it.
+        startNs_ = frame.timeNs;
+        e.videoStarted = true;
+    }
     const int64_t pts = av_rescale_q(frame.timeNs - startNs_, AVRational{1, 1000000000}, kMovieVideoTimeBase);
     if (pts <= e.lastVideoPts)
         return true;
@@ -293,8 +300,8 @@ bool MovieWriter::writeAudio(bool everything)
     if (!e.audio)
         return true;
     const int64_t firstHostNs = firstAudioHostNs_.load();
-    if (firstHostNs == kMovieNoAudioYet)
-        return true;
+    if (firstHostNs == kMovieNoAudioYet || !e.videoStarted)
+        return true;  // the sound waits in the ring until time zero is known
     if (e.audioSamplesToSkip < 0) {
         // Place the first sound on the movie's time line; sound from before time zero is cut.
         const int64_t offset = av_rescale(firstHostNs - startNs_, settings_.audioSampleRate, 1000000000);

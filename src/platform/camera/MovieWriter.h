@@ -19,9 +19,10 @@
 /// fragmented MOV (a fragment at least every second), so a file cut short by a crash still
 /// plays up to its last fragment.
 ///
-/// Time: frames and sound carry CLOCK_MONOTONIC time stamps in ns; time zero of the movie is
-/// the `startNs` given to start(). Frames before it, and frames not later than the previous
-/// one, are left out; sound before it is cut off.
+/// Time: frames and sound carry CLOCK_MONOTONIC time stamps in ns. Frames before the `startNs`
+/// given to start(), and frames not later than the previous one, are left out; time zero of the
+/// movie is the first picture kept, and sound from before it is cut off, so both tracks start
+/// together.
 ///
 /// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
 /// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
@@ -61,8 +62,8 @@ public:
     /// Writes what is queued, ends the file and then calls `completion` on the writer thread.
     /// Nothing when not running.
     void finish(Completion completion);
-    /// Abandons the movie: the thread stops at once and the file is closed without its ending.
-    /// Returns when the thread has ended.
+    /// Abandons the movie: the thread stops at once and the file is closed without its ending
+    /// (a finish already under way is completed instead). Returns when the thread has ended.
     void cancel();
 
     /// The time of the last picture written, from time zero, in ns.

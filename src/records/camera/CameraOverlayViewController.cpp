@@ -264,8 +264,9 @@ void CameraOverlayViewController::initCameraCapture()
     cameraPreview_->clear();
     const bool capturing = painter_->startCameraCapture();
     cameraPreview_->setMessage(capturing ? QString() : Localization::localizedString(QStringLiteral("camera.no_camera")));
-    btnRecord_->setVisible(capturing);
-    swipeBar_->setVisible(capturing);
+    for (QWidget* control : {static_cast<QWidget*>(btnRecord_), static_cast<QWidget*>(swipeBar_), static_cast<QWidget*>(btnOverlays_),
+                             static_cast<QWidget*>(lblOverlay_)})
+        control->setVisible(capturing);
     NativeUniversalLoadingView::hideLoadingView();
 }
 

@@ -58,7 +58,6 @@ public:
     Label* overlayLabel() const { return lblOverlay_; }
     OverlayStyleChooser* styleChooser() const { return chooser_; }
 
-    bool prefersStatusBarHidden() const { return true; }
     int preferredStatusBarStyle() const override { return 1; }
     int supportedInterfaceOrientations() const override;
 

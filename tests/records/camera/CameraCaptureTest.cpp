@@ -131,16 +131,39 @@ TEST(CameraCapture, AMovieWithTheMetersToneDecodesBackWithOverlayAndSound)
     EXPECT_EQ(movie.videoCodec, QStringLiteral("h264"));
     EXPECT_EQ(movie.width, 720);
     EXPECT_EQ(movie.height, 1280);
-    EXPECT_GE(movie.lastVideoSeconds, 1.5);
+    EXPECT_GE(movie.lastVideoSeconds, 1.9);
     EXPECT_GT(movie.videoFrames, 20);
     expectBandOverWhiteBar(movie.pictureNear);
     EXPECT_EQ(movie.audioCodec, QStringLiteral("aac"));
     EXPECT_EQ(movie.channels, 1);
     EXPECT_EQ(movie.sampleRate, 44100);
     ASSERT_GT(movie.sound.size(), size_t(1.5 * 44100));
+    // Both tracks start at time zero and end when the recording stops.
+    EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 0.3);
     // The middle second, clear of the first sink's silence and the encoder's edges.
     const std::vector<float> middle(movie.sound.begin() + 22050, movie.sound.begin() + 22050 + 44100);
     EXPECT_GT(toneShare(middle, 1000, 44100), 0.8);
+}
+
+TEST(CameraCapture, WithoutTheOverlayRecordedTheMovieShowsTheBarePicture)
+{
+    CapturedScene scene;
+    ASSERT_TRUE(scene.painter->setShouldRecordOverlay(false));
+    ASSERT_TRUE(scene.painter->setShouldCaptureAudio(false));
+    QImage preview;
+    QObject::connect(scene.painter.get(), &AVCameraPainter::previewFrame, [&](const QImage& frame) { preview = frame; });
+    const QString path = TestSupport::tempPath(QStringLiteral("bare.mov"));
+    ASSERT_TRUE(scene.painter->startCameraCapture());
+    ASSERT_TRUE(scene.painter->startCameraRecording(path));
+    ASSERT_TRUE(waitUntil([&] { return scene.painter->recordTime() >= 1200000000; }));
+    bool finished = false;
+    scene.painter->stopCameraRecording([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    expectBandOverWhiteBar(preview);
+    const DecodedMovie movie = decodeMovie(path, 0.5);
+    ASSERT_FALSE(movie.pictureNear.isNull());
+    EXPECT_GT(brightness(movie.pictureNear, {30, 20}), 235);
+    EXPECT_TRUE(movie.audioCodec.isEmpty());
 }
 
 TEST(CameraCapture, DeletingTheMovieWhileRecordingCancelsIt)

@@ -14,7 +14,11 @@
 #include "meter/FeatureScreens.h"
 #include "platform/camera/CameraFrameSource.h"
 #include "platform/camera/SyntheticFrameSource.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/location/LocationManager.h"
+#include "platform/registry/ServiceSlot.h"
+#include "platform/share/ShareService.h"
+#include "platform/views/ProgressOverlay.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "records/camera/AVCameraPainter.h"
@@ -130,6 +134,7 @@ TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
     EXPECT_FALSE(harness.camera->cameraPreview()->message().isEmpty());
     EXPECT_FALSE(harness.camera->recordButton()->isVisible());
     EXPECT_FALSE(harness.camera->swipeBar()->isVisible());
+    EXPECT_FALSE(harness.camera->overlaysButton()->isVisible());
     harness.camera->recordButtonAction();  // nothing to take
     EXPECT_EQ(harness.shareScreen(), nullptr);
 }
@@ -207,6 +212,10 @@ TEST(CameraScreen, LeavingWhileRecordingStillFinishesTheMovie)
     harness.window->setRootViewController(new ViewController());
     ASSERT_TRUE(waitUntil([&] { return !harness.camera || !harness.camera->painter(); }));
     ASSERT_TRUE(waitUntil([&] { return CameraTest::decodeMovie(movie, 0.5).lastVideoSeconds >= 1.0; }));
+    // Finished, not abandoned: the fragment index that ends a finished movie is there.
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().right(64).contains("mfro"));
 }
 
 TEST(CameraScreen, TheStyleChooserTogglesAndChoosesTheStyle)
@@ -235,6 +244,47 @@ TEST(CameraScreen, TheOverlayIsRepaintedOnTheFirstFrameAndThenOnlyNowAndThen)
     EXPECT_TRUE(waitUntil([&] { return harness.camera->painter()->overlay()->repaintCount() >= 1; }));
     ASSERT_TRUE(waitUntil([&] { return camera->frameNumber() >= 45; }));
     EXPECT_LT(harness.camera->painter()->overlay()->repaintCount() * 2, camera->frameNumber());
+}
+
+/// Remembers what was shared and answers with the outcome the test chose.
+class CameraShareRecorder : public ShareService {
+public:
+    void share(const Request& request, ViewController*, Completion completion) override
+    {
+        requests.append(request);
+        if (completion)
+            completion(handOn);
+    }
+    QList<Request> requests;
+    bool handOn = true;
+};
+
+TEST(CameraScreen, SharingHandsOnTheFileAndShowsSuccessOnlyWhenDone)
+{
+    auto sharing = std::make_shared<CameraShareRecorder>();
+    ServiceSlot<ShareService>::set(sharing);
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    snmOverlayShareViewController* share = harness.shareScreen();
+
+    sharing->handOn = false;  // the user cancels the sheet
+    share->shareButtonAction();
+    ASSERT_EQ(sharing->requests.size(), 1);
+    EXPECT_EQ(ProgressOverlay::overlayForView(harness.window.get()), nullptr);
+
+    sharing->handOn = true;
+    share->shareButtonAction();
+    ASSERT_EQ(sharing->requests.size(), 2);
+    const QStringList files = sharing->requests.last().files;
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(FileSystem::temporaryDirectory()));
+    QImage shared(files.first());
+    EXPECT_EQ(shared.size(), QSize(720, 1280));
+    ProgressOverlay* done = ProgressOverlay::overlayForView(harness.window.get());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->indicator(), ProgressOverlay::Indicator::SuccessMark);
 }
 
 TEST(OverlayBorder, OutlinesTheFittedPictureTwoPointsInside)
@@ -303,6 +353,15 @@ TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
     ASSERT_TRUE(preview && waitUntil([&] { return !preview->currentFrame().isNull(); }));
     TestSupport::spin(200);
     save(harness.window.get(), QStringLiteral("share-video"));
+}
+
+TEST_P(CameraScreensLook, WithoutACamera)
+{
+    CameraScreenHarness harness(GetParam().device, false);
+    PBAppearance::appearance().setSchemeWithId(GetParam().scheme);
+    ASSERT_TRUE(harness.open());
+    TestSupport::spin(300);
+    save(harness.window.get(), QStringLiteral("no-camera"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, CameraScreensLook,
