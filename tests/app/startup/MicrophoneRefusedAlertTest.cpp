@@ -19,6 +19,7 @@
 #include "support/TestSupport.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void refuseTheMicrophoneAsAnOnboardedUser()
 {
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
 }
 
 TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheMainScreen)
