@@ -4,6 +4,7 @@
 #include "meter/FeatureScreens.h"
 #include "platform/views/Storyboard.h"
 #include "records/RecordsScenes.h"
+#include "records/camera/CameraScenes.h"
 #include "records/PdfPreviewViewController.h"
 #include "records/snmRecordsDataManager.h"
 
@@ -12,5 +13,6 @@ void RecordsStartup::registerComponents()
     Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("pdfPreviewVC"), [] { return new PdfPreviewViewController(); });
     Storyboard::registerScene(QString::fromLatin1(FeatureScreens::kRecords.storyboard),
                               QString::fromLatin1(FeatureScreens::kRecords.identifier), [] { return RecordsScenes::makeRecordsScreen(); });
+    CameraScenes::registerScenes();
     snmEventManager::setRecordsCountSource([] { return qint64(snmRecordsDataManager::sharedInstance().itemsCount()); });
 }

@@ -1,0 +1,387 @@
+#include "platform/camera/MovieWriter.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <chrono>
+#include <limits>
+#include <vector>
+
+#include "platform/audio/AacEncoder.h"
+#include "platform/audio/FfmpegError.h"
+
+Q_LOGGING_CATEGORY(lcMovieWriter, "sonarium.camera.writer")
+
+namespace {
+constexpr AVRational kMovieVideoTimeBase{1, 90000};
+constexpr size_t kMovieFrameQueueLimit = 8;
+constexpr int kMovieAudioRingSeconds = 4;
+constexpr size_t kMovieAudioChunk = 4096;
+constexpr int64_t kMovieNoAudioYet = std::numeric_limits<int64_t>::min();
+constexpr auto kMovieWriterPoll = std::chrono::milliseconds(10);
+}  // namespace
+
+/// The FFmpeg state of one movie; used only by the thread that owns the writer's work.
+struct MovieWriter::Encoders {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* video = nullptr;
+    AVStream* videoStream = nullptr;
+    AVStream* audioStream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* picture = nullptr;
+    AVPacket* packet = nullptr;
+    std::unique_ptr<AacEncoder> audio;
+    int64_t lastVideoPts = std::numeric_limits<int64_t>::min();
+    int64_t audioPacketsWritten = 0;
+    int64_t audioBasePts = 0;       // audio time of the first kept sample, in samples
+    int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
+    std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
+    bool headerWritten = false;
+    bool videoStarted = false;  // the first picture was written: time zero is final
+
+    ~Encoders()
+    {
+        if (format && format->pb)
+            avio_closep(&format->pb);
+        avformat_free_context(format);
+        avcodec_free_context(&video);
+        sws_freeContext(scaler);
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+    }
+};
+
+MovieWriter::MovieWriter(Settings settings)
+    : settings_(std::move(settings)),
+      audioRing_(size_t(settings_.audioSampleRate) * kMovieAudioRingSeconds),
+      firstAudioHostNs_(kMovieNoAudioYet)
+{
+}
+
+MovieWriter::~MovieWriter()
+{
+    cancel();
+}
+
+bool MovieWriter::start(int64_t startNs, QString* error)
+{
+    const auto refuse = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        qCWarning(lcMovieWriter).noquote() << "Cannot start the movie" << settings_.path << ":" << reason;
+        encoders_.reset();
+        return false;
+    };
+    if (state_ != State::Idle)
+        return refuse(QStringLiteral("the writer was started before"));
+    limitFfmpegLoggingToErrors();
+    startNs_ = startNs;
+    encoders_ = std::make_unique<Encoders>();
+    Encoders& e = *encoders_;
+    const QByteArray path = QFile::encodeName(settings_.path);
+    int status = avformat_alloc_output_context2(&e.format, nullptr, "mov", path.constData());
+    if (status < 0)
+        return refuse(ffmpegErrorText(status));
+
+    const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
+    if (!h264)
+        return refuse(QStringLiteral("FFmpeg has no libx264 encoder"));
+    e.video = avcodec_alloc_context3(h264);
+    e.video->width = settings_.size.width();
+    e.video->height = settings_.size.height();
+    e.video->pix_fmt = AV_PIX_FMT_YUV420P;
+    e.video->time_base = kMovieVideoTimeBase;
+    e.video->framerate = AVRational{settings_.framesPerSecond, 1};
+    e.video->gop_size = settings_.framesPerSecond;
+    e.video->max_b_frames = 0;
+    e.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(e.video->priv_data, "preset", "veryfast", 0);
+    av_opt_set(e.video->priv_data, "tune", "zerolatency", 0);
+    av_opt_set(e.video->priv_data, "crf", "23", 0);
+    if ((status = avcodec_open2(e.video, h264, nullptr)) < 0)
+        return refuse(QStringLiteral("H.264: ") + ffmpegErrorText(status));
+    e.videoStream = avformat_new_stream(e.format, nullptr);
+    e.videoStream->time_base = kMovieVideoTimeBase;
+    avcodec_parameters_from_context(e.videoStream->codecpar, e.video);
+
+    if (settings_.withAudio) {
+        e.audio = AacEncoder::create(settings_.audioSampleRate, 1, settings_.audioBitRate);
+        if (!e.audio)
+            return refuse(QStringLiteral("FFmpeg cannot encode AAC"));
+        e.audioStream = avformat_new_stream(e.format, nullptr);
+        e.audioStream->time_base = AVRational{1, settings_.audioSampleRate};
+        AVCodecParameters* audio = e.audioStream->codecpar;
+        audio->codec_type = AVMEDIA_TYPE_AUDIO;
+        audio->codec_id = AV_CODEC_ID_AAC;
+        audio->sample_rate = settings_.audioSampleRate;
+        audio->bit_rate = e.audio->bitRate();
+        audio->frame_size = e.audio->framesPerPacket();
+        audio->initial_padding = e.audio->primingFrames();
+        av_channel_layout_default(&audio->ch_layout, 1);
+        const QByteArray config = e.audio->audioSpecificConfig();
+        audio->extradata = static_cast<uint8_t*>(av_mallocz(size_t(config.size()) + AV_INPUT_BUFFER_PADDING_SIZE));
+        memcpy(audio->extradata, config.constData(), size_t(config.size()));
+        audio->extradata_size = int(config.size());
+    }
+
+    e.scaler = sws_getContext(settings_.size.width(), settings_.size.height(), AV_PIX_FMT_BGRA, settings_.size.width(),
+                              settings_.size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    e.picture = av_frame_alloc();
+    e.picture->format = AV_PIX_FMT_YUV420P;
+    e.picture->width = settings_.size.width();
+    e.picture->height = settings_.size.height();
+    e.packet = av_packet_alloc();
+    if (!e.scaler || av_frame_get_buffer(e.picture, 0) < 0)
+        return refuse(QStringLiteral("cannot prepare the picture conversion"));
+
+    if ((status = avio_open(&e.format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
+        return refuse(ffmpegErrorText(status));
+    // Interleave at most a second ahead, so fragments are written while the movie runs.
+    e.format->max_interleave_delta = 1000000;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "frag_duration", "1000000", 0);
+    status = avformat_write_header(e.format, &options);
+    av_dict_free(&options);
+    if (status < 0)
+        return refuse(ffmpegErrorText(status));
+    e.headerWritten = true;
+
+    state_ = State::Running;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void MovieWriter::appendVideoFrame(const QImage& frame, int64_t timeNs)
+{
+    QImage image = frame.size() == settings_.size ? frame : frame.scaled(settings_.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Running)
+            return;
+        if (frames_.size() >= kMovieFrameQueueLimit) {
+            droppedFrames_.fetch_add(1);
+            return;
+        }
+        frames_.push_back({std::move(image), timeNs});
+    }
+    wake_.notify_one();
+}
+
+void MovieWriter::appendAudio(const float* samples, uint32_t count, int64_t firstSampleHostNs)
+{
+    if (!settings_.withAudio)
+        return;
+    int64_t none = kMovieNoAudioYet;
+    firstAudioHostNs_.compare_exchange_strong(none, firstSampleHostNs);
+    audioRing_.push(samples, count);
+}
+
+void MovieWriter::finish(Completion completion)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Running) {
+            return;
+        }
+        state_ = State::Finishing;
+        completion_ = std::move(completion);
+    }
+    wake_.notify_one();
+}
+
+void MovieWriter::cancel()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == State::Running)
+            state_ = State::Cancelled;
+    }
+    wake_.notify_one();
+    joinThread();
+    encoders_.reset();  // closes the file as far as it was written
+}
+
+void MovieWriter::joinThread()
+{
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+void MovieWriter::run()
+{
+    for (;;) {
+        std::deque<QueuedFrame> frames;
+        State state;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, kMovieWriterPoll, [&] { return !frames_.empty() || state_ != State::Running; });
+            frames.swap(frames_);
+            state = state_;
+        }
+        if (state == State::Cancelled)
+            return;
+        bool ok = true;
+        for (const QueuedFrame& frame : frames)
+            ok = ok && writeFrame(frame);
+        ok = ok && writeAudio(state == State::Finishing);
+        if (!ok)
+            return;
+        if (state == State::Finishing) {
+            if (!finishFile())
+                return;
+            Completion completion;
+            {
+                std::lock_guard lock(mutex_);
+                state_ = State::Done;
+                completion.swap(completion_);
+            }
+            if (completion)
+                completion();
+            return;
+        }
+    }
+}
+
+bool MovieWriter::writeFrame(const QueuedFrame& frame)
+{
+    Encoders& e = *encoders_;
+    if (frame.timeNs < startNs_)
+        return true;
+    if (!e.videoStarted) {
+        // A fragmented movie has no edit list to delay its first picture, so time zero moves
+        // to that picture and the sound is placed against it.
+        startNs_ = frame.timeNs;
+        e.videoStarted = true;
+    }
+    const int64_t pts = av_rescale_q(frame.timeNs - startNs_, AVRational{1, 1000000000}, kMovieVideoTimeBase);
+    if (pts <= e.lastVideoPts)
+        return true;
+    int status = av_frame_make_writable(e.picture);
+    if (status < 0) {
+        fail(ffmpegErrorText(status));
+        return false;
+    }
+    const uint8_t* source[1] = {frame.image.constBits()};
+    const int sourceStride[1] = {int(frame.image.bytesPerLine())};
+    sws_scale(e.scaler, source, sourceStride, 0, frame.image.height(), e.picture->data, e.picture->linesize);
+    e.picture->pts = pts;
+    e.lastVideoPts = pts;
+    if ((status = avcodec_send_frame(e.video, e.picture)) < 0) {
+        fail(QStringLiteral("H.264: ") + ffmpegErrorText(status));
+        return false;
+    }
+    recordedNs_.store(frame.timeNs - startNs_);
+    while ((status = avcodec_receive_packet(e.video, e.packet)) >= 0) {
+        av_packet_rescale_ts(e.packet, e.video->time_base, e.videoStream->time_base);
+        e.packet->stream_index = e.videoStream->index;
+        status = av_interleaved_write_frame(e.format, e.packet);
+        if (status < 0 || e.format->pb->error < 0) {
+            fail(ffmpegErrorText(status < 0 ? status : e.format->pb->error));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MovieWriter::writeAudio(bool everything)
+{
+    Encoders& e = *encoders_;
+    if (!e.audio)
+        return true;
+    const int64_t firstHostNs = firstAudioHostNs_.load();
+    if (firstHostNs == kMovieNoAudioYet || !e.videoStarted)
+        return true;  // the sound waits in the ring until time zero is known
+    if (e.audioSamplesToSkip < 0) {
+        // Place the first sound on the movie's time line; sound from before time zero is cut.
+        const int64_t offset = av_rescale(firstHostNs - startNs_, settings_.audioSampleRate, 1000000000);
+        e.audioBasePts = std::max<int64_t>(0, offset);
+        e.audioSamplesToSkip = std::max<int64_t>(0, -offset);
+    }
+    const auto sink = [&](const uint8_t* data, int size) {
+        AVPacket* packet = e.packet;
+        av_packet_unref(packet);
+        if (av_new_packet(packet, size) < 0)
+            return false;
+        memcpy(packet->data, data, size_t(size));
+        const int64_t pts = e.audioBasePts + e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
+        ++e.audioPacketsWritten;
+        packet->pts = packet->dts = pts;
+        packet->duration = e.audio->framesPerPacket();
+        packet->flags |= AV_PKT_FLAG_KEY;
+        packet->stream_index = e.audioStream->index;
+        av_packet_rescale_ts(packet, AVRational{1, settings_.audioSampleRate}, e.audioStream->time_base);
+        const int status = av_interleaved_write_frame(e.format, packet);
+        return status >= 0 && e.format->pb->error >= 0;
+    };
+    for (;;) {
+        const size_t taken = audioRing_.pop(e.audioChunk.data(), e.audioChunk.size());
+        if (taken == 0)
+            break;
+        size_t first = 0;
+        if (e.audioSamplesToSkip > 0) {
+            first = size_t(std::min<int64_t>(e.audioSamplesToSkip, int64_t(taken)));
+            e.audioSamplesToSkip -= int64_t(first);
+        }
+        if (first < taken && !e.audio->encode(e.audioChunk.data() + first, uint32_t(taken - first), sink)) {
+            fail(QStringLiteral("the sound could not be written"));
+            return false;
+        }
+    }
+    if (everything && !e.audio->flush(sink)) {
+        fail(QStringLiteral("the sound could not be written"));
+        return false;
+    }
+    return true;
+}
+
+bool MovieWriter::finishFile()
+{
+    Encoders& e = *encoders_;
+    int status = avcodec_send_frame(e.video, nullptr);
+    while (status >= 0 && (status = avcodec_receive_packet(e.video, e.packet)) >= 0) {
+        av_packet_rescale_ts(e.packet, e.video->time_base, e.videoStream->time_base);
+        e.packet->stream_index = e.videoStream->index;
+        status = av_interleaved_write_frame(e.format, e.packet);
+    }
+    if (status != AVERROR_EOF && status != AVERROR(EAGAIN) && status < 0) {
+        fail(ffmpegErrorText(status));
+        return false;
+    }
+    status = av_write_trailer(e.format);
+    if (status >= 0)
+        avio_flush(e.format->pb);
+    if (status < 0 || e.format->pb->error < 0) {
+        fail(ffmpegErrorText(status < 0 ? status : e.format->pb->error));
+        return false;
+    }
+    status = avio_closep(&e.format->pb);
+    if (status < 0) {
+        fail(ffmpegErrorText(status));
+        return false;
+    }
+    return true;
+}
+
+void MovieWriter::fail(const QString& reason)
+{
+    qCWarning(lcMovieWriter).noquote() << "Writing the movie" << settings_.path << "failed:" << reason;
+    failed_.store(true);
+    {
+        std::lock_guard lock(mutex_);
+        state_ = State::Done;
+        completion_ = {};
+    }
+    if (failureHandler_)
+        failureHandler_(reason);
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio/SpscRing.h"
+
+/// Writes a QuickTime movie live: H.264 pictures (libx264, after libswscale turns the BGRA
+/// frames into YUV 4:2:0) and, when asked, one AAC-LC mono sound track at 64 kbit/s, in a
+/// fragmented MOV (a fragment at least every second), so a file cut short by a crash still
+/// plays up to its last fragment.
+///
+/// Time: frames and sound carry CLOCK_MONOTONIC time stamps in ns. Frames before the `startNs`
+/// given to start(), and frames not later than the previous one, are left out; time zero of the
+/// movie is the first picture kept, and sound from before it is cut off, so both tracks start
+/// together.
+///
+/// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
+/// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
+/// real-time audio thread: it only copies into a preallocated lock-free ring. Encoding and file
+/// writing run on the writer's own thread; the completion and the failure handler are called
+/// there.
+class MovieWriter {
+public:
+    struct Settings {
+        QString path;
+        QSize size{720, 1280};
+        bool withAudio = true;
+        int audioSampleRate = 44100;  ///< the rate of the samples handed to appendAudio(), Hz
+        int audioBitRate = 64000;     ///< bit/s
+        int framesPerSecond = 30;     ///< nominal picture rate: one key frame per second of it
+    };
+    using Completion = std::function<void()>;
+    using FailureHandler = std::function<void(const QString& reason)>;
+
+    explicit MovieWriter(Settings settings);
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    /// Called once, on the writer thread, when writing fails; the writer then stops and closes
+    /// the file as far as it was written. Set before start().
+    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
+
+    /// Creates the file, writes its header and starts the writer thread. False with the reason
+    /// in `error` when the encoders or the file cannot be opened.
+    bool start(int64_t startNs, QString* error);
+    /// Queues one picture (converted to the movie's size when it differs). A full queue drops
+    /// the picture and counts it.
+    void appendVideoFrame(const QImage& frame, int64_t timeNs);
+    /// Audio thread: `count` mono samples whose first was captured at `firstSampleHostNs`.
+    void appendAudio(const float* samples, uint32_t count, int64_t firstSampleHostNs);
+    /// Writes what is queued, ends the file and then calls `completion` on the writer thread.
+    /// Nothing when not running.
+    void finish(Completion completion);
+    /// Abandons the movie: the thread stops at once and the file is closed without its ending
+    /// (a finish already under way is completed instead). Returns when the thread has ended.
+    void cancel();
+
+    /// The time of the last picture written, from time zero, in ns.
+    int64_t recordedDurationNs() const { return recordedNs_.load(); }
+    uint64_t droppedVideoFrames() const { return droppedFrames_.load(); }
+    uint64_t droppedAudioSamples() const { return audioRing_.droppedValues(); }
+    bool hasFailed() const { return failed_.load(); }
+
+private:
+    struct Encoders;
+    enum class State { Idle, Running, Finishing, Cancelled, Done };
+    struct QueuedFrame {
+        QImage image;
+        int64_t timeNs;
+    };
+
+    void run();
+    bool writeFrame(const QueuedFrame& frame);
+    bool writeAudio(bool everything);
+    bool finishFile();
+    void fail(const QString& reason);
+    void joinThread();
+
+    Settings settings_;
+    FailureHandler failureHandler_;
+    std::unique_ptr<Encoders> encoders_;
+    int64_t startNs_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<QueuedFrame> frames_;
+    State state_ = State::Idle;
+    Completion completion_;
+    std::thread thread_;
+
+    SpscRing audioRing_;
+    std::atomic<int64_t> firstAudioHostNs_;
+    std::atomic<int64_t> recordedNs_{0};
+    std::atomic<uint64_t> droppedFrames_{0};
+    std::atomic<bool> failed_{false};
+};

@@ -1,0 +1,120 @@
+#pragma once
+#include <QDateTime>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/views/ViewController.h"
+
+class AVCameraPainter;
+class Button;
+class CameraPreviewView;
+class CameraRecordButton;
+class Label;
+class OverlayStyleChooser;
+class PBSwipeBar;
+class QVariantAnimation;
+class snmDataDrawService;
+
+/// The full-screen camera: photos or videos with the live level drawn over the picture in the
+/// chosen overlay style, repainted from the measurement controller's readings at most every
+/// 0.33 s. It measures while shown. After a photo or a video it pushes the share screen (segue
+/// "itemSharing") with the result. Without a camera it says so and offers nothing to record.
+///
+/// The movie is "file.mov" in the application's private temporary folder.
+///
+/// Threads: main thread, except the overlay repaint, which runs on the composer's thread and
+/// reads only the atomics of RepaintState and the draw service (whose choices are atomic).
+class CameraOverlayViewController : public ViewController {
+    Q_OBJECT
+public:
+    enum class ItemType { Photo = 0, Video = 1 };
+    static constexpr int kRepaintIntervalMs = 330;
+    static constexpr int kPhotoDelayMs = 500;
+    /// Priorities of the constraint that hides the style chooser: hidden, shown.
+    static constexpr int kOverlayHiddenPriority = 800;
+    static constexpr int kOverlayShownPriority = 250;
+
+    explicit CameraOverlayViewController(QObject* parent = nullptr);
+    ~CameraOverlayViewController() override;
+
+    ItemType itemType() const { return ItemType(repaintState_->itemType.load()); }
+    snmDataDrawService& drawService() const { return *drawService_; }
+    AVCameraPainter* painter() const { return painter_.get(); }
+    /// The priority that shows (250) or hides (800) the style chooser.
+    int overlayHiddenPriority() const { return overlayHiddenPriority_; }
+    /// The movie file of the current or last recording.
+    QString outUrl() const { return outUrl_; }
+
+    CameraPreviewView* cameraPreview() const { return cameraPreview_; }
+    PBSwipeBar* swipeBar() const { return swipeBar_; }
+    Button* photoModeButton() const { return btnPhoto_; }
+    Button* videoModeButton() const { return btnVideo_; }
+    CameraRecordButton* recordButton() const { return btnRecord_; }
+    Button* overlaysButton() const { return btnOverlays_; }
+    Button* closeButton() const { return btnClose_; }
+    Label* overlayLabel() const { return lblOverlay_; }
+    OverlayStyleChooser* styleChooser() const { return chooser_; }
+
+    int preferredStatusBarStyle() const override { return 1; }
+    int supportedInterfaceOrientations() const override;
+
+    void recordButtonAction();
+    void btnPhotoAction();
+    void btnVideoAction();
+    void btnOverlaysAction();
+    void btnCloseAction();
+
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void setupSchemeDependentUI() override;
+
+private:
+    /// What the overlay repaint reads from the composer's thread.
+    struct RepaintState {
+        std::atomic<int> itemType{0};
+        std::atomic<qint64> initDateMs{0};  ///< start of the running video (ms since the epoch); 0 none
+        qint64 lastDrawMs = -1;             ///< composer thread only: monotonic ms of the last repaint
+    };
+
+    void initCameraCapture();
+    void releasePainter();
+    void startCameraCapture();
+    void stopCameraCapture();
+    void savePhoto();
+    void setupModeButtons();
+    void showModeButtons();
+    void updateRecordButton();
+    void applicationStateChanged(int state);
+    void layoutChooser(double shownShare);
+
+    std::shared_ptr<RepaintState> repaintState_;
+    std::shared_ptr<snmDataDrawService> drawService_;
+    std::unique_ptr<AVCameraPainter> painter_;
+    QString outUrl_;
+    int overlayHiddenPriority_ = kOverlayHiddenPriority;
+    double chooserShown_ = 0;  ///< 0 hidden .. 1 shown
+    QPointer<QVariantAnimation> chooserAnimation_;
+    QMetaObject::Connection applicationStateConnection_;
+
+    QWidget* vTopBar_ = nullptr;
+    CameraPreviewView* cameraPreview_ = nullptr;
+    QWidget* vButtonsContainer_ = nullptr;
+    PBSwipeBar* swipeBar_ = nullptr;
+    Button* btnPhoto_ = nullptr;
+    Button* btnVideo_ = nullptr;
+    CameraRecordButton* btnRecord_ = nullptr;
+    Button* btnOverlays_ = nullptr;
+    Label* lblOverlay_ = nullptr;
+    Button* btnClose_ = nullptr;
+    OverlayStyleChooser* chooser_ = nullptr;
+};

@@ -1,0 +1,374 @@
+// The camera screen and the share screen over the synthetic camera: taking a photo, recording
+// a video, the style chooser, the outline around the result, and pictures of both screens in
+// both colour schemes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "MovieDecoding.h"
+#include "app/AppStartup.h"
+#include "app/DeviceProfile.h"
+#include "engine/recorder/RecorderWrapper.h"
+#include "engine/recorder/snmRecorder.h"
+#include "meter/FeatureScreens.h"
+#include "platform/camera/CameraFrameSource.h"
+#include "platform/camera/SyntheticFrameSource.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/location/LocationManager.h"
+#include "platform/registry/ServiceSlot.h"
+#include "platform/share/ShareService.h"
+#include "platform/views/ProgressOverlay.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Window.h"
+#include "records/camera/AVCameraPainter.h"
+#include "records/camera/AVFrameDrawer.h"
+#include "records/camera/CameraOverlayViewController.h"
+#include "records/camera/CameraPreviewView.h"
+#include "records/camera/CameraRecordButton.h"
+#include "records/camera/OverlayPreviewBorder.h"
+#include "records/camera/OverlayStyleChooser.h"
+#include "records/camera/UIImageViewWithRectangle.h"
+#include "records/camera/snmDataDrawService.h"
+#include "records/camera/snmImageOverlayShareItem.h"
+#include "records/camera/snmOverlayShareViewController.h"
+#include "records/camera/snmVideoOverlayShareItem.h"
+#include "records/camera/snmVideoPreviewView.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/PBSwipeBar.h"
+#include "ui/PBAppearance.h"
+
+using TestSupport::waitUntil;
+
+namespace {
+
+/// The camera scene presented in a window of `device`, over the synthetic camera (or none).
+class CameraScreenHarness {
+public:
+    explicit CameraScreenHarness(const QString& device = QStringLiteral("iPhone 12"), bool withCamera = true)
+    {
+        LocationManager::setSourceFactory([](QObject*) { return nullptr; });
+        CameraFrameSources::setMaker([withCamera]() -> std::unique_ptr<CameraFrameSource> {
+            if (!withCamera)
+                return nullptr;
+            return std::make_unique<SyntheticFrameSource>();
+        });
+        DeviceProfile::setCurrent(DeviceProfile::preset(device));
+        AppStartup::registerComponents();
+    }
+
+    bool open()
+    {
+        window = std::make_unique<Window>();
+        window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+        ViewController* scene = FeatureScreens::instantiate(FeatureScreens::kVideoOverlay);
+        navigation = qobject_cast<NavigationController*>(scene);
+        if (!navigation)
+            return false;
+        camera = qobject_cast<CameraOverlayViewController*>(navigation->topViewController());
+        window->setRootViewController(navigation);
+        window->makeKeyAndVisible();
+        return camera && waitUntil([&] { return camera->appearanceState() == ViewController::AppearanceState::Appeared; });
+    }
+
+    /// Readings the overlay shows in pictures: the meter's statistics with a few levels.
+    static void seedReadings()
+    {
+        RecorderWrapper::recorderObject().stopRecording();
+        snmRecorder& recorder = snmRecorder::sharedInstance();
+        for (int level : {58, 64, 81, 70, 66, 72}) {
+            recorder.setCalibratedValue(level);
+            recorder.getReadings();
+        }
+    }
+
+    bool waitForOverlayRepaint()
+    {
+        const uint64_t before = camera->painter()->overlay()->repaintCount();
+        return waitUntil([&] { return camera->painter()->overlay()->repaintCount() > before + 1; });
+    }
+
+    snmOverlayShareViewController* shareScreen() const
+    {
+        return qobject_cast<snmOverlayShareViewController*>(navigation->topViewController());
+    }
+
+    bool waitForShareScreen()
+    {
+        return waitUntil([&] { return shareScreen() && ScreenTestSupport::transitionsIdle(*window); });
+    }
+
+    std::unique_ptr<Window> window;
+    NavigationController* navigation = nullptr;
+    CameraOverlayViewController* camera = nullptr;
+};
+
+double meanBrightness(const QImage& image, QRect area)
+{
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            sum += (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0;
+        }
+    return sum / (area.width() * area.height());
+}
+
+TEST(CameraScreen, OpensFromTheStoryboardWithThePreviewInPhotoMode)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    EXPECT_EQ(harness.camera->itemType(), CameraOverlayViewController::ItemType::Photo);
+    EXPECT_TRUE(harness.camera->photoModeButton()->isChecked());
+    EXPECT_EQ(harness.camera->overlayLabel()->text(), QStringLiteral("Overlay"));
+    EXPECT_TRUE(waitUntil([&] { return !harness.camera->cameraPreview()->currentFrame().isNull(); }));
+    EXPECT_TRUE(harness.camera->painter()->isCapturing());
+}
+
+TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
+{
+    CameraScreenHarness harness(QStringLiteral("iPhone 12"), false);
+    ASSERT_TRUE(harness.open());
+    EXPECT_FALSE(harness.camera->cameraPreview()->message().isEmpty());
+    EXPECT_FALSE(harness.camera->recordButton()->isVisible());
+    EXPECT_FALSE(harness.camera->swipeBar()->isVisible());
+    EXPECT_FALSE(harness.camera->overlaysButton()->isVisible());
+    harness.camera->recordButtonAction();  // nothing to take
+    EXPECT_EQ(harness.shareScreen(), nullptr);
+}
+
+TEST(CameraScreen, APhotoReachesTheShareScreenWithItsOverlayAndOutline)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    ASSERT_TRUE(harness.waitForOverlayRepaint());
+    harness.camera->recordButtonAction();
+    EXPECT_TRUE(harness.camera->drawService().imageCaptureMode());
+    ASSERT_TRUE(harness.waitForShareScreen());
+    EXPECT_FALSE(harness.camera->drawService().imageCaptureMode());
+    snmOverlayShareViewController* share = harness.shareScreen();
+    auto* item = qobject_cast<snmImageOverlayShareItem*>(share->shareItem());
+    ASSERT_NE(item, nullptr);
+    const QImage photo = item->image();
+    ASSERT_EQ(photo.size(), QSize(720, 1280));
+    // The band is painted once, on the photo: the white first bar is dimmed at the top only.
+    EXPECT_LT(meanBrightness(photo, QRect(10, 10, 40, 20)), 200);
+    EXPECT_GT(meanBrightness(photo, QRect(10, 330, 40, 20)), 235);
+    auto* preview = share->previewContainer()->findChild<UIImageViewWithRectangle*>();
+    ASSERT_NE(preview, nullptr);
+    TestSupport::spin(50);
+    EXPECT_EQ(preview->rectangleLayer().name, QStringLiteral("rectLayer"));
+    EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
+    EXPECT_FALSE(share->backgroundView()->image().isNull());
+
+    // A second item replaces the first preview.
+    share->setShareItem(new snmImageOverlayShareItem(QImage(400, 400, QImage::Format_RGB32)));
+    EXPECT_EQ(share->previewContainer()->findChildren<UIImageViewWithRectangle*>().size(), 1);
+
+    share->closeButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return harness.navigation->topViewController() == harness.camera && ScreenTestSupport::transitionsIdle(*harness.window); }));
+    EXPECT_TRUE(waitUntil([&] { return harness.camera->painter() && harness.camera->painter()->isCapturing(); }));
+}
+
+TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    harness.camera->btnVideoAction();
+    EXPECT_EQ(harness.camera->itemType(), CameraOverlayViewController::ItemType::Video);
+    EXPECT_EQ(harness.camera->recordButton()->mode(), CameraRecordButton::Mode::Video);
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.camera->painter()->isRecording());
+    EXPECT_TRUE(harness.camera->recordButton()->isSelected());
+    EXPECT_TRUE(harness.camera->outUrl().startsWith(QDir::tempPath() + QStringLiteral("/sonarium/")));
+    EXPECT_EQ(QFile(QFileInfo(harness.camera->outUrl()).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    harness.camera->btnPhotoAction();  // ignored while recording
+    EXPECT_EQ(harness.camera->itemType(), CameraOverlayViewController::ItemType::Video);
+    EXPECT_TRUE(harness.camera->videoModeButton()->isChecked());
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 1500000000; }));
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    auto* item = qobject_cast<snmVideoOverlayShareItem*>(harness.shareScreen()->shareItem());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->itemUrl(), harness.camera->outUrl());
+    EXPECT_FALSE(item->previewImage().isNull());
+    auto* preview = harness.shareScreen()->previewContainer()->findChild<snmVideoPreviewView*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
+    EXPECT_TRUE(waitUntil([&] { return !preview->currentFrame().isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return preview->loopCount() >= 1; }, 60000));
+}
+
+TEST(CameraScreen, LeavingWhileRecordingStillFinishesTheMovie)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    harness.camera->btnVideoAction();
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 1200000000; }));
+    const QString movie = harness.camera->outUrl();
+    harness.window->setRootViewController(new ViewController());
+    ASSERT_TRUE(waitUntil([&] { return !harness.camera || !harness.camera->painter(); }));
+    ASSERT_TRUE(waitUntil([&] { return CameraTest::decodeMovie(movie, 0.5).lastVideoSeconds >= 1.0; }));
+    // Finished, not abandoned: the fragment index that ends a finished movie is there.
+    QFile file(movie);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().right(64).contains("mfro"));
+}
+
+TEST(CameraScreen, TheStyleChooserTogglesAndChoosesTheStyle)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    EXPECT_EQ(harness.camera->overlayHiddenPriority(), 800);
+    harness.camera->btnOverlaysAction();
+    EXPECT_EQ(harness.camera->overlayHiddenPriority(), 250);
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->styleChooser()->isVisible(); }));
+    harness.camera->styleChooser()->cells().at(2)->click();
+    EXPECT_EQ(harness.camera->drawService().currentDrawerIndex(), 2);
+    EXPECT_TRUE(harness.camera->styleChooser()->cells().at(2)->isChecked());
+    EXPECT_FALSE(harness.camera->styleChooser()->cells().at(0)->isChecked());
+    harness.camera->btnOverlaysAction();
+    EXPECT_EQ(harness.camera->overlayHiddenPriority(), 800);
+    EXPECT_TRUE(waitUntil([&] { return !harness.camera->styleChooser()->isVisible(); }));
+}
+
+TEST(CameraScreen, TheOverlayIsRepaintedOnTheFirstFrameAndThenOnlyNowAndThen)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    auto* camera = static_cast<SyntheticFrameSource*>(harness.camera->painter()->camera());
+    ASSERT_TRUE(waitUntil([&] { return camera->frameNumber() >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return harness.camera->painter()->overlay()->repaintCount() >= 1; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->frameNumber() >= 45; }));
+    EXPECT_LT(harness.camera->painter()->overlay()->repaintCount() * 2, camera->frameNumber());
+}
+
+/// Remembers what was shared and answers with the outcome the test chose.
+class CameraShareRecorder : public ShareService {
+public:
+    void share(const Request& request, ViewController*, Completion completion) override
+    {
+        requests.append(request);
+        if (completion)
+            completion(handOn);
+    }
+    QList<Request> requests;
+    bool handOn = true;
+};
+
+TEST(CameraScreen, SharingHandsOnTheFileAndShowsSuccessOnlyWhenDone)
+{
+    auto sharing = std::make_shared<CameraShareRecorder>();
+    ServiceSlot<ShareService>::set(sharing);
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    snmOverlayShareViewController* share = harness.shareScreen();
+
+    sharing->handOn = false;  // the user cancels the sheet
+    share->shareButtonAction();
+    ASSERT_EQ(sharing->requests.size(), 1);
+    EXPECT_EQ(ProgressOverlay::overlayForView(harness.window.get()), nullptr);
+
+    sharing->handOn = true;
+    share->shareButtonAction();
+    ASSERT_EQ(sharing->requests.size(), 2);
+    const QStringList files = sharing->requests.last().files;
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(FileSystem::temporaryDirectory()));
+    QImage shared(files.first());
+    EXPECT_EQ(shared.size(), QSize(720, 1280));
+    ProgressOverlay* done = ProgressOverlay::overlayForView(harness.window.get());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->indicator(), ProgressOverlay::Indicator::SuccessMark);
+}
+
+TEST(OverlayBorder, OutlinesTheFittedPictureTwoPointsInside)
+{
+    struct Case {
+        QSizeF bounds;
+        QSizeF content;
+        QRectF outline;
+    };
+    const std::vector<Case> cases{{{358, 600}, {720, 1280}, {12, 2, 334, 596}},
+                                  {{400, 400}, {1280, 720}, {2, 90, 396, 221}},
+                                  {{300, 300}, {}, {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(OverlayPreviewBorder::rectangle(c.bounds, c.content), c.outline);
+}
+
+struct CameraLook {
+    QString scheme;
+    QString device;
+};
+
+class CameraScreensLook : public testing::TestWithParam<CameraLook> {
+protected:
+    void save(QWidget* window, const QString& what)
+    {
+        const QString name = QStringLiteral("camera-%1-%2-%3.png").arg(what, GetParam().scheme, QString(GetParam().device).remove(' '));
+        QDir().mkpath(QStringLiteral("/tmp/shots-i18"));
+        const QPixmap picture = window->grab();
+        ASSERT_TRUE(picture.save(ScreenTestSupport::grabPath(name)));
+        picture.save(QStringLiteral("/tmp/shots-i18/") + name);
+    }
+};
+
+TEST_P(CameraScreensLook, EachStyleThePhotoAndTheVideo)
+{
+    CameraScreenHarness harness(GetParam().device);
+    PBAppearance::appearance().setSchemeWithId(GetParam().scheme);
+    ASSERT_TRUE(harness.open());
+    for (int style = 0; style < 3; ++style) {
+        harness.camera->drawService().setCurrentDrawerIndex(style);
+        CameraScreenHarness::seedReadings();
+        ASSERT_TRUE(harness.waitForOverlayRepaint());
+        TestSupport::spin(100);
+        save(harness.window.get(), QStringLiteral("style%1").arg(style));
+    }
+    harness.camera->btnOverlaysAction();
+    TestSupport::spin(500);
+    save(harness.window.get(), QStringLiteral("chooser"));
+    harness.camera->btnOverlaysAction();
+    harness.camera->drawService().setCurrentDrawerIndex(0);
+    CameraScreenHarness::seedReadings();
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    TestSupport::spin(200);
+    save(harness.window.get(), QStringLiteral("share-photo"));
+    harness.shareScreen()->closeButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter() && harness.camera->painter()->isCapturing(); }));
+    harness.camera->btnVideoAction();
+    CameraScreenHarness::seedReadings();
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 1500000000; }));
+    save(harness.window.get(), QStringLiteral("recording"));
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    auto* preview = harness.shareScreen()->previewContainer()->findChild<snmVideoPreviewView*>();
+    ASSERT_TRUE(preview && waitUntil([&] { return !preview->currentFrame().isNull(); }));
+    TestSupport::spin(200);
+    save(harness.window.get(), QStringLiteral("share-video"));
+}
+
+TEST_P(CameraScreensLook, WithoutACamera)
+{
+    CameraScreenHarness harness(GetParam().device, false);
+    PBAppearance::appearance().setSchemeWithId(GetParam().scheme);
+    ASSERT_TRUE(harness.open());
+    TestSupport::spin(300);
+    save(harness.window.get(), QStringLiteral("no-camera"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, CameraScreensLook,
+                         testing::Values(CameraLook{"default", "iPhone 12"}, CameraLook{"whiteScheme", "iPhone 12"},
+                                         CameraLook{"default", "iPhone SE"}, CameraLook{"whiteScheme", "iPhone SE"}),
+                         [](const testing::TestParamInfo<CameraLook>& info) {
+                             return QString(info.param.scheme + "_" + info.param.device).remove(' ').remove('.').toStdString();
+                         });
+
+}  // namespace

@@ -1,0 +1,135 @@
+#pragma once
+// Reads a movie back with FFmpeg for the camera tests: its streams, its pictures (one kept as
+// an image) and its sound (mono floats).
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFile>
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+#include <vector>
+
+namespace CameraTest {
+
+struct DecodedMovie {
+    bool opened = false;
+    QString videoCodec;
+    QString audioCodec;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int videoFrames = 0;
+    double lastVideoSeconds = 0;
+    QImage pictureNear;      ///< the first picture at or after the asked time
+    std::vector<float> sound;  ///< channel 0
+};
+
+inline QImage toImage(const AVFrame* frame)
+{
+    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
+                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    uint8_t* target[1] = {image.bits()};
+    const int stride[1] = {int(image.bytesPerLine())};
+    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, target, stride);
+    sws_freeContext(scaler);
+    return image;
+}
+
+/// Decodes the whole file; keeps the picture at `pictureAtSeconds`.
+inline DecodedMovie decodeMovie(const QString& path, double pictureAtSeconds = 1.0)
+{
+    DecodedMovie movie;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return movie;
+    if (avformat_find_stream_info(format, nullptr) < 0) {
+        avformat_close_input(&format);
+        return movie;
+    }
+    movie.opened = true;
+    std::vector<AVCodecContext*> decoders(format->nb_streams, nullptr);
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* parameters = format->streams[i]->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        if (!codec)
+            continue;
+        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) {
+            movie.videoCodec = QString::fromLatin1(codec->name);
+            movie.width = parameters->width;
+            movie.height = parameters->height;
+        } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO) {
+            movie.audioCodec = QString::fromLatin1(codec->name);
+            movie.channels = parameters->ch_layout.nb_channels;
+            movie.sampleRate = parameters->sample_rate;
+        } else {
+            continue;
+        }
+        decoders[i] = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(decoders[i], parameters);
+        avcodec_open2(decoders[i], codec, nullptr);
+    }
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto drain = [&](unsigned index) {
+        AVCodecContext* decoder = decoders[index];
+        while (avcodec_receive_frame(decoder, frame) >= 0) {
+            if (decoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+                ++movie.videoFrames;
+                const double seconds = frame->best_effort_timestamp * av_q2d(format->streams[index]->time_base);
+                movie.lastVideoSeconds = std::max(movie.lastVideoSeconds, seconds);
+                if (movie.pictureNear.isNull() && seconds >= pictureAtSeconds)
+                    movie.pictureNear = toImage(frame);
+            } else if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT) {
+                const float* samples = reinterpret_cast<const float*>(frame->extended_data[0]);
+                const int step = frame->format == AV_SAMPLE_FMT_FLT ? frame->ch_layout.nb_channels : 1;
+                for (int i = 0; i < frame->nb_samples; ++i)
+                    movie.sound.push_back(samples[i * step]);
+            }
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        const unsigned index = unsigned(packet->stream_index);
+        if (index < decoders.size() && decoders[index] && avcodec_send_packet(decoders[index], packet) >= 0)
+            drain(index);
+        av_packet_unref(packet);
+    }
+    for (unsigned i = 0; i < decoders.size(); ++i) {
+        if (!decoders[i])
+            continue;
+        avcodec_send_packet(decoders[i], nullptr);
+        drain(i);
+        avcodec_free_context(&decoders[i]);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return movie;
+}
+
+/// Share of the signal's power at `frequency` (Goertzel over the whole block), 0..1.
+inline double toneShare(const std::vector<float>& samples, double frequency, double sampleRate)
+{
+    if (samples.empty())
+        return 0;
+    const double w = 2 * M_PI * frequency / sampleRate;
+    const double coefficient = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, total = 0;
+    for (float x : samples) {
+        const double s0 = x + coefficient * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+        total += double(x) * x;
+    }
+    const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
+    return total > 0 ? 2 * power / (double(samples.size()) * total) : 0;
+}
+
+}  // namespace CameraTest
