@@ -14,6 +14,7 @@
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmNavigationController.h"
+#include "app/snmPushNotificationService.h"
 #include "app/snmRealSettingsViewController.h"
 #include "content/AEProductController.h"
 #include "content/ArticlePopupPresenter.h"
@@ -53,6 +54,7 @@ void registerShellServices()
     BlogArticleNotificationModel::setArticleTitleLoader(std::make_shared<HtmlArticleTitleLoader>());
     CloudCollectionQuery::setShared(std::make_shared<SqliteCloudDocumentStore>());  // the articles feed's source
     RemoteFeatureFlags::setCrossPromotionController(AEProductController::sharedPointer());
+    snmPushNotificationService::setStorePageOpener(&AEProductController::showStorePageOfApp);
     Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
     // Without an audio server the app keeps running and says so.
     NotificationCenter::defaultCenter().addObserver(

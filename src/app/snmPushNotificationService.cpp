@@ -14,6 +14,7 @@
 #include "app/snmAppDelegate.h"
 #include "app/snmDeepLinkParser.h"
 #include "app/snmEventTracer.h"
+#include "platform/foundation/SharedInstances.h"
 #include "platform/push/PushChannel.h"
 #include "platform/registry/SharedInstance.h"
 #include "platform/views/Window.h"
@@ -66,7 +67,27 @@ NotificationContent contentOfPayload(const QVariantMap& payload)
     return content;
 }
 
+snmPushNotificationService::StorePageOpener& storePageOpenerSlot()
+{
+    static snmPushNotificationService::StorePageOpener opener;
+    return opener;
+}
+
+/// A positive store identifier from a payload's "appid" (a number or a text of digits), or 0.
+qint64 storeIdentifierOfPayload(const QVariant& value)
+{
+    bool isNumber = false;
+    const qint64 appId = value.toLongLong(&isNumber);
+    return isNumber && appId > 0 ? appId : 0;
+}
+
 }  // namespace
+
+void snmPushNotificationService::setStorePageOpener(StorePageOpener opener)
+{
+    storePageOpenerSlot() = std::move(opener);
+    SharedInstances::registerReset([] { storePageOpenerSlot() = {}; });
+}
 
 const QStringList& snmPushNotificationService::hearingTestIdentifiers()
 {
@@ -222,7 +243,7 @@ void snmPushNotificationService::didReceiveRemoteNotification(const QVariantMap&
 {
     qCInfo(lcPushService) << "received";
     if (payload.contains(QStringLiteral("appid")))
-        qCInfo(lcPushService) << "Push names another application's store page; the desktop has no store page to open";
+        openStorePage(payload.value(QStringLiteral("appid")));
     NotificationRequest request;
     request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
     request.content = contentOfPayload(payload);
@@ -231,6 +252,19 @@ void snmPushNotificationService::didReceiveRemoteNotification(const QVariantMap&
         if (!error.isEmpty())
             qCWarning(lcPushService).noquote() << "Push not shown:" << error;
     });
+}
+
+void snmPushNotificationService::openStorePage(const QVariant& appIdValue)
+{
+    const qint64 appId = storeIdentifierOfPayload(appIdValue);
+    if (appId == 0) {
+        qCWarning(lcPushService) << "Push names no usable store identifier, no store page opened:" << appIdValue;
+        return;
+    }
+    if (const StorePageOpener& opener = storePageOpenerSlot())
+        opener(appId);
+    else
+        qCWarning(lcPushService) << "No store page opener registered for application" << appId;
 }
 
 void snmPushNotificationService::willPresentNotification(const DeliveredNotification&,

@@ -55,8 +55,15 @@ public:
     /// `identifier` (see the class comment).
     void handlePushNotificationWithUserInfo(const QVariantMap& userInfo, const QString& identifier);
 
-    /// Shows a push payload as a desktop notification; its click routes by the payload.
+    /// Shows a push payload as a desktop notification; its click routes by the payload. A payload
+    /// naming another application ("appid", a positive store identifier) also opens that
+    /// application's store page at once.
     void didReceiveRemoteNotification(const QVariantMap& payload);
+
+    /// Opens the store page of the application with a numeric store identifier.
+    using StorePageOpener = std::function<void(qint64 appId)>;
+    /// The promotion registers its opener at start-up. Main thread.
+    static void setStorePageOpener(StorePageOpener opener);
 
     int pushRequestStatus() const { return pushRequestStatus_.load(); }
     void setPushRequestStatus(int status) { pushRequestStatus_.store(status); }
@@ -70,6 +77,7 @@ public:
 private:
     void askForPermission(const std::function<void(int)>& completion);
     void reportPermission(bool granted);
+    void openStorePage(const QVariant& appIdValue);
 
     QPointer<UserNotificationCenter> center_;
     snmPushNotificationSettings pushNotificationSettings_;

@@ -113,6 +113,13 @@ void AEProductController::showAppStore()
         StoreReviewController::showProductPage(productId_);
 }
 
+void AEProductController::showStorePageOfApp(qint64 appId)
+{
+    AEProductController& promotion = sharedInstance();
+    promotion.setProductAppStoreId(appId);
+    promotion.showAppStore();
+}
+
 void AEProductController::loadIconAndSKVCFromAppStoreWith(qint64 appId, std::function<void(bool)> completion)
 {
     if (appId == 0) {

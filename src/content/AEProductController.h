@@ -53,6 +53,9 @@ public:
     void setProductAppStoreId(qint64 appId) { productId_ = appId; }
     /// Opens the store page of productId() now.
     void showAppStore();
+    /// Makes `appId` the promoted application and opens its store page (a push payload's
+    /// "appid").
+    static void showStorePageOfApp(qint64 appId);
 
     /// Looks the application up, builds its icon and prepares its page; `completion(loaded)`
     /// runs on the main thread. An identifier of 0 answers false at once.

@@ -31,6 +31,19 @@ HTMLFeedItem::HTMLFeedItem(const QString& apiId, const QVariantMap& dictionary)
 VideoFeedItem::VideoFeedItem(const QString& apiId, const QVariantMap& dictionary)
     : FeedItem(apiId, dictionary), videoUrlString_(textField(dictionary, "video_url"))
 {
+    if (videoUrlString_)
+        videoUrl_ = mediaFileAddress(*videoUrlString_);
+}
+
+QUrl VideoFeedItem::mediaFileAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    static const QRegularExpression kMediaFileSuffix(QStringLiteral("\\.(mp4|m4v|mov|webm)$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+    return kMediaFileSuffix.match(url.path()).hasMatch() ? url : QUrl();
 }
 
 std::optional<QString> VideoFeedItem::videoId() const

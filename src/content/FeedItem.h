@@ -46,14 +46,18 @@ private:
     std::optional<QString> html_;
 };
 
-/// A video on the video service: its page address, and the playable address when one is known.
+/// A video: its address, either a page on the video service or a media file, and the playable
+/// address, which only a media file has.
 class VideoFeedItem : public FeedItem {
 public:
     VideoFeedItem(const QString& apiId, const QVariantMap& dictionary);
     QString kind() const override { return QStringLiteral("VideoFeedItem"); }
     std::optional<QString> videoUrlString() const { return videoUrlString_; }
-    /// The playable address: a feed document carries none, so it is unset.
+    /// The playable address: the video's address when it is an http or https media file
+    /// (.mp4, .m4v, .mov or .webm); unset for a page on the video service.
     QUrl videoUrl() const { return videoUrl_; }
+    /// `address` as a playable media file address, or an empty URL when it is none.
+    static QUrl mediaFileAddress(const QString& address);
     /// The first run of letters, digits, "_" and "-" right after be/, v/, ?v=, &v= or embed/.
     std::optional<QString> videoId() const;
     /// "https://img.youtube.com/vi/<id>/mqdefault.jpg"; unset without a video id.

@@ -1,14 +1,12 @@
 #include "content/HTMLPreviewViewController.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QVBoxLayout>
 
 #include "app/InAppBrowser.h"
 #include "content/ContentWebStyle.h"
 #include "content/FeedItem.h"
 #include "platform/foundation/Localization.h"
-#include "platform/views/InformationMessage.h"
+#include "platform/share/ShareService.h"
 #include "platform/web/WebContentPolicy.h"
 #include "platform/web/WebView.h"
 #include "ui/Button.h"
@@ -65,8 +63,7 @@ void HTMLPreviewViewController::shareButtonAction()
     const QUrl url(feedItem_ ? feedItem_->shareLinkString().value_or(QString()) : QString(), QUrl::StrictMode);
     if (!WebContentPolicy::isWebAddress(url))
         return;
-    QGuiApplication::clipboard()->setText(url.toString());
-    InformationMessage::show(Localization::localizedString(QStringLiteral("new_article_popup.link_copied")));
+    ShareService::shared().share({{}, feedItem_->title().value_or(QString()), {url}}, this, {});
 }
 
 void HTMLPreviewViewController::setupSchemeDependentUI()

@@ -9,7 +9,8 @@ class FeedItem;
 class WebView;
 
 /// A web article of the feed: its page in the web view (no file base, no scripts) and, when
-/// its share link is a web address, a share button that copies the link. Main thread only.
+/// its share link is a web address, a share button that hands the link to the share service.
+/// Main thread only.
 class HTMLPreviewViewController : public ViewController {
     Q_OBJECT
 public:

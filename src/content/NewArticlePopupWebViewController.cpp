@@ -1,7 +1,5 @@
 #include "content/NewArticlePopupWebViewController.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -13,7 +11,7 @@
 #include "content/FullScreenArticleTransition.h"
 #include "content/HTMLArticleModel.h"
 #include "platform/foundation/Localization.h"
-#include "platform/views/InformationMessage.h"
+#include "platform/share/ShareService.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewPropertyAnimator.h"
@@ -241,10 +239,11 @@ void NewArticlePopupWebViewController::shareFullscreenButtonAction()
     const QUrl url(articleModel_->directWebLink(), QUrl::StrictMode);
     if (!WebContentPolicy::isWebAddress(url))
         return;
-    // The desktop's share: the address goes to the clipboard, and the user is told so.
-    QGuiApplication::clipboard()->setText(url.toString());
-    InformationMessage::show(Localization::localizedString(QStringLiteral("new_article_popup.link_copied")));
-    sendEvent(QStringLiteral("full_screen_article_share"), url.toString());
+    QPointer<NewArticlePopupWebViewController> self(this);
+    ShareService::shared().share({{}, articleModel_->postTitle(), {url}}, this, [self, url](bool shared) {
+        if (self && shared)
+            self->sendEvent(QStringLiteral("full_screen_article_share"), url.toString());
+    });
 }
 
 void NewArticlePopupWebViewController::dismissArticle()

@@ -2,11 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include "app/InAppBrowser.h"
 #include "app/snmDeepLinkParser.h"
 #include "app/snmEventTracer.h"
 #include "content/FeedCells.h"
 #include "content/FeedItem.h"
 #include "content/FeedItemsDataFetcher.h"
+#include "content/FeedVideoPlayerViewController.h"
 #include "content/HTMLPreviewViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/NavigationController.h"
@@ -144,16 +146,47 @@ void snmFeedTableViewController::openItem(const std::shared_ptr<FeedItem>& item)
     snmEventTracer::addEvent(QStringLiteral("FeedItemDidOpen%1").arg(item->apiId()));
     if (auto video = std::dynamic_pointer_cast<VideoFeedItem>(item)) {
         NativeUniversalLoadingView::showLoadingView();
-        video->getVideoUrl([](const QUrl&) {
-            // A feed document names only the video's page; without a playable address
-            // nothing plays.
+        QPointer<snmFeedTableViewController> self(this);
+        video->getVideoUrl([self, video](const QUrl& url) {
             NativeUniversalLoadingView::hideLoadingView();
+            if (self)
+                self->openVideo(*video, url);
         });
         return;
     }
     itemForSegue_ = item;
     performSegueWithIdentifier(QStringLiteral("htmlDetails"));
     itemForSegue_.reset();
+}
+
+void snmFeedTableViewController::openVideo(const VideoFeedItem& video, const QUrl& playableUrl)
+{
+    if (playableUrl.isEmpty()) {
+        // A page of the video service: its player cannot be embedded, so the page opens in the
+        // browser sheet (a non-web address opens nothing and is logged there).
+        InAppBrowser::openURLString(this, video.videoUrlString().value_or(QString()));
+        return;
+    }
+    if (videoTracker_)
+        videoTracker_->deleteLater();
+    videoTracker_ = new snmVideoCompletionTracker(video.apiId(), this);
+    videoTracker_->setTrackerDelegate(this);
+    auto* player = new FeedVideoPlayerViewController(playableUrl);
+    connect(player, &FeedVideoPlayerViewController::playedToEnd, videoTracker_.data(),
+            &snmVideoCompletionTracker::playerDidFinishPlaying);
+    QPointer<FeedVideoPlayerViewController> presented(player);
+    presentViewController(player, true, [presented] {
+        if (presented)
+            presented->startPlayback();
+    });
+}
+
+void snmFeedTableViewController::trackerDidFinishWork(snmVideoCompletionTracker* tracker)
+{
+    if (tracker != videoTracker_)
+        return;
+    videoTracker_->deleteLater();
+    videoTracker_ = nullptr;
 }
 
 void snmFeedTableViewController::prepareForSegue(StoryboardSegue& segue, QObject*)

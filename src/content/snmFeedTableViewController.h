@@ -4,23 +4,29 @@
 #include <memory>
 
 #include "app/snmDeepLinkedViewController.h"
+#include "content/snmVideoCompletionTracker.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
 
 class FeedItem;
 class FeedItemsDataFetcher;
+class VideoFeedItem;
 class snmFeedItemDeepLinkParser;
 
 /// The articles feed: one row per feed item (a web article with its preview, or a video with
 /// its thumbnail), reloaded each time the screen appears. A web article opens in its own page
-/// (segue "htmlDetails"); a video plays only when it has a playable address. A feed deep link
-/// scrolls to its item and opens it, at once when the list holds it, else after the next load.
+/// (segue "htmlDetails"). A video with a playable address (a media file) plays in the video
+/// player, and watching it to the end is reported once; a video that is a page on the video
+/// service opens in the browser sheet, since the service's pages cannot be played here. A feed
+/// deep link scrolls to its item and opens it, at once when the list holds it, else after the
+/// next load.
 /// Scene "snmFeedTableViewController" of the storyboard "Feed".
 /// Main thread only.
 class snmFeedTableViewController : public ViewController,
                                    public snmDeepLinkedViewController,
                                    public TableViewDataSource,
-                                   public TableViewDelegate {
+                                   public TableViewDelegate,
+                                   public snmVideoCompletionTrackerDelegate {
     Q_OBJECT
 public:
     explicit snmFeedTableViewController(QObject* parent = nullptr);
@@ -43,6 +49,10 @@ public:
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
 
+    /// The tracker of the video being played, or none.
+    snmVideoCompletionTracker* videoTracker() const { return videoTracker_; }
+    void trackerDidFinishWork(snmVideoCompletionTracker* tracker) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -51,10 +61,12 @@ protected:
 
 private:
     void openItem(const std::shared_ptr<FeedItem>& item);
+    void openVideo(const VideoFeedItem& video, const QUrl& playableUrl);
 
     std::unique_ptr<FeedItemsDataFetcher> dataFetcher_;
     std::shared_ptr<snmFeedItemDeepLinkParser> deepLinkParser_;
     std::shared_ptr<FeedItem> itemForSegue_;
     QPointer<TableView> tableView_;
+    QPointer<snmVideoCompletionTracker> videoTracker_;
     int completedLoads_ = 0;
 };

@@ -4,12 +4,14 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "app/Constants.h"
 #include "app/DeviceProfile.h"
 #include "app/RemoteFeatureFlags.h"
 #include "app/ViewControllerLookup.h"
 #include "app/Utils.h"
 #include "app/snmAppDelegate.h"
 #include "app/snmEventTracer.h"
+#include "app/snmPushNotificationService.h"
 #include "meter/snmMainViewControllerDeepLinkRouter.h"
 #include "app/StoredSettingDefaults.h"
 #include "content/ArticlesHistoryDataManager.h"
@@ -145,7 +147,8 @@ void snmMainViewController::viewDidLoad()
 
     if (Utils::checkIfFirstTimeAndPutKeyIfSo(QStringLiteral("mainViewContrStart"))) {
         snmEventTracer::addEvent(QStringLiteral("Onboarding finished"));
-        // The notification-permission request comes with the push-notification service.
+        if (!UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::pushRequestSkipped)))
+            snmPushNotificationService::sharedService().registerForRemoteNotificationFrom(QStringLiteral("MainViewController"), {}, {});
     }
 
     setupUI();

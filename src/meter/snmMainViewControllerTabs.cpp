@@ -10,6 +10,7 @@
 #include "app/snmEventTracer.h"
 #include "content/hmShowRating.h"
 #include "hearing/HearingTestsDataManager.h"
+#include "hearing/screens/results/HearingTestDashboardViewController.h"
 #include "meter/FeatureScreens.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"
@@ -89,6 +90,8 @@ void snmMainViewController::layoutFeatureContainers()
     }
     if (auto* dosimeter = dynamic_cast<DosimeterTabScreen*>(dosimeterScreen_.data()))
         dosimeter->setBottomContentInset(std::max(0, s->height() - tabBarTop));
+    if (auto* dashboard = qobject_cast<HearingTestDashboardViewController*>(hearingTestDashboard_.data()))
+        dashboard->setTopItemHeight(s->vTopDark->height());
 }
 
 void snmMainViewController::setupHearingTestTab()
@@ -184,6 +187,8 @@ ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userI
         break;
     case 3:
         showOnly(hearTestContainer_);
+        if (auto* dashboard = qobject_cast<HearingTestDashboardViewController*>(hearingTestDashboard_.data()))
+            dashboard->updateData();
         hmShowRating::showRatingDialogForKey(QStringLiteral("hearingTestDashboard"), 5);
         snmEventTracer::addEvent(QStringLiteral("Test dashboard"));
         break;

@@ -1,11 +1,13 @@
 #include "onboarding/OnboardingScenes.h"
 
 #include "onboarding/AppHasTwoModesViewController.h"
+#include "onboarding/BlogPostTopicsViewController.h"
 #include "onboarding/ChooseAppIconViewController.h"
 #include "onboarding/ChooseGaugeStyleViewController.h"
 #include "onboarding/LottieFakeSplashScreenViewController.h"
 #include "onboarding/LoudOnWatchViewController.h"
 #include "onboarding/OnboardingRouters.h"
+#include "onboarding/PlaceboViewController.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "onboarding/ProfilesOnboardingViewControllers.h"
 #include "onboarding/RequestMicrophoneAccessViewController.h"
@@ -31,6 +33,8 @@ void OnboardingScenes::registerScenes()
 
     registerOnboardingScene(kOnboardingSteps, kPrivacyPolicy, [] { return new PrivacyPolicyViewController(); });
     registerOnboardingScene(kOnboardingSteps, kWhyYouNeedApp, [] { return new WhyYouNeedAppViewController(); });
+    registerOnboardingScene(kOnboardingSteps, kBlogPostsTableView, [] { return new BlogPostTopicsViewController(); });
+    registerOnboardingScene(kOnboardingSteps, kPlacebo, [] { return new PlaceboViewController(); });
     registerOnboardingScene(kOnboardingSteps, kWelcome, [] { return new WelcomeScreenViewController(); });
     Storyboard::registerSegue(QString::fromLatin1(kOnboardingSteps), QString::fromLatin1(kWelcome),
                               QString::fromLatin1(WelcomeScreenViewController::kGoNextSegue),

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "LinkShareRecorder.h"
 #include "app/ViewControllerLookup.h"
 #include "app/snmNavigationController.h"
 #include "content/ArticlePopupPresenter.h"
@@ -13,6 +14,7 @@
 #include "content/NewArticlePopupWebViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/ServiceSlot.h"
 #include "platform/views/GestureRecognizer.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
@@ -199,6 +201,14 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     EXPECT_TRUE(prepared->isFullscreenLayout());
     EXPECT_TRUE(prepared->webView()->isScrollEnabled());
     prepared->view()->grab().save(ScreenTestSupport::grabPath(QStringLiteral("article-fullscreen.png")));
+
+    // Sharing hands the browser address (without the app's source marker) to the share service.
+    auto sharing = std::make_shared<LinkShareRecorder>();
+    ServiceSlot<ShareService>::set(sharing);
+    prepared->shareFullscreenButtonAction();
+    ASSERT_EQ(sharing->requests.size(), 1);
+    EXPECT_EQ(sharing->requests.first().links, QList<QUrl>{QUrl(server.url(QStringLiteral("/posts/loud")).toString())});
+    EXPECT_EQ(sharing->requests.first().title, QStringLiteral("Hearing at work"));
 
     // Closing the full article closes the panel with it.
     prepared->closeFullscreenButtonAction();

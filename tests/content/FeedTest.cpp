@@ -1,8 +1,10 @@
 // The articles feed over a collection query answering from memory as the document store does
-// (the query's filter and order are checked), with preview pictures served from 127.0.0.1.
+// (the query's filter and order are checked), with preview pictures and a video file (made with
+// the ffmpeg tool) served from 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 
@@ -11,19 +13,25 @@
 #include "content/FeedCells.h"
 #include "content/FeedItem.h"
 #include "content/FeedItemsDataFetcher.h"
+#include "content/FeedVideoPlayerViewController.h"
 #include "content/HTMLPreviewViewController.h"
 #include "content/snmFeedTableViewController.h"
+#include "dosimeter/VideoLayerView.h"
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/SafariViewController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
+#include "support/TestVideo.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/PBStyledButton.h"
 #include "ui/PBAppearance.h"
 
 namespace {
@@ -107,6 +115,31 @@ TEST(FeedItems, FieldsAreTakenOnlyWithTheirTypesAndVideosAreRecognised)
     EXPECT_TRUE(played.isEmpty());
 }
 
+TEST(FeedItems, OnlyWebMediaFilesHaveAPlayableAddress)
+{
+    struct Case {
+        const char* address;
+        bool playable;
+    } const cases[] = {
+        {"https://media.example/clips/concert.mp4", true},
+        {"http://media.example/clips/concert.MOV?token=1", true},
+        {"https://media.example/clips/a.webm", true},
+        {"https://www.youtube.com/watch?v=dQw4w9WgXcQ", false},
+        {"https://media.example/clips/concert.mp4.html", false},
+        {"file:///tmp/concert.mp4", false},
+        {"ftp://media.example/concert.mp4", false},
+        {"javascript:alert(1)//x.mp4", false},
+    };
+    for (const Case& c : cases) {
+        const VideoFeedItem item(QStringLiteral("v"), {{QStringLiteral("video_url"), QString::fromLatin1(c.address)}});
+        QUrl played;
+        item.getVideoUrl([&](const QUrl& url) { played = url; });
+        EXPECT_EQ(!played.isEmpty(), c.playable) << c.address;
+        if (c.playable)
+            EXPECT_EQ(played.toString(), QString::fromLatin1(c.address));
+    }
+}
+
 TEST(FeedItems, VideoIdsComeFromEveryUsualAddressForm)
 {
     struct Case {
@@ -174,7 +207,12 @@ protected:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        server = std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request&) {
+        server = std::make_unique<LoopbackHttpServer>([this](const LoopbackHttpServer::Request& request) {
+            if (request.path.endsWith(".mp4")) {
+                if (video.isEmpty() || !request.path.startsWith("/clip"))
+                    return LoopbackHttpServer::Response{404, {}, {}};
+                return LoopbackHttpServer::Response{200, video, {{"Content-Type", "video/mp4"}}};
+            }
             return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
         });
         collections->collections[QStringLiteral("en")] = {
@@ -199,7 +237,24 @@ protected:
         return qobject_cast<HTMLPreviewViewController*>(stack->topViewController());
     }
 
+    /// A feed whose fourth row is a video at `path` on the test server.
+    void addVideoDocument(const QString& path)
+    {
+        collections->collections[QStringLiteral("en")].append(
+            {QStringLiteral("clip"),
+             {{QStringLiteral("title"), QStringLiteral("A street at night")},
+              {QStringLiteral("short_text"), QStringLiteral("Two seconds of city sound.")},
+              {QStringLiteral("order_number"), 4},
+              {QStringLiteral("video_url"), server->url(path).toString()}}});
+    }
+
+    FeedVideoPlayerViewController* presentedPlayer() const
+    {
+        return qobject_cast<FeedVideoPlayerViewController*>(feed->presentedViewController());
+    }
+
     QByteArray png;
+    QByteArray video;
     std::unique_ptr<LoopbackHttpServer> server;
     std::shared_ptr<MemoryCollections> collections;
     Window window;
@@ -246,13 +301,19 @@ TEST_F(FeedScreen, ShowsTheRowsAndADeepLinkGivenBeforeTheLoadOpensItsItemOnce)
     }
 }
 
-TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoWithoutAddressPlaysNothing)
+TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowserSheet)
 {
     stack->setViewControllers({feed}, false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
     feed->didSelectRowAtIndexPath(feed->tableView(), {0, 1});
-    TestSupport::spin(100);
-    EXPECT_EQ(stack->topViewController(), feed) << "a video without a playable address opens nothing";
+    auto* sheet = qobject_cast<SafariViewController*>(feed->presentedViewController());
+    ASSERT_NE(sheet, nullptr) << "a page of the video service opens in the browser sheet";
+    EXPECT_EQ(sheet->url(), QUrl(QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&list=1")));
+    EXPECT_EQ(feed->videoTracker(), nullptr) << "nothing plays, so nothing is tracked";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    sheet->done();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
+    EXPECT_EQ(stack->topViewController(), feed);
     feed->setDeepLinkParser(std::make_shared<snmFeedItemDeepLinkParser>(QUrl(QStringLiteral("sonarium://feed/loud"))));
     EXPECT_FALSE(feed->hasPendingDeepLink());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return openedArticle() != nullptr; }));
@@ -260,6 +321,69 @@ TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoWithoutAddressPlaysN
 
     feed->setDeepLinkParser(std::make_shared<snmFeedItemDeepLinkParser>(QUrl(QStringLiteral("sonarium://feed/missing"))));
     EXPECT_TRUE(feed->hasPendingDeepLink()) << "an item not in the list waits for later loads";
+}
+
+TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
+{
+    video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"));
+    if (video.isEmpty())
+        GTEST_SKIP() << "the ffmpeg tool could not make a test video";
+    addVideoDocument(QStringLiteral("/clip.mp4"));
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    ASSERT_EQ(feed->tableView()->numberOfRowsInSection(0), 4);
+
+    feed->didSelectRowAtIndexPath(feed->tableView(), {0, 3});
+    ASSERT_NE(presentedPlayer(), nullptr);
+    FeedVideoPlayerViewController* player = presentedPlayer();
+    EXPECT_EQ(player->videoUrl(), server->url(QStringLiteral("/clip.mp4")));
+    ASSERT_NE(feed->videoTracker(), nullptr);
+    EXPECT_EQ(feed->videoTracker()->itemId(), QStringLiteral("clip"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !player->videoLayer()->currentFrame().isNull(); }, 30000))
+        << "playback starts once the player is on screen";
+    // The player on a tall phone and on a small one without a notch, in both schemes.
+    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
+    const struct {
+        const char* name;
+        QSize size;
+        QMargins safeArea;
+    } devices[] = {{"iPhone_12", {390, 844}, {0, 47, 0, 34}}, {"iPhone_SE", {320, 568}, {0, 20, 0, 0}}};
+    for (const auto& device : devices) {
+        window.resize(device.size);
+        window.setSafeAreaInsets(device.safeArea);
+        for (const char* scheme : {"default", "whiteScheme"}) {
+            PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+            QTest::qWait(50);
+            const QString name = QStringLiteral("feed-video-%1-%2.png").arg(QString::fromLatin1(device.name), QString::fromLatin1(scheme));
+            const QImage image = window.grab().toImage();
+            image.save(ScreenTestSupport::grabPath(name));
+            EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/") + name));
+        }
+    }
+    PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->videoTracker() == nullptr; }, 30000))
+        << "watching to the end is reported once and releases the tracker";
+    EXPECT_FALSE(player->hasFailed());
+    player->closeButtonAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
+}
+
+TEST_F(FeedScreen, AVideoFileThatCannotBePlayedSaysSoAndStaysUntilClosed)
+{
+    addVideoDocument(QStringLiteral("/missing.mp4"));
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    feed->didSelectRowAtIndexPath(feed->tableView(), {0, 3});
+    ASSERT_NE(presentedPlayer(), nullptr);
+    FeedVideoPlayerViewController* player = presentedPlayer();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->hasFailed(); }, 30000));
+    EXPECT_TRUE(player->lblError()->isVisible());
+    EXPECT_FALSE(player->btnPlayPause()->isVisible());
+    EXPECT_NE(feed->videoTracker(), nullptr) << "not watched to the end";
+    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feed-video-failed.png")));
+    QTest::mouseClick(player->btnClose(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
 }
 
 }  // namespace

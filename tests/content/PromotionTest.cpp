@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QTest>
 
+#include "app/AppStartup.h"
+#include "app/snmPushNotificationService.h"
 #include "content/AEProductController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/store/StoreReviewController.h"
 #include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
@@ -83,6 +87,34 @@ TEST_F(Promotion, ThePreparedIconFliesInOnceAndOpensTheStorePage)
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("284815942")), QStringLiteral("set"));
     EXPECT_EQ(StoreReviewController::requestCount(), requests + 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return promotion.appIconImage()->isHidden(); })) << "the badge slides out";
+}
+
+TEST(PushStorePage, APushNamingAnApplicationOpensItsStorePage)
+{
+    AppStartup::registerComponents();  // the promotion opens the store pages of pushes
+    snmPushNotificationService pushes(UserNotificationCenter::current(), QDir::tempPath() + QStringLiteral("/push.sock"));
+    struct Case {
+        const char* name;
+        QVariant appId;
+        qint64 opened;  ///< 0: no store page
+    } const cases[] = {
+        {"number", 284815942, 284815942},
+        {"text of digits", QStringLiteral("1234"), 1234},
+        {"large number", 2500000000.0, 2500000000},
+        {"text", QStringLiteral("abc"), 0},
+        {"zero", 0, 0},
+        {"negative", -5, 0},
+    };
+    for (const Case& c : cases) {
+        const int requests = StoreReviewController::requestCount();
+        pushes.didReceiveRemoteNotification({{QStringLiteral("appid"), c.appId}, {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("Try our tuner")}}}});
+        EXPECT_EQ(StoreReviewController::requestCount(), requests + (c.opened ? 1 : 0)) << c.name;
+        if (c.opened)
+            EXPECT_EQ(AEProductController::sharedInstance().productId(), c.opened) << c.name;
+    }
+    const int requests = StoreReviewController::requestCount();
+    pushes.didReceiveRemoteNotification({{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("Hello")}}}});
+    EXPECT_EQ(StoreReviewController::requestCount(), requests) << "a push without an application opens no store page";
 }
 
 }  // namespace

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include "DosimeterTestSupport.h"
@@ -20,6 +17,7 @@
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestVideo.h"
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
 
@@ -28,24 +26,6 @@ using namespace DosimeterTest;
 namespace {
 
 const QString kShownKey = QStringLiteral("Dosimeter_Video_Tutorial_Shown");
-
-/// A two-second test-pattern video (no sound), or empty bytes when ffmpeg is missing.
-QByteArray makeTestVideo()
-{
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return {};
-    const QString path = QDir::tempPath() + QStringLiteral("/tutorial.mp4");
-    QProcess process;
-    process.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc2=duration=2:size=180x320:rate=15"),
-                           QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-movflags"),
-                           QStringLiteral("+faststart"), path});
-    if (!process.waitForFinished(120000) || process.exitCode() != 0)
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class VideoTutorial : public testing::Test {
 protected:
@@ -105,7 +85,7 @@ TEST(VideoTutorialProgress, TheClosingReportRoundsDownToTwentyPercentSteps)
 
 TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
 {
-    const QByteArray video = makeTestVideo();
+    const QByteArray video = TestSupport::makeTestVideo(QStringLiteral("tutorial.mp4"));
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
     LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) {
@@ -181,7 +161,7 @@ TEST_F(VideoTutorial, AnUnusableAddressMarksItSeenAndShowsNothing)
 
 TEST_F(VideoTutorial, TheCloseButtonFadesInOnlyWhenTheTutorialMayBeCancelled)
 {
-    const QByteArray video = makeTestVideo();
+    const QByteArray video = TestSupport::makeTestVideo(QStringLiteral("tutorial.mp4"));
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
     LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, video, {}}; });

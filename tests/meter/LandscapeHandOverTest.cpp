@@ -4,6 +4,8 @@
 #include "app/DeviceOrientation.h"
 #include "app/snmAppDelegate.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "hearing/HearingTestSupport.h"
+#include "hearing/HearingTestsDataManager.h"
 #include "meter/MainScreenFixture.h"
 #include "meter/MainScreenView.h"
 #include "platform/foundation/Localization.h"
@@ -61,6 +63,9 @@ TEST_F(LandscapeHandOver, TheAnalyserTakesTheLiveSpectrumInLandscapeAndGivesItBa
 
 TEST_F(LandscapeHandOver, TurnsAreIgnoredWhileTheHearingTestIsSelected)
 {
+    // With a stored test the tab shows the dashboard (without one it offers the test instead).
+    CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
+    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-40, -40));
     screen->navigationTabBar()->selectBarItemWithType(3);
     ASSERT_EQ(screen->navigationTabBar()->currentItemType(), 3);
     turn(UIDeviceOrientation::LandscapeRight);

@@ -22,6 +22,7 @@
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "support/PulseTestSink.h"
@@ -35,6 +36,7 @@ namespace {
 Window* launchOnboarded()
 {
     UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
     return AppStartup::launch();
 }
 

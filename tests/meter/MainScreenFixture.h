@@ -18,6 +18,7 @@
 #include "platform/application/Application.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewController.h"
@@ -41,6 +42,7 @@ protected:
         // The test server's virtual microphone counts as an external input: the profile offer
         // it earns a few seconds after the screen loads would cover what these tests look at.
         InputProfilesService::sharedService().setIgnoreProfiles(true);
+        UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
         showMainScreen();
     }
 

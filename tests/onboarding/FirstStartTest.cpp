@@ -1,6 +1,7 @@
 // The whole application on an empty home, on the private audio server: the splash hands over
 // to onboarding, the user clicks through it, and the main screen comes in measuring; the next
-// launch goes straight to the main screen.
+// launch goes straight to the main screen, whose first start asks for notifications unless the
+// user skipped them.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "app/AppStartup.h"
+#include "app/Constants.h"
 #include "app/AppTestSupport.h"
 #include "app/Localised.h"
 #include "app/ViewControllerLookup.h"
@@ -19,6 +21,8 @@
 #include "onboarding/WhyYouNeedAppViewController.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
@@ -42,6 +46,17 @@ int openCaptureStreams()
     return int(QString::fromUtf8(pactl.readAllStandardOutput()).count(ownProcess));
 }
 
+/// Counts the notification questions and answers each with "Don't Allow".
+class CountingNotificationPrompt : public NotificationAuthorizationPrompt {
+public:
+    void askForAuthorization(std::function<void(bool granted)> answer) override
+    {
+        ++asked;
+        answer(false);
+    }
+    int asked = 0;
+};
+
 class FirstStartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,6 +73,18 @@ protected:
     {
         window.reset();
         ScreenTestSupport::flushDeferredDeletes();
+        UserNotificationCenter::setAuthorizationPrompt(nullptr);
+    }
+
+    /// Launches a user who finished onboarding without answering the notification question;
+    /// answers the prompt that counts the questions from then on.
+    std::shared_ptr<CountingNotificationPrompt> launchOnboardedWithoutNotificationAnswer()
+    {
+        UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));
+        launch();
+        auto prompt = std::make_shared<CountingNotificationPrompt>();
+        UserNotificationCenter::setAuthorizationPrompt(prompt);  // in place of the launch's own
+        return prompt;
     }
 
     void launch()
@@ -159,6 +186,26 @@ TEST_F(FirstStartTest, RefusingTheMicrophoneLeadsOnAndTheMeterSaysItCannotMeasur
     EXPECT_EQ(alert->title(), Localization::localizedString(QStringLiteral("permissionDeniedTitle")));
     EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
     EXPECT_EQ(openCaptureStreams(), streamsBeforeLaunch) << "no capture without the microphone";
+}
+
+TEST_F(FirstStartTest, TheMainScreensFirstStartAsksForNotificationsWhenNobodyAskedBefore)
+{
+    const auto prompt = launchOnboardedWithoutNotificationAnswer();
+    ASSERT_NE(mainScreenAsRoot(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return prompt->asked == 1; }, 15000));
+    EXPECT_EQ(UserNotificationCenter::current().authorizationStatus(), NotificationAuthorizationStatus::Denied);
+}
+
+TEST_F(FirstStartTest, TheMainScreenDoesNotAskAUserWhoSkippedTheNotificationStep)
+{
+    UserDefaults::standard().setBool(true, QString::fromLatin1(Constants::UserDefaults::pushRequestSkipped));
+    const auto prompt = launchOnboardedWithoutNotificationAnswer();
+    ASSERT_NE(mainScreenAsRoot(), nullptr);
+    EXPECT_TRUE(UserDefaults::standard().hasStoredValue(QStringLiteral("mainViewContrStart"))) << "its first start ran";
+    // Asking starts at once when the screen loads, and its first step stores this mark.
+    EXPECT_FALSE(UserDefaults::standard().hasStoredValue(QStringLiteral("firstRequestPush")));
+    EXPECT_EQ(prompt->asked, 0);
+    EXPECT_EQ(UserNotificationCenter::current().authorizationStatus(), NotificationAuthorizationStatus::NotDetermined);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/application/Application.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -43,6 +44,7 @@ protected:
         StoredSettingDefaults::applyAtLaunch(UserDefaults::standard(), DeviceProfile::current());
         // These launches follow a finished onboarding: the splash goes on to the main screen.
         OnboardingLaunch::markFlowFinished();
+        UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
         AppStartup::registerComponents();
     }
 

@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QScrollArea>
 
 #include <memory>
 
 #include "app/AppStartup.h"
+#include "app/AppTestSupport.h"
 #include "app/DeviceProfile.h"
 #include "app/DeviceWindow.h"
 #include "onboarding/OnboardingRouters.h"
@@ -30,6 +32,12 @@ const GrabbedScene kGrabbedScenes[] = {
     {kOnboardingSteps, kWelcome},
     {kOnboardingSteps, kPrivacyPolicy},
     {kOnboardingSteps, kWhyYouNeedApp},
+    {kOnboardingSteps, kAppHasTwoModes},
+    {kOnboardingSteps, kSelectAppIcon},
+    {kOnboardingSteps, kSelectNewYearIcon},
+    {kOnboardingSteps, kSelectGauge},
+    {kOnboardingSteps, kLoudOnWatch},
+    {kOnboardingSteps, kLoudOnWatchExplain},
     {kNewOnboarding, kRequestMicrophonePermission},
     {kNewOnboarding, kRequestNotificationPermission},
     {kProfilesOnboarding, kProfilesInitial},
@@ -38,21 +46,39 @@ const GrabbedScene kGrabbedScenes[] = {
     {kProfilesOnboarding, kProfilesOther},
 };
 
+/// The steps whose content comes with the remote configuration (the article topics) or that
+/// scroll (the placebo long read).
+const GrabbedScene kLongReadScenes[] = {
+    {kOnboardingSteps, kBlogPostsTableView},
+    {kOnboardingSteps, kPlacebo},
+};
+
+/// True when `part` sits on a scrolling page, where it may lie below the fold.
+bool isOnScrollingPage(QWidget* part)
+{
+    for (QWidget* parent = part->parentWidget(); parent; parent = parent->parentWidget())
+        if (qobject_cast<QScrollArea*>(parent))
+            return true;
+    return false;
+}
+
 class OnboardingStepGrabs : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { AppStartup::registerComponents(); }
     void TearDown() override { PBAppearance::appearance().setSchemeWithId(QStringLiteral("default")); }
 };
 
-TEST_P(OnboardingStepGrabs, EveryStepRendersOnTheDeviceInBothSchemes)
+/// Renders `scenes` on `device` in both schemes and checks that what must be read or pressed
+/// lies on the screen.
+template <std::size_t N>
+void grabScenes(const GrabbedScene (&scenes)[N], const QString& device)
 {
-    const QString device = QString::fromLatin1(GetParam());
     DeviceProfile::setCurrent(DeviceProfile::preset(device));
     const QString folder = QStringLiteral("/tmp/shots-i21");
     QDir().mkpath(folder);
     for (const char* scheme : {"default", "whiteScheme"}) {
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
-        for (const GrabbedScene& scene : kGrabbedScenes) {
+        for (const GrabbedScene& scene : scenes) {
             SCOPED_TRACE(scene.identifier);
             Window window;
             DeviceWindow::bind(&window);
@@ -77,13 +103,25 @@ TEST_P(OnboardingStepGrabs, EveryStepRendersOnTheDeviceInBothSchemes)
                     || (label && label->text().isEmpty()))
                     continue;
                 const QRect onScreen(part->mapTo(&window, QPoint(0, 0)), part->size());
-                EXPECT_TRUE(window.rect().contains(onScreen)) << part->metaObject()->className() << " at " << onScreen.x()
-                                                              << "," << onScreen.y() << " " << onScreen.width() << "x"
-                                                              << onScreen.height();
+                EXPECT_TRUE(isOnScrollingPage(part) || window.rect().contains(onScreen))
+                    << part->metaObject()->className() << " at " << onScreen.x() << "," << onScreen.y() << " "
+                    << onScreen.width() << "x" << onScreen.height();
                 EXPECT_GT(onScreen.height(), 0) << part->metaObject()->className();
             }
         }
     }
+}
+
+TEST_P(OnboardingStepGrabs, EveryStepRendersOnTheDeviceInBothSchemes)
+{
+    grabScenes(kGrabbedScenes, QString::fromLatin1(GetParam()));
+}
+
+TEST_P(OnboardingStepGrabs, TheLongReadStepsRenderOnTheDeviceInBothSchemes)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"blog_posts_segmentation_json":
+        "[{\"title\": \"Noise at work\"}, {\"title\": \"Sleep and noise\"}, {\"title\": \"Concerts and festivals\"}, {\"title\": \"Hearing health\"}, {\"title\": \"Quiet homes\"}]"})"));
+    grabScenes(kLongReadScenes, QString::fromLatin1(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, OnboardingStepGrabs, ::testing::Values("iPhone 12", "iPhone SE"));

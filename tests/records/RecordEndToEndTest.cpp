@@ -20,6 +20,7 @@
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/location/LocationManager.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -43,6 +44,7 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     PulseTestSink sink(QStringLiteral("records"));
     ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
     AppStartup::registerComponents();
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
 
     auto window = std::make_unique<Window>();
     window->resize(DeviceProfile::current().mainScreenBounds().toSize());

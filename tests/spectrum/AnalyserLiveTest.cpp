@@ -26,6 +26,7 @@
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 #include "onboarding/OnboardingLaunch.h"
+#include "platform/notifications/UserNotificationCenter.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ protected:
         AudioSession::sharedInstance().setPreferredInput(sink->sourceName());
         DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam())));
         UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
+        UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
         window.reset(AppStartup::launch());
         ASSERT_TRUE(TestSupport::waitUntil(
             [&] {

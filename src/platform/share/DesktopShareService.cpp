@@ -1,10 +1,12 @@
 #include "platform/share/DesktopShareService.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -29,12 +31,30 @@ void DesktopShareService::share(const Request& request, ViewController* presente
         if (Completion done = std::exchange(*answer, {}))
             done(handedOn);
     };
-    if (!presenter || request.files.isEmpty()) {
+    const QList<QUrl> links = webLinks(request.links);
+    if (!presenter || (request.files.isEmpty() && links.isEmpty())) {
         finish(false);
         return;
     }
     auto* sheet = new AlertController(request.title, QString(), AlertController::Style::ActionSheet);
-    const QStringList files = request.files;
+    if (!request.files.isEmpty())
+        addFileActions(sheet, request.files, finish);
+    if (!links.isEmpty()) {
+        sheet->addAction({Localization::localizedString(QStringLiteral("share.copy_link")), AlertAction::Style::Default,
+                          [links, finish](const AlertAction&) {
+                              copyLinks(links);
+                              finish(true);
+                          }});
+        sheet->addAction({Localization::localizedString(QStringLiteral("share.open_in_browser")), AlertAction::Style::Default,
+                          [links, finish](const AlertAction&) { finish(openInBrowser(links)); }});
+    }
+    sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel,
+                      [finish](const AlertAction&) { finish(false); }});
+    presenter->presentViewController(sheet, true);
+}
+
+void DesktopShareService::addFileActions(AlertController* sheet, const QStringList& files, const std::function<void(bool)>& finish)
+{
     sheet->addAction({Localization::localizedString(QStringLiteral("share.save_copy")), AlertAction::Style::Default,
                       [files, finish](const AlertAction&) {
                           const QString destination =
@@ -46,9 +66,6 @@ void DesktopShareService::share(const Request& request, ViewController* presente
                       }});
     sheet->addAction({Localization::localizedString(QStringLiteral("share.open_with")), AlertAction::Style::Default,
                       [files, finish](const AlertAction&) { finish(openWithDefaultApplications(files)); }});
-    sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel,
-                      [finish](const AlertAction&) { finish(false); }});
-    presenter->presentViewController(sheet, true);
 }
 
 bool DesktopShareService::saveCopies(const QStringList& files, const QString& destination)
@@ -74,6 +91,39 @@ bool DesktopShareService::openWithDefaultApplications(const QStringList& files)
     for (const QString& file : files) {
         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
             qCWarning(lcShare) << "No application opened" << file;
+            allOpened = false;
+        }
+    }
+    return allOpened;
+}
+
+QList<QUrl> DesktopShareService::webLinks(const QList<QUrl>& links)
+{
+    QList<QUrl> web;
+    for (const QUrl& link : links) {
+        const QString scheme = link.scheme().toLower();
+        if (link.isValid() && !link.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            web.append(link);
+        else
+            qCWarning(lcShare) << "Not a web link, not offered:" << link.toString();
+    }
+    return web;
+}
+
+void DesktopShareService::copyLinks(const QList<QUrl>& links)
+{
+    QStringList lines;
+    for (const QUrl& link : links)
+        lines.append(link.toString());
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool DesktopShareService::openInBrowser(const QList<QUrl>& links)
+{
+    bool allOpened = true;
+    for (const QUrl& link : links) {
+        if (!QDesktopServices::openUrl(link)) {
+            qCWarning(lcShare) << "No browser opened" << link.toString();
             allOpened = false;
         }
     }

@@ -1,8 +1,13 @@
 #pragma once
+#include <functional>
+
 #include "platform/share/ShareService.h"
 
+class AlertController;
+
 /// The desktop's sharing: an action sheet titled with the request's title offering
-/// "Save a copy...", "Open with" and "Cancel". Main thread only.
+/// "Save a copy..." and "Open with" for files, "Copy link" and "Open in browser" for web links,
+/// and "Cancel". Main thread only.
 class DesktopShareService : public ShareService {
 public:
     void share(const Request& request, ViewController* presenter, Completion completion) override;
@@ -12,4 +17,13 @@ public:
     static bool saveCopies(const QStringList& files, const QString& destination);
     /// Opens each file in the desktop's default application; false when one could not be opened.
     static bool openWithDefaultApplications(const QStringList& files);
+    /// The http and https links of `links`; any other is dropped with a logged warning.
+    static QList<QUrl> webLinks(const QList<QUrl>& links);
+    /// Puts the links on the clipboard, one a line.
+    static void copyLinks(const QList<QUrl>& links);
+    /// Opens each link in the desktop's browser; false when one could not be opened.
+    static bool openInBrowser(const QList<QUrl>& links);
+
+private:
+    static void addFileActions(AlertController* sheet, const QStringList& files, const std::function<void(bool)>& finish);
 };

@@ -1,16 +1,20 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
 class ViewController;
 
-/// Hands files to the user: the desktop's stand-in for the phone's share sheet. A request names
-/// the files and a title; the service offers "Save a copy..." (a file dialog: one file is saved
-/// under a chosen name, several into a chosen folder) and "Open with" (each file in the
-/// desktop's default application). The completion runs once, on the main thread, when the
-/// user is done: true when the files were handed on, false when cancelled or failed.
+/// Hands files and web links to the user: the desktop's stand-in for the phone's share sheet. A
+/// request names the files or links and a title. For files the service offers "Save a copy..."
+/// (a file dialog: one file is saved under a chosen name, several into a chosen folder) and
+/// "Open with" (each file in the desktop's default application); for links "Copy link" (to the
+/// clipboard) and "Open in browser" (the desktop's browser). Only http and https links are
+/// offered. The completion runs once, on the main thread, when the user is done: true when the
+/// items were handed on, false when cancelled or failed.
 ///
 /// shared() is the desktop implementation unless start-up or a test registers another one
 /// (tests register a recorder).
@@ -20,6 +24,7 @@ public:
     struct Request {
         QStringList files;
         QString title;
+        QList<QUrl> links = {};
     };
     using Completion = std::function<void(bool handedOn)>;
 

@@ -18,6 +18,7 @@
 #include "ui/Label.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ snmMainViewController* launchMeasuring(PulseTestSink& sink, std::unique_ptr<Wind
 {
     AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
     window.reset(AppStartup::launch());
     snmMainViewController* screen = nullptr;
     const bool shown = TestSupport::waitUntil(

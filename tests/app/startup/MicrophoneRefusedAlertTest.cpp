@@ -18,6 +18,7 @@
 #include "support/TestSupport.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheM
 {
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));  // onboarded: straight to the main screen
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
     const std::unique_ptr<Window> window(AppStartup::launch());
     window->show();
 

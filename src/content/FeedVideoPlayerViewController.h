@@ -1,0 +1,60 @@
+#pragma once
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform/views/ViewController.h"
+
+class Label;
+class PBStyledButton;
+class QMediaPlayer;
+class QProgressBar;
+class VideoLayerView;
+
+/// The player of a feed video: full screen on black, the picture fitted, a close button, a
+/// play/pause button and the progress. Playback starts with startPlayback() (the feed calls it
+/// once the screen is presented). The end of the video is announced with playedToEnd(); a
+/// video that cannot be played says so on the screen and stays until closed.
+/// Main thread only.
+class FeedVideoPlayerViewController : public ViewController {
+    Q_OBJECT
+public:
+    explicit FeedVideoPlayerViewController(const QUrl& videoUrl, QObject* parent = nullptr);
+    ~FeedVideoPlayerViewController() override;
+
+    QUrl videoUrl() const { return videoUrl_; }
+    void startPlayback();
+    void togglePlayback();
+    void closeButtonAction();
+
+    bool hasFailed() const { return failed_; }
+    QMediaPlayer* player() const { return player_; }
+    VideoLayerView* videoLayer() const { return videoLayer_; }
+    PBStyledButton* btnClose() const { return btnClose_; }
+    PBStyledButton* btnPlayPause() const { return btnPlayPause_; }
+    Label* lblError() const { return lblError_; }
+
+    int preferredStatusBarStyle() const override { return 1; }
+
+signals:
+    /// The video played to its end.
+    void playedToEnd();
+
+protected:
+    void loadView() override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void showFailure(const QString& reason);
+    void updateControls();
+
+    QUrl videoUrl_;
+    QMediaPlayer* player_ = nullptr;
+    VideoLayerView* videoLayer_ = nullptr;
+    PBStyledButton* btnClose_ = nullptr;
+    PBStyledButton* btnPlayPause_ = nullptr;
+    QProgressBar* progressView_ = nullptr;
+    Label* lblError_ = nullptr;
+    QTimer progressTimer_;
+    bool failed_ = false;
+};
