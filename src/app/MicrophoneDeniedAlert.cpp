@@ -5,13 +5,25 @@
 #include "app/Utils.h"
 #include "app/ViewControllerLookup.h"
 #include "engine/recorder/snmRecorder.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/AlertController.h"
 
 Q_LOGGING_CATEGORY(lcMicrophoneDeniedAlert, "sonarium.app.permissions")
 
 namespace MicrophoneDeniedAlert {
 namespace {
+
+/// The refusal is this application's own stored answer, which no settings page shows: it is
+/// withdrawn, so the next start of measuring asks again, and the desktop's sound settings open
+/// for the input device itself.
+void allowAgainInSettings()
+{
+    UserDefaults::standard().removeObject(AudioSession::RecordPermissionKey);
+    qCInfo(lcMicrophoneDeniedAlert) << "The microphone refusal is withdrawn; the next start asks again";
+    Utils::openSoundSettings();
+}
 
 void present(const QVariantMap& texts)
 {
@@ -24,7 +36,7 @@ void present(const QVariantMap& texts)
     auto* alert = new AlertController(title, texts.value(QStringLiteral("message")).toString(), AlertController::Style::Alert);
     alert->addAction({texts.value(QStringLiteral("okTitle")).toString(), AlertAction::Style::Cancel, {}});
     alert->addAction({texts.value(QStringLiteral("settingsTitle")).toString(), AlertAction::Style::Default,
-                      [](const AlertAction&) { Utils::openAppSettings(); }});
+                      [](const AlertAction&) { allowAgainInSettings(); }});
     front->presentViewController(alert, true);
 }
 

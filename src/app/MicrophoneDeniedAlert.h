@@ -1,7 +1,9 @@
 #pragma once
 
-/// Presents the measurement controller's microphone-refused alert (its title and message, "OK"
-/// to close it and "Settings" to open the application's settings page) over the screen in front.
+/// Presents the measurement controller's microphone-refused alert over the screen in front: its
+/// title and message, "OK" to close it, and "Settings", which withdraws the stored refusal (the
+/// next start of measuring asks again) and opens the desktop's sound settings
+/// (Utils::openSoundSettings()).
 /// Main thread only.
 namespace MicrophoneDeniedAlert {
 

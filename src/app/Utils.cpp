@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "app/ViewControllerLookup.h"
@@ -166,6 +168,36 @@ void Utils::openAppSettings()
         qCWarning(lcUtils) << "no screen to open the settings from";
         delete screen;
     }
+}
+
+const QList<Utils::SoundSettingsLauncher>& Utils::soundSettingsLaunchers()
+{
+    static const QList<SoundSettingsLauncher> known = {
+        {QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")}},
+        {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
+        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
+        {QStringLiteral("systemsettings5"), {QStringLiteral("kcm_pulseaudio")}},
+    };
+    return known;
+}
+
+void Utils::openSoundSettings()
+{
+    QStringList tried;
+    for (const SoundSettingsLauncher& launcher : soundSettingsLaunchers()) {
+        tried.append(launcher.program);
+        const QString executable = QStandardPaths::findExecutable(launcher.program);
+        if (executable.isEmpty())
+            continue;
+        if (QProcess::startDetached(executable, launcher.arguments)) {
+            qCInfo(lcUtils).noquote() << "opened the sound settings with" << executable;
+            return;
+        }
+        qCWarning(lcUtils).noquote() << executable << "did not start";
+    }
+    qCWarning(lcUtils).noquote() << "no sound-settings program could be started (tried" << tried.join(QStringLiteral(", "))
+                                 << "); opening the application's settings instead";
+    openAppSettings();
 }
 
 void Utils::openURL(const QUrl& url, std::function<void(bool)> completion)

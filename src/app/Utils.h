@@ -30,7 +30,6 @@ inline constexpr auto builtInSpeaker = "Speaker";
 /// microphone) or on the main thread (photo library).
 class Utils {
 public:
-    /// The storyboard whose initial scene is the application's settings screen.
     /// The application's settings screen: a scene of the "Settings" storyboard.
     static constexpr auto kAppSettingsStoryboard = "Settings";
     static constexpr auto kAppSettingsScene = "snmRealSettingsViewController";
@@ -56,6 +55,21 @@ public:
     /// innermost navigation stack, or presents it over the screen in front; logs when there is
     /// no settings scene or no screen.
     static void openAppSettings();
+
+    /// A desktop program that shows the sound settings, started with fixed arguments.
+    struct SoundSettingsLauncher {
+        QString program;
+        QStringList arguments;
+    };
+    /// The programs openSoundSettings() tries, in order: the PulseAudio volume control on its
+    /// input-device page (it runs on any desktop with PulseAudio or PipeWire), then GNOME's and
+    /// KDE Plasma's settings on their sound pages.
+    static const QList<SoundSettingsLauncher>& soundSettingsLaunchers();
+    /// Opens the desktop's sound settings, where the input device is chosen, unmuted and
+    /// levelled: starts the first of soundSettingsLaunchers() found on PATH, detached. Linux
+    /// desktops share no address for this, hence the list. When none starts, logs a note and
+    /// opens the application's settings screen instead.
+    static void openSoundSettings();
 
     /// Opens `url` with the desktop's handler; `completion(opened)` runs when given, also with
     /// false when the address cannot be opened at all.

@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 
 #include "ui/ColorPalette.h"
@@ -54,7 +55,12 @@ Label::Label(QWidget* parent)
 
 void Label::setText(const QString& text)
 {
+    // Readings set the same text many times a second: an unchanged text costs no relayout.
+    if (plainText_ && content_.string() == text)
+        return;
     content_ = AttributedString(text, {});
+    plainText_ = true;
+    contentChanged();
     updateGeometry();
     update();
 }
@@ -62,6 +68,8 @@ void Label::setText(const QString& text)
 void Label::setAttributedText(const AttributedString& text)
 {
     content_ = text;
+    plainText_ = false;
+    contentChanged();
     updateGeometry();
     update();
 }
@@ -76,12 +84,15 @@ void Label::setFont(const QFont& font)
         refonted.append(run.text, attributes);
     }
     content_ = refonted;
+    contentChanged();
     updateGeometry();
     update();
 }
 
 void Label::setTextColor(const PaletteColor& color)
 {
+    if (color == textColor_)
+        return;
     textColor_ = color;
     update();
 }
@@ -139,10 +150,68 @@ QSizeF Label::measureText(const AttributedString& text, const QFont& font, const
     return {document.idealWidth(), heightOfLines(document, numberOfLines_)};
 }
 
+void Label::contentChanged()
+{
+    ++contentVersion_;
+    layouts_.clear();
+    fit_.reset();
+}
+
+Label::Look Label::currentLook() const
+{
+    const TextDefaults defaults = textDefaults();
+    return {contentVersion_, defaults.font, defaults.color.rgba(), defaults.alignment, numberOfLines_};
+}
+
+const QTextDocument& Label::laidOut(double width) const
+{
+    constexpr size_t kKeptLayouts = 4;
+    const Look look = currentLook();
+    const auto found = std::find_if(layouts_.begin(), layouts_.end(), [&](const CachedLayout& layout) {
+        return layout.width == width && layout.look == look;
+    });
+    if (found != layouts_.end())
+        return *found->document;
+    // Layouts of an earlier look are of no more use (a scheme or font change).
+    layouts_.erase(std::remove_if(layouts_.begin(), layouts_.end(), [&](const CachedLayout& layout) { return !(layout.look == look); }),
+                   layouts_.end());
+    if (layouts_.size() >= kKeptLayouts)
+        layouts_.erase(layouts_.begin());
+    auto document = std::make_shared<QTextDocument>();
+    layOut(*document, content_, width);
+    layouts_.push_back({look, width, document});
+    return *document;
+}
+
+double Label::fittingScale(const QRectF& textRect) const
+{
+    const Look look = currentLook();
+    if (fit_ && fit_->look == look && fit_->size == textRect.size() && fit_->minimumScale == minimumScaleFactor_)
+        return fit_->scale;
+    // Shrink the whole text uniformly until it fits, as far as the minimum scale allows.
+    QTextDocument document;
+    const double floor = std::max(minimumScaleFactor_, 0.05);
+    const auto fits = [&](double s) {
+        layOut(document, content_, textRect.width() / s);
+        const bool widthFits = numberOfLines_ != 1 || document.idealWidth() * s <= textRect.width() + 0.01;
+        return widthFits && heightOfLines(document, 0) * s <= textRect.height() + 0.01;
+    };
+    double scale = 1;
+    if (!fits(1)) {
+        double low = floor, high = 1;
+        for (int i = 0; i < 12; ++i) {
+            const double mid = (low + high) / 2;
+            (fits(mid) ? low : high) = mid;
+        }
+        scale = low;
+    }
+    fit_ = CachedFit{look, textRect.size(), minimumScaleFactor_, scale};
+    return scale;
+}
+
 QRectF Label::textRectForBounds(const QRectF& bounds, int numberOfLines) const
 {
-    QTextDocument document;
-    layOut(document, content_, bounds.width());
+    const QTextDocument& document = laidOut(bounds.width());
     const double height = std::min(bounds.height(), heightOfLines(document, numberOfLines));
     QRectF rect(bounds.x(), bounds.y() + (bounds.height() - height) / 2, bounds.width(), height);
     switch (verticalAlignment_) {
@@ -183,27 +252,8 @@ void Label::drawText(QPainter& painter, const QRectF& textRect) const
 {
     if (content_.isEmpty() || textRect.width() <= 0)
         return;
-    QTextDocument document;
-    layOut(document, content_, textRect.width());
-    double scale = 1;
-    if (adjustsFontSizeToFitWidth_) {
-        // Shrink the whole text uniformly until it fits, as far as the minimum scale allows.
-        const double floor = std::max(minimumScaleFactor_, 0.05);
-        const auto fits = [&](double s) {
-            layOut(document, content_, textRect.width() / s);
-            const bool widthFits = numberOfLines_ != 1 || document.idealWidth() * s <= textRect.width() + 0.01;
-            return widthFits && heightOfLines(document, 0) * s <= textRect.height() + 0.01;
-        };
-        if (!fits(1)) {
-            double low = floor, high = 1;
-            for (int i = 0; i < 12; ++i) {
-                const double mid = (low + high) / 2;
-                (fits(mid) ? low : high) = mid;
-            }
-            scale = low;
-        }
-        layOut(document, content_, textRect.width() / scale);
-    }
+    const double scale = adjustsFontSizeToFitWidth_ ? fittingScale(textRect) : 1.0;
+    const QTextDocument& document = laidOut(textRect.width() / scale);
     painter.save();
     // Glyphs may reach past a tight text rectangle (negative line spacing); the label's bounds
     // are the limit.

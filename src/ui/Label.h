@@ -1,6 +1,10 @@
 #pragma once
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "ui/AttributedString.h"
 #include "ui/PaletteColor.h"
 #include "ui/RefreshColorScheme.h"
@@ -71,7 +75,45 @@ protected:
     void layOut(QTextDocument& document, const AttributedString& text, double width) const;
 
 private:
+    /// The content laid out at `width` in the label's current look. Paints repeat far more
+    /// often than texts change, so a few recent layouts are kept until the text, font, colour,
+    /// alignment or line count changes.
+    const QTextDocument& laidOut(double width) const;
+    /// The scale that makes the content fit `textRect` (adjustsFontSizeToFitWidth), kept as the
+    /// layouts are.
+    double fittingScale(const QRectF& textRect) const;
+    struct Look {
+        quint64 contentVersion = 0;
+        QFont font;
+        QRgb color = 0;
+        Qt::Alignment alignment;
+        int lines = 1;
+        bool operator==(const Look& other) const
+        {
+            return contentVersion == other.contentVersion && color == other.color && alignment == other.alignment
+                   && lines == other.lines && font == other.font;
+        }
+    };
+    Look currentLook() const;
+    void contentChanged();
+
+    struct CachedLayout {
+        Look look;
+        double width = 0;
+        std::shared_ptr<QTextDocument> document;
+    };
+    mutable std::vector<CachedLayout> layouts_;  // most recent last
+    struct CachedFit {
+        Look look;
+        QSizeF size;
+        double minimumScale = 0;
+        double scale = 1;
+    };
+    mutable std::optional<CachedFit> fit_;
+    quint64 contentVersion_ = 0;
+
     AttributedString content_;
+    bool plainText_ = true;  // content_ was set by setText() (runs without attributes)
     PaletteColor textColor_;
     Qt::Alignment textAlignment_ = Qt::AlignLeft;
     int numberOfLines_ = 1;

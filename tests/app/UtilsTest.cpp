@@ -18,6 +18,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "support/FakeLaunchers.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -194,6 +195,47 @@ TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSetting
     ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() && stack->topViewController()->objectName() == "settings screen"; }))
         << "the settings screen is pushed";
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST(Utils, TheSoundSettingsOpenWithTheFirstSettingsProgramTheDesktopHas)
+{
+    struct Case {
+        QStringList installed;
+        QStringList expected;  ///< the program started and its arguments
+    };
+    const Case cases[] = {
+        {{"pavucontrol", "gnome-control-center", "systemsettings"}, {"pavucontrol", "--tab=4"}},
+        {{"gnome-control-center", "systemsettings"}, {"gnome-control-center", "sound"}},
+        {{"systemsettings"}, {"systemsettings", "kcm_pulseaudio"}},
+        {{"systemsettings5"}, {"systemsettings5", "kcm_pulseaudio"}},
+    };
+    for (const Case& c : cases) {
+        const FakeLaunchersOnPath launchers(c.installed.join('+'), c.installed);
+        Utils::openSoundSettings();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !launchers.launched(c.expected.first()).isEmpty(); }))
+            << c.installed.join(',').toStdString();
+        EXPECT_EQ(launchers.launched(c.expected.first()), c.expected);
+        for (const QString& other : c.installed.mid(1))
+            EXPECT_TRUE(launchers.launched(other).isEmpty()) << "only the first is started: " << other.toStdString();
+    }
+}
+
+TEST(Utils, WithoutASoundSettingsProgramTheAppsSettingsScreenOpens)
+{
+    Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
+        auto* settings = new ViewController;
+        settings->setObjectName(QStringLiteral("settings screen"));
+        return settings;
+    });
+    Window window;
+    window.resize(390, 844);
+    auto* stack = new NavigationController(new ViewController);
+    window.setRootViewController(stack);
+    window.makeKeyAndVisible();
+
+    const FakeLaunchersOnPath nothingInstalled(QStringLiteral("empty"), {});
+    Utils::openSoundSettings();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() && stack->topViewController()->objectName() == "settings screen"; }));
 }
 
 TEST(Utils, ExternalAudioIsHeadphonesHeadsetsAndBluetoothOnEitherSide)

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <pulse/pulseaudio.h>
 
 #include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -288,7 +290,29 @@ bool PrivatePulseServer::playSine(int frequencyHz)
     return pactl.waitForFinished(10000) && pactl.exitCode() == 0;
 }
 
+bool PrivatePulseServer::hang()
+{
+    return signalDaemon(SIGSTOP);
+}
+
+bool PrivatePulseServer::resume()
+{
+    return signalDaemon(SIGCONT);
+}
+
+bool PrivatePulseServer::signalDaemon(int signalNumber)
+{
+    QFile pidFile(folder_ + QStringLiteral("/daemon.pid"));  // written by the script
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const pid_t pid = pid_t(QString::fromLatin1(pidFile.readAll()).trimmed().toLongLong(&ok));
+    return ok && pid > 0 && ::kill(pid, signalNumber) == 0;
+}
+
 void PrivatePulseServer::stop()
 {
+    // A frozen daemon is let go first, so it can end.
+    resume();
     QProcess::execute(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/pulse-test-server"), {QStringLiteral("stop"), folder_});
 }

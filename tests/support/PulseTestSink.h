@@ -118,6 +118,10 @@ public:
     /// Starts the daemon (again); answers false (with the script's output logged) on failure.
     bool start();
     void stop();
+    /// Freezes the running daemon (SIGSTOP) so it answers nothing, as a hung server would, or
+    /// lets it go on (SIGCONT). Answer false when there is no daemon to signal.
+    bool hang();
+    bool resume();
     /// The server address for PULSE_SERVER, e.g. "unix:/tmp/.../native"; known before start().
     QString address() const { return address_; }
     /// Plays a sine of `frequencyHz` into the server's null sink until it stops, so its default
@@ -125,6 +129,8 @@ public:
     bool playSine(int frequencyHz);
 
 private:
+    bool signalDaemon(int signalNumber);
+
     QString folder_;
     QString address_;
 };

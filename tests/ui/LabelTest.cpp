@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <functional>
+#include <vector>
+
 #include "app/DeviceProfile.h"
 #include "platform/foundation/Localization.h"
 #include "ui/FittingInsetLabel.h"
@@ -213,6 +218,47 @@ TEST(LocalisedLabels, TakeTranslatedTextsAndKeepTheirOwnOtherwise)
     const TextAttributes& attributes = header.attributedText().runs().first().attributes;
     EXPECT_EQ(*attributes.lineSpacing, 14);
     EXPECT_EQ(*attributes.alignment, Qt::AlignHCenter);
+}
+
+}  // namespace
+
+namespace {
+
+/// What a label with these settings draws when it is made fresh (no earlier drawing).
+QImage freshLabelDrawing(const std::function<void(Label&)>& setUp)
+{
+    Label label;
+    setUp(label);
+    return label.grab().toImage();
+}
+
+TEST(LabelDrawing, ARedrawAfterEachChangeMatchesAFreshLabel)
+{
+    // One label goes through every change, drawn after each; each drawing must be what a new
+    // label with the settings so far draws.
+    std::vector<std::function<void(Label&)>> steps = {
+        [](Label& l) { l.resize(160, 40); l.setText(QStringLiteral("42")); },
+        [](Label& l) { l.setText(QStringLiteral("107")); },
+        [](Label& l) { l.setTextColor(PaletteColor(Qt::red)); },
+        [](Label& l) { l.setFont(AppFonts::helveticaFontWithSize(30)); },
+        [](Label& l) { l.setTextAlignment(Qt::AlignRight); },
+        [](Label& l) { l.setAdjustsFontSizeToFitWidth(true); l.setText(QStringLiteral("a long caption that must shrink")); },
+        [](Label& l) { l.resize(90, 40); },
+        [](Label& l) { l.setNumberOfLines(2); },
+        [](Label& l) { l.setText(QStringLiteral("107")); },
+    };
+    Label label;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i](label);
+        const QImage drawn = label.grab().toImage();
+        label.grab();  // a second drawing from what was kept
+        EXPECT_EQ(label.grab().toImage(), drawn) << "step " << i;
+        EXPECT_EQ(drawn, freshLabelDrawing([&](Label& fresh) {
+                      for (size_t j = 0; j <= i; ++j)
+                          steps[j](fresh);
+                  }))
+            << "step " << i;
+    }
 }
 
 }  // namespace

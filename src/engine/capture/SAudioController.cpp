@@ -159,6 +159,13 @@ int32_t SAudioController::startIOUnit()
 int32_t SAudioController::stopIOUnit()
 {
     captureRequested_ = false;
+    stopInput();
+    setAudioMissing(false);  // nothing is asked for, so nothing is missing
+    return 0;
+}
+
+void SAudioController::stopInput()
+{
     if (fileInput_) {
         if (auFilePlayer_)
             auFilePlayer_->stop();
@@ -166,12 +173,10 @@ int32_t SAudioController::stopIOUnit()
         captureStream_->stop();
     }
     captureWatch_.stop();
-    setAudioMissing(false);
     eventLogTimer_.stop();
     logAudioThreadEvents();
     if (bufferManager_)
         bufferManager_->ClearFFTInputBuffer();
-    return 0;
 }
 
 bool SAudioController::isIOUnitRunning() const
@@ -356,8 +361,12 @@ void SAudioController::handleMediaServerReset(const Notification&)
     const bool wasRequested = shouldResume();
     const float filePosition = currentPositionInPercent();
     audioChainIsBeingReconstructed_.store(true, std::memory_order_release);
-    // Stopping is synchronous, so no slice is in progress once it returns (no pause needed).
-    stopIOUnit();
+    // Stopping leaves no slice in progress once it returns (no pause needed). Missing audio
+    // stays reported through the rebuild until audio really arrives on the new connection.
+    captureRequested_ = false;
+    stopInput();
+    if (!wasRequested)
+        setAudioMissing(false);
     destroyBufferManagerAndFilter();
     AudioSessionService::sharedService().setupSessionForRecording();
     setupIOUnit();
@@ -406,10 +415,13 @@ void SAudioController::watchCapture()
 
 void SAudioController::reopenStreams()
 {
-    if (captureStream_) {
+    // A stream still waiting for the server's answer is left to get it (a stopped or busy
+    // server answers late); one that failed or runs without audio is replaced.
+    if (captureStream_ && !captureStream_->isOpening()) {
+        captureStream_->logAudioThreadEvents();
         captureStream_->stop();
         if (captureStream_->start()) {
-            qCInfo(lcAudio) << "Capture reopened on" << AudioSession::sharedInstance().currentRouteDescription();
+            qCInfo(lcAudio) << "Capture reopens on" << AudioSession::sharedInstance().currentRouteDescription();
             eventLogTimer_.start();
         }
     }

@@ -34,9 +34,12 @@ struct Notification;
 //
 // Losing the input: while microphone capture is asked for, a watch on the main thread notices
 // when no audio has arrived for a while (no server, the source went away, the server ended the
-// stream). It then reports the audio as missing (isAudioMissing(), AudioMissingChangedNotification) and
-// keeps opening new capture and record streams until audio arrives again, so measuring and the
-// record carry on by themselves when the server or the source comes back.
+// stream or does not answer). It then reports the audio as missing (isAudioMissing(),
+// AudioMissingChangedNotification) until audio really arrives again, also through a rebuild
+// of the chain on a new server connection, and keeps opening new capture and record streams,
+// so measuring and the record carry on by themselves when the server or the source comes
+// back. Streams open without waiting for the server, so a server that hangs never blocks the
+// main thread.
 //
 // Threads: everything here runs on the main thread, except the slice handling, which runs on
 // the PulseAudio thread and shares only the buffer manager, the filter, the reconstruction flag
@@ -64,8 +67,9 @@ public:
     /// Rebuilds the chain for the current parameters and file address (capture stopped).
     void reinitIOUnit();
 
-    /// Microphone: opens capture (refused, logged "couldn't start AURemoteIO: %d", while the
-    /// record permission is not granted or no server answers). File: plays the file; 0.
+    /// Microphone: asks for capture without waiting for the server (refused, logged "couldn't
+    /// start AURemoteIO: %d", while the record permission is not granted or no server is
+    /// connected); audio flows once the server made the stream. File: plays the file; 0.
     int32_t startIOUnit();
     /// Stops capture or the file, then empties the FFT input window. Always 0.
     int32_t stopIOUnit();
@@ -135,6 +139,9 @@ public:
 
 private:
     void renderSlice(const AudioSlice& slice);  // PulseAudio thread
+    /// Stops capture or the file and empties the FFT input window; the missing-audio state and
+    /// the request stay as they are.
+    void stopInput();
     void watchCapture();
     void setAudioMissing(bool missing);
     void reopenStreams();

@@ -358,7 +358,17 @@ ScaleTextAttributes UISpectrumContainerView::verticalAttrsDictionary() const
     return {axisVerticalLablesFont_, axisVerticalLabelsColor_.resolved()};
 }
 
-ScaleDrawing UISpectrumContainerView::layOutScale()
+bool UISpectrumContainerView::AxesKey::operator==(const AxesKey& other) const
+{
+    return size == other.size && leftPadding == other.leftPadding && scaleType == other.scaleType
+           && plotScaleType == other.plotScaleType && area == other.area && verticalLabelsCount == other.verticalLabelsCount
+           && horizontalLabelsCount == other.horizontalLabelsCount && axisColor == other.axisColor
+           && subAxisColor == other.subAxisColor && subAxisColorHorizontal == other.subAxisColorHorizontal
+           && axisWidth == other.axisWidth && subAxisWidth == other.subAxisWidth && horizontalFont == other.horizontalFont
+           && verticalFont == other.verticalFont;
+}
+
+const ScaleDrawing& UISpectrumContainerView::layOutScale()
 {
     verticalLabelsCount_ = SpectrumAxesLayout::verticalLabelsCountForHeight(height());
     SpectrumAxesLayout::Input input;
@@ -376,9 +386,26 @@ ScaleDrawing UISpectrumContainerView::layOutScale()
     input.subAxisColorHorizontal = subAxisColorHorizontal_.resolved();
     input.horizontalFont = axisLablesFont_;
     input.verticalFont = axisVerticalLablesFont_;
+    const AxesKey key{input.size,
+                      input.leftPadding,
+                      input.scaleType,
+                      spectrumView_->scaleType(),
+                      input.area,
+                      input.verticalLabelsCount,
+                      input.horizontalLabelsCount,
+                      input.axisColor.rgba(),
+                      input.subAxisColor.rgba(),
+                      input.subAxisColorHorizontal.rgba(),
+                      input.axisWidth,
+                      input.subAxisWidth,
+                      input.horizontalFont,
+                      input.verticalFont};
+    if (axesDrawing_ && axesDrawing_->first == key)
+        return axesDrawing_->second;
     input.fullOctaveBands = Octave::parseOctavesResources(QStringLiteral("1"));
     input.currentBands = spectrumView_->getCurrentOctaves();
-    return SpectrumAxesLayout::build(input);
+    axesDrawing_.emplace(key, SpectrumAxesLayout::build(input));
+    return axesDrawing_->second;
 }
 
 void UISpectrumContainerView::paintEvent(QPaintEvent*)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPointF>
@@ -9,6 +10,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/WeakDelegate.h"
@@ -198,8 +200,9 @@ public:
     std::optional<QList<QVariantMap>> getCurrentValues();
 
     /// Resets verticalLabelsCount from the height and answers the axes, grid and frame to draw
-    /// in the graph mode.
-    ScaleDrawing layOutScale();
+    /// in the graph mode. The plot repaints the container under it on every display tick, so
+    /// the drawing is kept until something it depends on changes.
+    const ScaleDrawing& layOutScale();
 
     // ---- touches (positions in container points) ----
 
@@ -221,6 +224,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    /// What the axes drawing was last built from (the octave tables follow the plot's scale type).
+    struct AxesKey {
+        QSizeF size;
+        double leftPadding = 0;
+        int scaleType = 0;
+        int plotScaleType = 0;
+        AreaParams area;
+        int verticalLabelsCount = 0;
+        int horizontalLabelsCount = 0;
+        QRgb axisColor = 0, subAxisColor = 0, subAxisColorHorizontal = 0;
+        double axisWidth = 0, subAxisWidth = 0;
+        QFont horizontalFont, verticalFont;
+        bool operator==(const AxesKey& other) const;
+    };
+    std::optional<std::pair<AxesKey, ScaleDrawing>> axesDrawing_;
+
     void layoutSpectrumView();
     void ensureDataBufferHolds(size_t values);
     /// `value` (when there is one), then the held maximum and minimum at plot pixel x when held.

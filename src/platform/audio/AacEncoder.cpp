@@ -6,9 +6,20 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/FfmpegError.h"
+
+namespace {
+/// FFmpeg's AAC encoder refuses a whole packet holding a non-finite (or huge) sample, which
+/// would end the record: such samples are written as silence, and everything is clipped to
+/// full scale, as the lossless copy does.
+float fullScaleSample(float sample)
+{
+    return std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
+}
+}  // namespace
 
 std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int bitRate)
 {
@@ -86,7 +97,7 @@ bool AacEncoder::encode(const float* interleaved, uint32_t frames, const PacketS
             auto* target = reinterpret_cast<float*>(frame_->data[channel]) + filled_;
             const float* source = interleaved + size_t(done) * channels_ + channel;
             for (int i = 0; i < take; ++i)
-                target[i] = source[size_t(i) * channels_];
+                target[i] = fullScaleSample(source[size_t(i) * channels_]);
         }
         filled_ += take;
         done += uint32_t(take);

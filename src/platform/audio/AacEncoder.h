@@ -9,7 +9,8 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
-// FFmpeg's AAC-LC encoder fed with interleaved 32-bit float frames. Input is gathered into
+// FFmpeg's AAC-LC encoder fed with interleaved 32-bit float frames, clipped to full scale
+// (non-finite samples become silence, which the encoder would refuse). Input is gathered into
 // packets of framesPerPacket() frames; each encoded packet goes to the caller's sink as soon as
 // the encoder gives it out. The first primingFrames() decoded frames are the encoder's delay.
 //

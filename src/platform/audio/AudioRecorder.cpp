@@ -110,7 +110,8 @@ void AudioRecorder::updateMeters()
 
 void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
-    ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount);
+    // Whole frames only: a frame cut in two by a full ring would swap the channels after it.
+    ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
     if (ring_.available() >= size_t(kEncoderWakeFrames) * channels_)
         wakeEncoder();
 }
@@ -158,6 +159,5 @@ void AudioRecorder::encodeLoop()
             framesWritten_.fetch_add(frames);
         }
     }
-    if (writable)
-        writer_->finish();
+    writer_->finish();  // also after a failed write: what was written stays readable
 }

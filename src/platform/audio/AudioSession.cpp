@@ -73,12 +73,18 @@ bool AudioSession::connectToServer(int timeoutMs, bool announce)
 {
     if (!pulse_.connect(timeoutMs))
         return false;
+    connectedAnew(announce);
+    return true;
+}
+
+void AudioSession::connectedAnew(bool announce)
+{
     reportedLoss_ = false;
+    announceWhenConnected_ = false;
     if (announce) {
         qCInfo(lcAudio) << "An audio server answers: the audio streams are made anew";
         NotificationCenter::defaultCenter().post(MediaServicesWereResetNotification);
     }
-    return true;
 }
 
 bool AudioSession::isServerAvailable() const
@@ -121,13 +127,18 @@ void AudioSession::monitorConnection()
         NotificationCenter::defaultCenter().post(InterruptionNotification, {},
                                                  {{InterruptionTypeKey, interruption ? InterruptionBegan : InterruptionEnded}});
     }
-    if (pulse_.isConnected())
+    if (pulse_.isConnected()) {
+        if (announceWhenConnected_)
+            connectedAnew(true);
         return;
+    }
     if (pulse_.connectionLost() && !reportedLoss_) {
         qCWarning(lcAudio) << "The audio server went away; waiting for it to answer again";
         reportedLoss_ = true;
         NotificationCenter::defaultCenter().post(InputUnavailableNotification);
     }
-    if (active_)
-        connectToServer(kMonitorIntervalMs, true);
+    // Reconnection never waits on the main thread: an attempt runs until the server answers
+    // (a hung server answers late), and a failed one is followed by a new one on the next look.
+    if (active_ && !pulse_.isConnecting() && pulse_.connectAsync())
+        announceWhenConnected_ = true;
 }

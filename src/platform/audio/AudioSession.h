@@ -26,9 +26,10 @@ class SharedInstance;
 //   "granted" or "denied"); with nothing stored it is granted. Tests and settings deny it with
 //   setRecordPermission().
 // - Activating the session connects to the server. While active, a monitor on the main thread
-//   watches the connection. Whenever a connection is made after the first activation (the
-//   server went away and answers again, or answers for the first time), the session posts
-//   MediaServicesWereResetNotification so the capture chain is rebuilt on it. A server's
+//   watches the connection and reconnects without waiting for the server. Whenever a connection
+//   is made after the first activation (the server went away and answers again, or answers for
+//   the first time), the session posts MediaServicesWereResetNotification so the capture chain
+//   is rebuilt on it. A server's
 //   request to pause or resume a stream is posted as InterruptionNotification.
 //
 // Notifications go through NotificationCenter::defaultCenter() and are posted on the main
@@ -128,6 +129,7 @@ private:
     ~AudioSession() override;
     void monitorConnection();
     bool connectToServer(int timeoutMs, bool announce);
+    void connectedAnew(bool announce);
 
     static constexpr int kActivationTimeoutMs = 3000;
 
@@ -142,4 +144,5 @@ private:
     bool active_ = false;
     bool activatedBefore_ = false;
     bool reportedLoss_ = false;
+    bool announceWhenConnected_ = false;  // a reconnection attempt of the monitor is under way
 };

@@ -62,16 +62,19 @@ std::unique_ptr<CafAacFileWriter> CafAacFileWriter::create(const QString& path, 
 
 bool CafAacFileWriter::write(const float* frames, uint32_t frameCount)
 {
-    return encoder_->encode(frames, frameCount, sink_);
+    if (encoderFailed_)
+        return false;
+    encoderFailed_ = !encoder_->encode(frames, frameCount, sink_);
+    return !encoderFailed_;
 }
 
 bool CafAacFileWriter::finish()
 {
-    if (!encoder_->flush(sink_))
-        return false;
-    const int64_t valid = int64_t(encoder_->inputFrames());
+    // After a failure the packets written so far still make a complete, shorter file.
+    const bool flushed = !encoderFailed_ && encoder_->flush(sink_);
     const int32_t priming = encoder_->primingFrames();
     const int64_t coded = int64_t(caf_.packetCount()) * encoder_->framesPerPacket();
+    const int64_t valid = std::min<int64_t>(int64_t(encoder_->inputFrames()), std::max<int64_t>(0, coded - priming));
     const int32_t remainder = int32_t(std::max<int64_t>(0, coded - priming - valid));
-    return caf_.finish(valid, priming, remainder);
+    return caf_.finish(valid, priming, remainder) && flushed;
 }

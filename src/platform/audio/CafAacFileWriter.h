@@ -10,6 +10,8 @@
 // AAC-LC in a CAF file: FFmpeg's encoder (AacEncoder) wrapped in our CAF writer, because
 // FFmpeg cannot put AAC into CAF itself. The magic cookie is the MPEG-4 elementary stream
 // descriptor ("esds") around the encoder's AudioSpecificConfig, as CAF readers expect.
+// finish() completes the file with its packet table even after a failed write(), so what was
+// encoded before the failure stays readable.
 //
 // Threads: as RecordFileWriter.
 class CafAacFileWriter : public RecordFileWriter {
@@ -32,4 +34,5 @@ private:
     std::unique_ptr<AacEncoder> encoder_;
     CafWriter caf_;
     AacEncoder::PacketSink sink_;
+    bool encoderFailed_ = false;  // or the sink: nothing more is encoded
 };

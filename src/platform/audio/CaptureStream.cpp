@@ -9,7 +9,10 @@
 #include "platform/audio/PulseMainLoop.h"
 
 namespace {
-constexpr int kConnectTimeoutMs = 3000;
+QString captureSourceDescription(const QByteArray& source)
+{
+    return source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source);
+}
 }  // namespace
 
 CaptureStream::CaptureStream(const QString& name, Format format, Receiver receiver)
@@ -44,28 +47,28 @@ bool CaptureStream::start()
         qCWarning(lcAudio) << "The audio server refused the capture stream:" << pa_strerror(pa_context_errno(loop_->context()));
         return false;
     }
+    ready_.store(false, std::memory_order_relaxed);
+    failed_.store(false, std::memory_order_relaxed);
+    failureError_.store(0, std::memory_order_relaxed);
+    loggedFailure_ = false;
+    delivered_ = 0;
+    source_ = session.preferredInput().toUtf8();
     pa_stream_set_read_callback(stream_, &CaptureStream::readCallback, this);
     pa_stream_set_overflow_callback(stream_, &CaptureStream::overflowCallback, this);
     pa_stream_set_event_callback(stream_, &CaptureStream::eventCallback, this);
+    pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
+    pa_stream_set_moved_callback(stream_, &CaptureStream::movedCallback, this);
 
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
     attributes.fragsize = format_.fragmentFrames * format_.channels * sizeof(float);
-    const QByteArray source = session.preferredInput().toUtf8();
-    delivered_ = 0;
-    const int connected = pa_stream_connect_record(stream_, source.isEmpty() ? nullptr : source.constData(), &attributes,
-                                                   PA_STREAM_ADJUST_LATENCY);
-    if (connected < 0 || !loop_->waitForStreamReadyLocked(stream_, kConnectTimeoutMs)) {
-        qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from"
-                                     << (source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source)) + ":"
+    if (pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attributes,
+                                 PA_STREAM_ADJUST_LATENCY) < 0) {
+        qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from" << captureSourceDescription(source_) + ":"
                                      << pa_strerror(pa_context_errno(loop_->context()));
         PulseMainLoop::releaseStreamLocked(stream_);
         return false;
     }
-    failed_.store(false, std::memory_order_relaxed);
-    source_ = source;
-    pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
-    pa_stream_set_moved_callback(stream_, &CaptureStream::movedCallback, this);
     return true;
 }
 
@@ -80,6 +83,15 @@ void CaptureStream::stop()
 
 void CaptureStream::logAudioThreadEvents()
 {
+    if (hasFailed() && !loggedFailure_) {
+        const char* reason = pa_strerror(failureError_.load(std::memory_order_relaxed));
+        if (ready_.load(std::memory_order_relaxed))
+            qCWarning(lcAudio).noquote() << "The audio server ended capture" << QString::fromUtf8(name_) + ":" << reason;
+        else
+            qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from" << captureSourceDescription(source_) + ":"
+                                         << reason;
+        loggedFailure_ = true;
+    }
     const uint32_t overflows = overflows_.load(std::memory_order_relaxed);
     const uint32_t holes = holes_.load(std::memory_order_relaxed);
     if (overflows != loggedOverflows_)
@@ -119,9 +131,16 @@ void CaptureStream::deliverAvailable()
 
 void CaptureStream::stateCallback(pa_stream* stream, void* userdata)
 {
-    // The server ends a stream whose source went away (or the whole connection failed).
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-        static_cast<CaptureStream*>(userdata)->failed_.store(true, std::memory_order_relaxed);
+    // The server refuses a stream (an unknown source) or ends one whose source went away (or
+    // the whole connection failed).
+    auto* self = static_cast<CaptureStream*>(userdata);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        self->ready_.store(true, std::memory_order_relaxed);
+    } else if (!PA_STREAM_IS_GOOD(state)) {
+        self->failureError_.store(pa_context_errno(pa_stream_get_context(stream)), std::memory_order_relaxed);
+        self->failed_.store(true, std::memory_order_relaxed);
+    }
 }
 
 void CaptureStream::movedCallback(pa_stream* stream, void* userdata)

@@ -16,7 +16,9 @@ class PulseMainLoop;
 // server delivers in one piece is cut into several slices, never dropped.
 //
 // The stream opens only while the audio session's record permission is granted and a server
-// answers. A stream that stopped cannot be resumed in place: start() makes a new one.
+// answers. Opening never waits for the server: start() asks for the stream and returns, and the
+// stream turns ready (audio flows) or failed (hasFailed()) when the server answers, however
+// long that takes. A stream that stopped cannot be resumed in place: start() makes a new one.
 //
 // Threads: construct, start(), stop(), logAudioThreadEvents() and destroy on the main thread.
 // The receiver runs on the PulseAudio thread with the loop's lock held; it must not allocate,
@@ -40,14 +42,23 @@ public:
     CaptureStream(const CaptureStream&) = delete;
     CaptureStream& operator=(const CaptureStream&) = delete;
 
-    /// Opens the stream and starts delivering. Answers false, logging why, when the record
-    /// permission is denied, no server answers or the server refuses the stream.
+    /// Asks the server for the stream without waiting for its answer; audio flows once the
+    /// server made it. Answers false, logging why, when the record permission is denied, no
+    /// server is connected or the request cannot be sent. A refusal that comes later (an
+    /// unknown source, say) shows as hasFailed() and is logged by logAudioThreadEvents().
     bool start();
-    /// Closes the stream; synchronous. Harmless when not running or when the server vanished.
+    /// Closes the stream without waiting for the server. Once it returns no receiver call runs
+    /// or will run. Harmless when not running or when the server vanished.
     void stop();
+    /// True from start() to stop(): the stream is opening, delivering or failed.
     bool isRunning() const { return stream_ != nullptr; }
-    /// True when the server ended the running stream (its source went away, the server failed):
-    /// no audio comes until start() opens a new one. Any thread.
+    /// True while the server has not yet answered start(). Main thread.
+    bool isOpening() const
+    {
+        return stream_ != nullptr && !ready_.load(std::memory_order_relaxed) && !failed_.load(std::memory_order_relaxed);
+    }
+    /// True when the server refused the stream or ended it (its source went away, the server
+    /// failed): no audio comes until start() opens a new one. Any thread.
     bool hasFailed() const { return failed_.load(std::memory_order_relaxed); }
 
     const Format& format() const { return format_; }
@@ -55,7 +66,8 @@ public:
     uint64_t deliveredFrames() const { return delivered_.load(std::memory_order_relaxed); }
 
     /// Logs what the PulseAudio thread counted since the last call (overruns: audio the server
-    /// had to throw away because it was not read in time; holes in the stream).
+    /// had to throw away because it was not read in time; holes in the stream) and, once, why
+    /// the current stream failed.
     void logAudioThreadEvents();
 
 private:
@@ -74,9 +86,12 @@ private:
     QByteArray source_;  // the source asked for at start(); empty: the server's default
 
     std::atomic<uint64_t> delivered_{0};
+    std::atomic<bool> ready_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<int> failureError_{0};  // the server's error code when the stream failed
     std::atomic<uint32_t> overflows_{0};
     std::atomic<uint32_t> holes_{0};
     uint32_t loggedOverflows_ = 0;  // main thread
     uint32_t loggedHoles_ = 0;      // main thread
+    bool loggedFailure_ = false;    // main thread: the current stream's failure was logged
 };

@@ -11,6 +11,8 @@ public:
     virtual ~RecordFileWriter() = default;
     /// Appends `frameCount` frames. Answers false after a failure (logged once).
     virtual bool write(const float* frames, uint32_t frameCount) = 0;
-    /// Writes what is buffered and completes the file. Answers false (logged) on failure.
+    /// Writes what is buffered and completes the file, also after a failed write() (with what
+    /// was written before it, when the file itself can still be written). Answers false
+    /// (logged) on any failure.
     virtual bool finish() = 0;
 };

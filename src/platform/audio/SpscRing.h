@@ -17,13 +17,14 @@ public:
 
     size_t capacity() const { return buffer_.size() - 1; }
 
-    /// Producer: copies as many of `count` values as fit; answers how many were stored and
-    /// counts the rest as dropped.
-    size_t push(const float* values, size_t count)
+    /// Producer: copies as many of `count` values as fit, in whole groups of `unit` values (the
+    /// channels of one frame); answers how many were stored and counts the rest as dropped.
+    size_t push(const float* values, size_t count, size_t unit = 1)
     {
         const size_t write = write_.load(std::memory_order_relaxed);
         const size_t read = read_.load(std::memory_order_acquire);
-        const size_t stored = std::min(count, freeSpace(read, write));
+        const size_t fits = std::min(count, freeSpace(read, write));
+        const size_t stored = unit > 1 ? fits - fits % unit : fits;
         copyIn(values, stored, write);
         write_.store((write + stored) % buffer_.size(), std::memory_order_release);
         if (stored < count)

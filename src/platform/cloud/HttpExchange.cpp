@@ -14,7 +14,11 @@ HttpExchange::Answer HttpExchange::send(const Request& request)
     for (const auto& [name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    QNetworkReply* reply = manager.sendCustomRequest(networkRequest, request.method, request.body);
+    // A GET or HEAD goes without an upload device: an empty one would still make the transfer
+    // run the upload hand-over between this thread and the network thread.
+    const bool bodiless = request.body.isEmpty() && (request.method == "GET" || request.method == "HEAD");
+    QNetworkReply* reply = bodiless ? manager.sendCustomRequest(networkRequest, request.method)
+                                    : manager.sendCustomRequest(networkRequest, request.method, request.body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())

@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDateStyle, "sonarium.platform.dates")
 
@@ -27,15 +28,44 @@ icu::DateFormat::EStyle icuStyle(DateStyleFormatter::Style style)
 
 }  // namespace
 
+namespace {
+/// This thread's formatter for a locale and pair of styles, made on first use: making one
+/// loads the locale's patterns, which costs far more than formatting (readings are formatted
+/// several times a second). Null when ICU has none.
+icu::DateFormat* dateStyleFormatterFor(const QString& localeName, DateStyleFormatter::Style dateStyle,
+                                       DateStyleFormatter::Style timeStyle)
+{
+    struct Entry {
+        QString localeName;
+        DateStyleFormatter::Style dateStyle;
+        DateStyleFormatter::Style timeStyle;
+        std::unique_ptr<icu::DateFormat> formatter;
+    };
+    constexpr size_t kKeptFormatters = 16;
+    thread_local std::vector<Entry> formatters;
+    for (const Entry& entry : formatters) {
+        if (entry.dateStyle == dateStyle && entry.timeStyle == timeStyle && entry.localeName == localeName)
+            return entry.formatter.get();
+    }
+    const icu::Locale locale(localeName.toUtf8().constData());
+    std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
+    if (!formatter)
+        return nullptr;
+    if (formatters.size() >= kKeptFormatters)
+        formatters.clear();
+    formatters.push_back({localeName, dateStyle, timeStyle, std::move(formatter)});
+    return formatters.back().formatter.get();
+}
+}  // namespace
+
 QString DateStyleFormatter::format(const QDateTime& dateTime, Style dateStyle, Style timeStyle,
                                    const QString& localeName)
 {
     if (dateStyle == Style::None && timeStyle == Style::None)
         return {};
     const QString name = localeName.isEmpty() ? QLocale::system().name() : localeName;
-    const icu::Locale locale(name.toUtf8().constData());
-    std::unique_ptr<icu::DateFormat> formatter(
-        icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale));
+    icu::DateFormat* formatter = dateStyleFormatterFor(name, dateStyle, timeStyle);
     if (!formatter) {
         qCWarning(lcDateStyle) << "No date formatter for locale" << name << "- using ISO 8601";
         return dateTime.toString(Qt::ISODate);

@@ -4,7 +4,7 @@
 
 /// Dates and times in the locale's styles (ICU), as the phone platform's date formatter gives
 /// them: e.g. medium date "Jan 5, 2024", medium time "3:04:05 PM" in English (US).
-/// Any thread; no shared state.
+/// Any thread; each thread keeps the formatters it made.
 namespace DateStyleFormatter {
 
 enum class Style { None, Short, Medium, Long, Full };

@@ -8,6 +8,11 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -16,6 +21,22 @@ Q_LOGGING_CATEGORY(lcDefaults, "sonarium.defaults")
 namespace {
 
 constexpr int kFlushDelayMs = 250;
+
+/// Makes `backup` the current `file`. A second name for the same data (a hard link, put in
+/// place by a rename) costs no copy; the atomic write that follows gives `file` new data and
+/// leaves the backup as it was. Where links are refused, the data is copied.
+void keepAsBackup(const QString& file, const QString& backup)
+{
+    const QByteArray source = QFile::encodeName(file);
+    const QByteArray linked = QFile::encodeName(backup + QStringLiteral(".new"));
+    ::unlink(linked.constData());
+    if (::link(source.constData(), linked.constData()) == 0
+        && ::rename(linked.constData(), QFile::encodeName(backup).constData()) == 0)
+        return;
+    ::unlink(linked.constData());
+    QFile::remove(backup);
+    QFile::copy(file, backup);
+}
 
 std::unique_ptr<UserDefaults>& standardSlot()
 {
@@ -122,8 +143,14 @@ void UserDefaults::resetStandardForTesting()
 }
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
-    : QObject(parent), filePath_(filePath)
+    : QObject(parent), filePath_(filePath), flushTimer_(this)
 {
+    // The flush timer needs a thread whose event loop outlives the writers: a worker that makes
+    // the store first may end at once, or never run a loop (a pool thread). A store without a
+    // parent therefore belongs to the main thread, whichever thread made it.
+    auto* app = QCoreApplication::instance();
+    if (app && !parent && thread() != app->thread())
+        moveToThread(app->thread());
     flushTimer_.setSingleShot(true);
     flushTimer_.setInterval(kFlushDelayMs);
     connect(&flushTimer_, &QTimer::timeout, this, [this] { synchronize(); });
@@ -300,12 +327,13 @@ bool UserDefaults::synchronize()
     const auto bytes = PropertyList::serialize(snapshot, PropertyList::Format::Xml);
     bool ok = bytes.has_value();
     if (ok) {
-        const QString backup = filePath_ + QStringLiteral(".bak");
-        if (QFile::exists(filePath_) && readStore(filePath_).status == StoreRead::Status::Loaded) {
-            QFile::remove(backup);
-            QFile::copy(filePath_, backup);
-        }
+        // The file this store wrote last is known to be good; any other is read first, so a
+        // corrupt file never replaces the backup.
+        const std::optional<StoredFileIdentity> current = storedFileIdentity(filePath_);
+        if (current && (current == lastWritten_ || readStore(filePath_).status == StoreRead::Status::Loaded))
+            keepAsBackup(filePath_, filePath_ + QStringLiteral(".bak"));
         ok = FileSystem::writeFileAtomically(filePath_, *bytes, true);
+        lastWritten_ = ok ? storedFileIdentity(filePath_) : std::nullopt;
     }
     if (!ok) {
         qCCritical(lcDefaults) << "Could not save settings to" << filePath_;
@@ -313,6 +341,15 @@ bool UserDefaults::synchronize()
         dirty_ = true;
     }
     return ok;
+}
+
+std::optional<UserDefaults::StoredFileIdentity> UserDefaults::storedFileIdentity(const QString& path)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return StoredFileIdentity{uint64_t(status.st_dev), uint64_t(status.st_ino), int64_t(status.st_size),
+                              int64_t(status.st_mtim.tv_sec), int64_t(status.st_mtim.tv_nsec)};
 }
 
 bool UserDefaults::adoptFileThatReadsAgain()

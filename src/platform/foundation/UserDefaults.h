@@ -6,13 +6,17 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 /// The user-defaults store: one property-list file of typed values (strings, 64-bit integers,
 /// reals, booleans, dates, data, arrays, dictionaries) plus registered defaults that answer for
 /// keys never written.
 ///
-/// Reads and writes go to memory under a lock, from any thread. Writes are flushed coalesced
+/// Reads and writes go to memory under a lock, from any thread; a store without a parent lives
+/// on the main thread, even when a worker made it, and its coalesced flushes run there.
+/// Writes are flushed coalesced
 /// (shortly after the last change), at once on synchronize() and when the application quits,
 /// through a temporary file, fsync and rename, so a crash mid-write leaves the previous file.
 /// The previous good file is kept beside it as "<file>.bak". A file that was read and does not
@@ -83,7 +87,16 @@ private:
     /// while it still cannot be read.
     bool adoptFileThatReadsAgain();
 
+    /// Which file a path names and its state: equal identities mean the same, unchanged file.
+    struct StoredFileIdentity {
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        friend bool operator==(const StoredFileIdentity&, const StoredFileIdentity&) = default;
+    };
+    static std::optional<StoredFileIdentity> storedFileIdentity(const QString& path);
+
     const QString filePath_;
+    std::optional<StoredFileIdentity> lastWritten_;  // the file as this store last wrote it; under writeMutex_
     mutable QMutex mutex_;  // guards values_, defaults_, dirty_
     QMutex writeMutex_;     // serialises file writes so an older snapshot never lands last
     QVariantMap values_;

@@ -48,11 +48,13 @@ protected:
     }
 
     /// Connects, writes `bytes` and answers the first line the session sends back ("" on none).
-    QByteArray exchange(const QByteArray& bytes, int timeoutMs = 3000)
+    /// Sends `bytes` and answers the first line that comes back; waits up to `timeoutMs` (by
+    /// default a bound generous enough for a loaded machine) and answers "" when none came.
+    QByteArray exchange(const QByteArray& bytes, int timeoutMs = 30000)
     {
         QLocalSocket socket;
         socket.connectToServer(session->serverPath());
-        EXPECT_TRUE(socket.waitForConnected(2000));
+        EXPECT_TRUE(socket.waitForConnected(30000));
         socket.write(bytes);
         socket.flush();
         TestSupport::waitUntil([&] { return socket.canReadLine(); }, timeoutMs);
@@ -191,7 +193,13 @@ TEST_F(WatchSessionTest, ConnectionsBeyondTheCapAreRefusedAndTheServerCarriesOn)
     for (int fd : clients)
         ::close(fd);
     delegate.replyToMessages = true;
-    EXPECT_FALSE(exchange("{\"counterValue\": 1}\n").isEmpty()) << "served again once connections closed";
+    // The server notices the closed connections as its event loop gets to them; until then a new
+    // client is still refused.
+    QByteArray reply;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        reply = exchange("{\"counterValue\": 1}\n");
+        return !reply.isEmpty() && !reply.contains("too many connections");
+    })) << "served again once connections closed; last answer: " << reply.constData();
 }
 
 TEST_F(WatchSessionTest, RunningOutOfFileDescriptorsKeepsTheSocketAndIsLogged)

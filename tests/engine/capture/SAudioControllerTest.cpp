@@ -312,11 +312,12 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
     PrivatePulseServer server;  // its address is known before it runs
     const QByteArray previousServer = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", server.address().toUtf8());
+    const QString recordPath = QDir::tempPath() + QStringLiteral("/before-server.caf");
     {
         SAudioController controller;
         MissingAudioEvents events;
         EXPECT_NE(controller.startIOUnit(), 0);
-        controller.startFileRecord(QDir::tempPath() + QStringLiteral("/before-server.caf"));
+        controller.startFileRecord(recordPath);
         ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 5000)) << "no server: no audio";
         // The record's meter reads its own stream: the floor until that stream opens.
         const auto recordHearsTheTone = [&] {
@@ -334,8 +335,53 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.playSine(1000));
         ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "and came back";
+        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "the record's stream reopened too";
         controller.stopFileRecord();
+        // Missing audio is reported once per outage: the chain rebuilt on the new connection
+        // keeps it reported until audio really arrives.
         EXPECT_EQ(events.states, (QList<bool>{true, false, true, false}));
+    }
+    qputenv("PULSE_SERVER", previousServer);
+    const DecodedFile audio = decodeFile(recordPath);
+    ASSERT_TRUE(audio.opened) << "the record was completed with its packet table";
+    EXPECT_GT(audio.frames(), 0u);
+}
+
+TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.playSine(1000));
+    const QByteArray previousServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+    {
+        SAudioController controller;
+        const auto analysedAudio = [&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; };
+        const auto recordHearsTheTone = [&] {
+            spin(50);
+            return controller.getRecorderPeakPowerForChannel() > -60;
+        };
+        ASSERT_EQ(controller.startIOUnit(), 0);
+        ASSERT_TRUE(waitUntil(analysedAudio, 10000));
+
+        ASSERT_TRUE(server.hang());
+        // The watch runs on the main thread: it notices the silence while the server hangs.
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000));
+        // Capture and a record asked for now get their streams without waiting for an answer
+        // (waiting would end in a refusal, since the server answers only once it is let go).
+        controller.stopIOUnit();
+        EXPECT_EQ(controller.startIOUnit(), 0);
+        EXPECT_TRUE(controller.isIOUnitRunning());
+        controller.startFileRecord(QDir::tempPath() + QStringLiteral("/hung-server.caf"));
+        EXPECT_EQ(controller.getRecorderPeakPowerForChannel(), -160) << "no audio reached the record yet";
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000));
+
+        ASSERT_TRUE(server.resume());
+        EXPECT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "the waiting stream opened";
+        EXPECT_TRUE(waitUntil(analysedAudio, 10000));
+        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "so did the record's";
+        controller.stopFileRecord();
     }
     qputenv("PULSE_SERVER", previousServer);
 }

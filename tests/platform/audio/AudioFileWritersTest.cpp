@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "support/TestSupport.h"
 #include "support/AudioTestFiles.h"
 #include "support/LogCapture.h"
@@ -118,6 +122,32 @@ TEST(CafAacFileWriter, ReadsBackWithoutTheEncoderLeadInSoASoundStartsWhereItWasR
     ASSERT_NE(loud, decoded.left.end());
     // The first loud sample of a 1 kHz sine lies within its first quarter period after the onset.
     EXPECT_NEAR(double(loud - decoded.left.begin()), double(kOnset) + 3, 12);
+}
+
+TEST(CafAacFileWriter, BadSamplesBecomeSilenceAndTheFileKeepsItsWholeLengthAndPacketTable)
+{
+    const QString path = tempPath(QStringLiteral("bad-samples.caf"));
+    constexpr size_t kFrames = 44100;
+    std::vector<float> input = stereoSine(1000, 0.5, 0.5, kFrames);
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), 1e30f};
+    for (size_t i = 0; i < std::size(bad); ++i)
+        input[2 * (5000 + 3000 * i)] = bad[i];  // left channel, a few packets apart
+    auto writer = CafAacFileWriter::create(path, 44100, 2);
+    ASSERT_TRUE(writer);
+    EXPECT_TRUE(writer->write(input.data(), uint32_t(kFrames)));
+    ASSERT_TRUE(writer->finish());
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto chunks = cafChunks(file.readAll());
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(chunks.back().first, QByteArray("pakt"));
+    const DecodedFile decoded = decodeFile(path);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.frames(), kFrames);
+    EXPECT_TRUE(std::all_of(decoded.left.begin(), decoded.left.end(), [](float x) { return std::isfinite(x); }));
+    EXPECT_NEAR(powerDb(decoded.right, 22050, 44100), sinePowerDb(0.5), 0.5) << "the audio after them survives";
 }
 
 TEST(CafAacFileWriter, MagicCookieIsAnEsDescriptorAroundTheAudioSpecificConfig)

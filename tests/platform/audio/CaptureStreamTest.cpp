@@ -91,8 +91,13 @@ TEST_F(CaptureStreamTest, RefusesAnInputTheServerDoesNotHave)
     AudioSession::sharedInstance().setPreferredInput(QStringLiteral("sonarium_no_such_source"));
     LogCapture log;
     CaptureStream stream(QStringLiteral("test capture"), {}, [](const AudioSlice&) {});
-    EXPECT_FALSE(stream.start());
-    EXPECT_TRUE(log.contains(QStringLiteral("refused the capture stream")));
+    ASSERT_TRUE(stream.start()) << "the request goes out; the server answers later";
+    ASSERT_TRUE(waitUntil([&] { return stream.hasFailed(); }));
+    EXPECT_FALSE(stream.isOpening());
+    stream.logAudioThreadEvents();
+    stream.logAudioThreadEvents();
+    const QStringList refusals = log.messages().filter(QStringLiteral("refused the capture stream from sonarium_no_such_source"));
+    EXPECT_EQ(refusals.size(), 1) << "logged once, with the source: " << qPrintable(log.messages().join(QLatin1Char('\n')));
 }
 
 }  // namespace

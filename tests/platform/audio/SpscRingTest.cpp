@@ -45,6 +45,21 @@ TEST(SpscRing, DropsAndCountsWhatDoesNotFitWithoutOverwriting)
     EXPECT_EQ(ring.available(), 0u);
 }
 
+TEST(SpscRing, KeepsFramesWholeWhenTheyDoNotAllFit)
+{
+    SpscRing ring(5);  // room for two stereo frames and one value
+    const std::vector<float> frames = sequence(1, 6);  // three frames: (1,2) (3,4) (5,6)
+    EXPECT_EQ(ring.push(frames.data(), frames.size(), 2), 4u);
+    EXPECT_EQ(ring.droppedValues(), 2u);
+    std::vector<float> out(6);
+    ASSERT_EQ(ring.pop(out.data(), out.size()), 4u);
+    EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), sequence(1, 4));
+    // The next frame starts on its left channel.
+    ASSERT_EQ(ring.push(frames.data() + 4, 2, 2), 2u);
+    ASSERT_EQ(ring.pop(out.data(), out.size()), 2u);
+    EXPECT_EQ(out[0], 5.0f);
+}
+
 TEST(SpscRing, HandsEveryValueAcrossThreadsInOrder)
 {
     constexpr size_t kTotal = 200000;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -198,6 +199,19 @@ TEST(StandardUserDefaults, LivesInTheApplicationDataFolder)
     EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(QFile::exists(UserDefaults::standard().filePath()));
+}
+
+TEST(StandardUserDefaults, AStoreAWorkerThreadMadeFirstFlushesOnTheMainThreadAfterTheWorkerEnded)
+{
+    std::unique_ptr<QThread> worker(QThread::create([] { UserDefaults::standard().setString("x", "madeOnAWorker"); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    worker.reset();
+
+    EXPECT_EQ(UserDefaults::standard().thread(), QCoreApplication::instance()->thread());
+    const QString path = UserDefaults::standard().filePath();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(path); })) << "flushed without a synchronize";
+    EXPECT_EQ(UserDefaults(path).stringForKey("madeOnAWorker"), "x");
 }
 
 }  // namespace

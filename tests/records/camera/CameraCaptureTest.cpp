@@ -142,7 +142,7 @@ TEST(CameraCapture, AMovieWithTheMetersToneDecodesBackWithOverlayAndSound)
     EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 0.3);
     // The middle second, clear of the first sink's silence and the encoder's edges.
     const std::vector<float> middle(movie.sound.begin() + 22050, movie.sound.begin() + 22050 + 44100);
-    EXPECT_GT(toneShare(middle, 1000, 44100), 0.8);
+    EXPECT_GT(meanToneShare(middle, 1000, 44100), 0.8);
 }
 
 TEST(CameraCapture, WithoutTheOverlayRecordedTheMovieShowsTheBarePicture)

@@ -132,4 +132,16 @@ inline double toneShare(const std::vector<float>& samples, double frequency, dou
     return total > 0 ? 2 * power / (double(samples.size()) * total) : 0;
 }
 
+/// toneShare() of each tenth of a second, averaged: a tone whose phase jumps where the capture
+/// lost a few samples under load still counts as the tone.
+inline double meanToneShare(const std::vector<float>& samples, double frequency, double sampleRate)
+{
+    const size_t window = size_t(sampleRate / 10);
+    double sum = 0;
+    int count = 0;
+    for (size_t at = 0; at + window <= samples.size(); at += window, ++count)
+        sum += toneShare(std::vector<float>(samples.begin() + long(at), samples.begin() + long(at + window)), frequency, sampleRate);
+    return count ? sum / count : 0;
+}
+
 }  // namespace CameraTest

@@ -1,5 +1,7 @@
 #include "hearing/screens/flow/EarTestViewController.h"
 
+#include "platform/audio/ToneOutput.h"
+
 #include <QBoxLayout>
 #include <QLoggingCategory>
 #include <QPainter>
