@@ -53,20 +53,25 @@ void HTQuitePlaceGaugeView::configure()
     layers_.clear();
     const QPointF c = gaugeCenter();
     const double cy = c.y();
-    const double radius = std::max(0.0, cy - 25);
+    // The band's outer edge touches the top of the view, or its sides on a narrow screen.
+    const double halfBand = kGaugeBandWidth / 2;
+    const double radius = std::max(0.0, std::min(cy, width() / 2.0) - halfBand);
+    const double tipY = cy - radius;
     layers_.append({QStringLiteral("redCircle"), gaugeArc(c, radius, 260, 360), {},
                     ColorPalette::colorWithHex(kHighPartGaugeColor), kGaugeBandWidth});
     layers_.append({QStringLiteral("greenCircle"), gaugeArc(c, radius, 180, 260), {},
                     ColorPalette::colorWithHex(kLowPartGaugeColor), kGaugeBandWidth});
     QPainterPath gap(c);
-    gap.lineTo(c.x() - cy * std::cos(transformToRadians(80)), cy - cy * std::sin(transformToRadians(80)));
+    const double gapLength = radius + halfBand;
+    gap.lineTo(c.x() - gapLength * std::cos(transformToRadians(80)),
+               cy - gapLength * std::sin(transformToRadians(80)));
     layers_.append({QStringLiteral("gapCircle"), gap, {}, backgroundColor_, 6});
     QPainterPath arrow;
     arrow.moveTo(c.x() - 2.5, cy + 20);
     arrow.lineTo(c.x() + 2.5, cy + 20);
-    arrow.lineTo(c.x() + 2.5, 35);
-    arrow.lineTo(c.x(), 25);
-    arrow.lineTo(c.x() - 2.5, 35);
+    arrow.lineTo(c.x() + 2.5, tipY + 10);
+    arrow.lineTo(c.x(), tipY);
+    arrow.lineTo(c.x() - 2.5, tipY + 10);
     arrow.closeSubpath();
     layers_.append({QStringLiteral("arrow"), arrow, ColorPalette::colorWithHex(kArrowColor), Qt::black, 1});
     QPainterPath hub;
