@@ -16,6 +16,8 @@
 #include "app/LocalNotificationModel.h"
 #include "app/snmNavigationTabBar.h"
 #include "app/snmNotificationManager.h"
+#include "hearing/HearingTestSupport.h"
+#include "hearing/HearingTestsDataManager.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -85,6 +87,9 @@ protected:
         });
         Storyboard::setInitialScene(QStringLiteral("VideoOverlay"), QStringLiteral("cameraStandIn"));
         UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Authorized);
+        // With a stored test the hearing item shows the dashboard (without one it offers the test).
+        CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
+        HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-40, -40));
         return waitUntil(
             [&] {
                 auto* stack = dynamic_cast<NavigationController*>(window_->rootViewController());

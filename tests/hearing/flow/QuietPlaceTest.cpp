@@ -110,20 +110,30 @@ TEST(QuietPlaceTest, NeedleTurnsWithTheFractionAndReportsItsRedPart)
 
 TEST(QuietPlaceTest, GaugeLayersFollowTheViewSize)
 {
-    HTQuitePlaceGaugeView gauge;
-    gauge.setGaugeBackgroundColor(Qt::black);
-    gauge.resize(300, 180);
-    QStringList names;
-    for (const auto& layer : gauge.layers())
-        names.append(layer.name);
-    EXPECT_EQ(names, QStringList({"redCircle", "greenCircle", "gapCircle", "arrow", "arrowCircle"}));
-    const QPointF center = gauge.gaugeCenter();
-    EXPECT_EQ(center, QPointF(150, 160));
-    // The red part ends at the right of the half circle: radius 135 from the centre.
-    const QPointF redEnd = gauge.layers()[0].path.currentPosition();
-    EXPECT_NEAR(redEnd.x(), 150 + 135, 1e-6);
-    EXPECT_NEAR(redEnd.y(), 160, 1e-6);
-    EXPECT_EQ(gauge.layers()[2].stroke, QColor(Qt::black));
+    // The band (50 wide) reaches the top of the view, or its sides when the view is narrow.
+    struct Case {
+        QSize size;
+        double radius;
+    };
+    for (const Case c : {Case{{400, 180}, 135}, Case{{300, 180}, 125}, Case{{240, 180}, 95}}) {
+        HTQuitePlaceGaugeView gauge;
+        gauge.setGaugeBackgroundColor(Qt::black);
+        gauge.resize(c.size);
+        QStringList names;
+        for (const auto& layer : gauge.layers())
+            names.append(layer.name);
+        EXPECT_EQ(names, QStringList({"redCircle", "greenCircle", "gapCircle", "arrow", "arrowCircle"}));
+        const QPointF center = gauge.gaugeCenter();
+        EXPECT_EQ(center, QPointF(c.size.width() / 2.0, 160));
+        // The red part ends at the right of the half circle.
+        const QPointF redEnd = gauge.layers()[0].path.currentPosition();
+        EXPECT_NEAR(redEnd.x(), center.x() + c.radius, 1e-6) << c.size.width();
+        EXPECT_NEAR(redEnd.y(), 160, 1e-6);
+        EXPECT_LE(redEnd.x() + 25, c.size.width() + 1e-6) << "the band stays inside the view";
+        // The needle's tip sits on the arc's middle line.
+        EXPECT_NEAR(gauge.layers()[3].path.boundingRect().top(), 160 - c.radius, 1e-6) << c.size.width();
+        EXPECT_EQ(gauge.layers()[2].stroke, QColor(Qt::black));
+    }
     EXPECT_EQ(HTQuitePlaceGaugeView::currentGaugeBreakerValue(), 80.0 / 180.0);
 }
 
