@@ -23,6 +23,8 @@ public:
 class HTQuitePlaceGaugeView : public View {
     Q_OBJECT
 public:
+    /// 190 points tall where there is room; a layout may shrink it on a short screen.
+    QSize sizeHint() const override { return {320, 190}; }
     /// One drawn part: its name ("redCircle", "greenCircle", "gapCircle", "arrow",
     /// "arrowCircle"), its path in view coordinates and how it is painted.
     struct Layer {

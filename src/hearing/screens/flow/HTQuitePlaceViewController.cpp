@@ -18,7 +18,7 @@
 #include "ui/View.h"
 
 namespace {
-constexpr int kQuietPlaceGaugeHeight = 190;
+constexpr int kQuietPlaceGaugeMinimumHeight = 110;
 constexpr int kQuietPlaceBarWidth = 22;
 constexpr int kQuietPlaceWarningIconSide = 24;
 /// A light grey that reads as "off" on the light background.
@@ -45,7 +45,11 @@ void HTQuitePlaceViewController::loadView()
     gaugeColumn->setContentsMargins(0, 0, 0, 0);
     gaugeColumn->setSpacing(18);
     gaugeView_ = new HTQuitePlaceGaugeView(vGaugeContainer_);
-    gaugeView_->setFixedHeight(kQuietPlaceGaugeHeight);
+    // Full height where there is room; on a short screen the gauge gives way to the bars and the
+    // warning instead of overlapping them.
+    gaugeView_->setMinimumHeight(kQuietPlaceGaugeMinimumHeight);
+    gaugeView_->setMaximumHeight(gaugeView_->sizeHint().height());
+    gaugeView_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     gaugeColumn->addWidget(gaugeView_);
 
     auto* bars = new QHBoxLayout;
