@@ -1,7 +1,5 @@
 #include "hearing/screens/flow/EarTestViewController.h"
 
-#include "platform/audio/ToneOutput.h"
-
 #include <QBoxLayout>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -50,7 +48,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const double radius = height() / 2.0;
-        painter.setBrush(ColorPalette::lightBorder().resolved());
+        // The control grey, so the empty track shows on the dark background too.
+        painter.setBrush(PaletteColor::named(QStringLiteral("notificationButton")).resolved());
         painter.drawRoundedRect(rect(), radius, radius);
         painter.setBrush(PaletteColor::named(QStringLiteral("brandRed")).resolved());
         painter.drawRoundedRect(QRectF(0, 0, width() * progress_, height()), radius, radius);
