@@ -8,33 +8,15 @@
 #include "platform/cloud/CloudDocumentStore.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "hearing/HearingTestSupport.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace HearingResultsScreenSupport {
 
-/// A document store that takes every upload and never answers.
-class SilentCloud : public CloudDocumentStore {
-public:
-    void getDocument(const QString&, const QString&, ReadCompletion) override {}
-    void setData(const QString&, const QString&, const QVariantMap&, bool, WriteCompletion) override {}
-};
-
-/// A result whose ears have, at every audiogram frequency, one sample of the given gain.
-inline HearingTestResult resultWithGains(int leftGain, int rightGain, int headphoneType = HTHeadphonesDescription::Other)
-{
-    auto result = std::make_shared<HearingTestResultsModel>();
-    std::vector<ResultItemModel> left;
-    std::vector<ResultItemModel> right;
-    for (int frequency : HearingTestResultsModel::kAudiogramFrequencies) {
-        left.emplace_back(1700000000, leftGain, frequency);
-        right.emplace_back(1700000000, rightGain, frequency);
-    }
-    result->setLeftEarResults(left);
-    result->setRightEarResults(right);
-    result->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(headphoneType));
-    return result;
-}
+// The results screens use the engine tests' store and result builders.
+using SilentCloud = HearingTestSupport::NoUploads;
+using HearingTestSupport::resultWithGains;
 
 /// Stores `result` in the shared store (uploads go nowhere).
 inline HearingTestResult storeResult(const HearingTestResult& result)
