@@ -96,10 +96,24 @@ QPixmap overlaysGlyph(double side, const QColor& color)
 }
 }  // namespace
 
+void CameraOverlayViewController::RepaintState::publishReadings(const QVariantMap& values)
+{
+    std::lock_guard lock(readingsMutex_);
+    readings_ = values;
+}
+
+QVariantMap CameraOverlayViewController::RepaintState::readings() const
+{
+    std::lock_guard lock(readingsMutex_);
+    return readings_;
+}
+
 CameraOverlayViewController::CameraOverlayViewController(QObject* parent)
     : ViewController(parent), repaintState_(std::make_shared<RepaintState>())
 {
     setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    readingsTimer_.setInterval(kRepaintIntervalMs);
+    connect(&readingsTimer_, &QTimer::timeout, this, &CameraOverlayViewController::takeOverlayReading);
 }
 
 CameraOverlayViewController::~CameraOverlayViewController()
@@ -240,7 +254,7 @@ void CameraOverlayViewController::initCameraCapture()
         if (state->lastDrawMs >= 0 && now - state->lastDrawMs < kRepaintIntervalMs)
             return false;
         const qint64 initMs = state->initDateMs.load();
-        VideoOverlayData data(initMs ? QDateTime::fromMSecsSinceEpoch(initMs) : QDateTime(), snmRecorder::sharedInstance().getReadings(),
+        VideoOverlayData data(initMs ? QDateTime::fromMSecsSinceEpoch(initMs) : QDateTime(), state->readings(),
                               state->itemType.load() == int(ItemType::Photo));
         data.setTime(overlayTimeNs);
         service->drawDataToContext(data, context);
@@ -262,7 +276,10 @@ void CameraOverlayViewController::initCameraCapture()
         updateRecordButton();
     });
     cameraPreview_->clear();
+    takeOverlayReading();  // the first frame's overlay already shows a reading
     const bool capturing = painter_->startCameraCapture();
+    if (capturing)
+        readingsTimer_.start();
     cameraPreview_->setMessage(capturing ? QString() : Localization::localizedString(QStringLiteral("camera.no_camera")));
     for (QWidget* control : {static_cast<QWidget*>(btnRecord_), static_cast<QWidget*>(swipeBar_), static_cast<QWidget*>(btnOverlays_),
                              static_cast<QWidget*>(lblOverlay_)})
@@ -270,8 +287,14 @@ void CameraOverlayViewController::initCameraCapture()
     NativeUniversalLoadingView::hideLoadingView();
 }
 
+void CameraOverlayViewController::takeOverlayReading()
+{
+    repaintState_->publishReadings(snmRecorder::sharedInstance().getReadings());
+}
+
 void CameraOverlayViewController::releasePainter()
 {
+    readingsTimer_.stop();
     if (!painter_)
         return;
     painter_->stopCameraCapture();
@@ -348,25 +371,21 @@ void CameraOverlayViewController::savePhoto()
 
 void CameraOverlayViewController::btnPhotoAction()
 {
-    if (painter_ && painter_->isRecording()) {
-        showModeButtons();
-        return;
-    }
-    repaintState_->itemType = int(ItemType::Photo);
-    snmEventTracer::addEvent(QStringLiteral("OverlayModeChangedPhoto"));
-    updateRecordButton();
-    showModeButtons();
+    chooseItemType(ItemType::Photo, QStringLiteral("OverlayModeChangedPhoto"));
 }
 
 void CameraOverlayViewController::btnVideoAction()
 {
-    if (painter_ && painter_->isRecording()) {
-        showModeButtons();
-        return;
+    chooseItemType(ItemType::Video, QStringLiteral("OverlayModeChangedVideo"));
+}
+
+void CameraOverlayViewController::chooseItemType(ItemType type, const QString& event)
+{
+    if (!painter_ || !painter_->isRecording()) {
+        repaintState_->itemType = int(type);
+        snmEventTracer::addEvent(event);
+        updateRecordButton();
     }
-    repaintState_->itemType = int(ItemType::Video);
-    snmEventTracer::addEvent(QStringLiteral("OverlayModeChangedVideo"));
-    updateRecordButton();
     showModeButtons();
 }
 
