@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QPointer>
+
 #include "app/AppStartup.h"
 #include "app/snmNavigationTabBar.h"
 #include "app/snmNavigationTabBarItem.h"
@@ -83,8 +85,12 @@ snmNavigationTabBarItem* cameraTab(snmMainViewController& screen)
     return nullptr;
 }
 
-TEST(CameraFromMainScreen, OpensFromTheCameraTabClosesAndTheApplicationEndsWithItShown)
+/// Whether the camera is still shown when the application ends.
+class CameraFromMainScreen : public testing::TestWithParam<bool> {};
+
+TEST_P(CameraFromMainScreen, OpensFromTheCameraTabClosesAndTheApplicationEnds)
 {
+    const bool shownAtTheEnd = GetParam();
     LaunchedAppWithCamera app;
     snmMainViewController* screen = app.waitForMainScreen();
     ASSERT_NE(screen, nullptr);
@@ -92,15 +98,24 @@ TEST(CameraFromMainScreen, OpensFromTheCameraTabClosesAndTheApplicationEndsWithI
     ASSERT_NE(tab, nullptr);
 
     screen->navigationTabBar()->tabBarItemDidTapped(tab, true);
-    CameraOverlayViewController* camera = app.waitForCamera();
-    ASSERT_NE(camera, nullptr);
+    QPointer<CameraOverlayViewController> camera = app.waitForCamera();
+    ASSERT_FALSE(camera.isNull());
     camera->btnCloseAction();
     ASSERT_TRUE(waitUntil([&] { return !app.presented() && ScreenTestSupport::transitionsIdle(*app.window); }));
+    if (shownAtTheEnd) {
+        screen->navigationTabBar()->tabBarItemDidTapped(tab, true);
+        camera = app.waitForCamera();
+        ASSERT_FALSE(camera.isNull());
+    }
+    QPointer<AVCameraPainter> painter = camera ? camera->painter() : nullptr;
 
-    screen->navigationTabBar()->tabBarItemDidTapped(tab, true);
-    ASSERT_NE(app.waitForCamera(), nullptr);
-    app.window.reset();  // the application ends with the camera shown
+    app.window.reset();  // the application ends
     ScreenTestSupport::flushDeferredDeletes();
+    EXPECT_TRUE(camera.isNull()) << "the camera goes with the window, before the shared services";
+    EXPECT_TRUE(painter.isNull());
 }
+
+INSTANTIATE_TEST_SUITE_P(ClosedOrShown, CameraFromMainScreen, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ShownAtTheEnd" : "ClosedAtTheEnd"; });
 
 }  // namespace
