@@ -101,7 +101,7 @@ void NavigationController::layoutBarAndContent()
     const int barHeight = barHidden_ ? 0 : bar_->sizeHint().height();
     bar_->setGeometry(0, 0, root->width(), barHeight);
     content_->setGeometry(0, barHeight, root->width(), root->height() - barHeight);
-    if (ViewController* top = topViewController(); top && top->isViewLoaded() && !running_)
+    if (ViewController* top = topViewController(); top && top->isViewLoaded() && !isTransitioning())
         top->view()->setGeometry(contentFrame());
 }
 
