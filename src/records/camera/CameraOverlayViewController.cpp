@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <functional>
+
 #include "app/PushwooshRequests.h"
 #include "app/PushwooshTrackingService.h"
 #include "app/SafeArea.h"
@@ -62,7 +64,9 @@ qint64 cameraMonotonicMs()
     return clock.elapsed();
 }
 
-QPixmap closeGlyph(double side, const QColor& color)
+/// A transparent square glyph of `side` points, at twice the pixel density, drawn by `draw`
+/// with antialiasing.
+QPixmap cameraGlyph(double side, const std::function<void(QPainter&)>& draw)
 {
     const qreal ratio = 2;
     QPixmap pixmap(QSize(int(side * ratio), int(side * ratio)));
@@ -70,29 +74,31 @@ QPixmap closeGlyph(double side, const QColor& color)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
-    const double inset = side * 0.32;
-    painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
-    painter.drawLine(QPointF(side - inset, inset), QPointF(inset, side - inset));
+    draw(painter);
     return pixmap;
+}
+
+QPixmap closeGlyph(double side, const QColor& color)
+{
+    return cameraGlyph(side, [&](QPainter& painter) {
+        painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+        const double inset = side * 0.32;
+        painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
+        painter.drawLine(QPointF(side - inset, inset), QPointF(inset, side - inset));
+    });
 }
 
 /// Three stacked bands: the overlay styles.
 QPixmap overlaysGlyph(double side, const QColor& color)
 {
-    const qreal ratio = 2;
-    QPixmap pixmap(QSize(int(side * ratio), int(side * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.6), 4, 4);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.22), 3, 3);
-    return pixmap;
+    return cameraGlyph(side, [&](QPainter& painter) {
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.6), 4, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.22), 3, 3);
+    });
 }
 }  // namespace
 
