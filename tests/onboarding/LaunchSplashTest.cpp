@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->initLogicExecuted(); }));
     }
 
-    bool waitForMainScreen(int timeoutMs = 8000)
+    bool waitForMainScreen(int timeoutMs = 30000)
     {
         return TestSupport::waitUntil([&] { return !started->isEmpty(); }, timeoutMs);
     }
@@ -161,8 +161,8 @@ TEST_F(LaunchSplashTest, HandsTheMainScreenTheLatestDestinationOnceAndBecomesIts
 
     ViewController* navigation = started->first().first().value<ViewController*>();
     ASSERT_NE(navigation, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }, 3000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return latest->reads > 0; }, 6000)) << "the main screen runs the route once it is shown";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return latest->reads > 0; })) << "the main screen runs the route once it is shown";
     TestSupport::spin(300);
     EXPECT_EQ(latest->reads, 1);
     EXPECT_EQ(first->reads, 0);

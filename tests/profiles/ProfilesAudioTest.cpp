@@ -54,7 +54,7 @@ protected:
         AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
         snmRecorder::sharedInstance().startRecording();
         ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
-        ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().calibratedValue() > 50; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().calibratedValue() > 50; }));
         TestSupport::spin(1000);  // the 15-frame average settles on the tone
     }
 
@@ -151,7 +151,7 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
     ASSERT_TRUE(source.isLoaded());
     AlertController* popup = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return (popup = qobject_cast<AlertController*>(home->presentedViewController())); }, 20000));
+        [&] { return (popup = qobject_cast<AlertController*>(home->presentedViewController())); }));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
     EXPECT_EQ(popup->title(), name + " is connected");
 
@@ -175,9 +175,9 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
 
     source.unload();
     ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return !service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected(); }, 20000))
+        [&] { return !service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected(); }))
         << "the unplugged input's profile is dimmed";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }, 10000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }))
         << "the setup screen closes when its input goes away";
 }
 

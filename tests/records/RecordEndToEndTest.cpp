@@ -62,7 +62,7 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const QList<float> frame = spectrumView->getFftArray();
         return !frame.isEmpty() && *std::max_element(frame.cbegin(), frame.cend()) > -60;
-    }, 10000)) << "the tone reaches the spectrum";
+    })) << "the tone reaches the spectrum";
     const QString name = snmRecorder::sharedInstance().currentRecordName();
     for (int i = 0; i < 3; ++i) {
         screen->measureDB();

@@ -130,7 +130,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
     EXPECT_EQ(resets.count, 0) << "reset posted while the server was away";
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_EQ(resets.count, 1);
     EXPECT_TRUE(session.isServerAvailable());
 }
@@ -144,7 +144,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenAServerAnswersForTheFirstTime)
     AudioSession& session = AudioSession::sharedInstance();
     EXPECT_FALSE(session.setActive(true));
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_TRUE(session.isServerAvailable());
 }
 

@@ -56,7 +56,7 @@ TEST(PulseAudioRouteSession, VirtualSourceComesAndGoesAsAWiredInputAndTheSinkMon
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     RouteChanges changes;
 
     auto sink = std::make_unique<PulseTestSink>(QStringLiteral("routes"));
@@ -81,7 +81,7 @@ TEST(PulseAudioRouteSession, PreferredInputBecomesTheRouteAndTheSessionsCaptureS
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     PulseTestSink sink(QStringLiteral("preferred"));
     ASSERT_TRUE(sink.isReady());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), sink.sourceName()); }));
@@ -114,7 +114,7 @@ TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
     ASSERT_TRUE(capture.start());
 
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     const auto routeIs = [&](const QString& uid) {
         const auto route = session.currentRouteInputs();
         return route.size() == 1 && route.first().UID == uid;
@@ -138,7 +138,7 @@ TEST(PulseAudioRouteSession, UnknownInputIsRefusedWithAReason)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     AudioSessionPortDescription gone;
     gone.UID = QStringLiteral("no_such_source");
     gone.portName = QStringLiteral("Gone Microphone");
@@ -183,7 +183,7 @@ TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItCo
         TestSupport::spin(1500);
         EXPECT_FALSE(session.hasReadInputs());
         ASSERT_TRUE(server.start());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), "sonarium_mic"); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), "sonarium_mic"); }));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
         for (const auto& input : session.availableInputs())
             EXPECT_FALSE(input.UID.endsWith(".monitor")) << input.UID.toStdString();
@@ -195,18 +195,18 @@ TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItCo
 TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
 {
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     ASSERT_FALSE(session.availableInputs().isEmpty()) << "the private server has a null sink";
     RouteChanges changes;
     TestSupport::LogCapture log;
 
     server.stop();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.availableInputs().isEmpty(); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::OldDeviceUnavailable); }));
     EXPECT_TRUE(log.contains("went away"));
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
     EXPECT_TRUE(changes.allOnMainThread());
 }
