@@ -13,6 +13,8 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/audio/routes/AudioRouteSession.h"
+#include "platform/audio/routes/PulseAudioRouteSession.h"
 #include "platform/views/AlertController.h"
 #include "profiles/MicProfileSetupViewController.h"
 #include "profiles/NewInputOffer.h"
@@ -125,9 +127,16 @@ private:
 TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloaded)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
+    // A server of the test's own: the setup screen closes whenever any device comes or goes, and
+    // other test programs add and remove their sinks on the shared server at any moment.
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    const PulseServerAddress address(server.address());
     ProfilesScenes::registerScenes();
-    DeviceInputsService::sharedService();  // watches the real server's routes
-    TestSupport::spin(500);
+    DeviceInputsService::sharedService();  // watches the server's routes
+    const auto routes = std::dynamic_pointer_cast<PulseAudioRouteSession>(AudioRouteSession::shared());
+    ASSERT_TRUE(routes);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); })) << "the starting state is known";
     Window window;
     window.resize(390, 844);
     auto* home = new ViewController;

@@ -68,7 +68,8 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
         screen->measureDB();
         TestSupport::spin(150);
     }
-    TestSupport::spin(500);  // some audio in the record
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel() > -100; }))
+        << "the record's own stream delivers audio";
     screen->saveRecord();
 
     const QString csv = RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(name + ".csv"));

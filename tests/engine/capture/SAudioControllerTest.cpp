@@ -233,8 +233,7 @@ TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;  // records the private server's default source
         ASSERT_EQ(controller.startIOUnit(), 0);
@@ -251,15 +250,13 @@ TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
             }));
         EXPECT_TRUE(controller.isIOUnitRunning());
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;
         EXPECT_NE(controller.startIOUnit(), 0);
@@ -268,7 +265,6 @@ TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
         ASSERT_TRUE(waitUntil([&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; }));
         EXPECT_TRUE(controller.isIOUnitRunning());
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 /// Counts the changes of the controller's missing-audio state, in order.
@@ -309,8 +305,7 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     const QString recordPath = QDir::tempPath() + QStringLiteral("/before-server.caf");
     {
         SAudioController controller;
@@ -340,7 +335,6 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
         // keeps it reported until audio really arrives.
         EXPECT_EQ(events.states, (QList<bool>{true, false, true, false}));
     }
-    qputenv("PULSE_SERVER", previousServer);
     const DecodedFile audio = decodeFile(recordPath);
     ASSERT_TRUE(audio.opened) << "the record was completed with its packet table";
     EXPECT_GT(audio.frames(), 0u);
@@ -352,8 +346,7 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(server.playSine(1000));
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;
         const auto analysedAudio = [&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; };
@@ -382,7 +375,6 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
         EXPECT_TRUE(waitUntil(recordHearsTheTone)) << "so did the record's";
         controller.stopFileRecord();
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)

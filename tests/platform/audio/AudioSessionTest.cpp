@@ -11,20 +11,6 @@ using namespace TestSupport;
 
 namespace {
 
-/// Points the audio layer at another server for one test.
-class ServerAddress {
-public:
-    explicit ServerAddress(const QString& address)
-        : previous_(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", address.toUtf8());
-    }
-    ~ServerAddress() { qputenv("PULSE_SERVER", previous_); }
-
-private:
-    QByteArray previous_;
-};
-
 /// Counts the posts of one notification.
 class PostCounter {
 public:
@@ -103,7 +89,7 @@ TEST(AudioSession, PreferredSliceFollowsTheIOBufferDuration)
 
 TEST(AudioSession, ActivatingWithoutAServerSaysNoInputIsAvailable)
 {
-    ServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
+    PulseServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
     LogCapture log;
     PostCounter unavailable(AudioSession::InputUnavailableNotification);
     AudioSession& session = AudioSession::sharedInstance();
@@ -119,7 +105,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    ServerAddress address(server.address());
+    PulseServerAddress address(server.address());
     PostCounter resets(AudioSession::MediaServicesWereResetNotification);
     AudioSession& session = AudioSession::sharedInstance();
     ASSERT_TRUE(session.setActive(true));
@@ -139,7 +125,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenAServerAnswersForTheFirstTime)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
-    ServerAddress address(server.address());  // not started yet: the address is known ahead
+    PulseServerAddress address(server.address());  // not started yet: the address is known ahead
     PostCounter resets(AudioSession::MediaServicesWereResetNotification);
     AudioSession& session = AudioSession::sharedInstance();
     EXPECT_FALSE(session.setActive(true));

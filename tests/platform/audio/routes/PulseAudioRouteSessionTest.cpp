@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/CaptureStream.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"
@@ -157,25 +159,23 @@ protected:
                 FAIL() << "could not start a private PulseAudio server";
             GTEST_SKIP() << "could not start a private PulseAudio server (is pulseaudio installed?)";
         }
-        previous = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server.address().toUtf8());
+        address = std::make_unique<PulseServerAddress>(server.address());
     }
     void TearDown() override
     {
         server.stop();
-        qputenv("PULSE_SERVER", previous);
+        address.reset();
     }
 
     PrivatePulseServer server;
-    QByteArray previous;
+    std::unique_ptr<PulseServerAddress> address;
 };
 
 TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItComes)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previous = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         PulseAudioRouteSession session;
         RouteChanges changes;
@@ -189,7 +189,6 @@ TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItCo
             EXPECT_FALSE(input.UID.endsWith(".monitor")) << input.UID.toStdString();
     }
     server.stop();
-    qputenv("PULSE_SERVER", previous);
 }
 
 TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
