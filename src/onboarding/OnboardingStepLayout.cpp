@@ -2,8 +2,6 @@
 
 #include <QBoxLayout>
 
-#include <cmath>
-
 #include "app/SafeArea.h"
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
@@ -13,23 +11,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/SeparatedView.h"
-
-namespace {
-
-/// A wrapping text as high as its text at the width the layout gives it, so columns keep every
-/// line and hand the spare height to the pictures.
-class OnboardingTextLabel : public Label {
-public:
-    using Label::Label;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return int(std::ceil(measureText(attributedText(), QFont(), {double(width), 1.0e6}).height())) + 2;
-    }
-    QSize sizeHint() const override { return {Label::sizeHint().width(), heightForWidth(width() > 0 ? width() : 300)}; }
-};
-
-}  // namespace
+#include "ui/WrappingLabel.h"
 
 namespace OnboardingStepLayout {
 
@@ -50,21 +32,19 @@ QVBoxLayout* makeColumn(QWidget* parent)
 
 Label* makeTitle(QWidget* parent)
 {
-    auto* label = new OnboardingTextLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setFont(AppFonts::gothamBoldFontWithSize(32));
     label->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
     label->setTextAlignment(Qt::AlignHCenter);
-    label->setNumberOfLines(0);
     return label;
 }
 
 Label* makeBody(QWidget* parent)
 {
-    auto* label = new OnboardingTextLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setFont(AppFonts::gothamBookFontWithSize(16));
     label->setTextColor(PaletteColor::named(QStringLiteral("bodyTextColor")));
     label->setTextAlignment(Qt::AlignHCenter);
-    label->setNumberOfLines(0);
     return label;
 }
 

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 }
 
 #include <algorithm>
@@ -39,7 +40,15 @@ std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int
     context->profile = FF_PROFILE_AAC_LOW;
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;  // the AudioSpecificConfig goes to extradata
     av_channel_layout_default(&context->ch_layout, channels);
-    int error = avcodec_open2(context, codec, nullptr);
+    // The fast quantiser search, without the search for mid/side stereo: together about half
+    // the encoder's CPU time of the default two-loop search on steady tones and on noise (the
+    // default search costs a few per cent of a core while measuring). The fast search with the
+    // mid/side search left on is slower than either on a tone.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "aac_coder", "fast", 0);
+    av_dict_set(&options, "aac_ms", "0", 0);
+    int error = avcodec_open2(context, codec, &options);
+    av_dict_free(&options);
     if (error >= 0) {
         encoder->frame_ = av_frame_alloc();
         encoder->frame_->format = AV_SAMPLE_FMT_FLTP;

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <pthread.h>
+
 #include <cmath>
 
 #include "platform/audio/AudioLog.h"
@@ -125,6 +127,7 @@ void AudioRecorder::wakeEncoder()
 
 void AudioRecorder::encodeLoop()
 {
+    pthread_setname_np(pthread_self(), "RecordEncoder");  // tells its CPU time apart in profiles
     std::vector<float> block(size_t(kEncodeBlockFrames) * channels_);
     bool writable = true;
     for (;;) {

@@ -58,11 +58,19 @@ bool AudioSession::setActive(bool active)
     if (!active)
         return true;
     monitor_.start();
-    // Streams made since an earlier activation belong to a connection that is gone (or never
-    // came): a new connection is announced so they are made anew.
-    const bool announce = activatedBefore_;
+    if (pulse_.isConnected())
+        return true;
+    if (activatedBefore_) {
+        // The server was asked before and did not answer, or went away since: that was
+        // reported then. A server that hangs must not hold the main thread here, so this
+        // answers at once and the monitor's attempt connects once the server answers; the
+        // streams made since are then made anew (MediaServicesWereResetNotification).
+        if (!pulse_.isConnecting() && pulse_.connectAsync())
+            announceWhenConnected_ = true;
+        return false;
+    }
     activatedBefore_ = true;
-    if (pulse_.isConnected() || connectToServer(kActivationTimeoutMs, announce))
+    if (connectToServer(kActivationTimeoutMs, false))
         return true;
     qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
     NotificationCenter::defaultCenter().post(InputUnavailableNotification);

@@ -91,10 +91,14 @@ public:
     void setPreferredSampleRate(double hz) { preferredSampleRate_ = hz; }
     double preferredSampleRate() const { return preferredSampleRate_; }
 
-    /// Activating connects to the server (waiting at most a few seconds) and starts the
-    /// connection monitor. Answers false, logging that no input is available, when no server
-    /// answers; the monitor keeps trying and posts MediaServicesWereResetNotification once one
-    /// does. Deactivating keeps the connection: it only marks the session inactive.
+    /// Activating starts the connection monitor and answers whether the server is connected.
+    /// The first activation connects, waiting at most a few seconds for the server's answer
+    /// (start-up opens capture right after it); when none comes it logs that no input is
+    /// available and posts InputUnavailableNotification. A later activation never waits: it
+    /// answers the connection's known state and, when not connected, leaves the connecting to
+    /// an attempt that runs until the server answers. Either way the monitor keeps trying and
+    /// posts MediaServicesWereResetNotification once a server answers. Deactivating keeps the
+    /// connection: it only marks the session inactive.
     bool setActive(bool active);
     bool isActive() const { return active_; }
     /// True while connected to the server.

@@ -1,9 +1,13 @@
 #include "platform/views/NavigationController.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include "platform/views/LivePointers.h"
 #include "platform/views/NavigationBar.h"
+#include "platform/views/TransitionContext.h"
+#include "platform/views/Transitioning.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/Window.h"
@@ -41,7 +45,10 @@ ViewController* NavigationController::visibleViewController() const
 
 bool NavigationController::isTransitioning() const
 {
-    return !running_.isNull();
+    if (running_)
+        return true;
+    const auto custom = customContext_.lock();
+    return custom && !custom->isCompleted();
 }
 
 NavigationBar* NavigationController::navigationBar()
@@ -94,7 +101,7 @@ void NavigationController::layoutBarAndContent()
     const int barHeight = barHidden_ ? 0 : bar_->sizeHint().height();
     bar_->setGeometry(0, 0, root->width(), barHeight);
     content_->setGeometry(0, barHeight, root->width(), root->height() - barHeight);
-    if (ViewController* top = topViewController(); top && top->isViewLoaded() && !running_)
+    if (ViewController* top = topViewController(); top && top->isViewLoaded() && !isTransitioning())
         top->view()->setGeometry(contentFrame());
 }
 
@@ -135,7 +142,7 @@ void NavigationController::pushViewController(ViewController* controller, bool a
     ViewController* from = topViewController();
     addChildViewController(controller);
     stack_.append(controller);
-    transition(from, Direction::Push, animated, {});
+    transition(from, NavigationOperation::Push, animated, {});
 }
 
 ViewController* NavigationController::popViewControllerAnimated(bool animated)
@@ -147,7 +154,7 @@ ViewController* NavigationController::popViewControllerAnimated(bool animated)
     ViewController* popped = controllers.last();
     popped->willMoveToParentViewController(nullptr);
     stack_.removeAll(popped);
-    transition(popped, Direction::Pop, animated, {popped});
+    transition(popped, NavigationOperation::Pop, animated, {popped});
     return popped;
 }
 
@@ -169,7 +176,7 @@ QList<ViewController*> NavigationController::popToViewController(ViewController*
         leavingController->willMoveToParentViewController(nullptr);
         stack_.removeAll(leavingController);
     }
-    transition(leaving.last(), Direction::Pop, animated, leaving);
+    transition(leaving.last(), NavigationOperation::Pop, animated, leaving);
     return leaving;
 }
 
@@ -194,16 +201,16 @@ void NavigationController::setViewControllers(const QList<ViewController*>& cont
         if (!old.contains(controller) && controller != topViewController())
             controller->didMoveToParentViewController(this);
     ViewController* to = topViewController();
-    const Direction direction = old.contains(to) ? Direction::Pop : Direction::Push;
-    transition(from == to ? nullptr : from, direction, animated, leaving);
+    const NavigationOperation operation = old.contains(to) ? NavigationOperation::Pop : NavigationOperation::Push;
+    transition(from == to ? nullptr : from, operation, animated, leaving);
 }
 
 // --- The transition ------------------------------------------------------------------------------
 
-void NavigationController::transition(ViewController* from, Direction direction, bool animated, QList<ViewController*> leaving)
+void NavigationController::transition(ViewController* from, NavigationOperation operation, bool animated, QList<ViewController*> leaving)
 {
     ViewController* to = topViewController();
-    const bool arriving = to && direction == Direction::Push;
+    const bool arriving = to && operation == NavigationOperation::Push;
     if (!isViewLoaded()) {
         if (arriving)
             to->didMoveToParentViewController(this);
@@ -261,11 +268,17 @@ void NavigationController::transition(ViewController* from, Direction direction,
         finish();
         return;
     }
+    if (delegate_) {
+        if (auto animator = delegate_->animationControllerForOperation(this, operation, from, to)) {
+            runCustomTransition(std::move(animator), from, to, std::move(finish));
+            return;
+        }
+    }
     const QRect frame = contentFrame();
     const int width = frame.width();
     QWidget* fromView = from->view();
     QWidget* toView = to->view();
-    if (direction == Direction::Push) {
+    if (operation == NavigationOperation::Push) {
         toView->setGeometry(frame.translated(width, 0));
         toView->raise();
     } else {
@@ -276,16 +289,50 @@ void NavigationController::transition(ViewController* from, Direction direction,
         kTransitionDuration, 0, TimingCurve::easeInOut(),
         [&](ViewPropertyAnimator& animator) {
             animator.addFrameAnimation(toView, frame);
-            animator.addFrameAnimation(fromView, direction == Direction::Push ? frame.translated(-width / 3, 0)
-                                                                             : frame.translated(width, 0));
+            animator.addFrameAnimation(fromView, operation == NavigationOperation::Push ? frame.translated(-width / 3, 0)
+                                                                                       : frame.translated(width, 0));
         },
         [finish](bool) { finish(); });
+}
+
+void NavigationController::runCustomTransition(std::shared_ptr<AnimatedTransitioning> animator, ViewController* from,
+                                               ViewController* to, std::function<void()> finish)
+{
+    TransitionContext::Setup setup;
+    setup.container = content_;
+    setup.from = from;
+    setup.to = to;
+    setup.fromView = from->view();
+    setup.toView = to->view();
+    setup.initialFromFrame = setup.finalFromFrame = setup.finalToFrame = contentFrame();
+    // The context holds itself until the animator reports the end: the animator refers to it
+    // for as long as it animates, which may be longer than this stack lives.
+    auto self = std::make_shared<std::shared_ptr<TransitionContext>>();
+    auto context = std::make_shared<TransitionContext>(setup, [self, animator, finish](bool completed) {
+        finish();
+        animator->animationEnded(completed);
+        // The animator is still on the call stack: let go once the event loop is idle.
+        QTimer::singleShot(0, qApp, [keep = std::move(*self)] {});
+    });
+    *self = context;
+    customContext_ = context;
+    customAnimator_ = animator;
+    animator->animateTransition(*context);
 }
 
 void NavigationController::completeRunningTransition()
 {
     if (running_)
         running_->finishAnimation(ViewPropertyAnimator::Position::End);
+    // A custom animation ends at its end through its own animator when it has one that can be
+    // driven; otherwise the change completes now and the animator finishes its pictures alone.
+    const auto context = customContext_.lock();
+    const auto animator = customAnimator_.lock();
+    if (!context || context->isCompleted())
+        return;
+    if (auto driven = animator ? animator->interruptibleAnimatorForTransition(*context) : nullptr)
+        driven->finishAnimation(ViewPropertyAnimator::Position::End);
+    context->completeTransition(true);
 }
 
 void NavigationController::detach(const QList<ViewController*>& leaving)

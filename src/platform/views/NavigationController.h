@@ -2,14 +2,38 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
 #include "platform/views/ViewController.h"
 
+class AnimatedTransitioning;
 class NavigationBar;
+class NavigationController;
+class TransitionContext;
 class ViewPropertyAnimator;
+
+enum class NavigationOperation { Push, Pop };
+
+/// Chooses how a navigation stack animates a change of its top screen. No animator (the
+/// default answer) keeps the built-in slide.
+/// Main thread only.
+class NavigationControllerDelegate {
+public:
+    virtual ~NavigationControllerDelegate() = default;
+    virtual std::shared_ptr<AnimatedTransitioning> animationControllerForOperation(NavigationController* navigationController,
+                                                                                   NavigationOperation operation,
+                                                                                   ViewController* from, ViewController* to)
+    {
+        (void)navigationController, (void)operation, (void)from, (void)to;
+        return nullptr;
+    }
+};
 
 /// A stack of screens: the top one fills the area below the navigation bar; pushing slides
 /// the new screen in from the right while the old one moves a third of the way left, popping
-/// reverses it. The screens get their appearance calls in the platform's order (see
+/// reverses it. A delegate may answer an animator of its own for an animated change; it runs in
+/// the stack's content area (the context's container), with the incoming view already placed
+/// there at its final frame. The screens get their appearance calls in the platform's order (see
 /// ViewController). A push or pop while one is animating first completes the running one.
 /// Screens pushed without an owner are deleted once popped.
 /// Main thread only.
@@ -36,6 +60,10 @@ public:
     /// True while a push or pop animates.
     bool isTransitioning() const;
 
+    /// Not owned; it must outlive the stack or be cleared first (none: the built-in slide).
+    NavigationControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
+
     NavigationBar* navigationBar();
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden);
@@ -50,13 +78,14 @@ protected:
     QList<ViewController*> childrenForAppearanceForwarding() const override;
 
 private:
-    enum class Direction { Push, Pop };
-
     QRect contentFrame() const;
     void layoutBarAndContent();
-    /// Moves from `from` to the stack's new top, animating in `direction`; `leaving` are the
+    /// Moves from `from` to the stack's new top, animating as `operation`; `leaving` are the
     /// screens that left the stack and are released at the end.
-    void transition(ViewController* from, Direction direction, bool animated, QList<ViewController*> leaving);
+    void transition(ViewController* from, NavigationOperation operation, bool animated, QList<ViewController*> leaving);
+    /// Hands the change to the delegate's animator; `finish` runs when it reports the end.
+    void runCustomTransition(std::shared_ptr<AnimatedTransitioning> animator, ViewController* from, ViewController* to,
+                             std::function<void()> finish);
     void completeRunningTransition();
     void detach(const QList<ViewController*>& leaving);
 
@@ -65,4 +94,9 @@ private:
     QWidget* content_ = nullptr;
     bool barHidden_ = false;
     QPointer<ViewPropertyAnimator> running_;
+    NavigationControllerDelegate* delegate_ = nullptr;
+    // The delegate's transition while it runs (its context keeps itself and the animator alive
+    // until it completes, also when this stack goes first).
+    std::weak_ptr<TransitionContext> customContext_;
+    std::weak_ptr<AnimatedTransitioning> customAnimator_;
 };

@@ -64,13 +64,18 @@ void addSubview(QWidget* parent, QWidget* child)
     child->show();
 }
 
-QWidget* snapshotView(QWidget* view)
+void layoutIfNeeded(QWidget* view)
 {
     for (QWidget* widget : view->findChildren<QWidget*>())
         if (widget->layout())
             widget->layout()->activate();
     if (view->layout())
         view->layout()->activate();
+}
+
+QWidget* snapshotView(QWidget* view)
+{
+    layoutIfNeeded(view);
     auto* snapshot = new QLabel;
     snapshot->setObjectName(QStringLiteral("snapshot"));
     snapshot->setPixmap(view->grab());

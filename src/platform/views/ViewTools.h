@@ -24,6 +24,10 @@ void addSubview(QWidget* parent, QWidget* child);
 /// Takes `view` out of its parent without destroying it (it becomes hidden and parentless).
 void removeFromSuperview(QWidget* view);
 
+/// Runs the pending layout of `view` and every view inside it now, as laying out a view before
+/// measuring it does.
+void layoutIfNeeded(QWidget* view);
+
 /// A new parentless view showing a picture of `view` as it looks now (laid out first), the
 /// size of `view`; hiding or moving `view` afterwards does not change it.
 QWidget* snapshotView(QWidget* view);

@@ -134,4 +134,32 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenAServerAnswersForTheFirstTime)
     EXPECT_TRUE(session.isServerAvailable());
 }
 
+TEST(AudioSession, ActivatingAgainLeavesAHungServerToTheMonitorInsteadOfWaitingForIt)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    PulseServerAddress address(server.address());
+    PostCounter resets(AudioSession::MediaServicesWereResetNotification);
+    AudioSession& session = AudioSession::sharedInstance();
+    ASSERT_TRUE(session.setActive(true));
+    // The server goes away while the session is inactive, and comes back hung.
+    session.setActive(false);
+    server.stop();
+    ASSERT_TRUE(waitUntil([&] { return !session.isServerAvailable(); }));
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.hang());
+
+    EXPECT_FALSE(session.setActive(true));
+    // Answered while the attempt still waits for the hung server: a wait for it would have
+    // given up on the attempt before answering.
+    EXPECT_TRUE(session.pulse().isConnecting());
+    EXPECT_EQ(resets.count, 0);
+
+    ASSERT_TRUE(server.resume());
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    EXPECT_EQ(resets.count, 1);
+    EXPECT_TRUE(session.isServerAvailable());
+}
+
 }  // namespace

@@ -106,6 +106,10 @@ void HTBaseTitleSubtitleViewController::embedStepBar(ViewController* bar, int st
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar->view());
+    // A transition hides the bar for a moment; the page below must not move up meanwhile.
+    QSizePolicy policy = holder->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    holder->setSizePolicy(policy);
     holder->show();
     bar->didMoveToParentViewController(this);
 }

@@ -18,11 +18,15 @@ public:
 
 /// A preparation screen of the headphone steps: it follows a segue with a new headphones
 /// description for the next screen (each choice makes a new one, so going back and choosing
-/// again replaces it). Main thread only.
+/// again replaces it). The headphone screens are step 2 of the bar and go on by "goNext"; the
+/// volume and tutorial screens answer their own. Main thread only.
 class HTHeadphoneStepViewController : public HTTopStepBarViewController, public HTHeadphonesDescriptionHolder {
     Q_OBJECT
 public:
+    static constexpr auto kGoNextSegue = "goNext";
     using HTTopStepBarViewController::HTTopStepBarViewController;
+
+    int stepNumber() const override { return 2; }
 
     std::shared_ptr<HTHeadphonesDescription> headphonesDescription() const override { return description_; }
     void setHeadphonesDescription(std::shared_ptr<HTHeadphonesDescription> description) override
@@ -50,13 +54,11 @@ private:
 class HTConnectEarphonesViewController : public HTHeadphoneStepViewController {
     Q_OBJECT
 public:
-    static constexpr auto kGoNextSegue = "goNext";
     static constexpr auto kNoHeadphonesSegue = "noHeadphonesTest";
     static constexpr int kRouteCheckIntervalMs = 2000;
 
     using HTHeadphoneStepViewController::HTHeadphoneStepViewController;
 
-    int stepNumber() const override { return 2; }
     /// True when the output route (or else an input) is headphones, a headset or Bluetooth.
     static bool headphonesConnected();
 
@@ -88,7 +90,6 @@ public:
     static constexpr auto kInEarSegue = "inEarHeadphones";
     static constexpr auto kOnEarSegue = "onEarPeadphones";
     using HTHeadphoneStepViewController::HTHeadphoneStepViewController;
-    int stepNumber() const override { return 2; }
 
 protected:
     void viewDidLoad() override;
@@ -98,10 +99,8 @@ protected:
 class HTChooseInEarTypeViewController : public HTHeadphoneStepViewController {
     Q_OBJECT
 public:
-    static constexpr auto kGoNextSegue = "goNext";
     static constexpr auto kOtherSegue = "otherHeadphones";
     using HTHeadphoneStepViewController::HTHeadphoneStepViewController;
-    int stepNumber() const override { return 2; }
 
 protected:
     void viewDidLoad() override;
@@ -111,9 +110,7 @@ protected:
 class HTChooseAppleHeadphonesViewController : public HTHeadphoneStepViewController {
     Q_OBJECT
 public:
-    static constexpr auto kGoNextSegue = "goNext";
     using HTHeadphoneStepViewController::HTHeadphoneStepViewController;
-    int stepNumber() const override { return 2; }
 
 protected:
     void viewDidLoad() override;
@@ -124,9 +121,7 @@ protected:
 class HTSetOtherHeadphonesViewController : public HTHeadphoneStepViewController {
     Q_OBJECT
 public:
-    static constexpr auto kGoNextSegue = "goNext";
     using HTHeadphoneStepViewController::HTHeadphoneStepViewController;
-    int stepNumber() const override { return 2; }
 
     PBStyledTextField* tfHeadphonesName() { return view() ? tfHeadphonesName_ : nullptr; }
     void goNextAction();

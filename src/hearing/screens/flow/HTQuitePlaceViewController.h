@@ -42,6 +42,8 @@ public:
     QColor barColor(int k);
     ImageView* ivWarning() { return view() ? ivWarning_ : nullptr; }
     Label* lblWarning() { return view() ? lblWarning_ : nullptr; }
+    /// The gauge with the bars and the warning below it.
+    QWidget* vGaugeContainer() { return view() ? vGaugeContainer_ : nullptr; }
     HTQuitePlaceGaugeView* gaugeView() { return view() ? gaugeView_ : nullptr; }
     bool isPolling() const { return tickTimer_ != nullptr; }
 

@@ -1,7 +1,5 @@
 #include "hearing/screens/flow/HTScreenLayout.h"
 
-#include <cmath>
-
 #include "app/DeviceProfile.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -9,29 +7,13 @@
 #include "ui/PBAppearance.h"
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
-
-namespace {
-
-/// A wrapping text as high as its text at the width the layout gives it.
-class HTFlowWrappingLabel : public Label {
-public:
-    using Label::Label;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return int(std::ceil(measureText(attributedText(), QFont(), {double(width), 1.0e6}).height())) + 2;
-    }
-    QSize sizeHint() const override { return {Label::sizeHint().width(), heightForWidth(width() > 0 ? width() : 300)}; }
-};
-
-}  // namespace
+#include "ui/WrappingLabel.h"
 
 namespace HTScreenLayout {
 
 Label* makeWrappingLabel(QWidget* parent)
 {
-    auto* label = new HTFlowWrappingLabel(parent);
-    label->setNumberOfLines(0);
+    auto* label = new WrappingLabel(parent);
     label->setTextAlignment(Qt::AlignLeft);
     return label;
 }

@@ -8,25 +8,18 @@
 #include "hearing/screens/flow/HTSetVolumeViewController.h"
 #include "hearing/screens/flow/HTShortTutorialViewController.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
-#include "platform/views/Storyboard.h"
+#include "hearing/screens/flow/HearTestStoryboard.h"
 
 namespace {
 
 template <class Screen>
 void registerFlowScene(const char* identifier, const char* loadEventName)
 {
-    Storyboard::registerScene(QString::fromLatin1(HearTestNavigationController::kStoryboard),
-                              QString::fromLatin1(identifier), [loadEventName] {
-                                  auto* screen = new Screen;
-                                  screen->setLoadEventName(QString::fromLatin1(loadEventName));
-                                  return screen;
-                              });
-}
-
-void registerFlowSegue(const char* from, const char* segue, const char* to)
-{
-    Storyboard::registerSegue(QString::fromLatin1(HearTestNavigationController::kStoryboard), QString::fromLatin1(from),
-                              QString::fromLatin1(segue), QString::fromLatin1(to), SegueKind::Push);
+    HearTestStoryboard::registerScene(identifier, [loadEventName] {
+        auto* screen = new Screen;
+        screen->setLoadEventName(QString::fromLatin1(loadEventName));
+        return screen;
+    });
 }
 
 }  // namespace
@@ -34,8 +27,8 @@ void registerFlowSegue(const char* from, const char* segue, const char* to)
 void HearTestFlowScenes::registerScenes()
 {
     using Flow = HearTestNavigationController;
-    Storyboard::registerScene(QString::fromLatin1(Flow::kStoryboard), QString::fromLatin1(Flow::kInitialFlowScene),
-                              [] { return Flow::hearTestInitialFlow(); });
+    using HearTestStoryboard::registerPushSegue;
+    HearTestStoryboard::registerScene(Flow::kInitialFlowScene, [] { return Flow::hearTestInitialFlow(); });
 
     registerFlowScene<HTIntroViewController>(Flow::kIntroScene, "hearing_test_intro");
     registerFlowScene<HTImproveSoundIntroViewController>(Flow::kAdaptationIntroScene, "hearing_test_intro_adaptation");
@@ -52,17 +45,17 @@ void HearTestFlowScenes::registerScenes()
     registerFlowScene<LeftEarTestViewController>(UserTestController::kLeftEarScene, "hearing_test_left_ear");
     registerFlowScene<RightEarTestViewController>(UserTestController::kRightEarScene, "hearing_test_right_ear");
 
-    registerFlowSegue(Flow::kIntroScene, HTIntroViewController::kGoNextSegue, Flow::kBeforeTestScene);
-    registerFlowSegue(Flow::kAdaptationIntroScene, HTIntroViewController::kGoNextSegue, Flow::kBeforeTestScene);
-    registerFlowSegue(Flow::kBeforeTestScene, HTBeforeTestViewController::kGoNextSegue, Flow::kQuietPlaceScene);
-    registerFlowSegue(Flow::kQuietPlaceScene, HTQuitePlaceViewController::kGoNextSegue, kConnectEarphonesScene);
-    registerFlowSegue(kConnectEarphonesScene, HTConnectEarphonesViewController::kGoNextSegue, kChooseHeadphonesTypeScene);
-    registerFlowSegue(kConnectEarphonesScene, HTConnectEarphonesViewController::kNoHeadphonesSegue, kSetVolumeScene);
-    registerFlowSegue(kChooseHeadphonesTypeScene, HTChooseHeadphonesTypeViewController::kInEarSegue, kChooseInEarTypeScene);
-    registerFlowSegue(kChooseHeadphonesTypeScene, HTChooseHeadphonesTypeViewController::kOnEarSegue, kSetVolumeScene);
-    registerFlowSegue(kChooseInEarTypeScene, HTChooseInEarTypeViewController::kGoNextSegue, kChooseAppleHeadphonesScene);
-    registerFlowSegue(kChooseInEarTypeScene, HTChooseInEarTypeViewController::kOtherSegue, kSetOtherHeadphonesScene);
-    registerFlowSegue(kChooseAppleHeadphonesScene, HTChooseAppleHeadphonesViewController::kGoNextSegue, kSetVolumeScene);
-    registerFlowSegue(kSetOtherHeadphonesScene, HTSetOtherHeadphonesViewController::kGoNextSegue, kSetVolumeScene);
-    registerFlowSegue(kSetVolumeScene, HTSetVolumeViewController::kGoNextSegue, kShortTutorialScene);
+    registerPushSegue(Flow::kIntroScene, HTIntroViewController::kGoNextSegue, Flow::kBeforeTestScene);
+    registerPushSegue(Flow::kAdaptationIntroScene, HTIntroViewController::kGoNextSegue, Flow::kBeforeTestScene);
+    registerPushSegue(Flow::kBeforeTestScene, HTBeforeTestViewController::kGoNextSegue, Flow::kQuietPlaceScene);
+    registerPushSegue(Flow::kQuietPlaceScene, HTQuitePlaceViewController::kGoNextSegue, kConnectEarphonesScene);
+    registerPushSegue(kConnectEarphonesScene, HTConnectEarphonesViewController::kGoNextSegue, kChooseHeadphonesTypeScene);
+    registerPushSegue(kConnectEarphonesScene, HTConnectEarphonesViewController::kNoHeadphonesSegue, kSetVolumeScene);
+    registerPushSegue(kChooseHeadphonesTypeScene, HTChooseHeadphonesTypeViewController::kInEarSegue, kChooseInEarTypeScene);
+    registerPushSegue(kChooseHeadphonesTypeScene, HTChooseHeadphonesTypeViewController::kOnEarSegue, kSetVolumeScene);
+    registerPushSegue(kChooseInEarTypeScene, HTChooseInEarTypeViewController::kGoNextSegue, kChooseAppleHeadphonesScene);
+    registerPushSegue(kChooseInEarTypeScene, HTChooseInEarTypeViewController::kOtherSegue, kSetOtherHeadphonesScene);
+    registerPushSegue(kChooseAppleHeadphonesScene, HTChooseAppleHeadphonesViewController::kGoNextSegue, kSetVolumeScene);
+    registerPushSegue(kSetOtherHeadphonesScene, HTSetOtherHeadphonesViewController::kGoNextSegue, kSetVolumeScene);
+    registerPushSegue(kSetVolumeScene, HTSetVolumeViewController::kGoNextSegue, kShortTutorialScene);
 }

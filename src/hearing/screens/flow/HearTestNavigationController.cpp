@@ -8,7 +8,12 @@
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
 #include "hearing/HearingTestNotificationManager.h"
+#include "hearing/screens/flow/HTIntroScreens.h"
+#include "hearing/screens/flow/HTQuitePlaceTransitionAnimator.h"
+#include "hearing/screens/flow/HTQuitePlaceViewController.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
+#include "hearing/screens/flow/HTShortTutorialViewController.h"
+#include "hearing/screens/flow/HTTopStepBarTransitionAnimator.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Storyboard.h"
@@ -26,6 +31,7 @@ HearTestNavigationController::HearTestNavigationController(ViewController* root,
     ignoreProfilesTimer_.setSingleShot(true);
     ignoreProfilesTimer_.setInterval(kIgnoreProfilesDelayMs);
     ignoreProfilesTimer_.callOnTimeout(this, [] { InputProfilesService::sharedService().setIgnoreProfiles(true); });
+    setDelegate(this);
 }
 
 HearTestNavigationController::~HearTestNavigationController()
@@ -100,6 +106,22 @@ void HearTestNavigationController::dismissAndResumeCapture()
     dismissViewControllerAnimated(true);
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->setStopAllActions(false);
+}
+
+std::shared_ptr<AnimatedTransitioning> HearTestNavigationController::animationControllerForOperation(
+    NavigationController*, NavigationOperation, ViewController* from, ViewController* to)
+{
+    const bool intoQuietPlace = qobject_cast<HTBeforeTestViewController*>(from) && qobject_cast<HTQuitePlaceViewController*>(to);
+    const bool betweenStepBars = dynamic_cast<HTViewControllerWithTopStepBarProtocol*>(from)
+                                 && dynamic_cast<HTViewControllerWithTopStepBarProtocol*>(to)
+                                 && !qobject_cast<HTShortTutorialViewController*>(from);
+    if (intoQuietPlace)
+        animator_ = std::make_shared<HTQuitePlaceTransitionAnimator>();
+    else if (betweenStepBars)
+        animator_ = std::make_shared<HTTopStepBarTransitionAnimator>();
+    else
+        animator_ = nullptr;
+    return animator_;
 }
 
 int HearTestNavigationController::preferredStatusBarStyle() const

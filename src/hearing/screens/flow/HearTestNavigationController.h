@@ -2,7 +2,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 #include "hearing/HearingTestFlowSteps.h"
+#include "hearing/screens/flow/HearTestStoryboard.h"
 #include "meter/FeatureScreens.h"
 #include "platform/views/NavigationController.h"
 
@@ -19,11 +22,20 @@ using HearTestNavigationControllerDelegate = HearingTestFlowDelegate;
 /// close buttons) only dismisses; userDidFinishTest() (the last screen, the ear screens' stop
 /// button) also schedules the monthly reminder and tells the delegate. Either way the
 /// capture controller reacts to audio-session events again afterwards.
+///
+/// It chooses its own transitions: from the before-the-test page into the quiet-place check the
+/// preparation icons fly into the step bar (HTQuitePlaceTransitionAnimator); between two screens
+/// with a step bar the page slides while the bar stays (HTTopStepBarTransitionAnimator), except
+/// when leaving the short tutorial, whose bar differs from the ear screens'; all else slides as
+/// any navigation stack does.
 /// Main thread only.
-class HearTestNavigationController : public NavigationController, public HearingTestFlow, public HearingTestFlowEnding {
+class HearTestNavigationController : public NavigationController,
+                                     public NavigationControllerDelegate,
+                                     public HearingTestFlow,
+                                     public HearingTestFlowEnding {
     Q_OBJECT
 public:
-    static constexpr auto kStoryboard = "HearTest";
+    static constexpr auto kStoryboard = HearTestStoryboard::kName;
     static constexpr auto kInitialFlowScene = "hearTestInitialFlow";
     static constexpr auto kIntroScene = "HearingTestIntro";
     static constexpr auto kAdaptationIntroScene = "HearingTestIntro_adaptation";
@@ -59,6 +71,14 @@ public:
     /// True while the delayed switch-off of profiles is waiting.
     bool isIgnoreProfilesPending() const { return ignoreProfilesTimer_.isActive(); }
 
+    /// The animator for a change from `from` to `to` (push or pop alike; none: the built-in
+    /// slide). It is kept in animator() so that it lives while the change runs.
+    std::shared_ptr<AnimatedTransitioning> animationControllerForOperation(NavigationController* navigationController,
+                                                                           NavigationOperation operation,
+                                                                           ViewController* from, ViewController* to) override;
+    /// The animator handed out last.
+    std::shared_ptr<AnimatedTransitioning> animator() const { return animator_; }
+
     int preferredStatusBarStyle() const override;
     int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::Portrait; }
 
@@ -77,6 +97,7 @@ private:
     bool delegateIsObject_ = false;
     bool finished_ = false;
     QTimer ignoreProfilesTimer_;
+    std::shared_ptr<AnimatedTransitioning> animator_;
 };
 
 /// The flow's container whose bar draws no line under itself.

@@ -16,7 +16,7 @@
 #include "records/RecordGlyphs.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
-#include "hearing/screens/results/HTWrappingLabel.h"
+#include "ui/WrappingLabel.h"
 #include "ui/PBStyledButton.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
@@ -75,7 +75,7 @@ void HTResultAudiogramViewController::loadView()
     connect(btnRight_, &QAbstractButton::clicked, this, &HTResultAudiogramViewController::rightTap);
     connect(btnBoth_, &QAbstractButton::clicked, this, &HTResultAudiogramViewController::bothTap);
 
-    lblTitle_ = new HTWrappingLabel(root);
+    lblTitle_ = new WrappingLabel(root);
 
     column->addWidget(lblAudiogramTitle_);
     column->addWidget(lblDate_);

@@ -55,14 +55,12 @@ QString HearingLossReportView::bodyForLevel(int grade)
 
 void HearingLossReportView::setHearingLossLevel(int grade)
 {
-    hearingLossLevel_ = grade;
-    redraw();
+    setTextProperty(hearingLossLevel_, grade);
 }
 
 void HearingLossReportView::setShouldShowText(bool show)
 {
-    shouldShowText_ = show;
-    redraw();
+    setTextProperty(shouldShowText_, show);
 }
 
 void HearingLossReportView::setCornersRadius(double radius)
@@ -73,13 +71,20 @@ void HearingLossReportView::setCornersRadius(double radius)
 
 void HearingLossReportView::setFontSize(double size)
 {
-    fontSize_ = size;
-    redraw();
+    setTextProperty(fontSize_, size);
 }
 
 void HearingLossReportView::setLevelItemsInset(double inset)
 {
-    levelItemsInset_ = inset;
+    setTextProperty(levelItemsInset_, inset);
+}
+
+template <class T>
+void HearingLossReportView::setTextProperty(T& property, T value)
+{
+    if (property == value)
+        return;
+    property = value;
     redraw();
 }
 

@@ -59,6 +59,9 @@ protected:
 private:
     /// Removes the text labels and makes them again for the current size and grade.
     void redraw();
+    /// Stores a property the texts depend on and makes them again when it changed.
+    template <class T>
+    void setTextProperty(T& property, T value);
     Label* makeLevelLabel(const QString& text);
 
     QVector<QPointer<Label>> levelLabels_;

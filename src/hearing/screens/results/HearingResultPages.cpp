@@ -13,7 +13,7 @@
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageView.h"
-#include "hearing/screens/results/HTWrappingLabel.h"
+#include "ui/WrappingLabel.h"
 #include "ui/LabelText.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
@@ -31,7 +31,7 @@ HearingTestResult resultPageLastResult()
 
 Label* resultPageText(QWidget* parent, const QString& font, double size, const PaletteColor& colour)
 {
-    auto* label = new HTWrappingLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setFont(AppFonts::namedFont(font, size));
     label->setTextColor(colour);
     label->setNumberOfLines(0);

@@ -10,6 +10,7 @@
 #include "hearing/screens/results/TestingHistoryViewController.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
+#include "hearing/screens/flow/HearTestStoryboard.h"
 #include "platform/views/NavigationController.h"
 #include "ui/Button.h"
 #include "platform/views/Storyboard.h"
@@ -18,46 +19,36 @@ namespace {
 
 QString hearingResultName(const char* name) { return QString::fromLatin1(name); }
 
-void registerHearingResultScene(const char* identifier, Storyboard::SceneFactory factory)
-{
-    Storyboard::registerScene(hearingResultName(HearingResultScenes::kStoryboard), hearingResultName(identifier),
-                              std::move(factory));
-}
-
-void registerHearingResultSegue(const char* source, const char* segue, const char* destination)
-{
-    Storyboard::registerSegue(hearingResultName(HearingResultScenes::kStoryboard), hearingResultName(source),
-                              hearingResultName(segue), hearingResultName(destination), SegueKind::Push);
-}
-
 void registerAfterTestSteps()
 {
+    using HearTestStoryboard::registerPushSegue;
+    using HearTestStoryboard::registerScene;
     using namespace HearingResultScenes;
     using namespace HTAfterTestSteps;
-    registerHearingResultScene(kBetweenEars, [] { return new LetsTestRightEarViewController(); });
-    registerHearingResultScene(kTestFinished, [] { return new TestFinishedViewController(); });
-    registerHearingResultScene(kDemographicData, [] { return new HTDemographicDataViewController(); });
-    registerHearingResultScene(kYourDateOfBirth, [] { return new HTYourDateOfBirthViewController(); });
-    registerHearingResultScene(kYourGender, [] { return new HTYourGenderViewController(); });
-    registerHearingResultScene(kPushNotification, [] { return new HTPushNotificationViewController(); });
-    registerHearingResultScene(kExportToHealthApp, [] { return new HTExportToHealthAppViewController(); });
-    registerHearingResultScene(kImproveSound, [] { return new HTImproveSoundViewController(); });
-    registerHearingResultScene(kImproveHeadphonesSound, [] { return new HTImproveHeadphonesSoundViewController(); });
-    registerHearingResultScene(kImproveSoundOpenSettings, [] { return new HTImproveSoundOpenSettingsViewController(); });
+    registerScene(kBetweenEars, [] { return new LetsTestRightEarViewController(); });
+    registerScene(kTestFinished, [] { return new TestFinishedViewController(); });
+    registerScene(kDemographicData, [] { return new HTDemographicDataViewController(); });
+    registerScene(kYourDateOfBirth, [] { return new HTYourDateOfBirthViewController(); });
+    registerScene(kYourGender, [] { return new HTYourGenderViewController(); });
+    registerScene(kPushNotification, [] { return new HTPushNotificationViewController(); });
+    registerScene(kExportToHealthApp, [] { return new HTExportToHealthAppViewController(); });
+    registerScene(kImproveSound, [] { return new HTImproveSoundViewController(); });
+    registerScene(kImproveHeadphonesSound, [] { return new HTImproveHeadphonesSoundViewController(); });
+    registerScene(kImproveSoundOpenSettings, [] { return new HTImproveSoundOpenSettingsViewController(); });
 
     // Once per user: why, year of birth, gender, reminders; then the health-store offer.
-    registerHearingResultSegue(kTestFinished, kGoNextSegue, kDemographicData);
-    registerHearingResultSegue(kDemographicData, kGoNextSegue, kYourDateOfBirth);
-    registerHearingResultSegue(kYourDateOfBirth, kGoNextSegue, kYourGender);
-    registerHearingResultSegue(kYourGender, kGoNextSegue, kPushNotification);
+    registerPushSegue(kTestFinished, kGoNextSegue, kDemographicData);
+    registerPushSegue(kDemographicData, kGoNextSegue, kYourDateOfBirth);
+    registerPushSegue(kYourDateOfBirth, kGoNextSegue, kYourGender);
+    registerPushSegue(kYourGender, kGoNextSegue, kPushNotification);
     for (const char* source : {kTestFinished, kPushNotification}) {
-        registerHearingResultSegue(source, kExportSegue, kExportToHealthApp);
-        registerHearingResultSegue(source, kAdaptationSegue, kImproveSound);
+        registerPushSegue(source, kExportSegue, kExportToHealthApp);
+        registerPushSegue(source, kAdaptationSegue, kImproveSound);
     }
     // The adaptation path: why, adapt or skip, the offer in its adaptation wording, the settings.
-    registerHearingResultSegue(kImproveSound, kGoNextSegue, kImproveHeadphonesSound);
-    registerHearingResultSegue(kImproveHeadphonesSound, kGoNextSegue, kExportToHealthApp);
-    registerHearingResultSegue(kExportToHealthApp, kOpenSettingsSegue, kImproveSoundOpenSettings);
+    registerPushSegue(kImproveSound, kGoNextSegue, kImproveHeadphonesSound);
+    registerPushSegue(kImproveHeadphonesSound, kGoNextSegue, kExportToHealthApp);
+    registerPushSegue(kExportToHealthApp, kOpenSettingsSegue, kImproveSoundOpenSettings);
 }
 
 /// A new test from the dashboard: a user who took the test before starts at the page of the four
@@ -85,14 +76,16 @@ ViewController* makeNewTestFlow()
 
 void HearingResultScenes::registerScenes()
 {
-    registerHearingResultScene(kAudiogram, [] { return new HTResultAudiogramViewController(); });
-    registerHearingResultScene(kHearingLossLevel, [] { return new HearingLossLevelViewController(); });
-    registerHearingResultScene(kYourBestEar, [] { return new YourBestEarViewController(); });
-    registerHearingResultScene(kCompareToOthers, [] { return new HearingCompareToOthersViewController(); });
-    registerHearingResultScene(kHistory, [] { return new TestingHistoryViewController(); });
-    registerHearingResultScene(kDashboard, [] { return new HearingTestDashboardViewController(); });
-    registerHearingResultScene(HearingTestDashboardViewController::kNewTestFlowScene, makeNewTestFlow);
-    registerHearingResultScene(kDashboardStack, []() -> ViewController* {
+    using HearTestStoryboard::registerPushSegue;
+    using HearTestStoryboard::registerScene;
+    registerScene(kAudiogram, [] { return new HTResultAudiogramViewController(); });
+    registerScene(kHearingLossLevel, [] { return new HearingLossLevelViewController(); });
+    registerScene(kYourBestEar, [] { return new YourBestEarViewController(); });
+    registerScene(kCompareToOthers, [] { return new HearingCompareToOthersViewController(); });
+    registerScene(kHistory, [] { return new TestingHistoryViewController(); });
+    registerScene(kDashboard, [] { return new HearingTestDashboardViewController(); });
+    registerScene(HearingTestDashboardViewController::kNewTestFlowScene, makeNewTestFlow);
+    registerScene(kDashboardStack, []() -> ViewController* {
         // The dashboard comes from the storyboard so that it follows its own segues.
         const auto storyboard = Storyboard::storyboardWithName(hearingResultName(kStoryboard));
         ViewController* dashboard = storyboard ? storyboard->instantiateViewControllerWithIdentifier(hearingResultName(kDashboard)) : nullptr;
@@ -100,11 +93,11 @@ void HearingResultScenes::registerScenes()
     });
     Storyboard::setInitialScene(hearingResultName(kStoryboard), hearingResultName(kDashboardStack));
 
-    registerHearingResultSegue(kDashboard, kReportViewSegue, kAudiogram);
-    registerHearingResultSegue(kDashboard, HearingTestDashboardViewController::kHistorySegue, kHistory);
-    registerHearingResultSegue(kDashboard, HearingTestDashboardViewController::kHearingLevelSegue, kHearingLossLevel);
-    registerHearingResultSegue(kDashboard, HearingTestDashboardViewController::kBestEarSegue, kYourBestEar);
-    registerHearingResultSegue(kDashboard, HearingTestDashboardViewController::kCompareToOthersSegue, kCompareToOthers);
-    registerHearingResultSegue(kHistory, kReportViewSegue, kAudiogram);
+    registerPushSegue(kDashboard, kReportViewSegue, kAudiogram);
+    registerPushSegue(kDashboard, HearingTestDashboardViewController::kHistorySegue, kHistory);
+    registerPushSegue(kDashboard, HearingTestDashboardViewController::kHearingLevelSegue, kHearingLossLevel);
+    registerPushSegue(kDashboard, HearingTestDashboardViewController::kBestEarSegue, kYourBestEar);
+    registerPushSegue(kDashboard, HearingTestDashboardViewController::kCompareToOthersSegue, kCompareToOthers);
+    registerPushSegue(kHistory, kReportViewSegue, kAudiogram);
     registerAfterTestSteps();
 }

@@ -1,10 +1,11 @@
 #pragma once
+#include "hearing/screens/flow/HearTestStoryboard.h"
 
 /// The result and after-test scenes of the storyboard "HearTest" and the segues between them.
 /// Main thread, once at start-up.
 namespace HearingResultScenes {
 
-inline constexpr auto kStoryboard = "HearTest";
+inline constexpr auto kStoryboard = HearTestStoryboard::kName;
 /// The storyboard's initial scene: a navigation stack with the dashboard at its root.
 inline constexpr auto kDashboardStack = "HearingTestDashboardStack";
 inline constexpr auto kDashboard = "HearingTestDashboard";

@@ -21,7 +21,7 @@
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageView.h"
-#include "hearing/screens/results/HTWrappingLabel.h"
+#include "ui/WrappingLabel.h"
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/RefreshColorScheme.h"
@@ -46,7 +46,7 @@ Label* dashboardHeader(QWidget* parent)
 
 Label* dashboardBody(QWidget* parent)
 {
-    auto* label = new HTWrappingLabel(parent);
+    auto* label = new WrappingLabel(parent);
     label->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 17));
     label->setTextColor(ColorPalette::dosimeterPercentValue());
     label->setNumberOfLines(0);

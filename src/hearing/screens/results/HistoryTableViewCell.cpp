@@ -10,7 +10,7 @@
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
-#include "hearing/screens/results/HTWrappingLabel.h"
+#include "ui/WrappingLabel.h"
 
 namespace {
 constexpr double kHistorySwipeDistance = 40;
@@ -30,7 +30,7 @@ double HistoryTableViewCell::heightForResult(const HearingTestResultsModel& resu
 }
 
 HistoryTableViewCell::HistoryTableViewCell(QWidget* parent)
-    : TableViewCell(parent), lblDate_(new Label(contentView())), lblTitle_(new HTWrappingLabel(contentView())), btnRemove_(new Button(this))
+    : TableViewCell(parent), lblDate_(new Label(contentView())), lblTitle_(new WrappingLabel(contentView())), btnRemove_(new Button(this))
 {
     auto* column = new QVBoxLayout(contentView());
     column->setContentsMargins(kHistorySideMargin, kHistoryVerticalMargin, kHistorySideMargin, kHistoryVerticalMargin);
