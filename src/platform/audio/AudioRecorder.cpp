@@ -15,10 +15,13 @@
 namespace {
 constexpr int kRingSeconds = 2;
 constexpr uint32_t kEncodeBlockFrames = 4096;
-constexpr uint32_t kFragmentFrames = 1024;  // ~23 ms between deliveries
 // The encoder wakes once this much is waiting (~46 ms): a few times per delivery would only
 // cost wake-ups, and the meter's interval is longer anyway.
 constexpr uint32_t kEncoderWakeFrames = 2048;
+// The server delivers as much at once, so each delivery wakes the encoder once and the meter
+// gets its audio in the same steps as with smaller deliveries, with half the wake-ups of the
+// PulseAudio thread and the server.
+constexpr uint32_t kFragmentFrames = kEncoderWakeFrames;
 
 std::unique_ptr<RecordFileWriter> makeWriter(const QString& path, const AudioRecorder::Settings& settings)
 {
