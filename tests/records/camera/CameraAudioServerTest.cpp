@@ -4,7 +4,7 @@
 // other test program.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
+#include <memory>
 
 #include "CameraScreenHarness.h"
 #include "MovieDecoding.h"
@@ -30,17 +30,7 @@ protected:
     void SetUp() override
     {
         SONARIUM_REQUIRE_AUDIO_SERVER();  // asks the shared server, before the private one is named
-        hadServer_ = qEnvironmentVariableIsSet("PULSE_SERVER");
-        previousServer_ = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server_.address().toUtf8());
-    }
-
-    void TearDown() override
-    {
-        if (hadServer_)
-            qputenv("PULSE_SERVER", previousServer_);
-        else
-            qunsetenv("PULSE_SERVER");
+        address_ = std::make_unique<PulseServerAddress>(server_.address());
     }
 
     bool startServer() { return server_.start() && server_.playSine(1000); }
@@ -71,8 +61,7 @@ protected:
     PrivatePulseServer server_;
 
 private:
-    bool hadServer_ = false;
-    QByteArray previousServer_;
+    std::unique_ptr<PulseServerAddress> address_;
 };
 
 TEST_F(CameraAudioServerTest, TheOpenScreenOutlivesTheServerGoingAwayAndComingBack)
