@@ -24,7 +24,6 @@ constexpr AVRational kMovieVideoTimeBase{1, 90000};
 constexpr size_t kMovieFrameQueueLimit = 8;
 constexpr int kMovieAudioRingSeconds = 4;
 constexpr size_t kMovieAudioChunk = 4096;
-constexpr int64_t kMovieNoAudioYet = std::numeric_limits<int64_t>::min();
 constexpr auto kMovieWriterPoll = std::chrono::milliseconds(10);
 }  // namespace
 
@@ -42,7 +41,9 @@ struct MovieWriter::Encoders {
     int64_t audioPacketsWritten = 0;
     int64_t audioBasePts = 0;       // audio time of the first kept sample, in samples
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
+    uint64_t audioSamplesPopped = 0; // taken from the ring so far
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
+    const std::vector<float> audioSilence = std::vector<float>(kMovieAudioChunk, 0.0f);
     bool headerWritten = false;
     bool videoStarted = false;  // the first picture was written: time zero is final
 
@@ -61,7 +62,7 @@ struct MovieWriter::Encoders {
 MovieWriter::MovieWriter(Settings settings)
     : settings_(std::move(settings)),
       audioRing_(size_t(settings_.audioSampleRate) * kMovieAudioRingSeconds),
-      firstAudioHostNs_(kMovieNoAudioYet)
+      audioTimeline_(settings_.audioSampleRate)
 {
 }
 
@@ -182,9 +183,9 @@ void MovieWriter::appendAudio(const float* samples, uint32_t count, int64_t firs
 {
     if (!settings_.withAudio)
         return;
-    int64_t none = kMovieNoAudioYet;
-    firstAudioHostNs_.compare_exchange_strong(none, firstSampleHostNs);
-    audioRing_.push(samples, count);
+    const uint32_t overlapping = audioTimeline_.place(firstSampleHostNs, count);
+    if (overlapping < count)
+        audioTimeline_.keep(uint32_t(audioRing_.push(samples + overlapping, count - overlapping)));
 }
 
 void MovieWriter::finish(Completion completion)
@@ -299,8 +300,8 @@ bool MovieWriter::writeAudio(bool everything)
     Encoders& e = *encoders_;
     if (!e.audio)
         return true;
-    const int64_t firstHostNs = firstAudioHostNs_.load();
-    if (firstHostNs == kMovieNoAudioYet || !e.videoStarted)
+    const int64_t firstHostNs = audioTimeline_.origin();
+    if (firstHostNs == MovieAudioTimeline::kNoOrigin || !e.videoStarted)
         return true;  // the sound waits in the ring until time zero is known
     if (e.audioSamplesToSkip < 0) {
         // Place the first sound on the movie's time line; sound from before time zero is cut.
@@ -308,39 +309,76 @@ bool MovieWriter::writeAudio(bool everything)
         e.audioBasePts = std::max<int64_t>(0, offset);
         e.audioSamplesToSkip = std::max<int64_t>(0, -offset);
     }
-    const auto sink = [&](const uint8_t* data, int size) {
-        AVPacket* packet = e.packet;
-        av_packet_unref(packet);
-        if (av_new_packet(packet, size) < 0)
-            return false;
-        memcpy(packet->data, data, size_t(size));
-        const int64_t pts = e.audioBasePts + e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
-        ++e.audioPacketsWritten;
-        packet->pts = packet->dts = pts;
-        packet->duration = e.audio->framesPerPacket();
-        packet->flags |= AV_PKT_FLAG_KEY;
-        packet->stream_index = e.audioStream->index;
-        av_packet_rescale_ts(packet, AVRational{1, settings_.audioSampleRate}, e.audioStream->time_base);
-        const int status = av_interleaved_write_frame(e.format, packet);
-        return status >= 0 && e.format->pb->error >= 0;
-    };
     for (;;) {
-        const size_t taken = audioRing_.pop(e.audioChunk.data(), e.audioChunk.size());
-        if (taken == 0)
+        // The ring's count first: samples within it never pass a gap noted after it was read.
+        size_t wanted = std::min(audioRing_.available(), e.audioChunk.size());
+        MovieAudioTimeline::Gap gap;
+        if (audioTimeline_.nextGap(&gap)) {
+            if (gap.afterKeptSamples == e.audioSamplesPopped) {
+                if (!encodeSilence(gap.silenceSamples))
+                    return false;
+                audioTimeline_.takeGap();
+                continue;
+            }
+            wanted = std::min<size_t>(wanted, size_t(gap.afterKeptSamples - e.audioSamplesPopped));
+        }
+        if (wanted == 0)
             break;
-        size_t first = 0;
-        if (e.audioSamplesToSkip > 0) {
-            first = size_t(std::min<int64_t>(e.audioSamplesToSkip, int64_t(taken)));
-            e.audioSamplesToSkip -= int64_t(first);
-        }
-        if (first < taken && !e.audio->encode(e.audioChunk.data() + first, uint32_t(taken - first), sink)) {
-            fail(QStringLiteral("the sound could not be written"));
+        const size_t taken = audioRing_.pop(e.audioChunk.data(), wanted);
+        e.audioSamplesPopped += taken;
+        if (!encodeAudio(e.audioChunk.data(), uint32_t(taken)))
             return false;
-        }
     }
-    if (everything && !e.audio->flush(sink)) {
+    if (everything && !e.audio->flush([&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
         fail(QStringLiteral("the sound could not be written"));
         return false;
+    }
+    return true;
+}
+
+bool MovieWriter::writeAudioPacket(const uint8_t* data, int size)
+{
+    Encoders& e = *encoders_;
+    AVPacket* packet = e.packet;
+    av_packet_unref(packet);
+    if (av_new_packet(packet, size) < 0)
+        return false;
+    memcpy(packet->data, data, size_t(size));
+    const int64_t pts = e.audioBasePts + e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
+    ++e.audioPacketsWritten;
+    packet->pts = packet->dts = pts;
+    packet->duration = e.audio->framesPerPacket();
+    packet->flags |= AV_PKT_FLAG_KEY;
+    packet->stream_index = e.audioStream->index;
+    av_packet_rescale_ts(packet, AVRational{1, settings_.audioSampleRate}, e.audioStream->time_base);
+    const int status = av_interleaved_write_frame(e.format, packet);
+    return status >= 0 && e.format->pb->error >= 0;
+}
+
+bool MovieWriter::encodeAudio(const float* samples, uint32_t count)
+{
+    Encoders& e = *encoders_;
+    if (e.audioSamplesToSkip > 0) {
+        const uint32_t skipped = uint32_t(std::min<int64_t>(e.audioSamplesToSkip, count));
+        e.audioSamplesToSkip -= skipped;
+        samples += skipped;
+        count -= skipped;
+    }
+    if (count > 0 && !e.audio->encode(samples, count, [&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
+        fail(QStringLiteral("the sound could not be written"));
+        return false;
+    }
+    return true;
+}
+
+bool MovieWriter::encodeSilence(int64_t count)
+{
+    const std::vector<float>& silence = encoders_->audioSilence;
+    for (int64_t left = count; left > 0;) {
+        const uint32_t part = uint32_t(std::min<int64_t>(left, int64_t(silence.size())));
+        if (!encodeAudio(silence.data(), part))
+            return false;
+        left -= part;
     }
     return true;
 }

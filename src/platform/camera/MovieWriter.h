@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/audio/SpscRing.h"
+#include "platform/camera/MovieAudioTimeline.h"
 
 /// Writes a QuickTime movie live: H.264 pictures (libx264, after libswscale turns the BGRA
 /// frames into YUV 4:2:0) and, when asked, one AAC-LC mono sound track at 64 kbit/s, in a
@@ -22,7 +23,9 @@
 /// Time: frames and sound carry CLOCK_MONOTONIC time stamps in ns. Frames before the `startNs`
 /// given to start(), and frames not later than the previous one, are left out; time zero of the
 /// movie is the first picture kept, and sound from before it is cut off, so both tracks start
-/// together.
+/// together. Sound is placed by its time stamps too: where no sound arrived for a while (the
+/// audio server went away) the track gets silence up to the next slice's time, and sound that
+/// overlaps what was placed already is left out, so the sound stays with the pictures.
 ///
 /// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
 /// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
@@ -57,7 +60,8 @@ public:
     /// Queues one picture (converted to the movie's size when it differs). A full queue drops
     /// the picture and counts it.
     void appendVideoFrame(const QImage& frame, int64_t timeNs);
-    /// Audio thread: `count` mono samples whose first was captured at `firstSampleHostNs`.
+    /// Audio thread: `count` mono samples whose first was captured at `firstSampleHostNs`
+    /// (CLOCK_MONOTONIC, ns).
     void appendAudio(const float* samples, uint32_t count, int64_t firstSampleHostNs);
     /// Writes what is queued, ends the file and then calls `completion` on the writer thread.
     /// Nothing when not running.
@@ -83,6 +87,9 @@ private:
     void run();
     bool writeFrame(const QueuedFrame& frame);
     bool writeAudio(bool everything);
+    bool writeAudioPacket(const uint8_t* data, int size);
+    bool encodeAudio(const float* samples, uint32_t count);
+    bool encodeSilence(int64_t count);
     bool finishFile();
     void fail(const QString& reason);
     void joinThread();
@@ -100,7 +107,7 @@ private:
     std::thread thread_;
 
     SpscRing audioRing_;
-    std::atomic<int64_t> firstAudioHostNs_;
+    MovieAudioTimeline audioTimeline_;
     std::atomic<int64_t> recordedNs_{0};
     std::atomic<uint64_t> droppedFrames_{0};
     std::atomic<bool> failed_{false};

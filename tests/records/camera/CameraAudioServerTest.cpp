@@ -97,9 +97,12 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
     ASSERT_TRUE(painter->isRecording());
     ASSERT_TRUE(waitUntil([&] { return painter->recordTime() >= 1000000000; }));
 
+    const int64_t stoppedAt = painter->recordTime();
     stopServer();
     ASSERT_TRUE(waitUntil(meterMissesAudio, kServerOutageWaitMs));
     ASSERT_TRUE(painter->isRecording()) << "the movie carries on without sound";
+    const int64_t restartedAt = painter->recordTime();
+    ASSERT_GT(restartedAt, stoppedAt + 300000000) << "an outage long enough to be told from the capture's latency";
     ASSERT_TRUE(startServer());
     ASSERT_TRUE(waitUntil(meterHearsAudio, kServerOutageWaitMs));
     const int64_t resumedAt = painter->recordTime();
@@ -115,6 +118,14 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
     EXPECT_EQ(movie.videoCodec, QStringLiteral("h264"));
     EXPECT_GE(movie.lastVideoSeconds, double(resumedAt + 1500000000) / 1e9 - 0.5);
     EXPECT_EQ(movie.audioCodec, QStringLiteral("aac"));
+    // The outage is silence in the sound track, so the sound ends with the pictures (within the
+    // encoder's delay and last packet, and the capture's delivery of its last slice).
+    ASSERT_EQ(movie.sampleRate, 44100);
+    EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 2048.0 / 44100 + 0.2);
+    // The tone comes back where the pictures are when the server is back.
+    const double onset = CameraTest::toneOnsetSeconds(movie.sound, 44100, double(stoppedAt) / 1e9 + 0.2);
+    EXPECT_GE(onset, double(restartedAt) / 1e9 - 0.1);
+    EXPECT_LE(onset, double(resumedAt) / 1e9 + 0.1);
     // The sound after the outage: the tone again (the last second, clear of the encoder's end).
     const size_t second = 44100;
     ASSERT_GT(movie.sound.size(), 2 * second);

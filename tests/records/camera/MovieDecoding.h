@@ -144,4 +144,20 @@ inline double meanToneShare(const std::vector<float>& samples, double frequency,
     return count ? sum / count : 0;
 }
 
+/// The start, in seconds, of the first hundredth of a second at or after `fromSeconds` that is not
+/// silent; the end of the sound when none is.
+inline double toneOnsetSeconds(const std::vector<float>& samples, double sampleRate, double fromSeconds)
+{
+    const size_t window = size_t(sampleRate / 100);
+    size_t at = size_t(std::max(0.0, fromSeconds) * sampleRate);
+    for (; at + window <= samples.size(); at += window) {
+        double power = 0;
+        for (size_t i = at; i < at + window; ++i)
+            power += double(samples[i]) * samples[i];
+        if (power / double(window) > 1e-6)
+            break;
+    }
+    return double(std::min(at, samples.size())) / sampleRate;
+}
+
 }  // namespace CameraTest

@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <limits>
+
+/// Places a movie's sound slices on the time line of their capture time stamps, so the sound
+/// stays with the pictures when the audio stream stops for a while (an audio-server outage, a
+/// full ring): the audio thread reports each slice's time and length, and the timeline answers
+/// how many of its first samples overlap sound already placed (to be left out) and notes a gap
+/// (silence to be written) before a slice that starts later than the sound placed so far.
+/// Differences within kToleranceSamples are capture-time jitter and are ignored.
+///
+/// Positions count samples on the time line from the first slice's time (origin()); "kept"
+/// samples are those the audio thread handed on to the sample ring, in order, so a gap is
+/// named by the number of kept samples before it.
+///
+/// Threads: place() and keep() on the audio thread only (lock-free, no allocation);
+/// origin() on any thread; nextGap()/takeGap() on the one consumer thread.
+class MovieAudioTimeline {
+public:
+    static constexpr int64_t kNoOrigin = std::numeric_limits<int64_t>::min();
+    /// Two AAC packets (46 ms at 44100 Hz): above the delivery jitter of the capture time stamps,
+    /// below a gap anyone notices.
+    static constexpr int64_t kToleranceSamples = 2048;
+
+    struct Gap {
+        uint64_t afterKeptSamples = 0;  ///< kept samples before the silence
+        int64_t silenceSamples = 0;
+    };
+
+    explicit MovieAudioTimeline(int sampleRate) : sampleRate_(sampleRate) {}
+
+    /// Audio thread: a slice of `count` samples whose first was captured at `firstSampleHostNs`
+    /// arrives. Answers how many of its first samples to leave out (up to `count`: the whole
+    /// slice lies in sound already placed). Call keep() with what is then handed on.
+    uint32_t place(int64_t firstSampleHostNs, uint32_t count);
+    /// Audio thread: `count` samples after place()'s skipped ones went into the sample ring.
+    void keep(uint32_t count);
+
+    /// CLOCK_MONOTONIC time of the first slice's first sample, in ns; kNoOrigin before it.
+    int64_t origin() const { return origin_.load(std::memory_order_acquire); }
+
+    /// Consumer: the oldest gap not taken yet, or false. Read the sample ring's available count
+    /// BEFORE asking, so samples popped within that count never pass a gap seen later.
+    bool nextGap(Gap* gap) const;
+    /// Consumer: the gap nextGap() answered has been written.
+    void takeGap();
+
+    /// Gaps that could not be noted because too many were waiting (the sound then follows on).
+    uint64_t lostGaps() const { return lostGaps_.load(std::memory_order_relaxed); }
+
+private:
+    static constexpr size_t kGapSlots = 64;
+
+    const int sampleRate_;
+    std::atomic<int64_t> origin_{kNoOrigin};
+    // Audio thread only.
+    int64_t placedSamples_ = 0;  // the time line's end: kept samples plus silences noted
+    uint64_t keptSamples_ = 0;
+    // Gap queue: written by the audio thread, read by the consumer.
+    std::array<Gap, kGapSlots> gaps_{};
+    std::atomic<uint64_t> gapsWritten_{0};
+    std::atomic<uint64_t> gapsTaken_{0};
+    std::atomic<uint64_t> lostGaps_{0};
+};
