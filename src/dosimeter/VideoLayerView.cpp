@@ -2,21 +2,12 @@
 
 #include <QMediaPlayer>
 #include <QPainter>
-#include <QVideoFrame>
-#include <QVideoSink>
 
-#include "platform/media/MediaBackend.h"
+#include "platform/media/VideoFrameReceiver.h"
 
-VideoLayerView::VideoLayerView(QWidget* parent) : QWidget(parent)
+VideoLayerView::VideoLayerView(QWidget* parent) : QWidget(parent), frames_(new VideoFrameReceiver(this))
 {
-    // The backend is chosen when the first multimedia object (this sink) is made.
-    MediaBackend::useFfmpegUnlessChosen();
-    sink_ = new QVideoSink(this);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        const QImage image = frame.toImage();
-        if (image.isNull())
-            return;
-        frame_ = image;
+    connect(frames_, &VideoFrameReceiver::frameShown, this, [this] {
         update();
         emit frameShown();
     });
@@ -35,17 +26,22 @@ void VideoLayerView::setPlayer(QMediaPlayer* player)
 {
     player_ = player;
     if (player_)
-        player_->setVideoSink(sink_);
+        player_->setVideoSink(frames_->sink());
+}
+
+QVideoSink* VideoLayerView::videoSink() const
+{
+    return frames_->sink();
+}
+
+QImage VideoLayerView::currentFrame() const
+{
+    return frames_->currentFrame();
 }
 
 void VideoLayerView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (frame_.isNull())
-        return;
-    const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, frame_);
+    frames_->drawFitted(painter, rect());
 }

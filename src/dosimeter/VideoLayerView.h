@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QVideoSink;
+class VideoFrameReceiver;
 
 /// Shows the frames of a media player, scaled to fit and centred on black. Frames come through
 /// a video sink and are painted by the view itself, so it draws on any platform (offscreen
@@ -20,9 +21,9 @@ public:
     /// Not owned.
     void setPlayer(QMediaPlayer* player);
     /// The sink the player draws into.
-    QVideoSink* videoSink() const { return sink_; }
+    QVideoSink* videoSink() const;
     /// The latest frame shown; null before the first.
-    QImage currentFrame() const { return frame_; }
+    QImage currentFrame() const;
 
 signals:
     /// A frame with a picture arrived.
@@ -33,6 +34,5 @@ protected:
 
 private:
     QPointer<QMediaPlayer> player_;
-    QVideoSink* sink_ = nullptr;
-    QImage frame_;
+    VideoFrameReceiver* frames_;
 };

@@ -59,6 +59,33 @@ private:
     QString scheme_;
 };
 
+/// A phone-sized window whose navigation stack holds one plain screen, with the "Settings" scene
+/// standing for a plain screen named "settings screen", so a test sees when the app's settings open.
+struct SettingsSceneWindow {
+    SettingsSceneWindow()
+    {
+        Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
+            auto* settings = new ViewController;
+            settings->setObjectName(QStringLiteral("settings screen"));
+            return settings;
+        });
+        window.resize(390, 844);
+        window.setRootViewController(stack);
+        window.makeKeyAndVisible();
+    }
+    /// Waits until the settings screen is on top of the stack.
+    bool waitForSettingsScreen() const
+    {
+        return TestSupport::waitUntil([this] {
+            return stack->topViewController() && stack->topViewController()->objectName() == QLatin1String("settings screen");
+        });
+    }
+
+    Window window;
+    ViewController* screen = new ViewController;
+    NavigationController* stack = new NavigationController(screen);
+};
+
 }  // namespace
 
 TEST(Utils, TheFirstTimeMarkerAnswersTrueOnceAndStoresYes)
@@ -169,17 +196,8 @@ TEST(Utils, OpeningAnAddressGoesToItsHandlerAndAnUnopenableOneCompletesWithFalse
 
 TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSettingsScreen)
 {
-    Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
-        auto* settings = new ViewController;
-        settings->setObjectName(QStringLiteral("settings screen"));
-        return settings;
-    });
-    Window window;
-    window.resize(390, 844);
-    auto* screen = new ViewController;
-    auto* stack = new NavigationController(screen);
-    window.setRootViewController(stack);
-    window.makeKeyAndVisible();
+    SettingsSceneWindow shown;
+    ViewController* screen = shown.screen;
     const int windowsBefore = int(QApplication::topLevelWidgets().size());
 
     Utils::sendUserToAppSettingsWithText(QStringLiteral("Allow camera access in Settings"), screen);
@@ -190,10 +208,9 @@ TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSetting
     ASSERT_EQ(alert->actions().size(), 2);
     EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("Ok"));
     EXPECT_EQ(alert->actions().at(1).title, QStringLiteral("Settings"));
-    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(shown.window));
     alert->buttonForAction(1)->click();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() && stack->topViewController()->objectName() == "settings screen"; }))
-        << "the settings screen is pushed";
+    ASSERT_TRUE(shown.waitForSettingsScreen()) << "the settings screen is pushed";
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
@@ -222,20 +239,10 @@ TEST(Utils, TheSoundSettingsOpenWithTheFirstSettingsProgramTheDesktopHas)
 
 TEST(Utils, WithoutASoundSettingsProgramTheAppsSettingsScreenOpens)
 {
-    Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
-        auto* settings = new ViewController;
-        settings->setObjectName(QStringLiteral("settings screen"));
-        return settings;
-    });
-    Window window;
-    window.resize(390, 844);
-    auto* stack = new NavigationController(new ViewController);
-    window.setRootViewController(stack);
-    window.makeKeyAndVisible();
-
+    SettingsSceneWindow shown;
     const FakeLaunchersOnPath nothingInstalled(QStringLiteral("empty"), {});
     Utils::openSoundSettings();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return stack->topViewController() && stack->topViewController()->objectName() == "settings screen"; }));
+    EXPECT_TRUE(shown.waitForSettingsScreen());
 }
 
 TEST(Utils, ExternalAudioIsHeadphonesHeadsetsAndBluetoothOnEitherSide)

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-#include "LinkShareRecorder.h"
 #include "app/ViewControllerLookup.h"
 #include "app/snmNavigationController.h"
 #include "content/ArticlePopupPresenter.h"
@@ -20,6 +19,7 @@
 #include "platform/web/WebView.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
+#include "support/ShareRecorder.h"
 #include "ui/Button.h"
 
 namespace {
@@ -203,7 +203,7 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     prepared->view()->grab().save(ScreenTestSupport::grabPath(QStringLiteral("article-fullscreen.png")));
 
     // Sharing hands the browser address (without the app's source marker) to the share service.
-    auto sharing = std::make_shared<LinkShareRecorder>();
+    auto sharing = std::make_shared<ShareRecorder>();
     ServiceSlot<ShareService>::set(sharing);
     prepared->shareFullscreenButtonAction();
     ASSERT_EQ(sharing->requests.size(), 1);

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QTest>
 
-#include "LinkShareRecorder.h"
 #include "content/FeedItem.h"
 #include "content/HTMLPreviewViewController.h"
 #include "platform/registry/ServiceSlot.h"
@@ -17,6 +16,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
+#include "support/ShareRecorder.h"
 #include "ui/Button.h"
 
 namespace {
@@ -91,7 +91,7 @@ TEST_F(DesktopLinkSheet, ARequestWithoutAnythingToOfferAnswersNoAndShowsNothing)
 
 TEST(FeedArticleSharing, TheShareButtonHandsTheWebLinkToTheShareService)
 {
-    auto recorder = std::make_shared<LinkShareRecorder>();
+    auto recorder = std::make_shared<ShareRecorder>();
     ServiceSlot<ShareService>::set(recorder);
     struct Case {
         const char* shareLink;

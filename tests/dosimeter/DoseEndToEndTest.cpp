@@ -45,7 +45,7 @@ TEST(DoseEndToEnd, ASteadyToneFillsItsBandRowAtTheMeasuredRate)
     recorder.startRecording();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive(); }));
     // The tone has arrived and the level settled.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.calibratedValue() > 60; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.calibratedValue() > 60; }));
     TestSupport::spin(1000);
 
     // Measure over a span of accepted samples: from one reported sample to another.

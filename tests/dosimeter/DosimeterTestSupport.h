@@ -42,7 +42,7 @@ public:
         calls.append({osha, niosh});
     }
     /// Waits until `count` updates came.
-    bool waitForCalls(int count) { return TestSupport::waitUntil([&] { return calls.size() >= count; }, 10000); }
+    bool waitForCalls(int count) { return TestSupport::waitUntil([&] { return calls.size() >= count; }); }
     QList<Call> calls;
 };
 

@@ -44,7 +44,7 @@ protected:
     {
         bool passed = false;
         MainQueue::after(NotificationService::kStartOverDelayMs + 300, [&] { passed = true; });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return passed; }, 20000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return passed; }));
     }
 
     FakeClock clock;
@@ -86,7 +86,7 @@ TEST_F(NoiseAlert, StartOverRestartsMeasuringAndCountsAFullWaitAgain)
     storeSettings(60, 80);
     feed(121, 81);
     ASSERT_TRUE(waitForRequests(1));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return measuring.starts == 1; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return measuring.starts == 1; }));
     feed(120, 81);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivery->requests.size(), 1);

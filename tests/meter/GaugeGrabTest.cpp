@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QTransform>
 
+#include <algorithm>
+
 #include "app/AppSettingsState.h"
 #include "meter/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/ArrowedGaugeViewController.h"
@@ -43,22 +45,29 @@ TEST_P(GaugeGrabTest, GaugeShowsTheLevelWithEveryTextInsideItsContainer)
         advanceClock(19);
         screen->measureDB();
     }
-    TestSupport::spin(600);  // the needle and the ring settle
-
     auto* gauge = dynamic_cast<ViewController*>(screen->gaugeViewController());
     ASSERT_NE(gauge, nullptr);
+    const auto shownLabels = [gauge] {
+        QList<const Label*> shown;
+        for (const Label* label : gauge->view()->findChildren<Label*>()) {
+            if (label->isVisibleTo(gauge->view()) && !label->text().isEmpty())
+                shown.append(label);
+        }
+        return shown;
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        const QList<const Label*> shown = shownLabels();
+        return std::any_of(shown.cbegin(), shown.cend(), [](const Label* label) { return label->text() == QLatin1String("72"); });
+    })) << "the current level is on the gauge";
+    TestSupport::spin(600);  // the needle and the ring settle for the grab
+
     QWidget* container = screen->scene()->vGaugeContainer;
     EXPECT_EQ(gauge->view()->size(), container->size());
-    bool levelShown = false;
-    for (const Label* label : gauge->view()->findChildren<Label*>()) {
-        if (!label->isVisibleTo(gauge->view()) || label->text().isEmpty())
-            continue;
+    for (const Label* label : shownLabels()) {
         const QRect frame(label->mapTo(gauge->view(), QPoint(0, 0)), label->size());
         EXPECT_TRUE(gauge->view()->rect().contains(frame))
             << qPrintable(label->text()) << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        levelShown = levelShown || label->text() == QLatin1String("72");
     }
-    EXPECT_TRUE(levelShown) << "the current level is on the gauge";
     if (const auto* arrowed = dynamic_cast<const ArrowedGaugeViewController*>(gauge)) {
         // The scale's turned texts are drawn by the meter, not labels: each must lie inside the
         // meter's widget (which clips) and inside the gauge's view.

@@ -210,7 +210,7 @@ TEST(ArrowedGaugeTest, ANewReadingSwingsOnFromWhereTheNeedleIsOnScreen)
     UserDefaults::standard().setInteger(2000, QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS"));
     auto gauge = shownGauge<ArrowedGaugeViewController>();
     ArrowedGaugeView* meter = gauge->gaugeView();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !meter->isSwinging(); }, 10000)) << "the first swing to 20 dB";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !meter->isSwinging(); })) << "the first swing to 20 dB";
     const double start = meter->needleRotation();
     gauge->sendMeasurements(readings(130), 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return meter->needleRotation() > start + 0.1; }));

@@ -49,8 +49,7 @@ snmMainViewController* mainScreenOf(Window& window)
             auto* stack = dynamic_cast<NavigationController*>(window.rootViewController());
             screen = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
             return screen != nullptr && Application::shared().isActive();
-        },
-        15000);
+        });
     return screen;
 }
 
@@ -84,7 +83,7 @@ TEST_P(LiveGaugeTest, TheChosenStyleFollowsATone)
         level = [circle] { return circle->lblCenter()->text().toInt(); };
     }
     ASSERT_TRUE(moved) << "type " << GetParam() << " embeds one of the three styles";
-    ASSERT_TRUE(TestSupport::waitUntil(moved, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil(moved));
     EXPECT_GT(level(), 20);
 }
 
@@ -107,7 +106,7 @@ TEST(LiveSoundTypeTest, TheClassifierHearsTheToneAndItsLabelBecomesTheCaption)
     ASSERT_NE(screen, nullptr);
     SoundLevelDataProvidersManager::shared().setSoundLevelType(SoundLevelType::soundTypeDetection);
 
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->lblMainText()->text() == QLatin1String("Dog Bark"); }, 15000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->lblMainText()->text() == QLatin1String("Dog Bark"); }))
         << "caption: " << qPrintable(screen->lblMainText()->text());
     const std::vector<double> rms = classifier->windowRms();
     ASSERT_FALSE(rms.empty());

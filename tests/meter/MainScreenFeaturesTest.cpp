@@ -64,7 +64,7 @@ protected:
             for (ViewController* c = root; c; c = c->presentedViewController())
                 alert = dynamic_cast<AlertController*>(c) ? static_cast<AlertController*>(c) : alert;
             return alert && ScreenTestSupport::transitionsIdle(*window);
-        }, 10000);
+        });
         return alert;
     }
 };
@@ -247,7 +247,7 @@ TEST_F(MainScreenFeaturesTest, TheLightSchemeIsOfferedThenKeptOrLeft)
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         question = alertInFront();
         return question && question != offer;
-    }, 10000)) << "the question follows two seconds later";
+    })) << "the question follows two seconds later";
     EXPECT_EQ(question->message(), QStringLiteral("Keep the light theme?"));
     QTest::mouseClick(question->buttonForAction(1), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([] { return PBAppearance::appearance().isDefaultScheme(); }));
@@ -320,7 +320,7 @@ TEST_P(BottomMenuGrabTest, QuestionAndChoicesFitInsideTheShownPanel)
     auto* panel = new BottomMenuView(host.rect(), &host);
     panel->show();
     panel->showView();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(panel->y() - panel->shownY()) < 0.5; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(panel->y() - panel->shownY()) < 0.5; }));
     TestSupport::spin(300);  // the spring settles
 
     EXPECT_TRUE(host.rect().contains(panel->geometry()));

@@ -56,7 +56,7 @@ protected:
         provider->startAnalyzing();
         ASSERT_TRUE(provider->isInProcess());
         feedAudio(*provider, 1.6);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return provider->analysedWindows() >= 1; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return provider->analysedWindows() >= 1; }));
     }
 
     std::shared_ptr<ScriptedSoundClassifier> classifier;

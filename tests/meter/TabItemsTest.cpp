@@ -191,7 +191,7 @@ TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)
     UserDefaults::standard().setString(QStringLiteral("NextLaunch"), QStringLiteral("eventsStack"));
     screen->showHearingTestPopupIfNeeded();
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("secondCheckForHearingTestFeature")));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }, 10000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<PopupNotificationViewController*>(presented()) != nullptr; }))
         << "presented instead: " << (presented() ? presented()->metaObject()->className() : "nothing") << " "
         << (qobject_cast<AlertController*>(presented()) ? qPrintable(qobject_cast<AlertController*>(presented())->title() + " / " +
                                                                      qobject_cast<AlertController*>(presented())->message())

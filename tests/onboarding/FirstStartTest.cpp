@@ -95,13 +95,13 @@ protected:
     }
 
     template <class T>
-    T* waitForFront(int timeoutMs = 20000)
+    T* waitForFront()
     {
         T* screen = nullptr;
         TestSupport::waitUntil([&] {
             screen = dynamic_cast<T*>(ViewControllerLookup::currentViewController());
             return screen && ScreenTestSupport::transitionsIdle(*window);
-        }, timeoutMs);
+        });
         return screen;
     }
 
@@ -156,8 +156,8 @@ TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAn
     walkOnboarding("OK");
     snmMainViewController* screen = mainScreenAsRoot();
     ASSERT_NE(screen, nullptr) << "the end of the flow brings the main screen";
-    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }, 15000));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return openCaptureStreams() > streamsBeforeLaunch; }, 15000)) << "the meter records";
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return openCaptureStreams() > streamsBeforeLaunch; })) << "the meter records";
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey)));
 
     window.reset();
@@ -192,7 +192,7 @@ TEST_F(FirstStartTest, TheMainScreensFirstStartAsksForNotificationsWhenNobodyAsk
 {
     const auto prompt = launchOnboardedWithoutNotificationAnswer();
     ASSERT_NE(mainScreenAsRoot(), nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return prompt->asked == 1; }, 15000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return prompt->asked == 1; }));
     EXPECT_EQ(UserNotificationCenter::current().authorizationStatus(), NotificationAuthorizationStatus::Denied);
 }
 

@@ -30,57 +30,24 @@ namespace {
 
 using namespace OnboardingSceneNames;
 
-class StepsUnderTest : public BaseAppOnboardingRouter {
-public:
-    void setupOnboardingQueue() override { setViewControllersQueue(queue()); }
-    static QList<OnboardingStepEntry>& queue()
-    {
-        static QList<OnboardingStepEntry> entries;
-        return entries;
-    }
-};
-
-class IconAndWatchStepsTest : public ::testing::Test {
+class IconAndWatchStepsTest : public OnboardingFlowTest {
 protected:
-    void SetUp() override
-    {
-        AppStartup::registerComponents();
-        window = std::make_unique<Window>();
-        window->resize(390, 844);
-        owner = new FlowOwner;
-        window->setRootViewController(owner);
-        window->makeKeyAndVisible();
-    }
     void TearDown() override
     {
-        window.reset();
-        ScreenTestSupport::flushDeferredDeletes();
+        OnboardingFlowTest::TearDown();
         Application::shared().setAlternateIconName({});
     }
 
-    std::shared_ptr<StepsUnderTest> startFlow(const QStringList& identifiers)
-    {
-        StepsUnderTest::queue().clear();
-        for (const QString& identifier : identifiers)
-            StepsUnderTest::queue().append({QString::fromLatin1(kOnboardingSteps), identifier});
-        auto router = BaseAppOnboardingRouter::initiateOnboardingForControllerDelegate<StepsUnderTest>(owner);
-        router->nextOnboardingStep();
-        EXPECT_TRUE(ScreenTestSupport::waitForTransitions(*window));
-        return router;
-    }
     template <class T>
     T* shown(const BaseAppOnboardingRouter& router) const
     {
         return dynamic_cast<T*>(router.lastKnownViewController());
     }
-
-    std::unique_ptr<Window> window;
-    FlowOwner* owner = nullptr;
 };
 
 TEST_F(IconAndWatchStepsTest, AFirstVisitPreselectsNothingAndConfirmingSwitchesAndStoresTheIcon)
 {
-    const auto router = startFlow({QString::fromLatin1(kSelectAppIcon)});
+    const auto router = startStepsFlow({QString::fromLatin1(kSelectAppIcon)});
     auto* chooser = shown<ChooseAppIconViewController>(*router);
     ASSERT_NE(chooser, nullptr);
     EXPECT_FALSE(chooser->btnContinue()->isEnabled());
@@ -111,7 +78,7 @@ TEST_F(IconAndWatchStepsTest, AnIconTheChooserDoesNotOfferPreselectsThePrimaryIc
 {
     UserDefaults::standard().setBool(true, QString::fromLatin1(Constants::UserDefaults::appIconSelected));
     Application::shared().setAlternateIconName(QStringLiteral("newYearIcon"));
-    const auto router = startFlow({QString::fromLatin1(kSelectAppIcon)});
+    const auto router = startStepsFlow({QString::fromLatin1(kSelectAppIcon)});
     auto* chooser = shown<ChooseAppIconViewController>(*router);
     EXPECT_TRUE(chooser->isChecked(QString()));
     EXPECT_TRUE(chooser->btnContinue()->isEnabled());
@@ -176,7 +143,7 @@ TEST(LoudOnWatchLayout, FollowsTheScreenClassAndTheRussianTexts)
 
 TEST_F(IconAndWatchStepsTest, TheWatchStepMarksItselfShownAndContinueQueuesTheExplanation)
 {
-    const auto router = startFlow({QString::fromLatin1(kLoudOnWatch), QStringLiteral("unused")});
+    const auto router = startStepsFlow({QString::fromLatin1(kLoudOnWatch), QStringLiteral("unused")});
     auto* watch = shown<LoudOnWatchViewController>(*router);
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::loudOnWatchOnboardingShown)));
@@ -187,7 +154,7 @@ TEST_F(IconAndWatchStepsTest, TheWatchStepMarksItselfShownAndContinueQueuesTheEx
 
 TEST_F(IconAndWatchStepsTest, SkippingTheWatchStepShowsTheButtonBusyAndMovesOn)
 {
-    const auto router = startFlow({QString::fromLatin1(kLoudOnWatch)});
+    const auto router = startStepsFlow({QString::fromLatin1(kLoudOnWatch)});
     auto* watch = shown<LoudOnWatchViewController>(*router);
     watch->btnSkip()->click();
     EXPECT_FALSE(watch->btnContinue()->isEnabled());

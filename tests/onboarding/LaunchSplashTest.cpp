@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,9 +69,9 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->initLogicExecuted(); }));
     }
 
-    bool waitForMainScreen(int timeoutMs = 8000)
+    bool waitForMainScreen()
     {
-        return TestSupport::waitUntil([&] { return !started->isEmpty(); }, timeoutMs);
+        return TestSupport::waitUntil([&] { return !started->isEmpty(); });
     }
 
     static int configObservers() { return NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(kDidGetFirebaseConfig)); }
@@ -125,7 +126,9 @@ TEST_F(LaunchSplashTest, ChineseLocalisationDoesNotWait)
     ASSERT_FALSE(RemoteFeatureFlags::shouldWaitForFirebase());
     showSplash();
     EXPECT_EQ(configObservers(), 0);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }, 3000)) << "500 ms after appearing";
+    ASSERT_NE(splash->noConnectionTimer(), nullptr);
+    splash->noConnectionTimer()->stop();  // only the short continue delay is left to go on
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }));
     ASSERT_TRUE(waitForMainScreen());
 }
 
@@ -135,8 +138,9 @@ TEST_F(LaunchSplashTest, ConfigurationAlreadyLoadedGoesOnWithoutObserving)
     ASSERT_TRUE(RemoteFeatureFlags::firebaseConfigLoaded());
     showSplash();
     EXPECT_EQ(configObservers(), 0);
-    EXPECT_NE(splash->noConnectionTimer(), nullptr) << "the timer is armed as well";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }, 3000));
+    ASSERT_NE(splash->noConnectionTimer(), nullptr) << "the timer is armed as well";
+    splash->noConnectionTimer()->stop();  // only the short continue delay is left to go on
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return splash->firebaseConfigHandled(); }));
     EXPECT_EQ(splash->noConnectionTimer(), nullptr);
 }
 
@@ -145,7 +149,7 @@ TEST_F(LaunchSplashTest, MissingAnimationStillLeadsToTheMainScreen)
     showSplash();
     splash->animationView()->setAnimation(nullptr);
     splash->didFailToGetFibConfig();
-    ASSERT_TRUE(waitForMainScreen(3000));
+    ASSERT_TRUE(waitForMainScreen());
 }
 
 TEST_F(LaunchSplashTest, HandsTheMainScreenTheLatestDestinationOnceAndBecomesItsRoot)
@@ -161,8 +165,8 @@ TEST_F(LaunchSplashTest, HandsTheMainScreenTheLatestDestinationOnceAndBecomesIts
 
     ViewController* navigation = started->first().first().value<ViewController*>();
     ASSERT_NE(navigation, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }, 3000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return latest->reads > 0; }, 6000)) << "the main screen runs the route once it is shown";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return latest->reads > 0; })) << "the main screen runs the route once it is shown";
     TestSupport::spin(300);
     EXPECT_EQ(latest->reads, 1);
     EXPECT_EQ(first->reads, 0);

@@ -9,11 +9,8 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
 #include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
 #include "app/Localised.h"
-#include "app/ViewControllerLookup.h"
 #include "onboarding/BaseAppOnboardingRouter.h"
 #include "onboarding/BlogPostTopicsViewController.h"
 #include "onboarding/OnboardingRouters.h"
@@ -21,7 +18,6 @@
 #include "onboarding/PlaceboViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/push/PushServiceClient.h"
-#include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/Label.h"
@@ -62,7 +58,7 @@ TEST_F(PreviewScrollTest, TheShortDipGoesDownAndBackOnceAndNeverAgain)
     EXPECT_FALSE(scrollView->previewScrollFinished());
     scrollView->playInitialScrollAnimation();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollView->contentOffset() > 100; }));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollView->previewScrollFinished(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollView->previewScrollFinished(); }));
     EXPECT_EQ(scrollView->contentOffset(), 0) << "back at the top";
     EXPECT_FALSE(scrollView->isPreviewScrolling());
 
@@ -82,7 +78,7 @@ TEST_F(PreviewScrollTest, ATouchDuringTheDipStopsItThenThePageReturnsToTheTop)
     QTest::mousePress(pageButton, Qt::LeftButton);
     QTest::mouseRelease(pageButton, Qt::LeftButton);
     EXPECT_TRUE(scrollView->previewScrollFinished());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !scrollView->isPreviewScrolling(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !scrollView->isPreviewScrolling(); }));
     EXPECT_EQ(scrollView->contentOffset(), 0);
 }
 
@@ -92,7 +88,7 @@ TEST_F(PreviewScrollTest, ATouchDuringTheLongScrollFreezesThePageWhereItIs)
     QWidget elsewhere;
     elsewhere.show();
     scrollView->playInitialScrollAnimation();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollView->contentOffset() > 0; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return scrollView->contentOffset() > 0; }));
     QTest::mouseClick(&elsewhere, Qt::LeftButton);
     EXPECT_FALSE(scrollView->previewScrollFinished()) << "a press outside the view changes nothing";
 
@@ -108,49 +104,7 @@ TEST_F(PreviewScrollTest, ATouchDuringTheLongScrollFreezesThePageWhereItIs)
 }
 
 /// The two steps reached through a router over a flow owner, as in a running flow.
-class LongReadStepsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        AppStartup::registerComponents();
-        DeviceProfile::setCurrent(DeviceProfile::preset(QStringLiteral("iPhone 12")));
-        window = std::make_unique<Window>();
-        window->resize(390, 844);
-        owner = new FlowOwner;
-        window->setRootViewController(owner);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestSupport::flushDeferredDeletes();
-    }
-
-    /// Starts a flow of the scenes `identifiers` of "OnboardingSteps", in order.
-    std::shared_ptr<BaseAppOnboardingRouter> startFlow(const QStringList& identifiers)
-    {
-        auto router = BaseAppOnboardingRouter::initiateOnboardingForControllerDelegate<BaseAppOnboardingRouter>(owner);
-        for (auto it = identifiers.rbegin(); it != identifiers.rend(); ++it)
-            router->includeStepFromStoryboard(QString::fromLatin1(kOnboardingSteps), *it);  // each lands in front
-        router->nextOnboardingStep();
-        EXPECT_TRUE(ScreenTestSupport::waitForTransitions(*window));
-        return router;
-    }
-
-    template <class T>
-    T* waitForFront()
-    {
-        T* screen = nullptr;
-        TestSupport::waitUntil([&] {
-            screen = dynamic_cast<T*>(ViewControllerLookup::currentViewController());
-            return screen && ScreenTestSupport::transitionsIdle(*window);
-        }, 10000);
-        return screen;
-    }
-
-    std::unique_ptr<Window> window;
-    FlowOwner* owner = nullptr;
-};
+using LongReadStepsTest = OnboardingFlowTest;
 
 TEST(BlogPostTopics, TitlesAreTextsOrTitledObjectsAndTheRestIsLeftOut)
 {
@@ -170,7 +124,7 @@ TEST_F(LongReadStepsTest, TheTopicStepTagsTheChosenTopicsAndTheFlowGoesOnToThePl
     UserDefaults::standard().setString(pushService.url().toString(), QString::fromLatin1(PushServiceClient::kEndpointKey));
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"pushwooshLogicEnabled": true,
         "blog_posts_segmentation_json": "[{\"title\": \"Noise at work\"}, \"Sleep and noise\", {\"title\": \"Concerts\"}]"})"));
-    const auto router = startFlow({QString::fromLatin1(kBlogPostsTableView), QString::fromLatin1(kPlacebo)});
+    const auto router = startStepsFlow({QString::fromLatin1(kBlogPostsTableView), QString::fromLatin1(kPlacebo)});
     auto* topics = waitForFront<BlogPostTopicsViewController>();
     ASSERT_NE(topics, nullptr);
     ASSERT_EQ(topics->topicCount(), 3);
@@ -192,7 +146,7 @@ TEST_F(LongReadStepsTest, TheTopicStepTagsTheChosenTopicsAndTheFlowGoesOnToThePl
             all += request.body + '\n';
         return all;
     };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return received().contains("blog_post_list"); }, 15000)) << received().constData();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return received().contains("blog_post_list"); })) << received().constData();
     EXPECT_TRUE(received().contains("Noise at work"));
     EXPECT_FALSE(received().contains("Concerts"));
 
@@ -209,7 +163,7 @@ TEST_F(LongReadStepsTest, SkippingTheTopicsSendsNoTag)
     UserDefaults::standard().setString(pushService.url().toString(), QString::fromLatin1(PushServiceClient::kEndpointKey));
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"pushwooshLogicEnabled": true,
         "blog_posts_segmentation_json": "[\"Noise at work\"]"})"));
-    const auto router = startFlow({QString::fromLatin1(kBlogPostsTableView)});
+    const auto router = startStepsFlow({QString::fromLatin1(kBlogPostsTableView)});
     auto* topics = waitForFront<BlogPostTopicsViewController>();
     ASSERT_NE(topics, nullptr);
     QTest::mouseClick(topics->topicButton(0), Qt::LeftButton);

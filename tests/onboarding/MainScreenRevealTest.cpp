@@ -141,7 +141,7 @@ TEST_F(MainScreenRevealTest, AStageCutShortJumpsToTheEndAndCompletes)
     // ends before its time.
     ViewPropertyAnimator::animate(0.01, 0, TimingCurve::linear(),
                                   [&](ViewPropertyAnimator& a) { a.addAlphaAnimation(splash->view(), 1); });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; }, 10000)) << "the transition still completes";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; })) << "the transition still completes";
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     expectRestored(main);
 }

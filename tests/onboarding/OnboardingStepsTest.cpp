@@ -7,11 +7,9 @@
 #include <memory>
 
 #include "app/Constants.h"
-#include "app/AppStartup.h"
 #include "app/AppTestSupport.h"
 #include "app/DeviceProfile.h"
 #include "app/Localised.h"
-#include "app/ViewControllerLookup.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "onboarding/ProfilesOnboardingViewControllers.h"
@@ -42,68 +40,25 @@ namespace {
 
 using namespace OnboardingSceneNames;
 
-/// The owner of a flow: the window's root, which presents the first step.
-/// A complete flow whose steps the test chooses (entries are storyboard, identifier pairs).
-class ChosenStepsRouter : public CompleteAppOnboardingRouter {
-public:
-    void setupOnboardingQueue() override
-    {
-        setViewControllersQueue(steps());
-    }
-    static QList<OnboardingStepEntry>& steps()
-    {
-        static QList<OnboardingStepEntry> chosen;
-        return chosen;
-    }
-};
-
 OnboardingStepEntry step(const char* storyboard, const char* identifier)
 {
     return {QString::fromLatin1(storyboard), QString::fromLatin1(identifier)};
 }
 
-class OnboardingStepsTest : public ::testing::Test {
+/// Flows of the complete flows' router over the steps each test chooses.
+class OnboardingStepsTest : public OnboardingFlowTest {
 protected:
-    void SetUp() override
+    std::shared_ptr<CompleteAppOnboardingRouter> startFlow(const QList<OnboardingStepEntry>& steps)
     {
-        AppStartup::registerComponents();
-        DeviceProfile::setCurrent(DeviceProfile::preset(QStringLiteral("iPhone 12")));
-        window = std::make_unique<Window>();
-        window->resize(390, 844);
-        owner = new FlowOwner;
-        window->setRootViewController(owner);
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        ScreenTestSupport::flushDeferredDeletes();
-    }
-
-    std::shared_ptr<ChosenStepsRouter> startFlow(const QList<OnboardingStepEntry>& steps)
-    {
-        ChosenStepsRouter::steps() = steps;
-        auto router = BaseAppOnboardingRouter::initiateOnboardingForControllerDelegate<ChosenStepsRouter>(owner);
-        router->nextOnboardingStep();
-        EXPECT_TRUE(ScreenTestSupport::waitForTransitions(*window));
-        return router;
-    }
-
-    template <class T>
-    T* front() const
-    {
-        return dynamic_cast<T*>(ViewControllerLookup::currentViewController());
+        return OnboardingFlowTest::startFlow<CompleteAppOnboardingRouter>(steps);
     }
 
     /// Waits for an alert in front whose title is the localised `titleKey`, and clicks the
     /// action titled with the localised `actionKey`.
     bool answerAlert(const char* titleKey, const char* actionKey)
     {
-        AlertController* alert = nullptr;
-        if (!TestSupport::waitUntil([&] {
-                alert = front<AlertController>();
-                return alert && ScreenTestSupport::transitionsIdle(*window);
-            }, 10000))
+        AlertController* alert = waitForFront<AlertController>();
+        if (!alert)
             return false;
         EXPECT_EQ(alert->title(), localised(QString::fromLatin1(titleKey)));
         const QString action = localised(QString::fromLatin1(actionKey));
@@ -116,21 +71,6 @@ protected:
         ADD_FAILURE() << "no action " << action.toStdString();
         return false;
     }
-
-    /// Waits until the screen in front is a T with no transition running.
-    template <class T>
-    T* waitForFront()
-    {
-        T* screen = nullptr;
-        TestSupport::waitUntil([&] {
-            screen = front<T>();
-            return screen && ScreenTestSupport::transitionsIdle(*window);
-        }, 10000);
-        return screen;
-    }
-
-    std::unique_ptr<Window> window;
-    FlowOwner* owner = nullptr;
 };
 
 TEST_F(OnboardingStepsTest, PrivacyAsksOnlyForTheMicrophoneWhenTheNotificationStepIsQueued)
@@ -241,7 +181,7 @@ TEST_F(OnboardingStepsTest, TheUseReasonTakesTheFirstAnswerOnlyAndReportsItsSegm
             all += request.body + '\n';
         return all;
     };
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return received().contains("Segment selected"); }, 15000)) << received().constData();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return received().contains("Segment selected"); })) << received().constData();
     EXPECT_TRUE(received().contains("\"legality\"")) << "the tag";
     EXPECT_TRUE(received().contains("\"Legality\"")) << "the event";
 

@@ -65,11 +65,10 @@ protected:
         return setup;
     }
 
-    AlertController* presentedAlert(ViewController* on, int timeoutMs = 5000)
+    AlertController* presentedAlert(ViewController* on)
     {
         AlertController* alert = nullptr;
-        TestSupport::waitUntil([&] { return (alert = qobject_cast<AlertController*>(on->presentedViewController())); },
-                               timeoutMs);
+        TestSupport::waitUntil([&] { return (alert = qobject_cast<AlertController*>(on->presentedViewController())); });
         EXPECT_TRUE(alert && waitForTransitions(window));
         return alert;
     }
@@ -246,7 +245,7 @@ TEST_F(ProfileScreens, TappingAConnectedProfileAppliesItAndGoesBackAndADisconnec
 
     QTest::mouseClick(list->tableView()->cellForRowAtIndexPath({0, 1}), Qt::LeftButton);
     EXPECT_EQ(service().selectedProfileId(), service().internalPredefinedProfiles()[1]->profileId());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }, 8000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }))
         << "back to the root after the success mark";
 }
 
@@ -306,7 +305,7 @@ TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
                                              {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
     TestSupport::spin(1000);
     EXPECT_FALSE(home->presentedViewController()) << "not before its delay";
-    AlertController* popup = presentedAlert(home, 8000);
+    AlertController* popup = presentedAlert(home);
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->title(), "Headset Microphone is connected");
     ASSERT_EQ(popup->actions().size(), 2) << "add and use current";
@@ -328,7 +327,7 @@ TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
     ASSERT_TRUE(waitForTransitions(window));
     NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
                                              {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
-    popup = presentedAlert(home, 8000);
+    popup = presentedAlert(home);
     ASSERT_TRUE(popup);
     ASSERT_EQ(popup->actions().size(), 3);
     EXPECT_EQ(popup->actions()[2].title, "Enable Desk");
@@ -342,7 +341,7 @@ TEST_F(ProfileScreens, AirPodsAreOfferedOnlyTheirOwnProfilesAndNoNewOne)
     const auto airPods = DeviceInputDescription::initWithPort(Ports::airPodsPro());
     NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
                                              {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(airPods)}});
-    AlertController* popup = presentedAlert(home, 8000);
+    AlertController* popup = presentedAlert(home);
     ASSERT_TRUE(popup);
     QStringList titles;
     for (const AlertAction& action : popup->actions())
@@ -365,7 +364,7 @@ TEST_F(ProfileScreens, TheDefaultProfileIsAppliedAfterLoadingUnlessAnExternalMic
 {
     routes->inputs = {Ports::phoneMicrophone()};
     NewInputOffer::initiateDefaultProfile();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); }, 8000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); }));
     EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
 
     relaunch();

@@ -13,6 +13,8 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/audio/routes/AudioRouteSession.h"
+#include "platform/audio/routes/PulseAudioRouteSession.h"
 #include "platform/views/AlertController.h"
 #include "profiles/MicProfileSetupViewController.h"
 #include "profiles/NewInputOffer.h"
@@ -54,7 +56,7 @@ protected:
         AudioSession::sharedInstance().setPreferredInput(sink.monitorSourceName());
         snmRecorder::sharedInstance().startRecording();
         ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
-        ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().calibratedValue() > 50; }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().calibratedValue() > 50; }));
         TestSupport::spin(1000);  // the 15-frame average settles on the tone
     }
 
@@ -125,9 +127,16 @@ private:
 TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloaded)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
+    // A server of the test's own: the setup screen closes whenever any device comes or goes, and
+    // other test programs add and remove their sinks on the shared server at any moment.
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    const PulseServerAddress address(server.address());
     ProfilesScenes::registerScenes();
-    DeviceInputsService::sharedService();  // watches the real server's routes
-    TestSupport::spin(500);
+    DeviceInputsService::sharedService();  // watches the server's routes
+    const auto routes = std::dynamic_pointer_cast<PulseAudioRouteSession>(AudioRouteSession::shared());
+    ASSERT_TRUE(routes);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); })) << "the starting state is known";
     Window window;
     window.resize(390, 844);
     auto* home = new ViewController;
@@ -151,7 +160,7 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
     ASSERT_TRUE(source.isLoaded());
     AlertController* popup = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return (popup = qobject_cast<AlertController*>(home->presentedViewController())); }, 20000));
+        [&] { return (popup = qobject_cast<AlertController*>(home->presentedViewController())); }));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
     EXPECT_EQ(popup->title(), name + " is connected");
 
@@ -175,9 +184,9 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
 
     source.unload();
     ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return !service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected(); }, 20000))
+        [&] { return !service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected(); }))
         << "the unplugged input's profile is dimmed";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }, 10000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }))
         << "the setup screen closes when its input goes away";
 }
 

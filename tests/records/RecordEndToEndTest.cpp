@@ -62,13 +62,14 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         const QList<float> frame = spectrumView->getFftArray();
         return !frame.isEmpty() && *std::max_element(frame.cbegin(), frame.cend()) > -60;
-    }, 10000)) << "the tone reaches the spectrum";
+    })) << "the tone reaches the spectrum";
     const QString name = snmRecorder::sharedInstance().currentRecordName();
     for (int i = 0; i < 3; ++i) {
         screen->measureDB();
         TestSupport::spin(150);
     }
-    TestSupport::spin(500);  // some audio in the record
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel() > -100; }))
+        << "the record's own stream delivers audio";
     screen->saveRecord();
 
     const QString csv = RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(name + ".csv"));

@@ -170,7 +170,7 @@ TEST_F(RecordScreens, ExportingSharesOneArchiveAndRemovesItAfterwards)
     addRecord("cccc", "Silent", {".csv"});
     auto* list = show(new snmRecordsViewController());
     QTest::mouseClick(list->shareButton(), Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sharing->requests.isEmpty(); }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sharing->requests.isEmpty(); }));
     const ShareService::Request request = sharing->requests.first();
     ASSERT_EQ(request.files.size(), 1);
     EXPECT_TRUE(request.files.first().endsWith(".zip"));
@@ -268,7 +268,7 @@ TEST_F(RecordScreens, MapTilesComeFromTheTileServerOnceAndThenFromTheCache)
         map.show();
         const QImage first = map.grab().toImage();
         if (pass == 0)
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0 && map.grab().toImage().pixelColor(150, 100) == QColor(10, 200, 30); }, 20000));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0 && map.grab().toImage().pixelColor(150, 100) == QColor(10, 200, 30); }));
         else
             EXPECT_EQ(first.pixelColor(150, 100), QColor(10, 200, 30)) << "drawn from the disk cache at once";
         TestSupport::spin(300);

@@ -29,7 +29,7 @@ inline bool applyRemoteConfiguration(const QByteArray& json)
     const auto token = NotificationCenter::defaultCenter().addObserver(
         nullptr, QString::fromLatin1(kDidGetFirebaseConfig), [&](const Notification&) { applied = true; });
     RemoteFeatureFlags::updateVariablesFromServer();
-    const bool done = TestSupport::waitUntil([&] { return applied; }, 20000);
+    const bool done = TestSupport::waitUntil([&] { return applied; });
     NotificationCenter::defaultCenter().removeObserver(token);
     return done;
 }

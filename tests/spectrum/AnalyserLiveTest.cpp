@@ -78,9 +78,8 @@ protected:
                 auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
                 screen = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
                 return screen != nullptr;
-            },
-            20000));
-        ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().isActive() && snmRecorder::sharedInstance().isActive(); }, 10000));
+            }));
+        ASSERT_TRUE(TestSupport::waitUntil([] { return Application::shared().isActive() && snmRecorder::sharedInstance().isActive(); }));
         analyser = qobject_cast<ViewControllerSpectrum*>(snmAppDelegate::sharedDelegate().analyzerVC());
         ASSERT_NE(analyser, nullptr);
     }
@@ -146,7 +145,7 @@ TEST_P(AnalyserLive, ShowsTheToneInEveryModeAndAgreesWithTheMeter)
         }
         analyser->lblFloatingLeft()->setText(QString());
         // The peak of a 1 kHz tone, within a band or a bin of the mode's resolution.
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return !analyser->lblFloatingLeft()->text().isEmpty(); }, 10000)) << mode.name;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !analyser->lblFloatingLeft()->text().isEmpty(); })) << mode.name;
         TestSupport::spin(1500);
         const int peak = leadingNumber(analyser->lblFloatingLeft()->text().mid(6));
         EXPECT_GT(peak, 700) << mode.name;

@@ -12,7 +12,9 @@
 //
 // Tests may run in parallel, so each PulseTestSink is a null sink with a unique name and no
 // test touches the server's defaults. Main thread only.
+#include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,22 @@ private:
     size_t monitorFrames_ = 0;
     double heardPowerDb_ = 0;    // last whole block's power; read under the loop's lock
     uint64_t heardBlocks_ = 0;
+};
+
+/// Points the audio clients this process makes from now on (PULSE_SERVER) at `address` while it
+/// lives, and back at the previous server however the test ends (a failed assertion included).
+class PulseServerAddress {
+public:
+    explicit PulseServerAddress(const QString& address) : previous_(qgetenv("PULSE_SERVER"))
+    {
+        qputenv("PULSE_SERVER", address.toUtf8());
+    }
+    ~PulseServerAddress() { qputenv("PULSE_SERVER", previous_); }
+    PulseServerAddress(const PulseServerAddress&) = delete;
+    PulseServerAddress& operator=(const PulseServerAddress&) = delete;
+
+private:
+    QByteArray previous_;
 };
 
 /// A PulseAudio daemon of a test's own (started with scripts/pulse-test-server in a private

@@ -43,14 +43,16 @@ inline QString tempPath(const QString& name)
     return QDir::tempPath() + QLatin1Char('/') + name;
 }
 
-/// Runs the event loop for `ms` milliseconds.
+/// Runs the event loop for `ms` milliseconds, and at least once: on a busy machine the thread
+/// may only run again after the time has passed, and what is already queued must still be
+/// handled.
 inline void spin(int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
-    }
+    } while (!deadline.hasExpired());
 }
 
 }  // namespace TestSupport

@@ -93,7 +93,7 @@ TEST(snmAnimateButtonView, PlaysOnceIgnoringRepeatsAndKeepsItsHighlight)
         finished = done;
     });
     card.playAnimation([&](bool) { ++completions; });  // ignored while playing
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions > 0; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions > 0; }));
     TestSupport::spin(100);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(finished);

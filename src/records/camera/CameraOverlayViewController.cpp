@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <functional>
+
 #include "app/PushwooshRequests.h"
 #include "app/PushwooshTrackingService.h"
 #include "app/SafeArea.h"
@@ -62,7 +64,9 @@ qint64 cameraMonotonicMs()
     return clock.elapsed();
 }
 
-QPixmap closeGlyph(double side, const QColor& color)
+/// A transparent square glyph of `side` points, at twice the pixel density, drawn by `draw`
+/// with antialiasing.
+QPixmap cameraGlyph(double side, const std::function<void(QPainter&)>& draw)
 {
     const qreal ratio = 2;
     QPixmap pixmap(QSize(int(side * ratio), int(side * ratio)));
@@ -70,36 +74,52 @@ QPixmap closeGlyph(double side, const QColor& color)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
-    const double inset = side * 0.32;
-    painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
-    painter.drawLine(QPointF(side - inset, inset), QPointF(inset, side - inset));
+    draw(painter);
     return pixmap;
+}
+
+QPixmap closeGlyph(double side, const QColor& color)
+{
+    return cameraGlyph(side, [&](QPainter& painter) {
+        painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap));
+        const double inset = side * 0.32;
+        painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
+        painter.drawLine(QPointF(side - inset, inset), QPointF(inset, side - inset));
+    });
 }
 
 /// Three stacked bands: the overlay styles.
 QPixmap overlaysGlyph(double side, const QColor& color)
 {
-    const qreal ratio = 2;
-    QPixmap pixmap(QSize(int(side * ratio), int(side * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.6), 4, 4);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.22), 3, 3);
-    return pixmap;
+    return cameraGlyph(side, [&](QPainter& painter) {
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.6), 4, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(side * 0.18, side * 0.2, side * 0.64, side * 0.22), 3, 3);
+    });
 }
 }  // namespace
+
+void CameraOverlayViewController::RepaintState::publishReadings(const QVariantMap& values)
+{
+    std::lock_guard lock(readingsMutex_);
+    readings_ = values;
+}
+
+QVariantMap CameraOverlayViewController::RepaintState::readings() const
+{
+    std::lock_guard lock(readingsMutex_);
+    return readings_;
+}
 
 CameraOverlayViewController::CameraOverlayViewController(QObject* parent)
     : ViewController(parent), repaintState_(std::make_shared<RepaintState>())
 {
     setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    readingsTimer_.setInterval(kRepaintIntervalMs);
+    connect(&readingsTimer_, &QTimer::timeout, this, &CameraOverlayViewController::takeOverlayReading);
 }
 
 CameraOverlayViewController::~CameraOverlayViewController()
@@ -240,7 +260,7 @@ void CameraOverlayViewController::initCameraCapture()
         if (state->lastDrawMs >= 0 && now - state->lastDrawMs < kRepaintIntervalMs)
             return false;
         const qint64 initMs = state->initDateMs.load();
-        VideoOverlayData data(initMs ? QDateTime::fromMSecsSinceEpoch(initMs) : QDateTime(), snmRecorder::sharedInstance().getReadings(),
+        VideoOverlayData data(initMs ? QDateTime::fromMSecsSinceEpoch(initMs) : QDateTime(), state->readings(),
                               state->itemType.load() == int(ItemType::Photo));
         data.setTime(overlayTimeNs);
         service->drawDataToContext(data, context);
@@ -262,7 +282,10 @@ void CameraOverlayViewController::initCameraCapture()
         updateRecordButton();
     });
     cameraPreview_->clear();
+    takeOverlayReading();  // the first frame's overlay already shows a reading
     const bool capturing = painter_->startCameraCapture();
+    if (capturing)
+        readingsTimer_.start();
     cameraPreview_->setMessage(capturing ? QString() : Localization::localizedString(QStringLiteral("camera.no_camera")));
     for (QWidget* control : {static_cast<QWidget*>(btnRecord_), static_cast<QWidget*>(swipeBar_), static_cast<QWidget*>(btnOverlays_),
                              static_cast<QWidget*>(lblOverlay_)})
@@ -270,8 +293,14 @@ void CameraOverlayViewController::initCameraCapture()
     NativeUniversalLoadingView::hideLoadingView();
 }
 
+void CameraOverlayViewController::takeOverlayReading()
+{
+    repaintState_->publishReadings(snmRecorder::sharedInstance().getReadings());
+}
+
 void CameraOverlayViewController::releasePainter()
 {
+    readingsTimer_.stop();
     if (!painter_)
         return;
     painter_->stopCameraCapture();
@@ -348,25 +377,21 @@ void CameraOverlayViewController::savePhoto()
 
 void CameraOverlayViewController::btnPhotoAction()
 {
-    if (painter_ && painter_->isRecording()) {
-        showModeButtons();
-        return;
-    }
-    repaintState_->itemType = int(ItemType::Photo);
-    snmEventTracer::addEvent(QStringLiteral("OverlayModeChangedPhoto"));
-    updateRecordButton();
-    showModeButtons();
+    chooseItemType(ItemType::Photo, QStringLiteral("OverlayModeChangedPhoto"));
 }
 
 void CameraOverlayViewController::btnVideoAction()
 {
-    if (painter_ && painter_->isRecording()) {
-        showModeButtons();
-        return;
+    chooseItemType(ItemType::Video, QStringLiteral("OverlayModeChangedVideo"));
+}
+
+void CameraOverlayViewController::chooseItemType(ItemType type, const QString& event)
+{
+    if (!painter_ || !painter_->isRecording()) {
+        repaintState_->itemType = int(type);
+        snmEventTracer::addEvent(event);
+        updateRecordButton();
     }
-    repaintState_->itemType = int(ItemType::Video);
-    snmEventTracer::addEvent(QStringLiteral("OverlayModeChangedVideo"));
-    updateRecordButton();
     showModeButtons();
 }
 

@@ -2,9 +2,12 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
+#include <QVariantMap>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "platform/views/ViewController.h"
 
@@ -26,7 +29,9 @@ class snmDataDrawService;
 /// The movie is "file.mov" in the application's private temporary folder.
 ///
 /// Threads: main thread, except the overlay repaint, which runs on the composer's thread and
-/// reads only the atomics of RepaintState and the draw service (whose choices are atomic).
+/// reads only RepaintState and the draw service (whose choices are atomic). The readings are
+/// taken on the main thread (the measurement controller and the audio layer live there) and
+/// handed to the repaint through RepaintState.
 class CameraOverlayViewController : public ViewController {
     Q_OBJECT
 public:
@@ -84,6 +89,15 @@ private:
         std::atomic<int> itemType{0};
         std::atomic<qint64> initDateMs{0};  ///< start of the running video (ms since the epoch); 0 none
         qint64 lastDrawMs = -1;             ///< composer thread only: monotonic ms of the last repaint
+
+        /// Main thread: the readings the next repaint draws.
+        void publishReadings(const QVariantMap& values);
+        /// Any thread: the readings published last.
+        QVariantMap readings() const;
+
+    private:
+        mutable std::mutex readingsMutex_;
+        QVariantMap readings_;
     };
 
     void initCameraCapture();
@@ -94,12 +108,17 @@ private:
     void setupModeButtons();
     void showModeButtons();
     void updateRecordButton();
+    /// Takes a reading for the overlay (main thread, every repaint interval while capturing).
+    void takeOverlayReading();
+    /// The mode switch: ignored while recording (the buttons keep showing the running mode).
+    void chooseItemType(ItemType type, const QString& event);
     void applicationStateChanged(int state);
     void layoutChooser(double shownShare);
 
     std::shared_ptr<RepaintState> repaintState_;
     std::shared_ptr<snmDataDrawService> drawService_;
     std::unique_ptr<AVCameraPainter> painter_;
+    QTimer readingsTimer_;
     QString outUrl_;
     int overlayHiddenPriority_ = kOverlayHiddenPriority;
     double chooserShown_ = 0;  ///< 0 hidden .. 1 shown

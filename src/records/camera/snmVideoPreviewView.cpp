@@ -1,30 +1,22 @@
 #include "records/camera/snmVideoPreviewView.h"
 
-#include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include "platform/camera/MovieStill.h"
-#include "platform/media/MediaBackend.h"
+#include "platform/media/VideoFrameReceiver.h"
 #include "records/camera/OverlayPreviewBorder.h"
 
 snmVideoPreviewView::snmVideoPreviewView(const QString& itemUrl, QWidget* parent) : QWidget(parent)
 {
-    MediaBackend::useFfmpegUnlessChosen();
+    frames_ = new VideoFrameReceiver(this);  // before the player: it chooses the media backend
     player_ = new QMediaPlayer(this);
-    audioOutput_ = new QAudioOutput(this);
-    audioOutput_->setVolume(1.0);
-    player_->setAudioOutput(audioOutput_);
-    sink_ = new QVideoSink(this);
-    player_->setVideoSink(sink_);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        const QImage image = frame.toImage();
-        if (image.isNull())
-            return;
-        frame_ = image;
+    // No audio output: Qt Multimedia's sound output does not survive the audio server going
+    // away (its render thread then writes into a dead stream and crashes the application), so
+    // the preview shows the pictures only; the shared movie keeps its sound.
+    player_->setVideoSink(frames_->sink());
+    connect(frames_, &VideoFrameReceiver::frameShown, this, [this] {
         update();
         emit frameShown();
     });
@@ -43,6 +35,11 @@ snmVideoPreviewView::~snmVideoPreviewView()
     player_->pause();
     player_->setVideoSink(nullptr);
     player_->setSource(QUrl());
+}
+
+QImage snmVideoPreviewView::currentFrame() const
+{
+    return frames_->currentFrame();
 }
 
 void snmVideoPreviewView::playerDidFinishPlaying()
@@ -67,12 +64,7 @@ void snmVideoPreviewView::addRectangleView()
 void snmVideoPreviewView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!frame_.isNull()) {
-        const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, frame_);
-    }
+    frames_->drawFitted(painter, rect());
     painter.setRenderHint(QPainter::Antialiasing);
     rectangle_.paint(painter);
 }

@@ -4,11 +4,10 @@
 
 #include "meter/gauges/ShapeLayer.h"
 
-class QAudioOutput;
 class QMediaPlayer;
-class QVideoSink;
+class VideoFrameReceiver;
 
-/// Plays a movie file in a loop, aspect-fit (the view is transparent around the picture), with the white outline around the picture
+/// Plays a movie file's pictures (without its sound) in a loop, aspect-fit (the view is transparent around the picture), with the white outline around the picture
 /// (OverlayPreviewBorder, from the movie's display size). Playing starts at once; at the end
 /// the movie starts again from the beginning. Main thread only.
 class snmVideoPreviewView : public QWidget {
@@ -20,7 +19,7 @@ public:
     QMediaPlayer* player() const { return player_; }
     const ShapeLayer& rectangleLayer() const { return rectangle_; }
     /// The picture shown now; null before the first.
-    QImage currentFrame() const { return frame_; }
+    QImage currentFrame() const;
     /// How many times the movie reached its end and started again.
     int loopCount() const { return loops_; }
 
@@ -36,10 +35,8 @@ private:
     void addRectangleView();
 
     QMediaPlayer* player_;
-    QAudioOutput* audioOutput_;
-    QVideoSink* sink_;
+    VideoFrameReceiver* frames_;
     QSize contentSize_;
-    QImage frame_;
     ShapeLayer rectangle_;
     int loops_ = 0;
 };

@@ -86,7 +86,7 @@ TEST_F(PushRequestQueueTest, RequestsWaitWithoutEndpointSurviveARestartAndGoOutI
     relaunch();
     EXPECT_EQ(queue_->queuedRequestCount(), 3) << "the queue was stored";
     setEndpoint();
-    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
     EXPECT_EQ(received(), (QStringList{
                               QString::fromUtf8(R"(POST /events {"event":"First start"})"),
                               QString::fromUtf8(R"(POST /tags {"tags":{"user_saw_hearing_test":false}})"),
@@ -108,7 +108,7 @@ TEST_F(PushRequestQueueTest, AFailedRequestIsRetriedThenDroppedAndTheNextFollows
 
     relaunch();  // the stored request goes out again with the tries it has had
     queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("next"), QVariantMap()));
-    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
     const QStringList lines = received();
     ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < 3; ++i)
@@ -124,7 +124,7 @@ TEST_F(PushRequestQueueTest, ListTagsGrowByTheNewValues)
     queue_->addRequest(std::make_shared<PushwooshAddTagToListRequest>(key, QStringList{QStringLiteral("b")}));
     queue_->addRequest(std::make_shared<PushwooshAddTagToListRequest>(key, QStringList{QStringLiteral("a")}));
     queue_->addRequest(std::make_shared<PushwooshAddTagToListRequest>(QStringLiteral("new_list"), QStringList{QStringLiteral("x")}));
-    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
     QMutexLocker locker(&mutex_);
     EXPECT_EQ(tags_.value(key).toStringList(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}));
     EXPECT_EQ(tags_.value(QStringLiteral("new_list")).toStringList(), QStringList{QStringLiteral("x")});

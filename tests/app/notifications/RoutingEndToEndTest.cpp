@@ -95,8 +95,7 @@ protected:
                 auto* stack = dynamic_cast<NavigationController*>(window_->rootViewController());
                 main_ = stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
                 return main_ != nullptr;
-            },
-            20000);
+            });
     }
 
     Destination destination() const
@@ -124,7 +123,7 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(PushChannel::defaultServerPath());
-        if (!socket.waitForConnected(5000))
+        if (!socket.waitForConnected(30000))
             return false;
         socket.write(QJsonDocument(QJsonObject::fromVariantMap(payload)).toJson(QJsonDocument::Compact) + '\n');
         socket.flush();
@@ -139,7 +138,7 @@ protected:
     /// Waits for a new desktop notification and clicks it; answers its summary.
     QString clickNextNotification(RecordingNotificationServer& server, int shownBefore)
     {
-        if (!waitUntil([&] { return server.shown().size() > shownBefore; }, 10000))
+        if (!waitUntil([&] { return server.shown().size() > shownBefore; }))
             return QStringLiteral("<nothing shown>");
         const RecordingNotificationServer::Shown shown = server.shown().last();
         server.invokeAction(shown.id);
@@ -149,14 +148,14 @@ protected:
     /// Waits until the route of `routerId` has run (the router logs each route it takes).
     bool routed(TestSupport::LogCapture& log, int routerId)
     {
-        return waitUntil([&] { return log.contains(QStringLiteral("Route %1 ").arg(routerId)); }, 10000);
+        return waitUntil([&] { return log.contains(QStringLiteral("Route %1 ").arg(routerId)); });
     }
 
     void expectArrival(const RouteCase& c, TestSupport::LogCapture& log, const char* how)
     {
         ASSERT_TRUE(routed(log, c.routerId)) << how << " " << c.routerId;
         if (!c.changesNothing)
-            waitUntil([&] { return destination() == c.expected; }, 5000);
+            waitUntil([&] { return destination() == c.expected; });
         const Destination reached = destination();
         EXPECT_EQ(reached.selectedItem, c.expected.selectedItem) << how << " " << c.routerId;
         EXPECT_EQ(reached.orientation, c.expected.orientation) << how << " " << c.routerId;

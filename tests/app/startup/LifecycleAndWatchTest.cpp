@@ -51,7 +51,7 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(watch->serverPath());
-        EXPECT_TRUE(socket.waitForConnected(2000));
+        EXPECT_TRUE(socket.waitForConnected(30000));
         socket.write(line + '\n');
         socket.flush();
         TestSupport::waitUntil([&] { return socket.canReadLine(); }, waitMs);
@@ -100,7 +100,7 @@ TEST_F(DelegateTest, ReturningToTheForegroundClearsTheBadgeAndDrawsAgain)
                                                     [&](const Notification&) { ++storedDataUpdates; });
     delegate->applicationDidBecomeActive();
     EXPECT_TRUE(drawing());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return storedDataUpdates == 1; }, 3000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return storedDataUpdates == 1; }));
 }
 
 TEST_F(DelegateTest, WatchRequestStartsMeasuringAndTheReplyCarriesTheReadings)

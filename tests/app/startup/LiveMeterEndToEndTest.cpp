@@ -64,7 +64,7 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
     ASSERT_NE(gauge, nullptr);
 
     // The quiet tone: the level settles.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) > 0; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) > 0; }));
     TestSupport::spin(2500);
     const int quiet = labelValue(gauge->lblCenter());
     EXPECT_GT(quiet, 20);
@@ -72,7 +72,7 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
 
     // Twenty decibels louder: the current level and the maximum rise with it.
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) >= quiet + 15; }, 10000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) >= quiet + 15; }))
         << "quiet " << quiet << ", now " << labelValue(gauge->lblCenter());
     TestSupport::spin(1500);
     const int loud = labelValue(gauge->lblCenter());
@@ -99,14 +99,14 @@ TEST(LiveMeterEndToEndTest, MeasuringGoesOnWhileAnotherWindowOrTheApplicationsDi
     ASSERT_NE(screen, nullptr);
     auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
     ASSERT_NE(gauge, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) > 0 && snmRecorder::sharedInstance().isActive(); }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) > 0 && snmRecorder::sharedInstance().isActive(); }));
     const QString record = snmRecorder::sharedInstance().currentRecordName();
     ASSERT_FALSE(record.isEmpty());
     const int maximum = labelValue(gauge->lblMax());
 
     // A louder burst sets a maximum that a reset would lose.
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.5, 441)));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) >= maximum + 15; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblMax()) >= maximum + 15; }));
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
     const int burst = labelValue(gauge->lblMax());
 
@@ -123,14 +123,14 @@ TEST(LiveMeterEndToEndTest, MeasuringGoesOnWhileAnotherWindowOrTheApplicationsDi
     // Long enough for a stop, a restart and a reset to have shown (the restart comes 0.2 s after
     // becoming active again): wait for the elapsed time to move on by two seconds.
     const QString elapsedBefore = gauge->lblTime()->text();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBefore; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBefore; }));
     const QString elapsedAfter = gauge->lblTime()->text();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedAfter; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedAfter; }));
     ownDialog.close();
     window->activateWindow();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == window.get(); }));
     const QString elapsedBack = gauge->lblTime()->text();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBack; }, 20000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() != elapsedBack; }));
 
     EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
     EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName(), record) << "the unsaved record is kept";

@@ -34,15 +34,13 @@ AlertController* launchAndWaitForTheRefusalAlert(const std::unique_ptr<Window>& 
             [&] {
                 auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
                 return stack && dynamic_cast<snmMainViewController*>(stack->topViewController());
-            },
-            15000)) {
+            })) {
         ADD_FAILURE() << "the splash hands over to the main screen";
         return nullptr;
     }
     AlertController* alert = nullptr;
     if (!TestSupport::waitUntil(
-            [&] { return (alert = dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController())) != nullptr; },
-            10000))
+            [&] { return (alert = dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController())) != nullptr; }))
         ADD_FAILURE() << "the alert is presented on the screen in front";
     return alert;
 }

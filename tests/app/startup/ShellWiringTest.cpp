@@ -51,7 +51,7 @@ TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOv
     ASSERT_TRUE(profiles.defaultConnectedProfile());
     EXPECT_EQ(profiles.selectedProfileId(), profiles.defaultConnectedProfile()->profileId())
         << "the built-in microphone's profile took over";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }, 5000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ProgressOverlay::overlayForView(&window); }))
         << "the message goes away by itself";
 }
 

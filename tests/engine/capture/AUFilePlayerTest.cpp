@@ -133,7 +133,7 @@ TEST_P(FileThatEnded, StaysStoppedAfterAnInterruptionEndOrAServerReset)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     ASSERT_EQ(controller_->startIOUnit(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !controller_->isIOUnitRunning(); }, 10000)) << "the half second played";
+    ASSERT_TRUE(waitUntil([&] { return !controller_->isIOUnitRunning(); })) << "the half second played";
     const QString event = QString::fromLatin1(GetParam());
     NotificationCenter& center = NotificationCenter::defaultCenter();
     if (event == QLatin1String("interruption")) {

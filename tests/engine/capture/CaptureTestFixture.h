@@ -26,14 +26,12 @@ protected:
     }
 
     /// Waits until the FFT window reports new data.
-    bool waitForAnalysedAudio(int timeoutMs = 5000)
+    bool waitForAnalysedAudio()
     {
-        return TestSupport::waitUntil(
-            [&] {
-                BufferManager* manager = controller_->getBufferManagerInstance();
-                return manager && manager->mNewFFTDataCount() > 0;
-            },
-            timeoutMs);
+        return TestSupport::waitUntil([&] {
+            BufferManager* manager = controller_->getBufferManagerInstance();
+            return manager && manager->mNewFFTDataCount() > 0;
+        });
     }
 
     /// The averaged spectrum of the window (N/2 levels in dB).

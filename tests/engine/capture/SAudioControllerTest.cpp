@@ -233,8 +233,7 @@ TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;  // records the private server's default source
         ASSERT_EQ(controller.startIOUnit(), 0);
@@ -248,28 +247,24 @@ TEST(SAudioController, ADaemonRestartRebuildsTheChainAndCaptureGoesOn)
             [&] {
                 BufferManager* now = controller.getBufferManagerInstance();
                 return now->mFFTInputBufferLen() == 1024 && now->mNewFFTDataCount() > 0;
-            },
-            10000));
+            }));
         EXPECT_TRUE(controller.isIOUnitRunning());
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 TEST(SAudioController, CaptureAskedForBeforeAServerAnswersStartsOnceOneDoes)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;
         EXPECT_NE(controller.startIOUnit(), 0);
         EXPECT_FALSE(controller.isIOUnitRunning());
         ASSERT_TRUE(server.start());
-        ASSERT_TRUE(waitUntil([&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; }));
         EXPECT_TRUE(controller.isIOUnitRunning());
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 /// Counts the changes of the controller's missing-audio state, in order.
@@ -295,11 +290,11 @@ TEST_F(CaptureTest, WhenTheSourceGoesAwayAudioIsMissingAndCaptureComesBackWithTh
     EXPECT_FALSE(controller_->isAudioMissing());
 
     ASSERT_TRUE(sink_.unloadSource());
-    ASSERT_TRUE(waitUntil([&] { return controller_->isAudioMissing(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return controller_->isAudioMissing(); }));
     EXPECT_EQ(events.states, QList<bool>{true});
 
     ASSERT_TRUE(sink_.reloadSource());
-    ASSERT_TRUE(waitUntil([&] { return !controller_->isAudioMissing(); }, 10000)) << "capture reopened on the source";
+    ASSERT_TRUE(waitUntil([&] { return !controller_->isAudioMissing(); })) << "capture reopened on the source";
     EXPECT_EQ(events.states, (QList<bool>{true, false}));
     controller_->getBufferManagerInstance()->ClearFFTInputBuffer();
     ASSERT_TRUE(waitForAnalysedAudio());
@@ -310,15 +305,14 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     const QString recordPath = QDir::tempPath() + QStringLiteral("/before-server.caf");
     {
         SAudioController controller;
         MissingAudioEvents events;
         EXPECT_NE(controller.startIOUnit(), 0);
         controller.startFileRecord(recordPath);
-        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 5000)) << "no server: no audio";
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); })) << "no server: no audio";
         // The record's meter reads its own stream: the floor until that stream opens.
         const auto recordHearsTheTone = [&] {
             spin(50);
@@ -327,21 +321,20 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
 
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.playSine(1000));
-        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000));
-        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "the record opened its stream once the server answered";
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }));
+        EXPECT_TRUE(waitUntil(recordHearsTheTone)) << "the record opened its stream once the server answered";
 
         server.stop();
-        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000)) << "the server went away";
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); })) << "the server went away";
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(server.playSine(1000));
-        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "and came back";
-        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "the record's stream reopened too";
+        ASSERT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); })) << "and came back";
+        EXPECT_TRUE(waitUntil(recordHearsTheTone)) << "the record's stream reopened too";
         controller.stopFileRecord();
         // Missing audio is reported once per outage: the chain rebuilt on the new connection
         // keeps it reported until audio really arrives.
         EXPECT_EQ(events.states, (QList<bool>{true, false, true, false}));
     }
-    qputenv("PULSE_SERVER", previousServer);
     const DecodedFile audio = decodeFile(recordPath);
     ASSERT_TRUE(audio.opened) << "the record was completed with its packet table";
     EXPECT_GT(audio.frames(), 0u);
@@ -353,8 +346,7 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
     ASSERT_TRUE(server.playSine(1000));
-    const QByteArray previousServer = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         SAudioController controller;
         const auto analysedAudio = [&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; };
@@ -363,11 +355,11 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
             return controller.getRecorderPeakPowerForChannel() > -60;
         };
         ASSERT_EQ(controller.startIOUnit(), 0);
-        ASSERT_TRUE(waitUntil(analysedAudio, 10000));
+        ASSERT_TRUE(waitUntil(analysedAudio));
 
         ASSERT_TRUE(server.hang());
         // The watch runs on the main thread: it notices the silence while the server hangs.
-        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }));
         // Capture and a record asked for now get their streams without waiting for an answer
         // (waiting would end in a refusal, since the server answers only once it is let go).
         controller.stopIOUnit();
@@ -375,15 +367,14 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
         EXPECT_TRUE(controller.isIOUnitRunning());
         controller.startFileRecord(QDir::tempPath() + QStringLiteral("/hung-server.caf"));
         EXPECT_EQ(controller.getRecorderPeakPowerForChannel(), -160) << "no audio reached the record yet";
-        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }));
 
         ASSERT_TRUE(server.resume());
-        EXPECT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); }, 15000)) << "the waiting stream opened";
-        EXPECT_TRUE(waitUntil(analysedAudio, 10000));
-        EXPECT_TRUE(waitUntil(recordHearsTheTone, 10000)) << "so did the record's";
+        EXPECT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); })) << "the waiting stream opened";
+        EXPECT_TRUE(waitUntil(analysedAudio));
+        EXPECT_TRUE(waitUntil(recordHearsTheTone)) << "so did the record's";
         controller.stopFileRecord();
     }
-    qputenv("PULSE_SERVER", previousServer);
 }
 
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)

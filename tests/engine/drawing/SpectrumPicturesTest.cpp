@@ -273,8 +273,7 @@ TEST_F(SpectrumPictures, CapturedToneDrawsItsPeakAtThe1kHzPosition)
             const auto& points = geometry().mainData();
             return !points.empty() && std::abs(highest(points).x() - logX(1000)) <= 2.5
                    && highest(points).y() > 100 * pixelsPerDb();
-        },
-        10000));
+        }));
     TestSupport::spin(1000);  // let the 15-frame average forget the start of the stream
     spectrum_->stopAnimation();
     EXPECT_NEAR(highest(geometry().mainData()).x(), logX(1000), 2.5);

@@ -46,7 +46,7 @@ TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile
     DeviceInputsService& service = DeviceInputsService::sharedService();
     const auto routes = std::dynamic_pointer_cast<PulseAudioRouteSession>(AudioRouteSession::shared());
     ASSERT_TRUE(routes);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); }, 10000)) << "the starting state is known";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); })) << "the starting state is known";
     TestSupport::LogCapture log;
 
     auto sink = std::make_unique<PulseTestSink>(QStringLiteral("hotplug"));

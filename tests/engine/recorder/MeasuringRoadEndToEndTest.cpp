@@ -100,10 +100,10 @@ WeightedLevels settledLevels(snmSpectrum& spectrum, RecordingDataDelegate& probe
     spectrum.setDelegate(&probe);
     probe.levels.clear();
     EXPECT_TRUE(TestSupport::waitUntil(
-        [&] { return probe.levels.size() >= 4 && probe.levels[probe.levels.size() - 4] > signalAboveDba; }, 8000));
+        [&] { return probe.levels.size() >= 4 && probe.levels[probe.levels.size() - 4] > signalAboveDba; }));
     TestSupport::spin(1000);
     probe.levels.clear();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return probe.levels.size() >= 4 * 20; }, 5000));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return probe.levels.size() >= 4 * 20; }));
     return medianLevels(probe);
 }
 
@@ -160,7 +160,7 @@ TEST_F(MeasuringRoad, ReadingsOfACapturedToneFollowTheReadingRules)
     playTone(0.2);
     startMeasuring();
     snmRecorder& recorder = snmRecorder::sharedInstance();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.calibratedValue() > 60; }, 8000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.calibratedValue() > 60; }));
     TestSupport::spin(1000);  // the average settles on the tone
 
     std::vector<QVariantMap> readings;
@@ -189,14 +189,14 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
     startMeasuring();
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     // The record holds the audio from its first delivered block on.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }, 8000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }));
     QElapsedTimer recording;
     recording.start();
 
     TestSupport::spin(1000);
     const int quietMetering = spectrum.getRecorderPeakPowerForChannel();
     playTone(0.2);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > quietMetering + 15; }, 8000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > quietMetering + 15; }));
     TestSupport::spin(500);
     const int loudMetering = spectrum.getRecorderPeakPowerForChannel();
     snmRecorder::sharedInstance().stopRecording();
@@ -250,7 +250,7 @@ TEST_F(MeasuringRoad, ToneFromAWavFileGivesTheSameLevelsAndEndsRewound)
     const float after = spectrum.getCurrentPositionPercent();
     EXPECT_LE((after - before) / 100.0 * fileSeconds, playing.elapsed() / 1000.0 + 0.15);
     ASSERT_NE(audio->filePlayer(), nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !audio->filePlayer()->isPlaying(); }, 8000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !audio->filePlayer()->isPlaying(); }));
     EXPECT_EQ(spectrum.getCurrentPositionPercent(), 0.0f);
     spectrum.stopAnimation();
 }

@@ -187,8 +187,7 @@ TEST(SpectrumContainer, NewLayoutRestartsCaptureOnlyWhenAnalysisWasStartedThroug
     container.spectrumView()->startAnimation();  // started on the plot, not through the container
     ASSERT_TRUE(audio->isIOUnitRunning());
     container.resize(300, 150);
-    TestSupport::spin(50);
-    EXPECT_FALSE(audio->isIOUnitRunning());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !audio->isIOUnitRunning(); }));
     EXPECT_FALSE(container.isStarted());
 }
 

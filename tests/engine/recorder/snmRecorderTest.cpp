@@ -275,7 +275,7 @@ TEST_F(SnmRecorderTest, RefusedPermissionTellsTheDelegateEveryTimeAndAlertsOnceP
     startAndWaitForAnswer();
     EXPECT_FALSE(recorder().isActive());
     EXPECT_EQ(receiver.deniedCalls, 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !alerts.isEmpty(); }, 3000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !alerts.isEmpty(); }));
     EXPECT_EQ(alerts.first().value("okTitle").toString(), "OK");
 
     startAndWaitForAnswer();

@@ -160,7 +160,7 @@ TEST_F(CapturingSpectrumView, CapturedToneReadsLikeTheSameToneComputedDirectly)
     RecordingDelegate delegate;
     view.setMaximusDelegate(&delegate);
     view.startAnimation();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return delegate.calls.count(QStringLiteral("setMaximus")) >= 40; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return delegate.calls.count(QStringLiteral("setMaximus")) >= 40; }));
     view.stopAnimation();
 
     BufferManager manager(2048);

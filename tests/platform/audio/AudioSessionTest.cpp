@@ -11,20 +11,6 @@ using namespace TestSupport;
 
 namespace {
 
-/// Points the audio layer at another server for one test.
-class ServerAddress {
-public:
-    explicit ServerAddress(const QString& address)
-        : previous_(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", address.toUtf8());
-    }
-    ~ServerAddress() { qputenv("PULSE_SERVER", previous_); }
-
-private:
-    QByteArray previous_;
-};
-
 /// Counts the posts of one notification.
 class PostCounter {
 public:
@@ -103,7 +89,7 @@ TEST(AudioSession, PreferredSliceFollowsTheIOBufferDuration)
 
 TEST(AudioSession, ActivatingWithoutAServerSaysNoInputIsAvailable)
 {
-    ServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
+    PulseServerAddress nowhere(QDir::tempPath() + QStringLiteral("/no-server/native"));
     LogCapture log;
     PostCounter unavailable(AudioSession::InputUnavailableNotification);
     AudioSession& session = AudioSession::sharedInstance();
@@ -119,7 +105,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    ServerAddress address(server.address());
+    PulseServerAddress address(server.address());
     PostCounter resets(AudioSession::MediaServicesWereResetNotification);
     AudioSession& session = AudioSession::sharedInstance();
     ASSERT_TRUE(session.setActive(true));
@@ -130,7 +116,7 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenTheServerAnswersAgain)
     EXPECT_EQ(resets.count, 0) << "reset posted while the server was away";
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_EQ(resets.count, 1);
     EXPECT_TRUE(session.isServerAvailable());
 }
@@ -139,12 +125,12 @@ TEST(AudioSession, PostsMediaServicesWereResetWhenAServerAnswersForTheFirstTime)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
-    ServerAddress address(server.address());  // not started yet: the address is known ahead
+    PulseServerAddress address(server.address());  // not started yet: the address is known ahead
     PostCounter resets(AudioSession::MediaServicesWereResetNotification);
     AudioSession& session = AudioSession::sharedInstance();
     EXPECT_FALSE(session.setActive(true));
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_TRUE(session.isServerAvailable());
 }
 
@@ -153,7 +139,7 @@ TEST(AudioSession, ActivatingAgainLeavesAHungServerToTheMonitorInsteadOfWaitingF
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;
     ASSERT_TRUE(server.start());
-    ServerAddress address(server.address());
+    PulseServerAddress address(server.address());
     PostCounter resets(AudioSession::MediaServicesWereResetNotification);
     AudioSession& session = AudioSession::sharedInstance();
     ASSERT_TRUE(session.setActive(true));

@@ -5,17 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
+#include "CameraScreenHarness.h"
 #include "MovieDecoding.h"
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/snmRecorder.h"
-#include "meter/FeatureScreens.h"
-#include "platform/camera/CameraFrameSource.h"
+#include "engine/spectrum/snmSpectrum.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/location/LocationManager.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/ProgressOverlay.h"
@@ -35,75 +32,16 @@
 #include "records/camera/snmVideoOverlayShareItem.h"
 #include "records/camera/snmVideoPreviewView.h"
 #include "support/ScreenTestSupport.h"
+#include "support/ShareRecorder.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PBSwipeBar.h"
 #include "ui/PBAppearance.h"
 
+using CameraTest::CameraScreenHarness;
 using TestSupport::waitUntil;
 
 namespace {
-
-/// The camera scene presented in a window of `device`, over the synthetic camera (or none).
-class CameraScreenHarness {
-public:
-    explicit CameraScreenHarness(const QString& device = QStringLiteral("iPhone 12"), bool withCamera = true)
-    {
-        LocationManager::setSourceFactory([](QObject*) { return nullptr; });
-        CameraFrameSources::setMaker([withCamera]() -> std::unique_ptr<CameraFrameSource> {
-            if (!withCamera)
-                return nullptr;
-            return std::make_unique<SyntheticFrameSource>();
-        });
-        DeviceProfile::setCurrent(DeviceProfile::preset(device));
-        AppStartup::registerComponents();
-    }
-
-    bool open()
-    {
-        window = std::make_unique<Window>();
-        window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-        ViewController* scene = FeatureScreens::instantiate(FeatureScreens::kVideoOverlay);
-        navigation = qobject_cast<NavigationController*>(scene);
-        if (!navigation)
-            return false;
-        camera = qobject_cast<CameraOverlayViewController*>(navigation->topViewController());
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        return camera && waitUntil([&] { return camera->appearanceState() == ViewController::AppearanceState::Appeared; });
-    }
-
-    /// Readings the overlay shows in pictures: the meter's statistics with a few levels.
-    static void seedReadings()
-    {
-        RecorderWrapper::recorderObject().stopRecording();
-        snmRecorder& recorder = snmRecorder::sharedInstance();
-        for (int level : {58, 64, 81, 70, 66, 72}) {
-            recorder.setCalibratedValue(level);
-            recorder.getReadings();
-        }
-    }
-
-    bool waitForOverlayRepaint()
-    {
-        const uint64_t before = camera->painter()->overlay()->repaintCount();
-        return waitUntil([&] { return camera->painter()->overlay()->repaintCount() > before + 1; });
-    }
-
-    snmOverlayShareViewController* shareScreen() const
-    {
-        return qobject_cast<snmOverlayShareViewController*>(navigation->topViewController());
-    }
-
-    bool waitForShareScreen()
-    {
-        return waitUntil([&] { return shareScreen() && ScreenTestSupport::transitionsIdle(*window); });
-    }
-
-    std::unique_ptr<Window> window;
-    NavigationController* navigation = nullptr;
-    CameraOverlayViewController* camera = nullptr;
-};
 
 double meanBrightness(const QImage& image, QRect area)
 {
@@ -127,6 +65,18 @@ TEST(CameraScreen, OpensFromTheStoryboardWithThePreviewInPhotoMode)
     EXPECT_TRUE(harness.camera->painter()->isCapturing());
 }
 
+// The overlay is repainted on the composer's thread; the readings it draws are taken on the
+// main thread, so the measurement controller and the audio chain behind it are made there.
+TEST(CameraScreen, TheMeterBehindTheOverlayLivesOnTheMainThread)
+{
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    ASSERT_TRUE(harness.waitForOverlayRepaint());
+    QThread* mainThread = QCoreApplication::instance()->thread();
+    EXPECT_EQ(snmRecorder::sharedInstance().thread(), mainThread);
+    EXPECT_EQ(snmSpectrum::sharedInstance().thread(), mainThread);
+}
+
 TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
 {
     CameraScreenHarness harness(QStringLiteral("iPhone 12"), false);
@@ -139,9 +89,7 @@ TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
     EXPECT_EQ(harness.shareScreen(), nullptr);
 }
 
-// Off until the photo path stops touching the audio layer from a worker thread: it can abort
-// in pa_threaded_mainloop_lock with a null main loop (open fault, see the camera issue).
-TEST(CameraScreen, DISABLED_APhotoReachesTheShareScreenWithItsOverlayAndOutline)
+TEST(CameraScreen, APhotoReachesTheShareScreenWithItsOverlayAndOutline)
 {
     CameraScreenHarness harness;
     ASSERT_TRUE(harness.open());
@@ -248,22 +196,9 @@ TEST(CameraScreen, TheOverlayIsRepaintedOnTheFirstFrameAndThenOnlyNowAndThen)
     EXPECT_LT(harness.camera->painter()->overlay()->repaintCount() * 2, camera->frameNumber());
 }
 
-/// Remembers what was shared and answers with the outcome the test chose.
-class CameraShareRecorder : public ShareService {
-public:
-    void share(const Request& request, ViewController*, Completion completion) override
-    {
-        requests.append(request);
-        if (completion)
-            completion(handOn);
-    }
-    QList<Request> requests;
-    bool handOn = true;
-};
-
 TEST(CameraScreen, SharingHandsOnTheFileAndShowsSuccessOnlyWhenDone)
 {
-    auto sharing = std::make_shared<CameraShareRecorder>();
+    auto sharing = std::make_shared<ShareRecorder>();
     ServiceSlot<ShareService>::set(sharing);
     CameraScreenHarness harness;
     ASSERT_TRUE(harness.open());

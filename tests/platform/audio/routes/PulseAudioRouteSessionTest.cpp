@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/CaptureStream.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"
@@ -56,7 +58,7 @@ TEST(PulseAudioRouteSession, VirtualSourceComesAndGoesAsAWiredInputAndTheSinkMon
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     RouteChanges changes;
 
     auto sink = std::make_unique<PulseTestSink>(QStringLiteral("routes"));
@@ -81,7 +83,7 @@ TEST(PulseAudioRouteSession, PreferredInputBecomesTheRouteAndTheSessionsCaptureS
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     PulseTestSink sink(QStringLiteral("preferred"));
     ASSERT_TRUE(sink.isReady());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), sink.sourceName()); }));
@@ -114,7 +116,7 @@ TEST(PulseAudioRouteSession, PreferringAnInputMovesThisProcesssLiveRecordStream)
     ASSERT_TRUE(capture.start());
 
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     const auto routeIs = [&](const QString& uid) {
         const auto route = session.currentRouteInputs();
         return route.size() == 1 && route.first().UID == uid;
@@ -138,7 +140,7 @@ TEST(PulseAudioRouteSession, UnknownInputIsRefusedWithAReason)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     AudioSessionPortDescription gone;
     gone.UID = QStringLiteral("no_such_source");
     gone.portName = QStringLiteral("Gone Microphone");
@@ -157,25 +159,23 @@ protected:
                 FAIL() << "could not start a private PulseAudio server";
             GTEST_SKIP() << "could not start a private PulseAudio server (is pulseaudio installed?)";
         }
-        previous = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server.address().toUtf8());
+        address = std::make_unique<PulseServerAddress>(server.address());
     }
     void TearDown() override
     {
         server.stop();
-        qputenv("PULSE_SERVER", previous);
+        address.reset();
     }
 
     PrivatePulseServer server;
-    QByteArray previous;
+    std::unique_ptr<PulseServerAddress> address;
 };
 
 TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItComes)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PrivatePulseServer server;  // its address is known before it runs
-    const QByteArray previous = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const PulseServerAddress address(server.address());
     {
         PulseAudioRouteSession session;
         RouteChanges changes;
@@ -183,30 +183,29 @@ TEST(PulseAudioRouteSession, MadeBeforeAnyServerAnswersItTracksTheServerOnceItCo
         TestSupport::spin(1500);
         EXPECT_FALSE(session.hasReadInputs());
         ASSERT_TRUE(server.start());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), "sonarium_mic"); }, 10000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), "sonarium_mic"); }));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
         for (const auto& input : session.availableInputs())
             EXPECT_FALSE(input.UID.endsWith(".monitor")) << input.UID.toStdString();
     }
     server.stop();
-    qputenv("PULSE_SERVER", previous);
 }
 
 TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
 {
     PulseAudioRouteSession session;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.hasReadInputs(); }));
     ASSERT_FALSE(session.availableInputs().isEmpty()) << "the private server has a null sink";
     RouteChanges changes;
     TestSupport::LogCapture log;
 
     server.stop();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session.availableInputs().isEmpty(); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::OldDeviceUnavailable); }));
     EXPECT_TRUE(log.contains("went away"));
 
     ASSERT_TRUE(server.start());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
     EXPECT_TRUE(changes.allOnMainThread());
 }

@@ -3,14 +3,16 @@
 
 #include "platform/share/ShareService.h"
 
-/// Remembers every share request and ends it at once as shared.
-class LinkShareRecorder : public ShareService {
+/// A share service for tests: remembers every share request and ends it at once, as shared
+/// (handOn, the default) or as cancelled by the user.
+class ShareRecorder : public ShareService {
 public:
     void share(const Request& request, ViewController*, Completion completion) override
     {
         requests.append(request);
         if (completion)
-            completion(true);
+            completion(handOn);
     }
     QList<Request> requests;
+    bool handOn = true;
 };
