@@ -23,6 +23,7 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/ImageAssets.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
@@ -239,6 +240,24 @@ TEST_F(DosimeterScreen, TheScreenFollowsTheSharedStore)
     EXPECT_EQ(screen.mainInfoView()->currentValueLabel()->text(), QStringLiteral("72db"));
     // 2.5 h of 8 h (31 %) + 45 min of 4 h (18 %) + 25 min of 2 h (20 %) + 5 min of 1 h (8 %).
     EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("77%"));
+}
+
+TEST_F(DosimeterScreen, DoseUpdatesDrawNoImageAgain)
+{
+    DecibelmetrViewController& screen = show();
+    fileADay();
+    QCoreApplication::processEvents();
+    const int drawn = ImageAssets::drawnImageCount();
+    // Each second of measuring files a sample and refreshes the header and every row.
+    MockDecibelService& store = MockDecibelService::sharedInstance();
+    RecordingStoreDelegate recorder;
+    store.addDelegate(&recorder);
+    for (const int level : {95, 102, 70})
+        ASSERT_TRUE(fileSample(store, recorder, level, 1));
+    store.removeDelegate(&recorder);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen.mainInfoView()->currentValueLabel()->text(), QStringLiteral("70db")) << "the screen was refreshed";
+    EXPECT_EQ(ImageAssets::drawnImageCount(), drawn) << "its images come from the cache";
 }
 
 TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMean)

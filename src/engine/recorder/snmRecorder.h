@@ -32,9 +32,10 @@ class SpectrumContainerControl;
 /// It is the container's delegate (the container calls the level handlers on every display
 /// tick) and reaches the container only through SpectrumWrapper, so it names no widget.
 ///
-/// Threads: the main thread for everything, except getReadings(), calibratedValue(),
-/// setCalibratedValue(), setMaxVal() and setMinVal(), which any thread may call (the statistics
-/// lock themselves; every call of getReadings() from any thread counts as one reading).
+/// Threads: the main thread for everything, except calibratedValue(), setCalibratedValue(),
+/// setMaxVal() and setMinVal(), which any thread may call (the statistics lock themselves).
+/// getReadings() asks the spectrum container whether audio arrives, so it is main-thread only
+/// (a worker thread that needs readings gets them handed over, as the camera composer does).
 class snmRecorder : public QObject, public DataProvideDelegate, public RecorderProtocol {
     Q_OBJECT
 public:
@@ -72,7 +73,7 @@ public:
 
     // ---- readings ----
 
-    /// getReadingsWithFileRecord(false). Any thread.
+    /// getReadingsWithFileRecord(false). Main thread.
     QVariantMap getReadings();
     /// Takes one reading (ReadingStatistics::takeReading) and answers the readings dictionary;
     /// with `writeToFile` appends "date,time,current,max,avg" to the record's CSV file

@@ -61,8 +61,15 @@ bool PulseMainLoop::connect(int timeoutMs)
         const pa_context_state_t state = pa_context_get_state(context_);
         return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
     };
-    if (!waitLocked(settled, timeoutMs) || pa_context_get_state(context_) != PA_CONTEXT_READY) {
-        lastError_ = QString::fromUtf8(pa_strerror(pa_context_errno(context_)));
+    if (!waitLocked(settled, timeoutMs)) {
+        // The context has no error of its own yet (its code reads "OK"): the server never answered.
+        lastError_ = QStringLiteral("timed out after %1 s").arg(timeoutMs / 1000.0);
+        pa_context_disconnect(context_);
+        return false;
+    }
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+        const int error = pa_context_errno(context_);
+        lastError_ = error != PA_OK ? QString::fromUtf8(pa_strerror(error)) : QStringLiteral("the connection failed");
         pa_context_disconnect(context_);
         return false;
     }

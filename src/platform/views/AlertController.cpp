@@ -1,11 +1,13 @@
 #include "platform/views/AlertController.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/views/AlertButton.h"
 #include "platform/views/LivePointers.h"
 #include "platform/views/Window.h"
 
@@ -172,35 +174,36 @@ QWidget* AlertController::buildCard(const QList<int>& actionIndexes, bool withTe
         column->addLayout(texts);
     }
 
-    const bool sideBySide = !sheet && actionIndexes.size() == 2;
+    QList<AlertButton*> buttons;
+    for (const int index : actionIndexes) {
+        const AlertAction& action = actions_.at(index);
+        QFont font = card->font();
+        font.setPixelSize(sheet ? 20 : 17);
+        font.setWeight(action.style == AlertAction::Style::Cancel ? QFont::DemiBold : QFont::Normal);
+        const QColor color = action.style == AlertAction::Style::Destructive ? look.destructive : look.action;
+        auto* button = new AlertButton(action.title, font, color, look.separator,
+                                       sheet ? kSheetButtonHeight : kAlertButtonHeight, card);
+        connect(button, &QAbstractButton::clicked, this, [this, index] { choose(index); });
+        buttons_[index] = button;
+        buttons.append(button);
+    }
+    // Two alert buttons share a row only while both titles fit their half on one line; else
+    // they stack, each as wide as the card.
+    const bool sideBySide = !sheet && buttons.size() == 2
+                            && std::all_of(buttons.begin(), buttons.end(), [](const AlertButton* button) {
+                                   return button->singleLineWidth() <= (kAlertWidth - 1) / 2;
+                               });
     QBoxLayout* buttonRow = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     buttonRow->setSpacing(0);
-    for (int n = 0; n < actionIndexes.size(); ++n) {
-        const int index = actionIndexes.at(n);
-        const AlertAction& action = actions_.at(index);
+    for (int n = 0; n < buttons.size(); ++n) {
         if (n > 0 && sideBySide)
             buttonRow->addWidget(makeSeparator(look.separator, card, true));
-        if (n > 0 || column->count() > 0)
+        if (sideBySide ? n == 0 && column->count() > 0 : n > 0 || column->count() > 0)
             column->addWidget(makeSeparator(look.separator, card, false));
-        auto* button = new QPushButton(action.title, card);
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFixedHeight(sheet ? kSheetButtonHeight : kAlertButtonHeight);
-        const QColor color = action.style == AlertAction::Style::Destructive ? look.destructive : look.action;
-        const bool bold = action.style == AlertAction::Style::Cancel;
-        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
-                                             "font-size: %2px; font-weight: %3; }"
-                                             "QPushButton:pressed { background: %4; }")
-                                  .arg(color.name())
-                                  .arg(sheet ? 20 : 17)
-                                  .arg(bold ? 600 : 400)
-                                  .arg(look.separator.name()));
-        connect(button, &QPushButton::clicked, this, [this, index] { choose(index); });
-        buttons_[index] = button;
         if (sideBySide)
-            buttonRow->addWidget(button, 1);
+            buttonRow->addWidget(buttons.at(n), 1);
         else
-            column->addWidget(button);
+            column->addWidget(buttons.at(n));
     }
     if (sideBySide)
         column->addLayout(buttonRow);

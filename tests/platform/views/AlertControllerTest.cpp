@@ -103,4 +103,31 @@ TEST(AlertController, LooksRightInBothWindowStyles)
     }
 }
 
+TEST(AlertController, TwoButtonsShareARowOnlyWhileBothTitlesFitTheirHalf)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool sideBySide;
+    };
+    for (const Case& c : {Case{"Cancel", "Save", true}, Case{"Add a new profile", "Use the built-in microphone's profile", false},
+                          Case{"OK", "Open the settings of this phone", false}}) {
+        SCOPED_TRACE(c.second);
+        AlertStage stage;
+        auto* alert = new AlertController("Title", "", AlertController::Style::Alert);
+        alert->addAction({c.first, AlertAction::Style::Default, {}});
+        alert->addAction({c.second, AlertAction::Style::Default, {}});
+        stage.root->presentViewController(alert, false);
+        const QRect first(alert->buttonForAction(0)->mapTo(alert->view(), QPoint()), alert->buttonForAction(0)->size());
+        const QRect second(alert->buttonForAction(1)->mapTo(alert->view(), QPoint()), alert->buttonForAction(1)->size());
+        EXPECT_FALSE(first.intersects(second));
+        EXPECT_EQ(first.top() == second.top(), c.sideBySide);
+        for (QAbstractButton* button : {alert->buttonForAction(0), alert->buttonForAction(1)}) {
+            const QRect needed = button->fontMetrics().boundingRect(QRect(0, 0, button->width() - 8, 1000),
+                                                                    Qt::AlignCenter | Qt::TextWordWrap, button->text());
+            EXPECT_LE(needed.height(), button->height()) << button->text().toStdString();
+        }
+    }
+}
+
 }  // namespace
