@@ -243,12 +243,13 @@ TEST_F(MainScreenFeaturesTest, TheLightSchemeIsOfferedThenKeptOrLeft)
     ASSERT_TRUE(TestSupport::waitUntil([] { return !PBAppearance::appearance().isDefaultScheme(); }));
     EXPECT_TRUE(UserDefaults::standard().stringForKey(QStringLiteral("kColorSchemeKey")).isEmpty()) << "tried, not stored";
 
+    // The offer is gone by now, and the question may be made at the freed offer's address, so
+    // it is told apart by its text.
     AlertController* question = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         question = alertInFront();
-        return question && question != offer;
+        return question && question->message() == QStringLiteral("Keep the light theme?");
     })) << "the question follows two seconds later";
-    EXPECT_EQ(question->message(), QStringLiteral("Keep the light theme?"));
     QTest::mouseClick(question->buttonForAction(1), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([] { return PBAppearance::appearance().isDefaultScheme(); }));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("kColorSchemeKey")), QStringLiteral("default"));
