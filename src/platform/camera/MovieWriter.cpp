@@ -408,6 +408,9 @@ bool MovieWriter::finishFile()
         fail(ffmpegErrorText(status));
         return false;
     }
+    if (const uint64_t lost = audioTimeline_.lostGaps())
+        qCWarning(lcMovieWriter).noquote() << "The movie" << settings_.path << "has" << lost
+                                           << "audio gaps not filled with silence: its sound may lead its pictures";
     return true;
 }
 
