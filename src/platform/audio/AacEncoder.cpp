@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AacChannelPair.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/FfmpegError.h"
 
@@ -24,6 +25,21 @@ float fullScaleSample(float sample)
 
 std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int bitRate)
 {
+    return open(sampleRate, channels, bitRate, true);
+}
+
+std::unique_ptr<AacEncoder> AacEncoder::createMonoAsStereo(int sampleRate)
+{
+    // Without noise substitution: decoders fill substituted bands of each channel with noise
+    // of their own, so the two channels would differ there.
+    std::unique_ptr<AacEncoder> encoder = open(sampleRate, 1, 0, false);
+    if (encoder)
+        encoder->pairMono_ = true;
+    return encoder;
+}
+
+std::unique_ptr<AacEncoder> AacEncoder::open(int sampleRate, int channels, int bitRate, bool noiseSubstitution)
+{
     limitFfmpegLoggingToErrors();
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
@@ -32,11 +48,17 @@ std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int
     }
     std::unique_ptr<AacEncoder> encoder(new AacEncoder);
     encoder->channels_ = channels;
+    encoder->constantQuality_ = bitRate <= 0;
     AVCodecContext* context = encoder->codec_ = avcodec_alloc_context3(codec);
     context->sample_fmt = AV_SAMPLE_FMT_FLTP;
     context->sample_rate = sampleRate;
     context->time_base = AVRational{1, sampleRate};
-    context->bit_rate = bitRate;
+    if (bitRate > 0) {
+        context->bit_rate = bitRate;
+    } else {
+        context->flags |= AV_CODEC_FLAG_QSCALE;
+        context->global_quality = FF_QP2LAMBDA;  // FFmpeg's default quality for this encoder
+    }
     context->profile = FF_PROFILE_AAC_LOW;
     context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;  // the AudioSpecificConfig goes to extradata
     av_channel_layout_default(&context->ch_layout, channels);
@@ -47,6 +69,8 @@ std::unique_ptr<AacEncoder> AacEncoder::create(int sampleRate, int channels, int
     AVDictionary* options = nullptr;
     av_dict_set(&options, "aac_coder", "fast", 0);
     av_dict_set(&options, "aac_ms", "0", 0);
+    if (!noiseSubstitution)
+        av_dict_set(&options, "aac_pns", "0", 0);
     int error = avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     if (error >= 0) {
@@ -75,7 +99,8 @@ AacEncoder::~AacEncoder()
 
 QByteArray AacEncoder::audioSpecificConfig() const
 {
-    return QByteArray(reinterpret_cast<const char*>(codec_->extradata), codec_->extradata_size);
+    const QByteArray config(reinterpret_cast<const char*>(codec_->extradata), codec_->extradata_size);
+    return pairMono_ ? AacChannelPair::withChannelConfiguration(config, 2) : config;
 }
 
 int AacEncoder::framesPerPacket() const
@@ -90,7 +115,7 @@ int AacEncoder::primingFrames() const
 
 int AacEncoder::bitRate() const
 {
-    return int(codec_->bit_rate);
+    return constantQuality_ ? 0 : int(codec_->bit_rate);
 }
 
 bool AacEncoder::encode(const float* interleaved, uint32_t frames, const PacketSink& sink)
@@ -146,7 +171,16 @@ bool AacEncoder::send(const AVFrame* frame, const PacketSink& sink)
         error = avcodec_receive_packet(codec_, packet_);
         if (error < 0)
             break;
-        const bool stored = sink(packet_->data, packet_->size);
+        bool stored = false;
+        if (pairMono_) {
+            const QByteArray pair = AacChannelPair::fromSingleChannelFrame(packet_->data, packet_->size);
+            if (pair.isEmpty())
+                qCWarning(lcAudio) << "The AAC encoder gave out a frame that is not one channel:" << packet_->size << "bytes";
+            else
+                stored = sink(reinterpret_cast<const uint8_t*>(pair.constData()), int(pair.size()));
+        } else {
+            stored = sink(packet_->data, packet_->size);
+        }
         av_packet_unref(packet_);
         if (!stored)
             return false;

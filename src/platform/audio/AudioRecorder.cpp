@@ -22,12 +22,15 @@ constexpr uint32_t kEncoderWakeFrames = 2048;
 // gets its audio in the same steps as with smaller deliveries, with half the wake-ups of the
 // PulseAudio thread and the server.
 constexpr uint32_t kFragmentFrames = kEncoderWakeFrames;
+// The record's stream is mono: the server mixes the source down as it does for the meter.
+constexpr uint32_t kStreamChannels = 1;
 
 std::unique_ptr<RecordFileWriter> makeWriter(const QString& path, const AudioRecorder::Settings& settings)
 {
+    const bool monoInput = settings.channels > 1;
     if (settings.format == AudioRecorder::Format::MPEG4AAC)
-        return CafAacFileWriter::create(path, settings.sampleRate, settings.channels);
-    return WavFileWriter::create(path, settings.sampleRate, settings.channels);
+        return CafAacFileWriter::create(path, settings.sampleRate, settings.channels, monoInput);
+    return WavFileWriter::create(path, settings.sampleRate, settings.channels, monoInput);
 }
 }  // namespace
 
@@ -40,16 +43,15 @@ std::unique_ptr<AudioRecorder> AudioRecorder::create(const QString& path, Settin
     std::unique_ptr<RecordFileWriter> writer = makeWriter(path, settings);
     if (!writer)
         return nullptr;
-    return std::unique_ptr<AudioRecorder>(new AudioRecorder(path, settings.channels, std::move(writer)));
+    return std::unique_ptr<AudioRecorder>(new AudioRecorder(path, std::move(writer)));
 }
 
-AudioRecorder::AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer)
+AudioRecorder::AudioRecorder(const QString& path, std::unique_ptr<RecordFileWriter> writer)
     : path_(path)
-    , channels_(channels)
     , writer_(std::move(writer))
-    , ring_(size_t(kRingSeconds) * AudioSession::kSampleRate * channels)
+    , ring_(size_t(kRingSeconds) * AudioSession::kSampleRate * kStreamChannels)
 {
-    const CaptureStream::Format format{uint32_t(channels), kEncodeBlockFrames, kFragmentFrames};
+    const CaptureStream::Format format{kStreamChannels, kEncodeBlockFrames, kFragmentFrames};
     stream_ = std::make_unique<CaptureStream>(QStringLiteral("Sonarium record"), format,
                                               [this](const AudioSlice& slice) { takeSlice(slice); });
     encoder_ = std::thread([this] { encodeLoop(); });
@@ -98,7 +100,7 @@ void AudioRecorder::stop()
     encoder_.join();
     stream_->logAudioThreadEvents();
     if (const uint64_t dropped = ring_.droppedValues())
-        qCWarning(lcAudio) << "The record" << path_ << "lost" << dropped / uint64_t(channels_)
+        qCWarning(lcAudio) << "The record" << path_ << "lost" << dropped / kStreamChannels
                            << "frames: its encoder fell behind";
 }
 
@@ -117,7 +119,7 @@ void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
     // Whole frames only: a frame cut in two by a full ring would swap the channels after it.
     ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
-    if (ring_.available() >= size_t(kEncoderWakeFrames) * channels_)
+    if (ring_.available() >= size_t(kEncoderWakeFrames) * kStreamChannels)
         wakeEncoder();
 }
 
@@ -131,7 +133,7 @@ void AudioRecorder::wakeEncoder()
 void AudioRecorder::encodeLoop()
 {
     pthread_setname_np(pthread_self(), "RecordEncoder");  // tells its CPU time apart in profiles
-    std::vector<float> block(size_t(kEncodeBlockFrames) * channels_);
+    std::vector<float> block(size_t(kEncodeBlockFrames) * kStreamChannels);
     bool writable = true;
     for (;;) {
         // Read the wake-up count and the flag before draining: whatever was pushed before
@@ -145,11 +147,11 @@ void AudioRecorder::encodeLoop()
             encoderWakeups_.wait(wakeups, std::memory_order_acquire);
             continue;
         }
-        const uint32_t frames = uint32_t(values / channels_);
+        const uint32_t frames = uint32_t(values / kStreamChannels);
         double sumOfSquares = 0;
         uint64_t metered = 0;
         for (uint32_t i = 0; i < frames; ++i) {
-            const double sample = block[size_t(i) * channels_];
+            const double sample = block[size_t(i) * kStreamChannels];
             if (std::isfinite(sample)) {
                 sumOfSquares += sample * sample;
                 ++metered;

@@ -13,10 +13,14 @@ class CaptureStream;
 class RecordFileWriter;
 struct AudioSlice;
 
-// Records the audio session's input to a file, apart from the capture chain: its own stereo
-// capture stream feeds a lock-free ring on the PulseAudio thread, and an encoder thread of its
-// own drains the ring into the file and into the meter. The encoder sleeps until the ring holds
-// a block's worth (or the record ends): it never wakes to find nothing.
+// Records the audio session's input to a file, apart from the capture chain: its own capture
+// stream feeds a lock-free ring on the PulseAudio thread, and an encoder thread of its own
+// drains the ring into the file and into the meter. The encoder sleeps until the ring holds a
+// block's worth (or the record ends): it never wakes to find nothing.
+//
+// The record holds the input as the meter measures it: the stream takes the source mixed to one
+// channel by the server, and every channel of the file carries it (so an AAC record encodes one
+// channel, not two equal ones).
 //
 // A record asked for keeps being asked for when its stream cannot open (no server yet) or dies
 // (the server or the source went away): record() again, or reopenIfInterrupted(), opens a new
@@ -25,7 +29,7 @@ struct AudioSlice;
 // Formats: AAC (44100 Hz, 2 channels) in a CAF file (desc, kuki, data, pakt chunks) or linear
 // PCM (16-bit, 44100 Hz, 2 channels) in a WAV file.
 //
-// Metering: averagePower() is the average power of channel 0 over the last metering interval
+// Metering: averagePower() is the average power of the input over the last metering interval
 // (from one updateMeters() to the next), 10 × log10(mean of x²) in dBFS, never below −160; an
 // interval without audio keeps the previous value.
 //
@@ -66,7 +70,7 @@ public:
 
     /// Ends the current metering interval.
     void updateMeters();
-    /// Channel 0's average power of the last metering interval, dBFS.
+    /// The input's average power over the last metering interval, dBFS.
     float averagePower() const { return averagePower_; }
 
     /// Frames written to the file so far (complete after stop()).
@@ -74,13 +78,12 @@ public:
     QString path() const { return path_; }
 
 private:
-    AudioRecorder(const QString& path, int channels, std::unique_ptr<RecordFileWriter> writer);
+    AudioRecorder(const QString& path, std::unique_ptr<RecordFileWriter> writer);
     void takeSlice(const AudioSlice& slice);  // PulseAudio thread
     void encodeLoop();                        // encoder thread
     void wakeEncoder();                       // any thread
 
     const QString path_;
-    const int channels_;
     std::unique_ptr<RecordFileWriter> writer_;  // encoder thread while it runs
     std::unique_ptr<CaptureStream> stream_;
     SpscRing ring_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioLog.h"
+
 namespace {
 constexpr uint32_t kAacLowComplexity = 2;  // MPEG-4 audio object type, the "desc" format flags
 constexpr char kEsDescriptorTag = 0x03;
@@ -41,10 +43,15 @@ QByteArray CafAacFileWriter::magicCookie(const QByteArray& audioSpecificConfig, 
     return QByteArray(4, '\0') + descriptor(kEsDescriptorTag, esBody);
 }
 
-std::unique_ptr<CafAacFileWriter> CafAacFileWriter::create(const QString& path, int sampleRate, int channels)
+std::unique_ptr<CafAacFileWriter> CafAacFileWriter::create(const QString& path, int sampleRate, int channels, bool monoInput)
 {
+    if (monoInput && channels != 2) {
+        qCWarning(lcAudio) << "Cannot write mono input to an AAC file of" << channels << "channels";
+        return nullptr;
+    }
     std::unique_ptr<CafAacFileWriter> writer(new CafAacFileWriter);
-    writer->encoder_ = AacEncoder::create(sampleRate, channels, kBitRate);
+    writer->encoder_ = monoInput ? AacEncoder::createMonoAsStereo(sampleRate)
+                                 : AacEncoder::create(sampleRate, channels, kBitRate);
     if (!writer->encoder_)
         return nullptr;
     CafWriter::Description description;

@@ -18,14 +18,18 @@ class CafAacFileWriter : public RecordFileWriter {
 public:
     static constexpr int kBitRate = 128000;
 
-    /// Answers null (logged) when the encoder or the file cannot be made.
-    static std::unique_ptr<CafAacFileWriter> create(const QString& path, int sampleRate, int channels);
+    /// Answers null (logged) when the encoder or the file cannot be made. With `monoInput` the
+    /// file has two channels that both carry the mono frames written (`channels` must be 2),
+    /// coded at a constant quality (AacEncoder::createMonoAsStereo()); else the frames have
+    /// `channels` channels, coded at kBitRate.
+    static std::unique_ptr<CafAacFileWriter> create(const QString& path, int sampleRate, int channels, bool monoInput = false);
 
     bool write(const float* frames, uint32_t frameCount) override;
     bool finish() override;
 
     /// The "kuki" contents for an AAC stream: version and flags, then the ES descriptor with
     /// the decoder configuration (object type AAC, audio stream, bit rates) and `config`.
+    /// `bitRate` 0 (a variable rate) writes both bit rates as 0, "not given".
     static QByteArray magicCookie(const QByteArray& audioSpecificConfig, int bitRate);
 
 private:

@@ -2,7 +2,8 @@
 #include <cstdint>
 
 // One encoded audio file being written: frames go in as interleaved 32-bit float, and finish()
-// completes the file. Used by AudioRecorder's encoder thread.
+// completes the file. Used by AudioRecorder's encoder thread. A writer made for mono input
+// takes one value per frame and writes it to every channel of the file.
 //
 // Threads: one thread at a time (the encoder thread while recording); it allocates and blocks
 // on the disk, so never the audio thread.

@@ -23,9 +23,9 @@ void appendLittleEndian(QByteArray& bytes, T value)
 }
 }  // namespace
 
-std::unique_ptr<WavFileWriter> WavFileWriter::create(const QString& path, int sampleRate, int channels)
+std::unique_ptr<WavFileWriter> WavFileWriter::create(const QString& path, int sampleRate, int channels, bool monoInput)
 {
-    std::unique_ptr<WavFileWriter> writer(new WavFileWriter(sampleRate, channels));
+    std::unique_ptr<WavFileWriter> writer(new WavFileWriter(sampleRate, channels, monoInput));
     writer->file_.setFileName(path);
     const QByteArray header = writer->header();
     if (!writer->file_.open(QIODevice::WriteOnly | QIODevice::Truncate) || writer->file_.write(header) != header.size()) {
@@ -35,9 +35,10 @@ std::unique_ptr<WavFileWriter> WavFileWriter::create(const QString& path, int sa
     return writer;
 }
 
-WavFileWriter::WavFileWriter(int sampleRate, int channels)
+WavFileWriter::WavFileWriter(int sampleRate, int channels, bool monoInput)
     : sampleRate_(sampleRate)
     , channels_(channels)
+    , inputChannels_(monoInput ? 1 : channels)
 {
 }
 
@@ -67,7 +68,9 @@ bool WavFileWriter::write(const float* frames, uint32_t frameCount)
     const size_t samples = size_t(frameCount) * channels_;
     converted_.resize(samples);
     for (size_t i = 0; i < samples; ++i) {
-        const float clipped = std::isfinite(frames[i]) ? std::clamp(frames[i], -1.0f, 1.0f) : 0.0f;
+        // A mono input's value of frame i / channels goes to every channel of that frame.
+        const float sample = frames[inputChannels_ == channels_ ? i : i / size_t(channels_)];
+        const float clipped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
         converted_[i] = qToLittleEndian(int16_t(std::lrint(clipped * 32767.0f)));
     }
     const qint64 bytes = qint64(samples * sizeof(int16_t));

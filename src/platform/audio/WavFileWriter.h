@@ -13,19 +13,21 @@
 // Threads: as RecordFileWriter.
 class WavFileWriter : public RecordFileWriter {
 public:
-    /// Answers null (logged) when the file cannot be created.
-    static std::unique_ptr<WavFileWriter> create(const QString& path, int sampleRate, int channels);
+    /// Answers null (logged) when the file cannot be created. With `monoInput` every channel of
+    /// the file carries the mono frames written.
+    static std::unique_ptr<WavFileWriter> create(const QString& path, int sampleRate, int channels, bool monoInput = false);
 
     bool write(const float* frames, uint32_t frameCount) override;
     bool finish() override;
 
 private:
-    WavFileWriter(int sampleRate, int channels);
+    WavFileWriter(int sampleRate, int channels, bool monoInput);
     QByteArray header() const;
     bool fail();
 
     const int sampleRate_;
     const int channels_;
+    const int inputChannels_;
     QFile file_;
     uint64_t dataBytes_ = 0;
     std::vector<int16_t> converted_;

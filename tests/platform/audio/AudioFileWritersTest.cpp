@@ -196,4 +196,22 @@ TEST(WavFileWriter, WritesA16BitPcmHeaderWithTheFinalSizes)
         EXPECT_EQ(s16(44 + 2 * i), expected[i]) << "sample " << i;
 }
 
+TEST(WavFileWriter, WritesAMonoInputToEveryChannel)
+{
+    const QString path = tempPath(QStringLiteral("mono-input.wav"));
+    auto writer = WavFileWriter::create(path, 44100, 2, true);
+    ASSERT_TRUE(writer);
+    const float input[] = {0.5f, -1.0f, 0.25f};
+    ASSERT_TRUE(writer->write(input, 3));
+    ASSERT_TRUE(writer->finish());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 12);
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 40), 12u);
+    const qint16 expected[] = {16384, 16384, -32767, -32767, 8192, 8192};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(qFromLittleEndian<qint16>(bytes.constData() + 44 + 2 * i), expected[i]) << "sample " << i;
+}
+
 }  // namespace

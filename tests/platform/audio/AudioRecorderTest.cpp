@@ -30,7 +30,7 @@ protected:
     PulseTestSink sink_{QStringLiteral("recorder")};
 };
 
-TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFile)
+TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFileWithTheMeasuredSignalInBothChannels)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     ASSERT_TRUE(useSineAsInput(sink_, 0.25));
@@ -47,7 +47,7 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFile)
     EXPECT_LE(decoded.frames(), written + 2 * 1024);
     const size_t middle = size_t(written / 2);
     EXPECT_NEAR(powerDb(decoded.left, middle - 8820, middle + 8820), sinePowerDb(0.25), 0.5);
-    EXPECT_NEAR(powerDb(decoded.right, middle - 8820, middle + 8820), sinePowerDb(0.25), 0.5);
+    EXPECT_TRUE(decoded.left == decoded.right);
 }
 
 TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
@@ -64,6 +64,7 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
     EXPECT_EQ(decoded.format.channels, 2);
     EXPECT_EQ(decoded.frames(), written);
     EXPECT_NEAR(powerDb(decoded.left, size_t(written / 2), size_t(written)), sinePowerDb(0.25), 0.05);
+    EXPECT_TRUE(decoded.left == decoded.right);
 }
 
 TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
