@@ -91,15 +91,32 @@ int64_t PulseTestSink::loadModule(const char* name, const QByteArray& arguments)
 
 bool PulseTestSink::unloadModule(int64_t index)
 {
-    if (index < 0 || !loop_->context())
+    if (index < 0)
+        return false;
+    return runSuccessOperation([index](pa_context* context, pa_context_success_cb_t done, void* userdata) {
+        return pa_context_unload_module(context, uint32_t(index), done, userdata);
+    });
+}
+
+bool PulseTestSink::suspendSource(bool suspended)
+{
+    const QByteArray name = sourceName().toUtf8();
+    return runSuccessOperation([&](pa_context* context, pa_context_success_cb_t done, void* userdata) {
+        return pa_context_suspend_source_by_name(context, name.constData(), suspended ? 1 : 0, done, userdata);
+    });
+}
+
+bool PulseTestSink::runSuccessOperation(const std::function<pa_operation*(pa_context*, pa_context_success_cb_t, void*)>& start)
+{
+    if (!loop_->context())
         return false;
     PulseMainLoop::Lock lock(*loop_);
     struct Result {
         PulseMainLoop* loop;
         bool ok = false;
     } result{loop_.get()};
-    pa_operation* operation = pa_context_unload_module(
-        loop_->context(), uint32_t(index),
+    pa_operation* operation = start(
+        loop_->context(),
         [](pa_context*, int ok, void* userdata) {
             auto* answer = static_cast<Result*>(userdata);
             answer->ok = ok != 0;

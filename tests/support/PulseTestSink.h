@@ -17,8 +17,10 @@
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+#include <pulse/context.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,8 @@ public:
     /// same name. Answers true when the server did it.
     bool unloadSource();
     bool reloadSource();
+    /// Suspends the virtual source (its streams stay open but get no audio) or resumes it.
+    bool suspendSource(bool suspended);
 
     /// Plays `samples` (mono, 44100 Hz) into the sink over and over, replacing what played
     /// before, until stop(). Returns once the monitor gives out the new signal (a new sink
@@ -95,6 +99,8 @@ private:
     bool waitUntilMonitorPower(double powerDb);
     int64_t loadModule(const char* name, const QByteArray& arguments);
     bool unloadModule(int64_t index);
+    /// Starts an operation answered by a success callback and waits for its answer.
+    bool runSuccessOperation(const std::function<pa_operation*(pa_context*, pa_context_success_cb_t, void*)>& start);
 
     std::unique_ptr<PulseMainLoop> loop_;
     QString sinkName_;

@@ -394,6 +394,7 @@ bool SAudioController::shouldResume() const
 
 void SAudioController::watchCapture()
 {
+    watchRecords();
     const bool streamUp = captureStream_ && captureStream_->isRunning() && !captureStream_->hasFailed();
     const uint64_t frames = streamUp ? captureStream_->deliveredFrames() : 0;
     if (streamUp && frames != framesSeen_) {
@@ -410,10 +411,20 @@ void SAudioController::watchCapture()
     // reopen interval allows; one that runs without audio only once audio counts as missing.
     const bool due = silentMs % kReopenIntervalMs == 0;
     if (due && (!streamUp || silentMs >= kNoAudioMs))
-        reopenStreams();
+        reopenCapture();
 }
 
-void SAudioController::reopenStreams()
+void SAudioController::watchRecords()
+{
+    if (++recordWatchTicks_ % (kReopenIntervalMs / kCaptureWatchIntervalMs) != 0)
+        return;
+    for (AudioRecorder* recorder : {recorder_.get(), wavRecorder_.get()}) {
+        if (recorder && recorder->reopenIfInterrupted())
+            qCInfo(lcAudio) << "The record" << recorder->path() << "records again";
+    }
+}
+
+void SAudioController::reopenCapture()
 {
     // A stream still waiting for the server's answer is left to get it (a stopped or busy
     // server answers late); one that failed or runs without audio is replaced.
@@ -424,10 +435,6 @@ void SAudioController::reopenStreams()
             qCInfo(lcAudio) << "Capture reopens on" << AudioSession::sharedInstance().currentRouteDescription();
             eventLogTimer_.start();
         }
-    }
-    for (AudioRecorder* recorder : {recorder_.get(), wavRecorder_.get()}) {
-        if (recorder && recorder->reopenIfInterrupted())
-            qCInfo(lcAudio) << "The record" << recorder->path() << "records again";
     }
 }
 

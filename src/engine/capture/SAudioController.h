@@ -143,8 +143,11 @@ private:
     /// the request stay as they are.
     void stopInput();
     void watchCapture();
+    /// Once a reopen interval: replaces a record stream that died or has had no audio since
+    /// the last look.
+    void watchRecords();
     void setAudioMissing(bool missing);
-    void reopenStreams();
+    void reopenCapture();
     /// Whether to play or capture again after an interruption or a reset.
     bool shouldResume() const;
     void createBufferManagerAndFilter();  // a window of the frame size and a fresh filter
@@ -178,6 +181,7 @@ private:
     QTimer captureWatch_;   // notices missing audio while microphone capture is asked for
     uint64_t framesSeen_ = 0;
     int watchTicksWithoutAudio_ = 0;
+    int recordWatchTicks_ = 0;
     bool audioMissing_ = false;
     uint32_t loggedFilterResets_ = 0;
 };

@@ -72,13 +72,24 @@ bool AudioRecorder::record()
         return false;
     }
     recording_ = true;
-    return stream_->start();
+    return openStream();
 }
 
 bool AudioRecorder::reopenIfInterrupted()
 {
-    if (!recording_ || (stream_->isRunning() && !stream_->hasFailed()))
+    if (!recording_ || stream_->isOpening())
         return false;
+    const uint64_t delivered = stream_->deliveredFrames();
+    const bool fed = delivered != deliveredAtLastLook_;
+    deliveredAtLastLook_ = delivered;
+    if (stream_->isRunning() && !stream_->hasFailed() && fed)
+        return false;
+    return openStream();
+}
+
+bool AudioRecorder::openStream()
+{
+    deliveredAtLastLook_ = 0;  // a new stream counts from nothing
     return stream_->start();
 }
 

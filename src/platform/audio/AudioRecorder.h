@@ -22,9 +22,9 @@ struct AudioSlice;
 // channel by the server, and every channel of the file carries it (so an AAC record encodes one
 // channel, not two equal ones).
 //
-// A record asked for keeps being asked for when its stream cannot open (no server yet) or dies
-// (the server or the source went away): record() again, or reopenIfInterrupted(), opens a new
-// stream into the same file.
+// A record asked for keeps being asked for when its stream cannot open (no server yet), dies
+// (the server or the source went away) or is kept open without audio: record() again, or
+// reopenIfInterrupted(), opens a new stream into the same file.
 //
 // Formats: AAC (44100 Hz, 2 channels) in a CAF file (desc, kuki, data, pakt chunks) or linear
 // PCM (16-bit, 44100 Hz, 2 channels) in a WAV file.
@@ -56,8 +56,9 @@ public:
     /// later record() or reopenIfInterrupted() opens one. Without record permission it answers
     /// false and does not record.
     bool record();
-    /// While recording: opens a new stream when the current one never opened or was ended by the
-    /// server. Answers true when it opened one.
+    /// While recording: opens a new stream when the current one never opened, was ended by the
+    /// server, or has delivered nothing since the previous call (a stream still waiting for the
+    /// server's answer is left to get it). Answers true when it opened one.
     bool reopenIfInterrupted();
     /// Stops taking audio; the file stays open for record().
     void pause();
@@ -82,6 +83,7 @@ private:
     void takeSlice(const AudioSlice& slice);  // PulseAudio thread
     void encodeLoop();                        // encoder thread
     void wakeEncoder();                       // any thread
+    bool openStream();
 
     const QString path_;
     std::unique_ptr<RecordFileWriter> writer_;  // encoder thread while it runs
@@ -96,6 +98,7 @@ private:
     double meterSumOfSquares_ = 0;
     uint64_t meterSamples_ = 0;
     float averagePower_ = kMeterFloorDb;  // main thread
+    uint64_t deliveredAtLastLook_ = 0;  // the stream's frames at the last reopenIfInterrupted()
     bool recording_ = false;
     bool stopped_ = false;
 };

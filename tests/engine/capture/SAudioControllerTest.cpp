@@ -399,6 +399,29 @@ TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
     controller_->stopFileRecord();
 }
 
+TEST_F(CaptureTest, ARecordStreamTheServerKeepsWithoutAudioIsReplacedAndRecordsOnceAudioComes)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    makeController(0.5);
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    controller_->startFileRecord(tempPath(QStringLiteral("kept-silent.caf")));
+    ASSERT_TRUE(waitUntil([&] {
+        spin(50);
+        return controller_->getRecorderPeakPowerForChannel() == -9;
+    }));
+
+    LogCapture log;
+    ASSERT_TRUE(sink_.suspendSource(true));  // streams stay open and get nothing
+    EXPECT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("records again")); }));
+    ASSERT_TRUE(sink_.suspendSource(false));
+    ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    EXPECT_TRUE(waitUntil([&] {
+        spin(50);
+        return controller_->getRecorderPeakPowerForChannel() == -29;
+    })) << "the record hears the input again";
+    controller_->stopFileRecord();
+}
+
 TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();

@@ -102,6 +102,31 @@ TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
     EXPECT_TRUE(meterReaches(AudioRecorder::kMeterFloorDb)) << "digital silence reads the floor";
 }
 
+TEST_F(AudioRecorderTest, AStreamTheServerKeepsOpenWithoutAudioIsReplacedWhenAskedToReopen)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(useSineAsInput(sink_, 0.25));
+    auto recorder = AudioRecorder::create(path(QStringLiteral("kept-silent.caf")), {});
+    ASSERT_TRUE(recorder);
+    ASSERT_TRUE(recorder->record());
+    ASSERT_TRUE(waitUntil([&] { return recorder->framesWritten() > 4096; }));
+    EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio flows";
+    spin(300);
+    EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio still flows";
+
+    // A suspended source keeps its streams open and feeds them nothing.
+    ASSERT_TRUE(sink_.suspendSource(true));
+    spin(300);
+    recorder->reopenIfInterrupted();  // may still have seen the last audio come in
+    spin(300);
+    EXPECT_TRUE(recorder->reopenIfInterrupted()) << "nothing came since the last look";
+
+    ASSERT_TRUE(sink_.suspendSource(false));
+    const uint64_t before = recorder->framesWritten();
+    EXPECT_TRUE(waitUntil([&] { return recorder->framesWritten() > before + 8192; })) << "the new stream records";
+    recorder->stop();
+}
+
 TEST_F(AudioRecorderTest, IsNotMadeForAFileItCannotCreate)
 {
     LogCapture log;
