@@ -80,7 +80,7 @@ bool AudioRecorder::reopenIfInterrupted()
     if (!recording_ || stream_->isOpening())
         return false;
     const uint64_t delivered = stream_->deliveredFrames();
-    const bool fed = delivered != deliveredAtLastLook_;
+    const bool fed = !deliveredAtLastLook_ || delivered != *deliveredAtLastLook_;
     deliveredAtLastLook_ = delivered;
     if (stream_->isRunning() && !stream_->hasFailed() && fed)
         return false;
@@ -89,7 +89,7 @@ bool AudioRecorder::reopenIfInterrupted()
 
 bool AudioRecorder::openStream()
 {
-    deliveredAtLastLook_ = 0;  // a new stream counts from nothing
+    deliveredAtLastLook_.reset();  // a new stream gets until the next look to deliver
     return stream_->start();
 }
 

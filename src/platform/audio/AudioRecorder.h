@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/audio/SpscRing.h"
@@ -57,8 +58,9 @@ public:
     /// false and does not record.
     bool record();
     /// While recording: opens a new stream when the current one never opened, was ended by the
-    /// server, or has delivered nothing since the previous call (a stream still waiting for the
-    /// server's answer is left to get it). Answers true when it opened one.
+    /// server, or has delivered nothing since the previous call (the first call after a stream
+    /// opened only takes note; a stream still waiting for the server's answer is left to get
+    /// it). Answers true when it opened one.
     bool reopenIfInterrupted();
     /// Stops taking audio; the file stays open for record().
     void pause();
@@ -98,7 +100,7 @@ private:
     double meterSumOfSquares_ = 0;
     uint64_t meterSamples_ = 0;
     float averagePower_ = kMeterFloorDb;  // main thread
-    uint64_t deliveredAtLastLook_ = 0;  // the stream's frames at the last reopenIfInterrupted()
+    std::optional<uint64_t> deliveredAtLastLook_;  // the stream's frames at the last reopenIfInterrupted()
     bool recording_ = false;
     bool stopped_ = false;
 };

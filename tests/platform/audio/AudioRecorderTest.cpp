@@ -114,12 +114,22 @@ TEST_F(AudioRecorderTest, AStreamTheServerKeepsOpenWithoutAudioIsReplacedWhenAsk
     spin(300);
     EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio still flows";
 
-    // A suspended source keeps its streams open and feeds them nothing.
+    // A suspended source keeps its streams open and feeds them nothing. (The first look after
+    // suspending may still see the last audio come in.)
     ASSERT_TRUE(sink_.suspendSource(true));
-    spin(300);
-    recorder->reopenIfInterrupted();  // may still have seen the last audio come in
-    spin(300);
-    EXPECT_TRUE(recorder->reopenIfInterrupted()) << "nothing came since the last look";
+    const auto looksUntilReopened = [&] {
+        int looks = 0;
+        while (looks < 10) {
+            spin(300);
+            ++looks;
+            if (recorder->reopenIfInterrupted())
+                return looks;
+        }
+        return 0;
+    };
+    const int first = looksUntilReopened();
+    EXPECT_TRUE(first >= 1 && first <= 2) << "nothing came since the last look; looks: " << first;
+    EXPECT_EQ(looksUntilReopened(), 2) << "a new stream is judged from its second look on";
 
     ASSERT_TRUE(sink_.suspendSource(false));
     const uint64_t before = recorder->framesWritten();
