@@ -35,6 +35,7 @@ std::vector<float> oneSecondOf(Input input)
     return samples;
 }
 
+/// Encodes one second of `frames` (interleaved in the encoder's input channels) per iteration.
 void encodeSeconds(benchmark::State& state, AacEncoder& encoder, const std::vector<float>& frames)
 {
     int64_t bytes = 0;
@@ -42,9 +43,8 @@ void encodeSeconds(benchmark::State& state, AacEncoder& encoder, const std::vect
         bytes += size;
         return true;
     };
-    const int channels = int(frames.size() / kSampleRate);
     for (auto _ : state)
-        encoder.encode(frames.data(), uint32_t(frames.size() / size_t(channels)), count);
+        encoder.encode(frames.data(), kSampleRate, count);
     state.counters["kbit/s"] = benchmark::Counter(double(bytes) * 8 / 1000 / double(state.iterations()));
 }
 

@@ -128,7 +128,6 @@ void AudioRecorder::updateMeters()
 
 void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
-    // Whole frames only: a frame cut in two by a full ring would swap the channels after it.
     ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
     if (ring_.available() >= size_t(kEncoderWakeFrames) * kStreamChannels)
         wakeEncoder();
