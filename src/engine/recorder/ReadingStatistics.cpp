@@ -15,7 +15,7 @@ QVariantMap Readings::toVariantMap() const
 void ReadingStatistics::restart()
 {
     QMutexLocker lock(&mutex_);
-    average_ = 0;
+    sum_ = 0;
     count_ = 0;
     maxVal_ = 0;
     minVal_ = kMinimumAtRestart;
@@ -54,7 +54,12 @@ int ReadingStatistics::readingCount() const
 Readings ReadingStatistics::currentReadings() const
 {
     QMutexLocker lock(&mutex_);
-    return {std::clamp(calibratedValue_, kLowestReading, kHighestReading), maxVal_, static_cast<int>(average_), minVal_};
+    return {std::clamp(calibratedValue_, kLowestReading, kHighestReading), maxVal_, averageLocked(), minVal_};
+}
+
+int ReadingStatistics::averageLocked() const
+{
+    return count_ > 0 ? static_cast<int>(sum_ / count_) : 0;
 }
 
 Readings ReadingStatistics::takeReading()
@@ -64,10 +69,13 @@ Readings ReadingStatistics::takeReading()
     calibratedValue_ = v;
 
     const double n = count_;
-    if (average_ == 0)
-        average_ = v;
+    // The mean is kept as an exact sum of whole readings: the same readings always give the same
+    // whole mean (a running update in floating point drifts below it and truncates one lower).
+    // A zero mean takes the reading as if every earlier reading had been it.
+    if (sum_ == 0)
+        sum_ = v * (n + 1);
     else
-        average_ = v / (n + 1) + average_ / (1 / n + 1);
+        sum_ += v;
 
     if (v > maxVal_ && n > 1)
         maxVal_ = v;
@@ -75,5 +83,5 @@ Readings ReadingStatistics::takeReading()
         minVal_ = v;
     count_ = n + 1;
 
-    return {v, maxVal_, static_cast<int>(average_), minVal_};
+    return {v, maxVal_, averageLocked(), minVal_};
 }

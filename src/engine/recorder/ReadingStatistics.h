@@ -48,10 +48,12 @@ public:
     int readingCount() const;
 
 private:
+    int averageLocked() const;
+
     mutable QMutex mutex_;
     int calibratedValue_ = 0;
     int maxVal_ = 0;
     int minVal_ = kMinimumAtCreation;
-    double average_ = 0;
+    double sum_ = 0;  ///< of the readings in the mean; whole numbers, exact in a double
     double count_ = 0;
 };

@@ -68,6 +68,25 @@ TEST(ReadingStatistics, AverageIsTheRunningMeanAndAZeroMeanTakesTheNextReading)
     }
 }
 
+TEST(ReadingStatistics, AverageOfASteadyLevelIsThatLevelAtEveryReading)
+{
+    // A running update in floating point drifted just below such levels (64 dB gave 63 for
+    // most of its first 200 readings), and the truncated mean then read a decibel low.
+    for (int level : {64, 83, 97, 110, 111}) {
+        ReadingStatistics statistics;
+        statistics.restart();
+        const auto readings = takeReadings(statistics, std::vector<int>(500, level));
+        for (size_t k = 0; k < readings.size(); ++k)
+            ASSERT_EQ(readings[k].avg, level) << "level " << level << ", reading " << k;
+        EXPECT_EQ(statistics.currentReadings().avg, level);
+    }
+    ReadingStatistics startedSilent;
+    startedSilent.restart();
+    std::vector<int> values(2, 0);
+    values.insert(values.end(), 300, 64);
+    EXPECT_EQ(takeReadings(startedSilent, values).back().avg, 64);
+}
+
 TEST(ReadingStatistics, CurrentReadingIsClampedTo0Through130AndKeptClamped)
 {
     struct Case {
