@@ -38,6 +38,16 @@ double FFTHelper::windowValue(uint32_t n, uint32_t frameLength, int32_t window)
     }
 }
 
+double FFTHelper::windowPowerGain(uint32_t frameLength, int32_t window)
+{
+    double sumOfSquares = 0;
+    for (uint32_t n = 0; n < frameLength; ++n) {
+        const double w = windowValue(n, frameLength, window);
+        sumOfSquares += w * w;
+    }
+    return frameLength > 0 ? sumOfSquares / frameLength : 1.0;
+}
+
 void FFTHelper::prepareWindow(int32_t window)
 {
     switch (window) {

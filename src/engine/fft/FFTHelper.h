@@ -21,6 +21,10 @@ public:
     /// 0.35875 - 0.48829 cos(2 pi n/d) + 0.14128 cos(4 pi n/d) - 0.01168 cos(6 pi n/d);
     /// any other type 1 (rectangular). Any thread.
     static double windowValue(uint32_t n, uint32_t frameLength, int32_t window);
+    /// The window's power gain, the mean of its squared values over the N samples: the factor
+    /// by which windowing lowers the summed power of every bin (1 for the rectangular window).
+    /// Any thread.
+    static double windowPowerGain(uint32_t frameLength, int32_t window);
 
     /// Windows the N `samples` (left unchanged) with `window`, transforms them, writes
     ///     frame[k] = 10 * log10(|X[k] / N|^2 + kPowerFloor),  k = 0 .. N/2 - 1  [dB, ref 1]

@@ -6,6 +6,7 @@
 
 #include "engine/calibration/Calibration.h"
 #include "engine/fft/BufferManager.h"
+#include "engine/fft/FFTHelper.h"
 #include "engine/spectrum/Weighting.h"
 #include "platform/dsp/VectorMath.h"
 
@@ -160,6 +161,7 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
         prepareCorrections();
     if (!bandsValid_)
         prepareBands();
+    prepareWindowGain(window, frameLength);
 
     manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
     computeCalibratedSpectrumAndWeightedLevels();
@@ -173,13 +175,23 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
     return true;
 }
 
+void SpectrumAnalysis::prepareWindowGain(int window, uint32_t frameLength)
+{
+    if (window == gainWindow_ && frameLength == gainFrameLength_)
+        return;
+    windowGainDb_ = float(10.0 * std::log10(FFTHelper::windowPowerGain(frameLength, window)));
+    gainWindow_ = window;
+    gainFrameLength_ = frameLength;
+}
+
 void SpectrumAnalysis::computeCalibratedSpectrumAndWeightedLevels()
 {
     const auto [sumA, sumB, sumC, sumZ] =
         VectorMath::calibratedPowerSums(averagedSpectrum_.data(), corrections_.data(), sonogramData_.data(),
                                         {gainA_.data(), gainB_.data(), gainC_.data(), gainZ_.data()}, binCount_);
-    weightedLevels_ = {10.0f * std::log10(sumA), 10.0f * std::log10(sumB), 10.0f * std::log10(sumC),
-                       10.0f * std::log10(sumZ)};
+    // A window lowers the power of every bin by its power gain; the levels are of the sound.
+    const auto level = [this](float sum) { return 10.0f * std::log10(sum) - windowGainDb_; };
+    weightedLevels_ = {level(sumA), level(sumB), level(sumC), level(sumZ)};
 }
 
 void SpectrumAnalysis::updateFullOctaveOutput()

@@ -144,6 +144,7 @@ private:
     static std::vector<VectorMath::Span> bandRanges(const QList<Octave>& bands, size_t bins);
     static std::vector<VectorMath::Span> fullOctaveRanges(size_t bins);  // empty when table "1" is short
     static void groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out);
+    void prepareWindowGain(int window, uint32_t frameLength);
     void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();
     void updateHolds();
@@ -166,6 +167,11 @@ private:
     std::vector<VectorMath::Span> currentBandRanges_;
     std::vector<VectorMath::Span> fullOctaveRanges_;
     bool bandsValid_ = false;
+    // The read window's power gain in dB (<= 0), prepared per window and frame length: the
+    // weighted levels add it back, so a level does not depend on the window.
+    int gainWindow_ = -1;
+    uint32_t gainFrameLength_ = 0;
+    float windowGainDb_ = 0;
 
     // Per-tick results, sized when preparing.
     std::vector<float> averagedSpectrum_;

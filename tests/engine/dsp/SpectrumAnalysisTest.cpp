@@ -83,6 +83,36 @@ INSTANTIATE_TEST_SUITE_P(SizesAndFrequencies, WeightedLevels,
                              return "N" + std::to_string(info.param.frameSize) + "_" + std::to_string(int(info.param.frequency)) + "Hz";
                          });
 
+TEST(WeightedLevels, EveryWindowGivesTheSameLevels)
+{
+    // A window lowers the summed power of the bins by its power gain (Hann 4.3 dB, Blackman-Harris
+    // 5.9 dB); the levels add it back, so choosing a window for the plot leaves the readings
+    // alone. A tone between two bins and broadband noise, each against the rectangular window.
+    constexpr uint32_t n = 4096;
+    std::vector<float> noise(n);
+    uint32_t state = 12345;
+    for (float& sample : noise) {
+        state = state * 1664525u + 1013904223u;
+        sample = 0.2f * (float(state >> 8) / float(1u << 24) - 0.5f);
+    }
+    const std::vector<std::pair<const char*, std::vector<float>>> inputs = {
+        {"tone", sine(0.3, 1000.0 + binFrequency(1, n) / 2, n)}, {"noise", noise}};
+    for (const auto& [name, signal] : inputs) {
+        BufferManager rectangleManager(n);
+        SpectrumAnalysis rectangle;
+        ASSERT_TRUE(tickWith(rectangle, rectangleManager, signal, MathParams::Rectangle));
+        for (int32_t window : {int32_t(MathParams::Hann), int32_t(MathParams::Hamming), int32_t(MathParams::Sine),
+                               int32_t(MathParams::ShiftedSinc), int32_t(MathParams::BlackmanHarris)}) {
+            BufferManager manager(n);
+            SpectrumAnalysis analysis;
+            ASSERT_TRUE(tickWith(analysis, manager, signal, window));
+            // Within half a decibel: the windows weigh the frame's samples differently.
+            EXPECT_NEAR(analysis.weightedLevels().dbz, rectangle.weightedLevels().dbz, 0.5) << name << ", window " << window;
+            EXPECT_NEAR(analysis.weightedLevels().dba, rectangle.weightedLevels().dba, 0.5) << name << ", window " << window;
+        }
+    }
+}
+
 TEST(WeightedLevels, OneKilohertzToneReadsTheSameInEveryWeighting)
 {
     constexpr uint32_t n = 4096;
