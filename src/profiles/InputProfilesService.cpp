@@ -176,6 +176,12 @@ void InputProfilesService::deleteProfile(const std::shared_ptr<InputProfile>& pr
     if (!profiles_.removeOne(profile))
         return;
     store_.write(profiles_);
+    // A deleted profile corrects nothing any more: its curve and gain go with it.
+    if (selectedProfileId_ == profile->profileId()) {
+        selectedProfileId_.reset();
+        applyCorrection(CalibrationPointList::flat(), std::nullopt);
+        qCInfo(lcProfiles).noquote() << "profile deleted while applied:" << profile->displayName() << "(its correction is removed)";
+    }
 }
 
 void InputProfilesService::updateProfile(const std::shared_ptr<InputProfile>& profile)

@@ -137,6 +137,28 @@ TEST_F(ProfilesService, TheCurrentProfileIsTheSelectedOneOfTheCurrentInputWhileI
     EXPECT_FALSE(service().currentProfile());
 }
 
+TEST_F(ProfilesService, DeletingTheAppliedProfileRemovesItsCurveAndGain)
+{
+    snmRecorder::sharedInstance().setGlobalCoef(3);
+    const auto other = tunedProfile(4, "Other", headsetInput(), {2}, 5);
+    const auto applied = tunedProfile(5, "Desk", headsetInput(), {-8}, 8);
+    service().addProfile(other);
+    service().addProfile(applied);
+    service().enableProfile(applied, ProfileEnableSource::selectedFromTable);
+    ASSERT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 8);
+
+    service().deleteProfile(other);
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 8) << "another profile's deletion changes nothing";
+    EXPECT_EQ(spectrum.calibrations.last(), applied->calibrationValues());
+
+    service().deleteProfile(applied);
+    EXPECT_EQ(spectrum.calibrations.last(), CalibrationPointList::flat());
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 3) << "the stored coefficient is back";
+    EXPECT_EQ(service().selectedProfileId(), std::nullopt);
+    EXPECT_EQ(service().appliedMainGain(), std::nullopt);
+    EXPECT_FALSE(service().currentProfile());
+}
+
 TEST_F(ProfilesService, ListChangesKeepOrderIdentityAndTheStore)
 {
     const auto a = tunedProfile(1, "a", headsetInput(), {}, 0);
