@@ -1,9 +1,7 @@
 #include "app/RemoteFeatureFlags.h"
 
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QMutex>
-#include <QPushButton>
 #include <QWidget>
 
 #include <atomic>
@@ -16,6 +14,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
 
 namespace {
 
@@ -389,8 +390,16 @@ void RemoteFeatureFlags::showDialogWithoutTitileWithMessage(const QString& messa
     QWidget* screen = state().lastKnownController;
     if (!screen)
         return;
-    auto* dialog = new QMessageBox(QMessageBox::Information, QString(), message, QMessageBox::NoButton, screen->window());
-    dialog->addButton(localised(QStringLiteral("OK")), QMessageBox::AcceptRole);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    // The app's own alert, over whatever the screen's window shows in front.
+    auto* window = qobject_cast<Window*>(screen->window());
+    ViewController* front = window ? window->rootViewController() : nullptr;
+    while (front && front->presentedViewController() && !front->presentedViewController()->isBeingDismissed())
+        front = front->presentedViewController();
+    if (!front) {
+        qCWarning(lcRemoteFlags).noquote() << "No screen to show the message on:" << message;
+        return;
+    }
+    auto* alert = new AlertController(QString(), message, AlertController::Style::Alert);
+    alert->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Default, {}});
+    front->presentViewController(alert, true);
 }

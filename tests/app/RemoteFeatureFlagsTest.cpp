@@ -2,8 +2,8 @@
 // 127.0.0.1, the single announcement on the main thread, and throttled or failed fetches.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QThread>
 #include <QWidget>
 
@@ -14,7 +14,11 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -235,21 +239,28 @@ TEST_F(RemoteFeatureFlagsTest, ARemotePromotedAppIsPreloadedAndOfferedUntilTheUs
     EXPECT_FALSE(RemoteFeatureFlags::needToShowCrossPromo());
 }
 
-TEST_F(RemoteFeatureFlagsTest, TheInformationDialogNeedsASubmittedScreen)
+TEST_F(RemoteFeatureFlagsTest, TheInformationDialogIsTheAppsAlertOverTheSubmittedScreensWindow)
 {
-    QWidget screen;
-    screen.show();
-    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("not shown"));
-    EXPECT_EQ(screen.findChild<QMessageBox*>(), nullptr);
+    Window window;
+    auto* root = new ViewController;
+    window.resize(390, 844);
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
 
-    RemoteFeatureFlags::submitLastKnownController(&screen);
+    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("not shown"));
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "no screen was submitted";
+
+    RemoteFeatureFlags::submitLastKnownController(root->view());
     RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("Daily noise dose has been successfully reset"));
-    QMessageBox* dialog = screen.findChild<QMessageBox*>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->text(), QStringLiteral("Daily noise dose has been successfully reset"));
-    EXPECT_TRUE(dialog->windowTitle().isEmpty());
-    ASSERT_EQ(dialog->buttons().size(), 1);
-    EXPECT_EQ(dialog->buttons().first()->text(), QStringLiteral("OK"));
-    dialog->buttons().first()->click();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>() == nullptr; }));
+    auto* alert = qobject_cast<AlertController*>(root->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << "no separate dialog window";
+    EXPECT_EQ(alert->message(), QStringLiteral("Daily noise dose has been successfully reset"));
+    EXPECT_TRUE(alert->title().isEmpty());
+    ASSERT_EQ(alert->actions().size(), 1);
+    EXPECT_EQ(alert->actions().first().title, QStringLiteral("OK"));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    alert->buttonForAction(0)->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; }));
 }
