@@ -64,10 +64,35 @@ void PJTextFieldWithCustomisation::setHorizontalInset(double inset)
     setTextMargins(int(inset), 0, int(inset), 0);
 }
 
+void PJTextFieldWithCustomisation::setTextColor(const PaletteColor& color)
+{
+    textColor_ = color;
+    applyTextColors();
+}
+
+void PJTextFieldWithCustomisation::setPlaceholderColor(const PaletteColor& color)
+{
+    placeholderColor_ = color;
+    applyTextColors();
+}
+
 void PJTextFieldWithCustomisation::applyStyledLook()
 {
     setStyleSheet(styledCorners().styleSheet(QStringLiteral("QLineEdit"), RefreshColorScheme::backgroundColor(this))
                   + QStringLiteral(" QLineEdit { padding: 0px; }"));
+    // The tokens resolve under the current scheme: a scheme change runs this again.
+    applyTextColors();
+}
+
+void PJTextFieldWithCustomisation::applyTextColors()
+{
+    QPalette colours = palette();
+    if (!textColor_.isNull())
+        colours.setColor(QPalette::Text, textColor_.resolved());
+    if (!placeholderColor_.isNull())
+        colours.setColor(QPalette::PlaceholderText, placeholderColor_.resolved());
+    setPalette(colours);
+    update();
 }
 
 void PJTextFieldWithCustomisation::resizeEvent(QResizeEvent* event)
@@ -79,10 +104,8 @@ void PJTextFieldWithCustomisation::resizeEvent(QResizeEvent* event)
 
 PBStyledTextField::PBStyledTextField(QWidget* parent) : PJTextFieldWithCustomisation(parent)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, Qt::black);
-    colours.setColor(QPalette::PlaceholderText, QColor(Qt::lightGray));
-    setPalette(colours);
+    setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
+    setPlaceholderColor(PaletteColor(QColor(Qt::lightGray)));
 }
 
 PBShadowedView::PBShadowedView(QWidget* parent) : View(parent)

@@ -58,22 +58,34 @@ public:
 };
 
 /// A styled text field whose text and caret keep `horizontalInset` points from both sides.
+/// Its text and placeholder colours are palette tokens, resolved again on every scheme change;
+/// a null token leaves the field's palette colour as it is.
 class PJTextFieldWithCustomisation : public Styled<TextField> {
     Q_OBJECT
 public:
     explicit PJTextFieldWithCustomisation(QWidget* parent = nullptr);
     double horizontalInset() const { return horizontalInset_; }
     void setHorizontalInset(double inset);
+    PaletteColor textColor() const { return textColor_; }
+    void setTextColor(const PaletteColor& color);
+    PaletteColor placeholderColor() const { return placeholderColor_; }
+    void setPlaceholderColor(const PaletteColor& color);
 
 protected:
     void applyStyledLook() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyTextColors();
+
     double horizontalInset_ = 0;
+    PaletteColor textColor_;
+    PaletteColor placeholderColor_;
 };
 
-/// A styled field with a light grey placeholder and black text.
+/// A styled field with a light grey placeholder and text in the scheme's header text colour
+/// (white in the dark scheme, near-black in the light one), so typed text stays readable on
+/// the page behind the field in either scheme.
 class PBStyledTextField : public PJTextFieldWithCustomisation {
     Q_OBJECT
 public:

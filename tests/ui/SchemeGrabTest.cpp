@@ -186,7 +186,7 @@ std::unique_ptr<View> makeGallery()
     field->setCornerRadius(8);
     field->setBorderWidth(1);
     field->setBorderColor(ColorPalette::minorText());
-    RefreshColorScheme::setBackgroundColor(field, QColor(Qt::white));
+    RefreshColorScheme::setBackgroundColor(field, ColorPalette::accentBackground());
     field->setFixedHeight(40);
     column->addWidget(field);
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QSlider>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <functional>
 
@@ -17,6 +21,7 @@
 #include "platform/views/ViewTools.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
 #include "ui/StyledViews.h"
 
@@ -52,6 +57,32 @@ protected:
     std::shared_ptr<FakeOutputRoute> route = std::make_shared<FakeOutputRoute>();
     FlowWindow screen;
 };
+
+double relativeLuminanceOf(const QColor& c)
+{
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminanceOf(a), lb = relativeLuminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The highest contrast any drawn pixel of `field` has against the page behind it, read from a
+/// grab of the whole window (the field itself is see-through).
+double bestContrastOfFieldPixels(Window& window, QWidget* field)
+{
+    const QImage image = window.grab().toImage();
+    const QRect area(field->mapTo(&window, QPoint(0, 0)), field->size());
+    const QColor page = image.pixelColor(area.topLeft() + QPoint(2, 2));
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), page));
+    return best;
+}
 
 }  // namespace
 
@@ -214,4 +245,31 @@ TEST_F(PreparationStepsTest, WithoutHeadphonesTheTutorialExplainsTheBothEarsTest
     EXPECT_TRUE(tutorial->ivLogo()->isHidden());
     EXPECT_TRUE(tutorial->lblDescription()->text().startsWith(
         Localization::localizedString(QStringLiteral("hearing_test.two_ears_test.test_preparing.additional_description"))));
+}
+
+TEST_F(PreparationStepsTest, TypedHeadphonesNameIsReadableInBothSchemesAndFollowsASchemeChange)
+{
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kWhiteSchemeId));
+    route->setPortTypes({AudioOutputRoute::Headphones});
+    HTConnectEarphonesViewController* connectStep = openConnectStep();
+    ASSERT_TRUE(connectStep);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return connectStep->btnOption1()->isEnabled(); }));
+    connectStep->btnOption1()->click();
+    screen.waitForTop<HTChooseHeadphonesTypeViewController>()->btnOption1()->click();
+    screen.waitForTop<HTChooseInEarTypeViewController>()->btnOption2()->click();
+    auto* other = screen.waitForTop<HTSetOtherHeadphonesViewController>();
+    ASSERT_TRUE(other);
+    QLineEdit* field = other->tfHeadphonesName();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("WWWWWW"));
+    ASSERT_EQ(field->text(), QStringLiteral("WWWWWW"));
+    field->clearFocus();  // no caret in the grab: only the typed text is drawn
+
+    // Opened in the light scheme, then switched while the screen is shown, and back.
+    for (const char* scheme : {PBAppearance::kWhiteSchemeId, PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
+        SCOPED_TRACE(scheme);
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        TestSupport::spin(50);
+        EXPECT_GE(bestContrastOfFieldPixels(screen.window, field), 4.5);
+    }
 }
