@@ -6,11 +6,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/views/NavigationBar.h"
 #include "platform/views/ProcessWide.h"
-#include "ui/ColorPalette.h"
-#include "ui/PBAppearance.h"
-#include "ui/ScreenSchemeRefresh.h"
 
 Q_LOGGING_CATEGORY(lcNavigation, "sonarium.app.navigation")
 
@@ -36,27 +32,14 @@ std::shared_ptr<ArticlePopupService> snmNavigationController::articlePopupServic
 
 void snmNavigationController::viewDidLoad()
 {
-    NavigationController::viewDidLoad();
-    ScreenSchemeRefresh::observeColorScheme(this);
+    StyledNavigationController::viewDidLoad();
     NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(kOpenArticlePopup),
                                                     [this](const Notification& notification) { openArticlePopup(notification); });
-    styleNavigationBar();
-}
-
-void snmNavigationController::styleNavigationBar()
-{
-    NavigationBar* bar = navigationBar();
-    bar->setTintColor(ColorPalette::detailsText().resolved());
-    bar->setBarTintColor(ColorPalette::navigationTintColor().resolved());
-    NavigationBarAppearance appearance;
-    appearance.backgroundColor = ColorPalette::defaultBackground().resolved();
-    appearance.titleColor = PaletteColor::named(QStringLiteral("brandRed")).resolved();
-    bar->setAppearance(appearance);
 }
 
 void snmNavigationController::viewDidAppear(bool animated)
 {
-    NavigationController::viewDidAppear(animated);
+    StyledNavigationController::viewDidAppear(animated);
     const QString articleUrl = RemoteFeatureFlags::newArticleUrlString();
     const auto& popups = articlePopups();
     if (articleUrl.isEmpty() || !popups || popups->containsItem(articleUrl))
@@ -82,20 +65,6 @@ void snmNavigationController::openArticleWithLink(const QString& articleUrl, boo
         popups->openArticleUrl(this, articleUrl, 0, fullscreen, ignoreHistory);
     else
         qCWarning(lcNavigation) << "No article popups are available; not opening" << articleUrl;
-}
-
-void snmNavigationController::setupSchemeDependentUI()
-{
-    // The bar's colours were resolved when styled: resolve them again for the new scheme.
-    styleNavigationBar();
-    for (ViewController* screen : viewControllers())
-        ScreenSchemeRefresh::colorSchemeDidChanged(screen);
-    setNeedsStatusBarAppearanceUpdate();
-}
-
-int snmNavigationController::preferredStatusBarStyle() const
-{
-    return PBAppearance::appearance().preferredStatusBarStyle();
 }
 
 int snmNavigationController::supportedInterfaceOrientations() const

@@ -11,11 +11,14 @@
 #include "hearing/screens/results/HistoryTableViewCell.h"
 #include "hearing/screens/results/TestingHistoryViewController.h"
 #include "HearingResultsScreenSupport.h"
+#include "platform/views/NavigationBar.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/PBAppearance.h"
 
 using namespace HearingResultsScreenSupport;
 
@@ -119,6 +122,28 @@ TEST_F(Dashboard, HistoryListsOldestFirstAndOpensARow)
     auto* audiogram = waitForTop<HTResultAudiogramViewController>();
     ASSERT_NE(audiogram, nullptr);
     EXPECT_EQ(audiogram->results(), second);
+}
+
+TEST_F(Dashboard, ScreensPushedFromItShowTheAppsStyledBarInBothSchemes)
+{
+    storeResult(resultWithGains(-50, -50));
+    auto* dashboard = openDashboard();
+    QTest::mouseClick(dashboard->lblHistory(), Qt::LeftButton);
+    ASSERT_NE(waitForTop<TestingHistoryViewController>(), nullptr);
+    NavigationBar* bar = navigation()->navigationBar();
+    ASSERT_TRUE(bar->isVisible());
+    for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId, PBAppearance::kDefaultSchemeId}) {
+        SCOPED_TRACE(scheme);
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QCoreApplication::processEvents();
+        const QColor page = ColorPalette::defaultBackground().resolved();
+        EXPECT_EQ(bar->appearance().backgroundColor, page);
+        EXPECT_EQ(bar->appearance().titleColor, PaletteColor::named(QStringLiteral("brandRed")).resolved());
+        EXPECT_EQ(bar->tintColor(), ColorPalette::detailsText().resolved());
+        // What is drawn: the bar's background is the page's, not a white bar on a dark page.
+        const QImage drawn = bar->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, drawn.height() - 2).rgb(), page.rgb());
+    }
 }
 
 TEST_F(Dashboard, DeletingTheLastResultShowsTheEmptyState)

@@ -11,8 +11,8 @@
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
 #include "hearing/screens/flow/HearTestStoryboard.h"
-#include "platform/views/NavigationController.h"
 #include "ui/Button.h"
+#include "ui/StyledNavigationController.h"
 #include "platform/views/Storyboard.h"
 
 namespace {
@@ -89,7 +89,9 @@ void HearingResultScenes::registerScenes()
         // The dashboard comes from the storyboard so that it follows its own segues.
         const auto storyboard = Storyboard::storyboardWithName(hearingResultName(kStoryboard));
         ViewController* dashboard = storyboard ? storyboard->instantiateViewControllerWithIdentifier(hearingResultName(kDashboard)) : nullptr;
-        return dashboard ? new NavigationController(dashboard) : nullptr;
+        // The application's styled bar, like every other stack: the screens pushed from the
+        // dashboard (history, audiogram, comparisons) show it.
+        return dashboard ? new StyledNavigationController(dashboard) : nullptr;
     });
     Storyboard::setInitialScene(hearingResultName(kStoryboard), hearingResultName(kDashboardStack));
 
