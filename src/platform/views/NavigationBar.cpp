@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kSideMargin = 8;
+const QString kNavigationBarBackChevron = QStringLiteral("\u2039 ");
 
 }  // namespace
 
@@ -30,7 +31,8 @@ NavigationBar::NavigationBar(QWidget* parent)
 void NavigationBar::showItem(NavigationItem& item, const QString& title, const QString& backTitle)
 {
     title_ = item.title().isEmpty() ? title : item.title();
-    backButton_->setText(QStringLiteral("\u2039 ") + backTitle);
+    backTitle_ = backTitle;
+    backButton_->setText(kNavigationBarBackChevron + backTitle);
     backButton_->setVisible(!backTitle.isEmpty() && !item.hidesBackButton());
 
     for (QWidget* old : {left_.data(), right_.data()})
@@ -105,10 +107,12 @@ void NavigationBar::layoutContent()
         return hint.width();
     };
     int leading = 0;
-    if (left_)
+    if (left_) {
         leading = placeSide(left_, true);
-    else if (backButton_->isVisible())
+    } else if (!backButton_->isHidden()) {
+        fitBackTitle(width() / 3);
         leading = placeSide(backButton_, true);
+    }
     const int trailing = right_ ? placeSide(right_, false) : 0;
     const int sideWidth = std::max(leading, trailing) + 2 * kSideMargin;
     QRect titleFrame = content.adjusted(sideWidth, 0, -sideWidth, 0);
@@ -121,6 +125,19 @@ void NavigationBar::layoutContent()
     }
     titleLabel_->setText(metrics.elidedText(title_, Qt::ElideRight, titleFrame.width()));
     titleLabel_->setGeometry(titleFrame);
+}
+
+void NavigationBar::fitBackTitle(int maxWidth)
+{
+    backButton_->ensurePolished();  // the style sheet's font decides the width
+    backButton_->setText(kNavigationBarBackChevron + backTitle_);
+    const int overflow = backButton_->sizeHint().width() - maxWidth;
+    if (overflow <= 0)
+        return;
+    // Too wide for its side: the chevron stays, the title is shortened with an ellipsis.
+    const QFontMetrics metrics(backButton_->font());
+    const int room = std::max(0, metrics.horizontalAdvance(backTitle_) - overflow);
+    backButton_->setText(kNavigationBarBackChevron + metrics.elidedText(backTitle_, Qt::ElideRight, room));
 }
 
 void NavigationBar::resizeEvent(QResizeEvent* event)

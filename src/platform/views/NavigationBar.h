@@ -18,7 +18,8 @@ struct NavigationBarAppearance {
 
 /// The bar across the top of a navigation stack: a back button (when there is a screen to go
 /// back to), the top screen's title in the middle, and the top screen's own widgets at either
-/// end. 44 points high below the window's top safe-area inset; always painted opaque.
+/// end. Each side takes at most a third of the width; a back title too long for it is
+/// shortened with "…" behind the chevron. 44 points high below the window's top safe-area inset; always painted opaque.
 /// Main thread only.
 class NavigationBar : public QWidget {
     Q_OBJECT
@@ -56,10 +57,14 @@ protected:
 private:
     void applyColors();
     void layoutContent();
+    /// Sets the back button's text: the chevron and the back title, the title shortened with
+    /// "…" when the whole would make the button wider than `maxWidth`.
+    void fitBackTitle(int maxWidth);
 
     QToolButton* backButton_;
     QLabel* titleLabel_;
     QString title_;  // whole; the label shows it cut short when the bar is too narrow
+    QString backTitle_;  // whole; the back button shows it cut short when its side is too narrow
     QPointer<QWidget> left_;
     QPointer<QWidget> right_;
     QColor tintColor_ = QColor(0x0A, 0x84, 0xFF);
