@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QUrl>
 
 #include "app/AppVersionService.h"
 #include "app/DeviceProfile.h"
@@ -380,11 +379,10 @@ void snmRealSettingsViewController::pushScene(const QString& storyboardName, con
 void snmRealSettingsViewController::rateApp()
 {
     snmEventTracer::addEvent(QStringLiteral("Review_from_settings"));
-    if (RemoteFeatureFlags::useDirectLink()) {
-        Utils::openURL(QUrl(localised(QStringLiteral("writeReviewURL"))));
+    // A desktop has no store to link to directly: the rating prompt is the store's dialog, the
+    // same one "Rate Us" in Help shows, never a browser.
+    if (RemoteFeatureFlags::useDirectLink())
         snmEventTracer::addEvent(QStringLiteral("Write review"));
-        return;
-    }
     StoreReviewController::requestReview();
 }
 

@@ -9,12 +9,15 @@
 #include "app/AppSettingsState.h"
 #include "app/AppTestSupport.h"
 #include "app/Localised.h"
+#include "app/RemoteFeatureFlags.h"
 #include "app/snmRealSettingsViewController.h"
 #include "app/snmSelectAutosaveTimeTableViewController.h"
 #include "app/snmSpeedSelectControllerViewController.h"
 #include "app/snmTableViewCellWithSwitcher.h"
 #include "app/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreReviewController.h"
+#include "platform/views/AlertController.h"
 #include "app/snmNavigationController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Switch.h"
@@ -222,6 +225,25 @@ TEST(SettingsScreen, RowsOpenTheirScreensAndMissingScenesOpenNothing)
     select(text("settings.choose_gauge"));
     EXPECT_EQ(stage.navigation->topViewController(), screen) << "no gauge chooser is registered in this test";
     EXPECT_TRUE(log.contains(QStringLiteral("selectGaugeViewController")));
+}
+
+TEST(SettingsScreen, RateRowShowsTheStoresRatingDialog)
+{
+    ASSERT_TRUE(RemoteFeatureFlags::useDirectLink()) << "the remote configuration's default: the direct link";
+    auto* screen = new snmRealSettingsViewController;
+    Stage stage(screen);
+    const auto indexPath = screen->indexPathOfRowTitled(text("Rate App"));
+    ASSERT_TRUE(indexPath);
+    ASSERT_EQ(text("Rate App"), QStringLiteral("Rate Sonarium"));
+    const int requests = StoreReviewController::requestCount();
+    screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+    ScreenTestSupport::waitForTransitions(stage.window);
+
+    EXPECT_EQ(StoreReviewController::requestCount(), requests + 1);
+    auto* dialog = qobject_cast<AlertController*>(stage.navigation->presentedViewController());
+    ASSERT_NE(dialog, nullptr) << "the row shows the rating dialog";
+    EXPECT_EQ(dialog->message(), localised(QStringLiteral("store.review.message")));
+    EXPECT_TRUE(dialog->isViewLoaded() && dialog->view()->isVisible());
 }
 
 TEST(ResponseTimeList, MarksTheStoredValueAndWritesOnlyOnATap)
