@@ -1,9 +1,11 @@
 // Cost of the spectrum road on the main thread, next to a bare FFTW transform of the same size:
 // BM_BareFFT (fftwf r2c alone), BM_ReadSpectrum (window, FFT, dB, 15-frame average) and
 // BM_DisplayTick (one whole display tick without drawing: ReadSpectrum plus calibration,
-// weighted levels, band grouping, full-octave levels, holds, peaks and the peak dictionaries the
-// delegate receives). Each tick iteration also appends one 220-frame slice, as the audio thread
-// would, so that the tick has new data to read.
+// weighted levels, full-octave levels, holds, peaks and the peak dictionaries the delegate
+// receives, on the logarithmic scale) and BM_DisplayTickSixthOctave (the same tick on the
+// one-sixth-octave scale, which also sums the bins' power into the 60 bars). Each tick iteration
+// also appends one 220-frame slice, as the audio thread would, so that the tick has new data to
+// read.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -68,14 +70,14 @@ void BM_ReadSpectrum(benchmark::State& state)
     }
 }
 
-void BM_DisplayTick(benchmark::State& state)
+void displayTicks(benchmark::State& state, int scaleType)
 {
     const uint32_t n = uint32_t(state.range(0));
     BufferManager manager(n);
     const std::vector<float> samples = noise(n);
     manager.CopyAudioDataToFFTInputBuffer(samples.data(), n);
     SpectrumAnalysis analysis;
-    analysis.setScaleType(SpectrumAnalysis::Logarithmic);
+    analysis.setScaleType(scaleType);
     analysis.setHoldMaximum(true);
     analysis.setCurrentCalibration(std::make_shared<LinearCalibration>(profileCurve()));
     for (auto _ : state) {
@@ -84,6 +86,16 @@ void BM_DisplayTick(benchmark::State& state)
         benchmark::DoNotOptimize(analysis.peakDictionaries());
         benchmark::DoNotOptimize(analysis.weightedLevels());
     }
+}
+
+void BM_DisplayTick(benchmark::State& state)
+{
+    displayTicks(state, SpectrumAnalysis::Logarithmic);
+}
+
+void BM_DisplayTickSixthOctave(benchmark::State& state)
+{
+    displayTicks(state, SpectrumAnalysis::SixthOctave);
 }
 
 constexpr int64_t kSizes[] = {512, 2048, 4096, 16384};
@@ -104,5 +116,6 @@ void sizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_BareFFT)->Apply(sizes);
 BENCHMARK(BM_ReadSpectrum)->Apply(sizes);
 BENCHMARK(BM_DisplayTick)->Apply(sizes);
+BENCHMARK(BM_DisplayTickSixthOctave)->Apply(sizes);
 
 BENCHMARK_MAIN();

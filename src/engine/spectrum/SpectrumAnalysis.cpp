@@ -140,6 +140,8 @@ std::vector<VectorMath::Span> SpectrumAnalysis::fullOctaveRanges(size_t bins)
 
 void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out)
 {
+    // The mean of the bins' dB values, not their summed power as the bars are: the offsets were
+    // fitted to this form, and the NC/NR ratings made from these levels depend on both.
     VectorMath::means(bins, ranges.data(), ranges.size(), out);
     for (size_t b = 0; b < size_t(kFullOctaveBands); ++b)
         out[b] += kFullOctaveOffsets[b];
@@ -166,8 +168,11 @@ bool SpectrumAnalysis::processTick(BufferManager* manager, int window)
     manager->ReadSpectrum(averagedSpectrum_.data(), MathParams{window, int32_t(frameLength)});
     computeCalibratedSpectrumAndWeightedLevels();
     fftDataIsBands_ = isOctaveMode();
+    // A band's level is its bins' power summed (IEC 61260-1), with the window's power loss added
+    // back as for the weighted levels.
     if (fftDataIsBands_)
-        VectorMath::means(sonogramData_.data(), currentBandRanges_.data(), currentBandRanges_.size(), bandData_.data());
+        VectorMath::powerSumLevels(sonogramData_.data(), currentBandRanges_.data(), currentBandRanges_.size(),
+                                   -windowGainDb_, bandData_.data());
     updateFullOctaveOutput();
     updateHolds();
     isMaxReady_ = true;
@@ -293,7 +298,7 @@ QList<float> SpectrumAnalysis::processData(const QList<float>& bins) const
         return bins;
     const std::vector<VectorMath::Span> ranges = bandRanges(getCurrentOctaves(), size_t(bins.size()));
     QList<float> bands(qsizetype(ranges.size()));
-    VectorMath::means(bins.constData(), ranges.data(), ranges.size(), bands.data());
+    VectorMath::powerSumLevels(bins.constData(), ranges.data(), ranges.size(), 0.0f, bands.data());
     return bands;
 }
 

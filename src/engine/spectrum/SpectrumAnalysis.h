@@ -14,8 +14,8 @@ class Calibration;
 
 // The analysis half of the spectrum view: on every display tick it reads one averaged FFT
 // spectrum from the capture chain's BufferManager, adds the calibration curve to every bin, sums
-// the bins into A-, B-, C- and Z-weighted levels, groups bins into the bands of the current
-// scale, computes the ten full-octave band levels, keeps the running maximum and minimum curves
+// the bins into A-, B-, C- and Z-weighted levels, sums the bins' power into the bands of the
+// current scale, computes the ten full-octave band levels, keeps the running maximum and minimum curves
 // and finds the peaks. No widgets: the UISpectrumView widget owns one and draws its results.
 //
 // Frequencies use the fixed Nyquist frequency 22050 Hz (the capture rate is 44100 Hz). Per-bin
@@ -72,7 +72,8 @@ public:
     /// The calibrated per-bin spectrum (N/2 values, dB); the spectrogram draws from it.
     const std::vector<float>& sonogramData() const { return sonogramData_; }
     /// `l_fftData`: per-bin values in the linear and logarithmic modes (the calibrated spectrum
-    /// itself), per-band values in the octave modes.
+    /// itself), per-band levels in the octave modes: each band's summed bin power in dB, plus the
+    /// window's power loss (so a tone reads its own level in its band whatever the window).
     const std::vector<float>& fftData() const { return fftDataIsBands_ ? bandData_ : sonogramData_; }
     /// `l_maxData`, `l_minData`: running per-point maximum and minimum of fftData().
     const std::vector<float>& maxData() const { return maxData_; }
@@ -122,12 +123,14 @@ public:
     QList<Octave> getCurrentOctaves() const;
 
     /// Per-bin levels grouped for the current scale: a copy in the linear and logarithmic modes;
-    /// otherwise one value per band, the mean of the dB values of bins
-    /// floor(C / 22050 * low) .. ceil(C / 22050 * high) (clamped to 0 .. C-1), 0 for an empty range.
+    /// otherwise one level per band, 10 * log10(sum of 10^(v_i / 10)) in dB over the bins i =
+    /// floor(C / 22050 * low) .. ceil(C / 22050 * high) (clamped to 0 .. C-1), -inf for an empty
+    /// range. The bins are taken as they are: the tick's bars also add back the window's power gain.
     QList<float> processData(const QList<float>& bins) const;
 
-    /// The ten full-octave levels of per-bin levels (table "1", whatever the scale), each with
-    /// its band offset added; empty when table "1" has fewer than ten bands.
+    /// The ten full-octave levels of per-bin levels (table "1", whatever the scale): the mean of
+    /// the dB values of each band's bins (ranges as in processData), each with its band offset
+    /// added; empty when table "1" has fewer than ten bands.
     static QList<float> fullOctaveLevels(const QList<float>& bins);
 
     /// The first greatest of `values` with its frequency: the band centre in the octave modes

@@ -237,6 +237,37 @@ void means(const float* values, const Span* spans, size_t spanCount, float* out)
 }
 
 VECTOR_MATH_CLONES
+void powerSumLevels(const float* levels, const Span* spans, size_t spanCount, float offsetDb, float* out)
+{
+    // First the linear power of every span into `out`, then all of them to dB, eight at a time.
+    for (size_t s = 0; s < spanCount; ++s) {
+        const auto [first, count] = spans[s];
+        const float* span = levels + first;
+        Floats total = splat(0.0f);
+        size_t i = 0;
+        for (; i + kLanes <= count; i += kLanes)
+            total += powerFromDecibels(load(span + i));
+        if (i < count) {
+            // Most bands are a few bins wide: their levels are set lane by lane, the missing
+            // lanes at -inf dB (no power), without the round trip through memory.
+            Floats rest = splat(-kInfinity);
+            for (size_t lane = 0; i + lane < count; ++lane)
+                rest[lane] = span[i + lane];
+            total += powerFromDecibels(rest);
+        }
+        out[s] = horizontalSum(total);
+    }
+    constexpr float kDecibelsPerNeper = float(10.0 / std::numbers::ln10);
+    forEachBlock(spanCount, [&](size_t s, size_t count) __attribute__((always_inline)) {
+        const Floats power = loadLanes(out + s, count);
+        // Each bin's power is 0 or a normal float (powerFromDecibels underflows to 0), so the
+        // logarithm sees normal sums; no power at all reads -inf.
+        const Floats level = logApprox(power) * kDecibelsPerNeper;
+        storeLanes(out + s, select(power == 0.0f, splat(-kInfinity), level) + offsetDb, count);
+    });
+}
+
+VECTOR_MATH_CLONES
 void powerDecibels(const std::complex<float>* bins, float factor, float floorPower, float* out, size_t n)
 {
     constexpr float kDecibelsPerNeper = float(10.0 / std::numbers::ln10);

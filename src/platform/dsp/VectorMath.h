@@ -36,6 +36,11 @@ struct Span {
 /// out[s] = mean of the values in spans[s] (summed in eight lanes), 0 for an empty span.
 void means(const float* values, const Span* spans, size_t spanCount, float* out);
 
+/// out[s] = 10 * log10(sum over i in spans[s] of 10^(levels[i] / 10)) + offsetDb: the level in dB
+/// of the summed power of levels in dB (a band's level from its bins' levels), with a constant
+/// added; -inf for an empty span or a span of zero power. Summed in eight lanes.
+void powerSumLevels(const float* levels, const Span* spans, size_t spanCount, float offsetDb, float* out);
+
 /// out[i] = 10 * log10(|bins[i] * factor|^2 + floorPower): power in dB of scaled complex bins.
 void powerDecibels(const std::complex<float>* bins, float factor, float floorPower, float* out, size_t n);
 

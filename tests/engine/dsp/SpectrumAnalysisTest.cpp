@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "DspTestSignals.h"
 #include "engine/calibration/LinearCalibration.h"
@@ -172,33 +173,49 @@ TEST(SpectrumAnalysis, DoesNothingWithoutNewDataOrWithoutAManager)
 struct BandCase {
     int scaleType;
     int band;
-    float expectedMean;  // bins hold their own index, so a band reads the middle of its range
+    int firstBin;  // the band's bins, inclusive
+    int lastBin;
 };
 
 // With 256 bins (N = 512) bin index = floor / ceil of 256 / 22050 * edge, clamped to 0 .. 255.
 const BandCase kBandCases[] = {
-    {SpectrumAnalysis::FullOctave, 0, 0.5f},     // 31.5 Hz: bins 0 .. 1
-    {SpectrumAnalysis::FullOctave, 1, 1.0f},     // 63 Hz: bins 0 .. 2
-    {SpectrumAnalysis::FullOctave, 3, 3.5f},     // 250 Hz: bins 2 .. 5
-    {SpectrumAnalysis::FullOctave, 5, 12.5f},    // 1 kHz: bins 8 .. 17
-    {SpectrumAnalysis::FullOctave, 9, 192.5f},   // 16 kHz: bins 130 .. 255 (edge above 22050 Hz)
-    {SpectrumAnalysis::ThirdOctave, 0, 0.5f},    // 25 Hz, narrower than a bin: still bins 0 .. 1
-    {SpectrumAnalysis::ThirdOctave, 29, 230.5f}, // 20 kHz: bins 206 .. 255
+    {SpectrumAnalysis::FullOctave, 0, 0, 1},       // 31.5 Hz
+    {SpectrumAnalysis::FullOctave, 1, 0, 2},       // 63 Hz
+    {SpectrumAnalysis::FullOctave, 3, 2, 5},       // 250 Hz
+    {SpectrumAnalysis::FullOctave, 5, 8, 17},      // 1 kHz
+    {SpectrumAnalysis::FullOctave, 9, 130, 255},   // 16 kHz (edge above 22050 Hz)
+    {SpectrumAnalysis::ThirdOctave, 0, 0, 1},      // 25 Hz, narrower than a bin: still two bins
+    {SpectrumAnalysis::ThirdOctave, 29, 206, 255}, // 20 kHz
+    {SpectrumAnalysis::SixthOctave, 33, 11, 14},   // 1.06 kHz
 };
 
 class BandGrouping : public testing::TestWithParam<BandCase> {};
 
-TEST_P(BandGrouping, AveragesTheDecibelValuesOfTheBandsBins)
+TEST_P(BandGrouping, BinsOfEqualLevelSumToTenLog10OfTheirCountAbove)
 {
+    const BandCase& c = GetParam();
+    SpectrumAnalysis analysis;
+    analysis.setScaleType(c.scaleType);
+    const QList<float> bins(256, -60.0f);
+    const QList<float> bands = analysis.processData(bins);
+    ASSERT_EQ(bands.size(), analysis.getCurrentOctaves().size());
+    EXPECT_NEAR(bands[c.band], -60.0 + 10.0 * std::log10(c.lastBin - c.firstBin + 1), 1e-3);
+}
+
+TEST_P(BandGrouping, SumsThePowerOfTheBandsBins)
+{
+    // Levels that differ from bin to bin: the band is 10 log10 of their summed power, which
+    // the loudest bins dominate (their mean in dB would sit well below it).
     const BandCase& c = GetParam();
     SpectrumAnalysis analysis;
     analysis.setScaleType(c.scaleType);
     QList<float> bins(256);
     for (int i = 0; i < 256; ++i)
-        bins[i] = float(i);
-    const QList<float> bands = analysis.processData(bins);
-    ASSERT_EQ(bands.size(), analysis.getCurrentOctaves().size());
-    EXPECT_FLOAT_EQ(bands[c.band], c.expectedMean);
+        bins[i] = -100.0f + 7.0f * float(i % 5);
+    double power = 0;
+    for (int i = c.firstBin; i <= c.lastBin; ++i)
+        power += std::pow(10.0, bins[i] / 10.0);
+    EXPECT_NEAR(analysis.processData(bins)[c.band], 10.0 * std::log10(power), 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BandGrouping, testing::ValuesIn(kBandCases), [](const auto& info) {
@@ -214,6 +231,93 @@ TEST(BandGrouping, LinearAndLogarithmicModesPassBinsThrough)
         EXPECT_EQ(analysis.processData(bins), bins);
         EXPECT_TRUE(analysis.getCurrentOctaves().isEmpty());
     }
+}
+
+// ---- band levels of the tick (the octave bars) ----
+
+struct BandToneCase {
+    int scaleType;
+    int32_t window;
+    uint32_t frameSize;
+    double frequency;  // moved to the nearest bin centre; inside its band in every table
+};
+
+class BandLevels : public testing::TestWithParam<BandToneCase> {
+protected:
+    /// Index of the band of the current scale whose edges hold `frequency`.
+    static int bandHolding(const SpectrumAnalysis& analysis, float frequency)
+    {
+        const QList<Octave> bands = analysis.getCurrentOctaves();
+        for (int b = 0; b < bands.size(); ++b)
+            if (bands[b].lowFreq <= frequency && frequency < bands[b].highFreq)
+                return b;
+        return -1;
+    }
+};
+
+TEST_P(BandLevels, ToneOnABinCentreReadsItsLevelInItsBand)
+{
+    // All the tone's power, (a/2)^2, lies in its band: in one bin with the rectangular window,
+    // spread over three with Hann at a loss of its power gain (-4.3 dB), which the band level
+    // adds back. -44 dB is the level QA measured at 1 kHz.
+    const BandToneCase& c = GetParam();
+    const auto [bin, f] = binNear(c.frequency, c.frameSize);
+    for (double level : {-44.0, -10.0}) {
+        const double amplitude = 2.0 * std::pow(10.0, level / 20.0);
+        BufferManager manager(c.frameSize);
+        SpectrumAnalysis analysis;
+        analysis.setScaleType(c.scaleType);
+        ASSERT_TRUE(tickWith(analysis, manager, sine(amplitude, f, c.frameSize), c.window));
+        const int band = bandHolding(analysis, f);
+        ASSERT_GE(band, 0);
+        ASSERT_EQ(analysis.fftData().size(), size_t(analysis.getCurrentOctaves().size()));
+        EXPECT_NEAR(analysis.fftData()[size_t(band)], level, 0.05) << "tone at " << f << " Hz";
+        // The bars' peak is that band, at its level.
+        ASSERT_TRUE(analysis.localMaximus().has_value());
+        EXPECT_NEAR(analysis.localMaximus()->volume, level, 0.05);
+        EXPECT_EQ(analysis.localMaximus()->frequency, analysis.getCurrentOctaves()[band].midFreq);
+    }
+}
+
+std::vector<BandToneCase> bandToneCases()
+{
+    std::vector<BandToneCase> cases;
+    for (int scale : {int(SpectrumAnalysis::FullOctave), int(SpectrumAnalysis::ThirdOctave), int(SpectrumAnalysis::SixthOctave)})
+        for (int32_t window : {int32_t(MathParams::Rectangle), int32_t(MathParams::Hann)})
+            for (uint32_t n : {4096u, 16384u})
+                for (double frequency : {1060.0, 4220.0})
+                    cases.push_back({scale, window, n, frequency});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesWindowsSizes, BandLevels, testing::ValuesIn(bandToneCases()), [](const auto& info) {
+    const BandToneCase& c = info.param;
+    return "Scale" + std::to_string(c.scaleType) + (c.window == MathParams::Hann ? "Hann" : "Rectangle") + "N"
+        + std::to_string(c.frameSize) + "_" + std::to_string(int(c.frequency)) + "Hz";
+});
+
+TEST(BandLevels, WhiteNoiseRisesThreeDecibelsPerOctave)
+{
+    // White noise has equal power per hertz, so each octave band, twice as wide as the one below,
+    // holds twice the power. Fifteen frames of fresh noise fill the running average, which
+    // steadies every bin; the bands 250 Hz .. 8 kHz lie whole below 22050 Hz.
+    constexpr uint32_t n = 16384;
+    std::mt19937 random(2024);
+    std::normal_distribution<float> gaussian(0.0f, 0.1f);
+    BufferManager manager(n);
+    SpectrumAnalysis analysis;
+    analysis.setScaleType(SpectrumAnalysis::FullOctave);
+    for (int frame = 0; frame < 15; ++frame) {
+        std::vector<float> noise(n);
+        for (float& sample : noise)
+            sample = gaussian(random);
+        ASSERT_TRUE(tickWith(analysis, manager, noise, MathParams::Hann));
+    }
+    const std::vector<float>& bands = analysis.fftData();
+    ASSERT_EQ(bands.size(), 10u);
+    for (size_t b = 3; b < 8; ++b)
+        EXPECT_NEAR(bands[b + 1] - bands[b], 3.01, 0.3) << "from band " << b << " to the next";
+    EXPECT_NEAR((bands[8] - bands[3]) / 5.0, 3.01, 0.1) << "mean rise per octave, 250 Hz .. 8 kHz";
 }
 
 TEST(BandGrouping, FullOctaveLevelsCarryTheirBandOffsets)

@@ -99,6 +99,42 @@ TEST_P(VectorLengths, ElementwiseOperationsTouchEveryValueAndNothingBeyond)
     }
 }
 
+TEST_P(VectorLengths, PowerSumLevelsMatchTheDefinitionWithinAThousandthOfADecibel)
+{
+    // Spans over the whole array, its second half, a span starting at an odd index, its last
+    // value, and an empty span; levels spread over 150 dB so a few values dominate each sum.
+    const size_t n = GetParam();
+    const std::vector<float> levels = random(-140.0f, 10.0f, 5);
+    const VectorMath::Span spans[] = {{0, uint32_t(n)},
+                                      {uint32_t(n / 2), uint32_t(n - n / 2)},
+                                      {uint32_t(n > 1 ? 1 : 0), uint32_t(n > 1 ? n - 2 : 0)},
+                                      {uint32_t(n - 1), 1},
+                                      {0, 0}};
+    for (float offset : {0.0f, 4.26f}) {
+        float out[std::size(spans)];
+        VectorMath::powerSumLevels(levels.data(), spans, std::size(spans), offset, out);
+        for (size_t s = 0; s < std::size(spans); ++s) {
+            double power = 0;
+            for (uint32_t i = spans[s].first; i < spans[s].first + spans[s].count; ++i)
+                power += std::pow(10.0, levels[i] / 10.0);
+            if (power == 0.0)
+                EXPECT_EQ(out[s], -kInfinity) << "span " << s << " holds no power";
+            else
+                EXPECT_NEAR(out[s], 10.0 * std::log10(power) + offset, 1e-3) << "span " << s << ", offset " << offset;
+        }
+    }
+}
+
+TEST_P(VectorLengths, PowerSumOfEqualLevelsRisesByTenLog10OfTheirCount)
+{
+    const size_t n = GetParam();
+    const std::vector<float> levels(n, -60.0f);
+    const VectorMath::Span span{0, uint32_t(n)};
+    float out = 0;
+    VectorMath::powerSumLevels(levels.data(), &span, 1, 0.0f, &out);
+    EXPECT_NEAR(out, -60.0 + 10.0 * std::log10(double(n)), 1e-3);
+}
+
 TEST_P(VectorLengths, FirstMaximumIsTheEarliestOfEqualGreatestValues)
 {
     const size_t n = GetParam();
@@ -132,6 +168,18 @@ TEST(VectorMath, NonFiniteValuesStayNonFinite)
     EXPECT_EQ(VectorMath::calibratedPowerSums(loud, zero, calibrated, {one, one, one, one}, 1)[0], kInfinity);
     const float veryQuiet[] = {-1000.0f};
     EXPECT_EQ(VectorMath::calibratedPowerSums(veryQuiet, zero, calibrated, {one, one, one, one}, 1)[0], 0.0f);
+
+    // Power sums: a NaN level makes its span NaN, +inf makes it +inf, levels of no power give
+    // -inf, and a level near the bottom of the float range still reads itself.
+    const float levels[] = {-20.0f, kNaN, kInfinity, -kInfinity, -1000.0f, -378.5f};
+    const VectorMath::Span spans[] = {{0, 2}, {0, 3}, {2, 1}, {3, 2}, {5, 1}};
+    float bands[std::size(spans)];
+    VectorMath::powerSumLevels(levels, spans, std::size(spans), 0.0f, bands);
+    EXPECT_TRUE(std::isnan(bands[0]));
+    EXPECT_TRUE(std::isnan(bands[1]));
+    EXPECT_EQ(bands[2], kInfinity);
+    EXPECT_EQ(bands[3], -kInfinity);
+    EXPECT_NEAR(bands[4], -378.5f, 1e-3);
 
     std::vector<float> sum(9, 0.0f), incoming(9, 1.0f), outgoing(9, 0.0f);
     incoming[8] = -kInfinity;
