@@ -178,6 +178,79 @@ TEST_F(SpectrogramColumnsTest, LogarithmicRowsRunFrom30HzAtTheBottom)
     EXPECT_EQ(columns_.texel(0, height - 1), loud);
 }
 
+struct OneBinCase {
+    const char* name;
+    int scaleType;
+    size_t bins;  // C = N / 2
+    int height;
+    double frequency;  // where the moved bin starts
+};
+
+class OneStrongBin : public SpectrogramColumnsTest, public testing::WithParamInterface<OneBinCase> {
+protected:
+    /// The fractional row at which bin position c stands (inverse of the row-to-bin mapping).
+    static double rowOf(double c, const OneBinCase& p)
+    {
+        if (p.scaleType == SpectrumAnalysis::Logarithmic)
+            return p.height * std::log10(c * (22050.0 / double(p.bins)) / 30.0) / 2.8662873390841943;
+        return c * (p.height - 1) / double(p.bins - 1);
+    }
+};
+
+TEST_P(OneStrongBin, ShowsInTheRowThatCoversItWhereverItLiesInTheRow)
+{
+    // At N = 16384 a row covers dozens of bins. One loud bin (-16 dB, the palette's top) on a
+    // silent spectrum must show at full strength in the row nearest to it, for every position
+    // of the bin across a few rows, and in no other row.
+    const OneBinCase& p = GetParam();
+    ASSERT_TRUE(columns_.setUp(3, p.height, palette_));
+    const uint32_t loud = palette_.texelForLevel(1.0);
+    const uint32_t silent = palette_.texelForLevel(0.0);
+    const size_t start = size_t(p.frequency / (22050.0 / double(p.bins)));
+    size_t checked = 0;
+    for (size_t bin = start; bin < start + 120; ++bin) {
+        const double row = rowOf(double(bin), p);
+        if (std::abs(row - std::floor(row) - 0.5) < 1e-6)
+            continue;  // on the edge between two rows
+        std::vector<float> bins(p.bins, -120.0f);
+        bins[bin] = -16.0f;
+        columns_.renderColumn(bins.data(), bins.size(), p.scaleType, palette_);
+        const int nearest = int(std::lround(row));
+        ASSERT_EQ(columns_.texel(0, nearest), loud) << "bin " << bin << " at row " << row;
+        int shown = 0;
+        for (int r = 0; r < p.height; ++r)
+            shown += columns_.texel(0, r) != silent;
+        ASSERT_EQ(shown, 1) << "bin " << bin << " at row " << row;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LargeFftSizes, OneStrongBin,
+    testing::Values(OneBinCase{"Linear16384", SpectrumAnalysis::Linear, 8192, 400, 4000.0},
+                    OneBinCase{"Logarithmic16384", SpectrumAnalysis::Logarithmic, 8192, 400, 4000.0},
+                    OneBinCase{"Logarithmic16384High", SpectrumAnalysis::Logarithmic, 8192, 300, 15000.0},
+                    OneBinCase{"Linear4096", SpectrumAnalysis::Linear, 2048, 300, 10000.0}),
+    [](const testing::TestParamInfo<OneBinCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SpectrogramColumnsTest, RowsNarrowerThanABinStillInterpolate)
+{
+    // At N = 512 (256 bins) on 400 rows, a row covers less than a bin: between two bins the
+    // level is interpolated, so a loud bin fades over the rows around it.
+    std::vector<float> bins(256, -80.0f);
+    bins[100] = -16.0f;
+    ASSERT_TRUE(columns_.setUp(3, 400, palette_));
+    columns_.renderColumn(bins.data(), bins.size(), SpectrumAnalysis::Linear, palette_);
+    for (int row = 150; row < 165; ++row) {
+        const double position = 255.0 * row / 399;
+        const double t = position - std::floor(position);
+        const int j = int(std::floor(position));
+        const double level = SpectrogramPalette::levelForValues(bins[size_t(j)], bins[size_t(j) + 1], t);
+        EXPECT_EQ(columns_.texel(0, row), palette_.texelForLevel(level)) << "row " << row;
+    }
+}
+
 TEST_F(SpectrogramColumnsTest, ClearingRefillsEveryColumn)
 {
     ASSERT_TRUE(columns_.setUp(9, 16, palette_));

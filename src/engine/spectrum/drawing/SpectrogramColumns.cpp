@@ -2,11 +2,21 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/spectrum/SpectrumAnalysis.h"
 #include "engine/spectrum/drawing/SpectrogramPalette.h"
 #include "engine/spectrum/drawing/SpectrumPixelMapping.h"
+#include "platform/dsp/VectorMath.h"
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+}  // namespace
 
 int SpectrogramColumns::getTexBufferSizeForHeight(int height)
 {
@@ -89,21 +99,36 @@ void SpectrogramColumns::prepareRowPositions(size_t binCount, int scaleType)
     preparedLogarithmic_ = logarithmic;
     rowBin_.resize(size_t(backingHeight_));
     rowFraction_.resize(size_t(backingHeight_));
+    rowMaximumFirst_.resize(size_t(backingHeight_));
+    rowMaximumCount_.resize(size_t(backingHeight_));
 
     const double height = backingHeight_;
     const double hzPerBin = SpectrumPixelMapping::kNyquistHz / double(binCount);
-    for (int row = 0; row < backingHeight_; ++row) {
-        double position;
+    // Fractional bin position of a (possibly fractional) row.
+    const auto positionOf = [&](double row) {
         if (logarithmic) {
             const double frequency = std::pow(10.0, row / (height / SpectrumPixelMapping::kLogSpanDecades)
                                                         + SpectrumPixelMapping::kLog10LowestDrawnHz);
-            position = frequency / hzPerBin;
-        } else {
-            position = backingHeight_ > 1 ? double(binCount - 1) * row / (height - 1) : 0.0;
+            return frequency / hzPerBin;
         }
+        return backingHeight_ > 1 ? double(binCount - 1) * row / (height - 1) : 0.0;
+    };
+    for (int row = 0; row < backingHeight_; ++row) {
+        const double position = positionOf(row);
         const double whole = std::min(std::floor(position), double(binCount - 1));
         rowBin_[size_t(row)] = uint32_t(whole);
         rowFraction_[size_t(row)] = position - whole;
+
+        // The row's edges lie half a row either side; it covers the bins from the lower edge
+        // (inclusive) to the upper one (exclusive), so neighbouring rows share no bin and leave
+        // none out. A row spanning at least one bin shows the strongest of them.
+        const double lowerEdge = std::clamp(positionOf(row - 0.5), 0.0, double(binCount));
+        const double upperEdge = std::clamp(positionOf(row + 0.5), 0.0, double(binCount));
+        const double first = std::ceil(lowerEdge);
+        const double end = std::ceil(upperEdge);
+        const bool spansABin = upperEdge - lowerEdge >= 1.0 && end > first;
+        rowMaximumFirst_[size_t(row)] = spansABin ? uint32_t(first) : 0;
+        rowMaximumCount_[size_t(row)] = spansABin ? uint32_t(end - first) : 0;
     }
 }
 
@@ -114,9 +139,18 @@ void SpectrogramColumns::renderColumn(const float* bins, size_t count, int scale
     newestSlot_ = (newestSlot_ + 1) % columnCount_;  // the oldest column becomes the newest
     prepareRowPositions(count, scaleType);
     for (int row = 0; row < backingHeight_; ++row) {
-        const uint32_t j = rowBin_[size_t(row)];
-        const float a = bins[j];
-        const float b = bins[std::min<size_t>(j + 1, count - 1)];
-        writeTexel(newestSlot_, row, palette.texelForLevel(SpectrogramPalette::levelForValues(a, b, rowFraction_[size_t(row)])));
+        double level;
+        if (const uint32_t covered = rowMaximumCount_[size_t(row)]) {
+            const float* first = bins + rowMaximumFirst_[size_t(row)];
+            const std::optional<size_t> strongest = VectorMath::indexOfFirstMaximum(first, covered, -kInfinity);
+            const float value = strongest ? first[*strongest] : first[0];  // all NaN or -inf: the first
+            level = SpectrogramPalette::levelForValues(value, value, 0.0);
+        } else {
+            const uint32_t j = rowBin_[size_t(row)];
+            const float a = bins[j];
+            const float b = bins[std::min<size_t>(j + 1, count - 1)];
+            level = SpectrogramPalette::levelForValues(a, b, rowFraction_[size_t(row)]);
+        }
+        writeTexel(newestSlot_, row, palette.texelForLevel(level));
     }
 }

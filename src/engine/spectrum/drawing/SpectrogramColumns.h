@@ -16,11 +16,15 @@ class SpectrogramPalette;
 // above the drawable height stay transparent. An empty column is the palette's first stop up to
 // the drawable height.
 //
-// Row r of a new column reads the C calibrated bins at a fractional position c:
+// Row r of a new column stands at a fractional position c(r) among the C calibrated bins:
 //   logarithmic: f = 10^(r / (H / log10(22050 / 30)) + log10 30), c = f / (22050 / C)
 //                (30 Hz at the bottom row, 22050 Hz at the top);
-//   otherwise:   c = (C - 1) r / (H - 1);
-// interpolating bins floor(c) and the next one (the last bin at the top) by the fraction of c.
+//   otherwise:   c = (C - 1) r / (H - 1).
+// Its edges are c(r - 1/2) and c(r + 1/2), clamped to 0 .. C. A row whose edges are at least one
+// bin apart shows the strongest bin from its lower edge (inclusive) to its upper one (exclusive),
+// so a one-bin tone shows in exactly one row however many bins a row covers (large FFT sizes).
+// A narrower row interpolates bins floor(c) and the next one (the last bin at the top) by the
+// fraction of c.
 //
 // The columns live in one image, one pixel column per spectrogram column, in storage order
 // (a ring); pixel line T - 1 - r holds texel row r. Storage is made when set up and when the
@@ -85,4 +89,7 @@ private:
     bool preparedLogarithmic_ = false;
     std::vector<uint32_t> rowBin_;
     std::vector<double> rowFraction_;
+    // The bins a row covers when it covers at least one: first and count (0: interpolate).
+    std::vector<uint32_t> rowMaximumFirst_;
+    std::vector<uint32_t> rowMaximumCount_;
 };
