@@ -55,7 +55,11 @@ void registerShellServices()
     CloudCollectionQuery::setShared(std::make_shared<SqliteCloudDocumentStore>());  // the articles feed's source
     RemoteFeatureFlags::setCrossPromotionController(AEProductController::sharedPointer());
     snmPushNotificationService::setStorePageOpener(&AEProductController::showStorePageOfApp);
-    Utils::setPermissionAuthority(std::make_shared<RecordPermissionAuthority>());
+    // One authority answers the app's permission checks and every start of measuring, so both
+    // put the same microphone question.
+    const auto permissions = std::make_shared<RecordPermissionAuthority>();
+    Utils::setPermissionAuthority(permissions);
+    RecordPermissionQuestion::registerQuestion(permissions);
     // Without an audio server the app keeps running and says so.
     NotificationCenter::defaultCenter().addObserver(
         nullptr, AudioSession::InputUnavailableNotification,

@@ -2,12 +2,11 @@
 
 #include <QLoggingCategory>
 
+#include "app/RecordPermissionAuthority.h"
 #include "app/Utils.h"
 #include "app/ViewControllerLookup.h"
 #include "engine/recorder/snmRecorder.h"
-#include "platform/audio/AudioSession.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/views/AlertController.h"
 
 Q_LOGGING_CATEGORY(lcMicrophoneDeniedAlert, "sonarium.app.permissions")
@@ -15,13 +14,14 @@ Q_LOGGING_CATEGORY(lcMicrophoneDeniedAlert, "sonarium.app.permissions")
 namespace MicrophoneDeniedAlert {
 namespace {
 
-/// The refusal is this application's own stored answer, which no settings page shows: it is
-/// withdrawn, so the next start of measuring asks again, and the desktop's sound settings open
-/// for the input device itself.
+/// The refusal is this application's own stored answer, which no settings page shows. It stays
+/// stored, so nothing records, but the next start of measuring puts the microphone question
+/// again and only "Allow" there lets it record; the desktop's sound settings open for the input
+/// device itself.
 void allowAgainInSettings()
 {
-    UserDefaults::standard().removeObject(AudioSession::RecordPermissionKey);
-    qCInfo(lcMicrophoneDeniedAlert) << "The microphone refusal is withdrawn; the next start asks again";
+    RecordPermissionAuthority::askAgain();
+    qCInfo(lcMicrophoneDeniedAlert) << "The microphone stays refused; the next start asks again";
     Utils::openSoundSettings();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 /// Presents the measurement controller's microphone-refused alert over the screen in front: its
-/// title and message, "OK" to close it, and "Settings", which withdraws the stored refusal (the
-/// next start of measuring asks again) and opens the desktop's sound settings
+/// title and message, "OK" to close it, and "Settings", which reopens the stored refusal (it
+/// stays stored, and the next start of measuring puts the microphone question again:
+/// RecordPermissionAuthority::askAgain()) and opens the desktop's sound settings
 /// (Utils::openSoundSettings()).
 /// Main thread only.
 namespace MicrophoneDeniedAlert {

@@ -12,6 +12,7 @@
 #include "engine/ratings/NRCalculator.h"
 #include "engine/recorder/MeasurementAnalytics.h"
 #include "engine/recorder/MeasurementSettings.h"
+#include "engine/recorder/RecordPermissionQuestion.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorderProtocol.h"
@@ -117,13 +118,21 @@ void snmRecorder::startMeasuring(bool withRecord)
         needToDelete_ = true;
     }
 
-    // The session answers later on the main queue; a stop before the answer cancels the start.
+    // The answer comes later on the main queue (the user's answer to the microphone question
+    // when it is put); a stop before the answer cancels the start.
     QPointer<snmRecorder> self(this);
     const quint64 start = ++startGeneration_;
-    AudioSession::sharedInstance().requestRecordPermission([self, start](bool granted) {
+    auto answer = [self, start](bool granted) {
         if (self && self->startGeneration_ == start)
             self->handleRecordPermission(granted);
-    });
+    };
+    if (const std::shared_ptr<RecordPermissionQuestion> question = RecordPermissionQuestion::registered()) {
+        startAsksQuestion_ = question->willAsk();
+        question->requestRecordPermission(std::move(answer));
+        return;
+    }
+    startAsksQuestion_ = false;
+    AudioSession::sharedInstance().requestRecordPermission(std::move(answer));
 }
 
 void snmRecorder::handleRecordPermission(bool granted)
@@ -146,7 +155,8 @@ void snmRecorder::handleRecordPermission(bool granted)
         return;
     }
 
-    if (!deniedAlertShown_) {
+    // Once per process, and again whenever the user has just refused in the question.
+    if (!deniedAlertShown_ || startAsksQuestion_) {
         deniedAlertShown_ = true;
         reportPermission(QStringLiteral("not_granted"));
         QTimer::singleShot(kPermissionAlertDelayMs, this, [] {

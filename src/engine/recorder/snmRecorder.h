@@ -40,7 +40,8 @@ class snmRecorder : public QObject, public DataProvideDelegate, public RecorderP
     Q_OBJECT
 public:
     /// Posted on the main thread 2 s after the first refusal of microphone access in this
-    /// process; the application presents it as an alert. User info: "title", "message", "okTitle"
+    /// process, and after every refusal the user gives in the microphone question that a start
+    /// puts; the application presents it as an alert. User info: "title", "message", "okTitle"
     /// (the cancel action) and "settingsTitle" (the action that opens the application's settings).
     static inline const QString PermissionDeniedAlertNotification = QStringLiteral("snmRecorderPermissionDeniedAlert");
 
@@ -52,9 +53,11 @@ public:
 
     /// Starts a measurement unless one runs or a start is waiting: restarts the statistics,
     /// re-reads the stored calibration coefficient, deletes the previous record's files unless
-    /// that record was saved, and asks for record permission. Granted: a new record begins and
+    /// that record was saved, and asks for record permission (through the registered
+    /// RecordPermissionQuestion, which puts the microphone question to the user while undecided;
+    /// without one, the audio session's stored decision). Granted: a new record begins and
     /// the container analyses the microphone and records to the record's ".caf". Refused: the
-    /// delegate's micAccessDenied(), and once per process the permission alert (see
+    /// delegate's micAccessDenied(), and the permission alert (see
     /// PermissionDeniedAlertNotification).
     void startRecording() override;
     /// Starts measuring as startRecording() does, but without a record: no record files are
@@ -170,6 +173,7 @@ private:
     bool currentRecordSaved_ = false;
     bool healthAlternation_ = true;
     bool deniedAlertShown_ = false;
+    bool startAsksQuestion_ = false;  // the awaited answer is the user's, given in the microphone question
 
     WeakDelegate<snmRecorderProtocol> delegate_;
     WeakDelegate<snmRecorderProtocol> mockDelegate_;

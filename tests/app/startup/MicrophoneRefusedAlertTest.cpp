@@ -7,7 +7,13 @@
 #include <memory>
 
 #include "app/AppStartup.h"
+#include "app/Localised.h"
 #include "app/ViewControllerLookup.h"
+#include "engine/capture/SAudioController.h"
+#include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/UISpectrumView.h"
+#include "engine/spectrum/snmSpectrum.h"
+#include "meter/MainScreenButton.h"
 #include "meter/snmMainViewController.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
@@ -75,7 +81,7 @@ TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheM
         << "OK closes the alert";
 }
 
-TEST(MicrophoneRefusedAlert, SettingsWithdrawsTheRefusalAndOpensTheDesktopsSoundSettings)
+TEST(MicrophoneRefusedAlert, SettingsKeepsTheRefusalStoredAndOpensTheDesktopsSoundSettings)
 {
     refuseTheMicrophoneAsAnOnboardedUser();
     const std::unique_ptr<Window> window(AppStartup::launch());
@@ -88,11 +94,142 @@ TEST(MicrophoneRefusedAlert, SettingsWithdrawsTheRefusalAndOpensTheDesktopsSound
     QTest::mouseClick(alert->buttonForAction(1), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !launchers.launched(QStringLiteral("pavucontrol")).isEmpty(); }))
         << "the desktop's sound settings open";
-    EXPECT_FALSE(UserDefaults::standard().hasStoredValue(AudioSession::RecordPermissionKey))
-        << "the next start of measuring asks again";
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("denied"))
+        << "the refusal stays stored until the user allows the microphone";
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return !dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController()); }))
         << "the alert closes";
+}
+
+// ---- after "Settings": the next start puts the microphone question again ----
+
+/// The alert in front when it is the microphone question, else null.
+AlertController* microphoneQuestionInFront()
+{
+    auto* alert = dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController());
+    return alert && alert->title() == localised(QStringLiteral("microphone.permission.title")) ? alert : nullptr;
+}
+
+bool microphoneCaptureRuns()
+{
+    return snmSpectrum::sharedInstance().spectrumView()->audioController()->isIOUnitRunning();
+}
+
+snmMainViewController* mainScreenOf(const Window& window)
+{
+    auto* stack = dynamic_cast<NavigationController*>(window.rootViewController());
+    return stack ? dynamic_cast<snmMainViewController*>(stack->topViewController()) : nullptr;
+}
+
+/// For an application launched by a user who refused the microphone: taps "Settings" on the
+/// refusal alert and starts measuring again with the play button (unless coming back already
+/// started it); answers the microphone question once it is in front, null (with a failure) when
+/// it never comes.
+AlertController* tapSettingsAndStartAgain(const std::unique_ptr<Window>& window)
+{
+    AlertController* refusal = launchAndWaitForTheRefusalAlert(window);
+    if (!refusal)
+        return nullptr;
+    if (!ScreenTestSupport::waitForTransitions(*window) || !refusal->buttonForAction(1)) {
+        ADD_FAILURE() << "the refusal alert shows its Settings button";
+        return nullptr;
+    }
+    const FakeLaunchersOnPath launchers(QStringLiteral("desktop"), {QStringLiteral("pavucontrol")});
+    QTest::mouseClick(refusal->buttonForAction(1), Qt::LeftButton);
+    if (!TestSupport::waitUntil([&] { return ViewControllerLookup::currentViewController() != refusal; })) {
+        ADD_FAILURE() << "Settings closes the refusal alert";
+        return nullptr;
+    }
+    EXPECT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+
+    if (!microphoneQuestionInFront()) {
+        snmMainViewController* screen = mainScreenOf(*window);
+        if (!screen) {
+            ADD_FAILURE() << "the main screen is in front again";
+            return nullptr;
+        }
+        EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+        QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);
+    }
+    AlertController* question = nullptr;
+    if (!TestSupport::waitUntil([&] { return (question = microphoneQuestionInFront()) != nullptr; }, 5000)) {
+        ADD_FAILURE() << "the next start of measuring asks the microphone question";
+        return nullptr;
+    }
+    return question;
+}
+
+TEST(MicrophoneRefusedAlert, AfterSettingsTheNextStartAsksAndCapturesOnlyOnceTheUserAllows)
+{
+    refuseTheMicrophoneAsAnOnboardedUser();
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    AlertController* question = tapSettingsAndStartAgain(window);
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window)) << "the question has faded in";
+
+    // While the question waits for an answer, nothing measures and the microphone stays closed.
+    QTest::qWait(1000);
+    EXPECT_EQ(microphoneQuestionInFront(), question);
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+    EXPECT_FALSE(microphoneCaptureRuns());
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("denied"));
+
+    ASSERT_EQ(question->actions().size(), 2);
+    EXPECT_EQ(question->actions().at(0).title, localised(QStringLiteral("microphone.permission.dont_allow")));
+    ASSERT_NE(question->buttonForAction(1), nullptr);
+    QTest::mouseClick(question->buttonForAction(1), Qt::LeftButton);  // Allow
+    EXPECT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }))
+        << "measuring starts once the user allows the microphone";
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("granted"));
+    if (AudioSession::sharedInstance().isServerAvailable())
+        EXPECT_TRUE(TestSupport::waitUntil(microphoneCaptureRuns)) << "the microphone opens";
+}
+
+TEST(MicrophoneRefusedAlert, AfterSettingsDontAllowKeepsTheRefusalAndTheAlertFollowsAgain)
+{
+    refuseTheMicrophoneAsAnOnboardedUser();
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    AlertController* question = tapSettingsAndStartAgain(window);
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window)) << "the question has faded in";
+    ASSERT_NE(question->buttonForAction(0), nullptr);
+    QTest::mouseClick(question->buttonForAction(0), Qt::LeftButton);  // Don't Allow
+
+    AlertController* refusal = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            refusal = dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController());
+            return refusal && refusal->title() == Localization::localizedString(QStringLiteral("permissionDeniedTitle"));
+        },
+        10000))
+        << "the refusal alert follows the refusal";
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("denied"));
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+    EXPECT_FALSE(microphoneCaptureRuns());
+}
+
+TEST(MicrophoneRefusedAlert, AUserWhoAllowedTheMicrophoneMeasuresWithoutBeingAsked)
+{
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Granted);
+    UserDefaults::standard().setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    window->show();
+
+    bool alertShown = false;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        alertShown = alertShown || dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController());
+        return mainScreenOf(*window) && snmRecorder::sharedInstance().isActive();
+    })) << "the main screen measures";
+    QTest::mouseClick(mainScreenOf(*window)->btnPlay(), Qt::LeftButton);  // stop
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !snmRecorder::sharedInstance().isActive(); }));
+    QTest::mouseClick(mainScreenOf(*window)->btnPlay(), Qt::LeftButton);  // and start again
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        alertShown = alertShown || dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController());
+        return snmRecorder::sharedInstance().isActive();
+    }));
+    EXPECT_FALSE(alertShown) << "no question and no alert";
+    EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("granted"));
 }
 
 }  // namespace
