@@ -67,12 +67,18 @@ void MainViewControllerPresenter::getCurrentLocation()
     snmLocationService::sharedService().saveCurrentLocation();
 }
 
+bool MainViewControllerPresenter::hasReportData()
+{
+    const std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
+    return detail && detail->hasData();
+}
+
 void MainViewControllerPresenter::preparePdfReportWithCompletion(ReportCompletion completion)
 {
     IssueReportService& log = IssueReportService::shared();
     std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
     const QVariantMap readings = snmRecorder::sharedInstance().getReadings();
-    if (!detail || !detail->hasData()) {
+    if (!hasReportData()) {
         log.log(QStringLiteral("PDF Report No Data"));
         completion(QString(), nullptr);
         return;

@@ -45,6 +45,11 @@ public:
     /// Asks the location service for one fix, stored as the place of the record being saved.
     void getCurrentLocation();
 
+    /// Whether the current record has the per-frequency statistics a noise report is made of
+    /// (they are gathered only while the extended CSV files are enabled, from the first
+    /// spectrum on).
+    static bool hasReportData();
+
     /// The noise report of the current record: with its statistics, the place in words
     /// (none when it cannot be had within 10 s), the audio's length and the "max" reading, built
     /// and saved on a worker thread; `completion` gets the file and the report on the main

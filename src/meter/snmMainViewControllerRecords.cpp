@@ -20,7 +20,9 @@
 #include "records/PDFNoiseReport.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/InformationMessage.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/NavigationController.h"
 #include "records/FileRecorderManager.h"
@@ -159,18 +161,27 @@ void snmMainViewController::playSaveAnimation()
 
 void snmMainViewController::pdfReportButtonAction()
 {
+    IssueReportService& log = IssueReportService::shared();
+    log.log(QStringLiteral("PDF Export Button Tap"));
+    // Checked before anything stops: a report that cannot be made must not cost the user the
+    // running measurement (the next start would replace the unsaved record).
+    if (!MainViewControllerPresenter::hasReportData()) {
+        log.log(QStringLiteral("PDF Report No Data"));
+        InformationMessage::show(Localization::localizedString(QStringLiteral("report.no_data")));
+        return;
+    }
     NativeUniversalLoadingView::showLoadingView();
     setPlayButtonSelected(false);
     snmRecorder::sharedInstance().stopRecording();
     stopUpdateUIWithReadings();
-    IssueReportService& log = IssueReportService::shared();
-    log.log(QStringLiteral("PDF Export Button Tap"));
     QPointer<snmMainViewController> self(this);
     presenter_->preparePdfReportWithCompletion([self](const QString& path, std::shared_ptr<PDFNoiseReport> report) {
         IssueReportService& log = IssueReportService::shared();
         if (!self || path.isEmpty() || !report) {
             log.log(QStringLiteral("Pdf preview NO file path"));
             NativeUniversalLoadingView::hideLoadingView();
+            if (self)
+                InformationMessage::show(Localization::localizedString(QStringLiteral("report.failed")));
             return;
         }
         log.log(QStringLiteral("PDF Report created"));

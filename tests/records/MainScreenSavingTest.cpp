@@ -13,12 +13,15 @@
 #include "meter/MainScreenFixture.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/location/LocationManager.h"
 #include "platform/location/ReplayPositionSource.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/ProgressOverlay.h"
 #include "records/FileRecorderManager.h"
 #include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
+#include "ui/NativeUniversalLoadingView.h"
 #include "support/MouseDriver.h"
 #include "support/ScreenTestSupport.h"
 
@@ -84,6 +87,29 @@ TEST_F(MainScreenSaving, ASaveDuringTheAnimationOfTheLastStillGetsItsEntry)
     EXPECT_EQ(records().itemAtIndex(1)->fileName, second);
     snmMainViewController::reallyRemoveAllFiles();  // the next start's clean-up keeps its files
     EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(second + ".csv")));
+}
+
+TEST_F(MainScreenSaving, ANoiseReportWithoutDataSaysSoAndKeepsMeasuring)
+{
+    // Extended statistics are off by default, so the measurement has no per-frequency data.
+    startMeasuring();
+    setLevel(64);
+    screen->measureDB();
+    ASSERT_TRUE(screen->btnNoiseReport()->isEnabled());
+    const QString recordName = snmRecorder::sharedInstance().currentRecordName();
+    const bool playSelected = screen->btnPlay()->isSelected();
+
+    QTest::mouseClick(screen->btnNoiseReport(), Qt::LeftButton);
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000))
+        << "the user is told why nothing comes";
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("report.no_data"));
+    EXPECT_NE(overlay->labelText(), "report.no_data") << "a localised text";
+    EXPECT_TRUE(snmRecorder::sharedInstance().isActive()) << "the measurement goes on";
+    EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName(), recordName);
+    EXPECT_EQ(screen->btnPlay()->isSelected(), playSelected);
+    EXPECT_EQ(NativeUniversalLoadingView::currentLoadingView(), nullptr);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(MainScreenSaving, ATappedSaveButtonAsksForANameThatCannotBeEmpty)
