@@ -16,6 +16,24 @@ Q_LOGGING_CATEGORY(lcExport, "sonarium.records.export")
 namespace {
 const QString kFolderName = QStringLiteral("sonariumExport");
 
+/// `text` cut to at most `maxBytes` bytes of UTF-8, between characters (a surrogate pair is
+/// one character).
+QString cutToUtf8Bytes(const QString& text, int maxBytes)
+{
+    int bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(text.at(end), text.at(end + 1)) : text.at(end).unicode();
+        const int size = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += pair ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 QString withoutUnsafeCharacters(QString text)
 {
     text.replace(u':', u'-').replace(u'/', u'-');
@@ -23,7 +41,16 @@ QString withoutUnsafeCharacters(QString text)
     for (const QChar c : std::as_const(text))
         if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
             kept += c;
-    return kept.left(RecordsExport::kMaxTitleLength);
+    return kept;
+}
+
+/// At most kMaxTitleLength characters (a surrogate pair counts as one) and kMaxTitleBytes bytes.
+QString cutTitle(const QString& title)
+{
+    qsizetype end = 0;
+    for (int characters = 0; end < title.size() && characters < RecordsExport::kMaxTitleLength; ++characters)
+        end += (title.at(end).isHighSurrogate() && end + 1 < title.size() && title.at(end + 1).isLowSurrogate()) ? 2 : 1;
+    return cutToUtf8Bytes(title.left(end), RecordsExport::kMaxTitleBytes);
 }
 
 /// Writes `files` into a new archive at `path` (through a temporary name, so a failed archive
@@ -68,10 +95,12 @@ QString writeArchive(const QString& path, const QStringList& files)
     return error;
 }
 
+/// Copies `source` to `destination` and lists it in `entries`; a file that cannot be copied is
+/// logged and left out. Answers whether it was copied.
 bool copyInto(const QString& source, const QString& destination, QStringList& entries)
 {
     if (!QFile::copy(source, destination)) {
-        qCWarning(lcExport) << "Cannot copy" << source << "to" << destination;
+        qCWarning(lcExport) << "Cannot copy" << source << "to" << destination << "- left out of the export";
         return false;
     }
     entries.append(destination);
@@ -84,7 +113,7 @@ QString RecordsExport::fileTitle(const snmRecordModel& record)
     const QString title = !record.recordName.isEmpty()
                               ? record.recordName
                               : DateTemplateFormatter::format(record.lastDate.value_or(QDateTime()), QStringLiteral("d-MM-y HH-mm"));
-    return withoutUnsafeCharacters(title);
+    return cutTitle(withoutUnsafeCharacters(title));
 }
 
 RecordsExport::Result RecordsExport::build(const QList<snmRecordModel>& records, const QDateTime& now)
@@ -102,33 +131,35 @@ RecordsExport::Result RecordsExport::build(const QList<snmRecordModel>& records,
 
     QSet<QString> usedTitles;
     QStringList files;
+    int skipped = 0;
     for (const snmRecordModel& record : records) {
         const QString source = documents.filePath(record.fileName);
         if (record.fileName.isEmpty() || !QFile::exists(source + QStringLiteral(".caf")))
             continue;
         const QString base = fileTitle(record);
         QString title = base;
-        for (int n = 2; usedTitles.contains(title); ++n)
-            title = QStringLiteral("%1 (%2)").arg(base).arg(n);
+        for (int n = 2; usedTitles.contains(title); ++n) {
+            const QString number = QStringLiteral(" (%1)").arg(n);
+            title = cutToUtf8Bytes(base, kMaxTitleBytes - int(number.toUtf8().size())) + number;
+        }
         usedTitles.insert(title);
 
+        // A file that cannot be copied costs only itself, not the whole export.
         const QString target = folder.filePath(title);
-        bool copied = true;
         for (const QString& extended : {QStringLiteral("_extended.csv"), QStringLiteral("_extended_logarithm.csv")})
             if (QFile::exists(source + extended))
-                copied = copyInto(source + extended, target + extended, files) && copied;
-        copied = copyInto(source + QStringLiteral(".caf"), target + QStringLiteral(".caf"), files) && copied;
+                skipped += copyInto(source + extended, target + extended, files) ? 0 : 1;
+        skipped += copyInto(source + QStringLiteral(".caf"), target + QStringLiteral(".caf"), files) ? 0 : 1;
         if (QFile::exists(source + QStringLiteral(".csv")))
-            copied = copyInto(source + QStringLiteral(".csv"), target + QStringLiteral(".csv"), files) && copied;
-        if (!copied)
-            result.error = QStringLiteral("a record's files could not be copied");
+            skipped += copyInto(source + QStringLiteral(".csv"), target + QStringLiteral(".csv"), files) ? 0 : 1;
     }
+    if (skipped > 0)
+        qCWarning(lcExport) << skipped << "record files are left out of the export";
 
     QString date = DateTemplateFormatter::format(now, QStringLiteral("d-MM-y"));
     date.replace(u':', u'-').replace(u'/', u'-');
     result.archivePath = documents.filePath(QStringLiteral("sonariumExport_%1.zip").arg(withoutUnsafeCharacters(date)));
-    if (result.error.isEmpty())
-        result.error = writeArchive(result.archivePath, files);
+    result.error = writeArchive(result.archivePath, files);
     for (const QString& file : std::as_const(files))
         result.entries.append(QFileInfo(file).fileName());
     if (!result.succeeded())

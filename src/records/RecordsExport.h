@@ -13,14 +13,23 @@
 /// "<title>.caf" and "<title>.csv". Entries carry the bare file names.
 ///
 /// The title is the record's name, or its start date by the template "d-MM-y HH-mm"; as a file
-/// name it loses ":", "/" and control characters (":" and "/" become "-") and is cut to
-/// kMaxTitleLength characters; a title already used gets " (2)", " (3)", ... Records without a
-/// ".caf" file are left out; ".wav" files are not exported.
+/// name it loses ":", "/" and control characters (":" and "/" become "-") and is cut, between
+/// characters, to kMaxTitleLength characters and kMaxTitleBytes bytes of UTF-8, so that every
+/// name the export makes from it stays within the file system's kMaxFileNameBytes; a title
+/// already used gets " (2)", " (3)", ... (cut further to keep that limit). Records without a
+/// ".caf" file are left out; ".wav" files are not exported. A file that cannot be copied is
+/// logged and left out; the archive holds the others.
 ///
 /// Any thread: it works on a copy of the list, taken by the caller on the main thread.
 namespace RecordsExport {
 
 inline constexpr int kMaxTitleLength = 100;
+/// The longest file name, in bytes, that Linux file systems take (NAME_MAX).
+inline constexpr int kMaxFileNameBytes = 255;
+/// The longest suffix the export adds to a title.
+inline constexpr char kLongestSuffix[] = "_extended_logarithm.csv";
+/// Room for a title, in bytes of UTF-8: the file-name limit less the longest suffix.
+inline constexpr int kMaxTitleBytes = kMaxFileNameBytes - int(sizeof kLongestSuffix - 1);
 
 struct Result {
     QString archivePath;

@@ -111,12 +111,72 @@ TEST(RecordsExport, UserNamesBecomeSafeFileNames)
         {QString("bell\aand\ttab\nline"), "bellandtabline"},
         {"../../etc", "..-..-etc"},
         {QString(300, 'x'), QString(RecordsExport::kMaxTitleLength, 'x')},
+        // 3 bytes each: the most that leaves room for "_extended_logarithm.csv" in 255 bytes.
+        {QString(100, QChar(0x58f0)), QString((255 - 23) / 3, QChar(0x58f0))},
     };
     for (const Case& c : cases) {
         snmRecordModel record;
         record.recordName = c.name;
         EXPECT_EQ(RecordsExport::fileTitle(record), c.title) << c.name.toStdString();
     }
+}
+
+TEST(RecordsExport, LongTitlesInAnyScriptFitTheFileNameLimitWithEverySuffix)
+{
+    const QString chinese = QString(87, QChar(0x58f0));  // 87 x "声": 261 bytes of UTF-8
+    QString emoji;
+    for (int i = 0; i < 90; ++i)
+        emoji += QString::fromUcs4(U"\U0001F50A");  // 4 bytes each, a surrogate pair in UTF-16
+    const QStringList all = {".caf", ".csv", "_extended.csv", "_extended_logarithm.csv"};
+    const QList<snmRecordModel> records = {
+        recordWithFiles("hhhh", chinese, all),
+        recordWithFiles("iiii", chinese, all),  // the same title: " (2)" must fit too
+        recordWithFiles("jjjj", emoji, all),
+        recordWithFiles("kkkk", "Office", {".caf"}),
+    };
+    const RecordsExport::Result result = RecordsExport::build(records, kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    ASSERT_EQ(result.entries.size(), 13);
+    for (const QString& entry : result.entries) {
+        const QByteArray utf8 = entry.toUtf8();
+        EXPECT_LE(utf8.size(), 255) << "the file-name limit of Linux file systems: " << utf8.constData();
+        EXPECT_EQ(QString::fromUtf8(utf8), entry) << "cut between characters";
+        EXPECT_FALSE(entry.contains(QChar::ReplacementCharacter)) << utf8.constData();
+    }
+    const QString title = QFileInfo(result.entries[0]).completeBaseName().chopped(QString("_extended").size());
+    EXPECT_TRUE(chinese.startsWith(title)) << "a prefix of the name";
+    EXPECT_GT(title.size(), 60) << "cut no more than needed";
+    EXPECT_TRUE(result.entries.contains(title + ".caf"));
+    EXPECT_TRUE(std::any_of(result.entries.cbegin(), result.entries.cend(),
+                            [](const QString& e) { return e.endsWith(" (2)_extended_logarithm.csv"); }));
+    const QString emojiTitle = result.entries[8].chopped(QString("_extended.csv").size());
+    EXPECT_TRUE(emoji.startsWith(emojiTitle));
+    EXPECT_EQ(emojiTitle.size() % 2, 0) << "no half of a surrogate pair";
+    EXPECT_EQ(result.entries.last(), "Office.caf");
+
+    const auto entries = zipEntries(result.archivePath);
+    ASSERT_EQ(entries.size(), result.entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i].first, result.entries[i]);
+    EXPECT_EQ(entries[2].second, "hhhh.caf");
+    RecordsExport::cleanUp(result);
+}
+
+TEST(RecordsExport, AFileThatCannotBeCopiedIsLeftOutAndTheRestExported)
+{
+    const QDir documents(FileSystem::documentsDirectory());
+    const snmRecordModel broken = recordWithFiles("llll", "Broken", {".caf"});
+    ASSERT_TRUE(documents.mkpath("llll.csv"));  // a folder where the CSV file belongs: no copy
+    const snmRecordModel fine = recordWithFiles("mmmm", "Fine", {".caf", ".csv"});
+    const RecordsExport::Result result = RecordsExport::build({broken, fine}, kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    const QStringList expected = {"Broken.caf", "Fine.caf", "Fine.csv"};
+    EXPECT_EQ(result.entries, expected);
+    const auto entries = zipEntries(result.archivePath);
+    ASSERT_EQ(entries.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entries[i].first, expected[i]);
+    RecordsExport::cleanUp(result);
 }
 
 TEST(RecordsExport, AnExportThatCannotWriteReportsTheFailure)

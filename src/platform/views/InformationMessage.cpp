@@ -33,7 +33,7 @@ void showOverlay(const QString& text, ProgressOverlay::Indicator indicator)
 
 void InformationMessage::show(const QString& text)
 {
-    showOverlay(text, ProgressOverlay::Indicator::Spinner);
+    showOverlay(text, ProgressOverlay::Indicator::InfoMark);
 }
 
 void InformationMessage::showSuccess()

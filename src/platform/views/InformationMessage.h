@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-/// A short information message in the progress overlay over the key window, taken away again
-/// after kShownSeconds. Without a key window the message is only logged. Main thread only.
+/// A short information message in the progress overlay over the key window: an information
+/// mark (nothing spins: no work is going on) over the whole text, taken away again after
+/// kShownSeconds. Without a key window the message is only logged. Main thread only.
 namespace InformationMessage {
 /// How long a message stays, in seconds (the overlay's maximum dismiss time).
 inline constexpr double kShownSeconds = 2.0;

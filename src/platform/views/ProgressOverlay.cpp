@@ -10,6 +10,12 @@
 namespace {
 
 constexpr int kBoxSide = 100;
+/// Where the text starts below the box's top edge (under the indicator), its least height, the
+/// box's margin below it and the label's side margins.
+constexpr int kLabelTop = 90;
+constexpr int kLabelMinHeight = 24;
+constexpr int kLabelBottomMargin = 10;
+constexpr int kLabelSideMargin = 8;
 constexpr double kFadeDuration = 0.3;
 
 }  // namespace
@@ -95,7 +101,7 @@ QString ProgressOverlay::labelText() const
 void ProgressOverlay::setIndicator(Indicator indicator)
 {
     indicator_ = indicator;
-    if (indicator_ == Indicator::SuccessMark)
+    if (indicator_ != Indicator::Spinner)
         spinTimer_.stop();
     else if (isVisible())
         spinTimer_.start();
@@ -104,16 +110,27 @@ void ProgressOverlay::setIndicator(Indicator indicator)
 
 QRect ProgressOverlay::boxRect() const
 {
-    const bool hasText = !label_->text().isEmpty();
-    const int boxWidth = hasText ? std::max(kBoxSide, std::min(width() - 40, label_->sizeHint().width() + 32)) : kBoxSide;
-    const int boxHeight = hasText ? kBoxSide + 24 : kBoxSide;
+    const QString text = label_->text();
+    if (text.isEmpty())
+        return QRect((width() - kBoxSide) / 2, (height() - kBoxSide) / 2, kBoxSide, kBoxSide);
+    // As wide as the text on one line, up to the view's width less 20 points a side; longer
+    // texts wrap and the box grows downwards.
+    const int oneLine = label_->fontMetrics().horizontalAdvance(text) + 2 * kLabelSideMargin + 16;
+    const int boxWidth = std::max(kBoxSide, std::min(width() - 40, oneLine));
+    const int boxHeight = kLabelTop + labelHeight(boxWidth) + kLabelBottomMargin;
     return QRect((width() - boxWidth) / 2, (height() - boxHeight) / 2, boxWidth, boxHeight);
+}
+
+int ProgressOverlay::labelHeight(int boxWidth) const
+{
+    return std::max(kLabelMinHeight, label_->heightForWidth(boxWidth - 2 * kLabelSideMargin));
 }
 
 void ProgressOverlay::layoutLabel()
 {
     const QRect box = boxRect();
-    label_->setGeometry(box.left() + 8, box.bottom() - 34, box.width() - 16, 24);
+    label_->setGeometry(box.left() + kLabelSideMargin, box.top() + kLabelTop, box.width() - 2 * kLabelSideMargin,
+                        labelHeight(box.width()));
 }
 
 void ProgressOverlay::paintEvent(QPaintEvent*)
@@ -133,6 +150,16 @@ void ProgressOverlay::paintEvent(QPaintEvent*)
                                 {ring.center().x() - 4, ring.bottom() - 6},
                                 {ring.right() - 2, ring.top() + 6}};
         painter.drawPolyline(mark, 3);
+        return;
+    }
+    if (indicator_ == Indicator::InfoMark) {
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawEllipse(ring);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const double x = ring.center().x();
+        painter.drawEllipse(QPointF(x, ring.top() + 10), 2.5, 2.5);
+        painter.drawRoundedRect(QRectF(x - 2, ring.top() + 15, 4, 13), 2, 2);
         return;
     }
     painter.setPen(QPen(QColor(255, 255, 255, 60), 4));

@@ -4,8 +4,8 @@
 
 class QLabel;
 
-/// The platform's progress indicator: a dark rounded square with a spinning ring and an
-/// optional text, in the middle of the view it covers; clicks on the covered view are held
+/// The platform's progress indicator: a dark rounded box with a spinning ring (or a mark) and
+/// an optional text, wrapped and shown whole, in the middle of the view it covers; clicks on the covered view are held
 /// back while it shows. The spinner only runs while the overlay is on screen.
 /// Main thread only.
 class ProgressOverlay : public QWidget {
@@ -23,9 +23,9 @@ public:
     QString labelText() const;
     bool isSpinning() const { return spinTimer_.isActive(); }
 
-    /// What the box shows above the text: the spinning ring (work in progress) or a check mark
-    /// (done), which does not spin.
-    enum class Indicator { Spinner, SuccessMark };
+    /// What the box shows above the text: the spinning ring (work in progress), a check mark
+    /// (done) or an "i" in a ring (a message to read); only the ring spins.
+    enum class Indicator { Spinner, SuccessMark, InfoMark };
     void setIndicator(Indicator indicator);
     Indicator indicator() const { return indicator_; }
 
@@ -40,6 +40,8 @@ protected:
 private:
     explicit ProgressOverlay(QWidget* view);
     QRect boxRect() const;
+    /// The text's height when wrapped to the box of `boxWidth`.
+    int labelHeight(int boxWidth) const;
     void layoutLabel();
 
     QLabel* label_;

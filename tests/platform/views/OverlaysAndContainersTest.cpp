@@ -1,11 +1,15 @@
 // The progress overlay, the content-size preference, and the tab and split containers.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "RecordingController.h"
 #include "platform/views/ContentSizeCategory.h"
+#include "platform/views/InformationMessage.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/SplitViewController.h"
 #include "platform/views/TabBarController.h"
+#include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
 
 using namespace ScreenTestSupport;
@@ -35,6 +39,39 @@ TEST(ProgressOverlay, CoversItsViewAndSpinsOnlyWhileShown)
     EXPECT_FALSE(ProgressOverlay::hideForView(&screen, false)) << "nothing left to hide";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+TEST(InformationMessage, ShowsItsWholeTextAndNothingSpins)
+{
+    Window window;
+    window.resize(390, 844);
+    window.setRootViewController(new ViewController);
+    window.makeKeyAndVisible();
+    const QString text = "The records could not be exported. Free some space on the disk and try again.";
+    InformationMessage::show(text);
+    ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->labelText(), text);
+    EXPECT_FALSE(overlay->isSpinning()) << "a message is no work in progress";
+    EXPECT_NE(overlay->indicator(), ProgressOverlay::Indicator::Spinner);
+
+    const QLabel* label = overlay->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_LE(label->width(), window.width() - 40);
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line of the text is shown";
+    EXPECT_GT(label->height(), 2 * label->fontMetrics().height() - 1) << "this text takes two lines at least";
+    EXPECT_TRUE(overlay->rect().contains(label->geometry()));
+    TestSupport::spin(400);  // past the fade-in
+    window.grab().save(grabPath("information-message.png"));
+
+    // Short texts stay on one line in a box of the usual size.
+    InformationMessage::show("Done");
+    ProgressOverlay* shortOne = ProgressOverlay::overlayForView(&window);
+    ASSERT_TRUE(shortOne);
+    const QLabel* shortLabel = shortOne->findChild<QLabel*>();
+    EXPECT_GE(shortLabel->height(), shortLabel->heightForWidth(shortLabel->width()));
+    EXPECT_LT(shortLabel->height(), 2 * shortLabel->fontMetrics().height());
 }
 
 TEST(ContentSizeCategory, IsTheStandardSizeUntilChanged)
