@@ -91,12 +91,16 @@ void snmMainViewController::saveRecord()
 
 void snmMainViewController::saveWithName()
 {
+    // A record saved already (held save button, automatic save) keeps its one list entry.
+    if (snmRecorder::sharedInstance().currentRecordSaved())
+        return;
     const QString defaultName = DateTemplateFormatter::format(MainScreenState::now(), QStringLiteral("d-MM-y, HH:mm"));
     QPointer<snmMainViewController> self(this);
     AlertController* alert = RecordNameAlert::make(
         defaultName,
         [self](const QString& name) {
-            if (!self)
+            // Saved meanwhile (the automatic save runs while the alert is open).
+            if (!self || snmRecorder::sharedInstance().currentRecordSaved())
                 return;
             snmRecorder::sharedInstance().saveRecordAndStopRecording();
             self->stopUpdateUIWithReadings();
@@ -110,6 +114,15 @@ void snmMainViewController::saveWithName()
 
 void snmMainViewController::saveRecordWithName(const QString& name)
 {
+    // The name alert stops and keeps the record before it gets here, so the recorder cannot
+    // tell whether it was saved before: the list can.
+    const QString fileName = snmRecorder::sharedInstance().currentRecordName();
+    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i)
+        if (records.itemAtIndex(i)->fileName == fileName) {
+            qCInfo(lcMainRecords) << "The record" << fileName << "is saved already";
+            return;
+        }
     const QVariantMap readings = snmRecorder::sharedInstance().getReadings();
     setPlayButtonSelected(false);
     if (!MainScreenState::shared().saveAnimationRunning)

@@ -89,6 +89,29 @@ TEST_F(MainScreenSaving, ASaveDuringTheAnimationOfTheLastStillGetsItsEntry)
     EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(second + ".csv")));
 }
 
+TEST_F(MainScreenSaving, AQuickSavedRecordIsNotSavedAgainWithAName)
+{
+    startMeasuring();
+    const QString recordName = snmRecorder::sharedInstance().currentRecordName();
+    screen->saveRecord();
+    ASSERT_EQ(records().itemsCount(), 1);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+
+    // The save button still takes taps after a quick save; confirming a name must not add a
+    // second entry for the same files.
+    QTest::mouseClick(screen->btnSaveRecord(), Qt::LeftButton);
+    if (TestSupport::waitUntil([&] { return presentedAlert() != nullptr; }, 1500)) {
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        QTest::mouseClick(presentedAlert()->buttonForAction(0), Qt::LeftButton);
+    }
+    TestSupport::spin(200);
+    EXPECT_EQ(records().itemsCount(), 1) << "a saved record is not saved again";
+
+    screen->saveRecordWithName("Office");
+    ASSERT_EQ(records().itemsCount(), 1) << "a saved record is not saved again";
+    EXPECT_EQ(records().itemAtIndex(0)->fileName, recordName);
+}
+
 TEST_F(MainScreenSaving, ANoiseReportWithoutDataSaysSoAndKeepsMeasuring)
 {
     // Extended statistics are off by default, so the measurement has no per-frequency data.
