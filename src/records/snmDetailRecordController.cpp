@@ -1,6 +1,7 @@
 #include "records/snmDetailRecordController.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QSlider>
 
@@ -44,6 +45,36 @@ QString choiceAudio() { return Localization::localizedString(QStringLiteral("Exp
 QString choiceCsv() { return Localization::localizedString(QStringLiteral("Export CSV")); }
 QString choiceWav() { return choiceCsv().replace(QStringLiteral("CSV"), QStringLiteral("WAV")); }
 
+/// The record's title as the navigation bar's title view: one line, cut short with an ellipsis
+/// when it is wider than the room the bar gives it.
+class BarTitleLabel : public Label {
+public:
+    using Label::Label;
+
+    void setText(const QString& text) override
+    {
+        wholeText_ = text;
+        showFitting();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        Label::resizeEvent(event);
+        showFitting();
+    }
+
+private:
+    void showFitting()
+    {
+        const QString shown = QFontMetrics(font()).elidedText(wholeText_, Qt::ElideRight, std::max(0, width()));
+        if (shown != text())
+            Label::setText(shown);
+    }
+
+    QString wholeText_;
+};
+
 QStringList existing(const QStringList& paths)
 {
     QStringList present;
@@ -66,7 +97,7 @@ void snmDetailRecordController::loadView()
 {
     auto* root = new QWidget();
     mapView_ = new MapView(root);
-    lblTitle_ = new Label(root);
+    lblTitle_ = new BarTitleLabel(root);  // taken over by the navigation bar as its title view
     lblDate_ = new Label(root);
     lblLeft_ = new Label(root);
     lblMiddle_ = new Label(root);
@@ -88,7 +119,9 @@ void snmDetailRecordController::viewDidLoad()
     lblTitle_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro-Medium"), 17));
     lblTitle_->setTextColor(ColorPalette::detailsText());
     lblTitle_->setTextAlignment(Qt::AlignCenter);
+    lblTitle_->setNumberOfLines(1);
     lblTitle_->setCursor(Qt::PointingHandCursor);
+    lblTitle_->hide();  // shown by the navigation bar
     connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
     lblDate_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
     lblDate_->setTextColor(ColorPalette::detailsText());
@@ -116,6 +149,7 @@ void snmDetailRecordController::viewDidLoad()
     shareButton_->setAccessibleName(Localization::localizedString(QStringLiteral("Export Type")));
     connect(shareButton_, &QAbstractButton::clicked, this, &snmDetailRecordController::shareRecord);
     navigationItem().setRightBarButtonWidget(shareButton_);
+    navigationItem().setTitleView(lblTitle_);
     setupSchemeDependentUI();
 }
 
@@ -131,16 +165,16 @@ void snmDetailRecordController::viewDidLayoutSubviews()
     mapView_->setGeometry(5, 5, w - 10, mapHeight);
     placeSpectrum();
     const int spectrumBottom = (w - 10) / 2 + 35 + (w - 10) / 2 - 19;
+    // The title is in the navigation bar: the player rows start right below the spectrum.
     const int top = std::max(spectrumBottom + 8, mapHeight + 16);
-    lblTitle_->setGeometry(0, top, w, 32);
-    btnPlayStop_->setGeometry(14, top + 44, 37, 37);
-    lblDate_->setGeometry(60, top + 36, w - 170, 32);
-    lblTime_->setGeometry(60, top + 36, w - 80, 32);
+    btnPlayStop_->setGeometry(14, top + 8, 37, 37);
+    lblDate_->setGeometry(60, top, w - 170, 32);
+    lblTime_->setGeometry(60, top, w - 80, 32);
     const int valueWidth = (w - 80) / 3;
-    lblLeft_->setGeometry(60, top + 69, valueWidth, 13);
-    lblMiddle_->setGeometry(60 + valueWidth, top + 69, valueWidth, 13);
-    lblRight_->setGeometry(w - 20 - valueWidth, top + 69, valueWidth, 13);
-    slider_->setGeometry(60, top + 88, w - 80, 20);
+    lblLeft_->setGeometry(60, top + 33, valueWidth, 13);
+    lblMiddle_->setGeometry(60 + valueWidth, top + 33, valueWidth, 13);
+    lblRight_->setGeometry(w - 20 - valueWidth, top + 33, valueWidth, 13);
+    slider_->setGeometry(60, top + 52, w - 80, 20);
 }
 
 void snmDetailRecordController::placeSpectrum()

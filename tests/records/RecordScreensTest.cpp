@@ -17,6 +17,7 @@
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/NavigationBar.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "records/RecordsExport.h"
@@ -206,6 +207,38 @@ TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordName == "Garden"; }));
     EXPECT_EQ(details->lblTitle()->text(), "Garden");
     EXPECT_EQ(UserDefaults::standard().arrayForKey("records").first().toList().at(7), "Garden");
+}
+
+TEST_F(RecordScreens, TheDetailTitleIsTheBarsTappableTitleCutShortWhenLong)
+{
+    const QString name = "Rehearsal room on the third floor, evening session with the full brass section";
+    addRecord("aaaa", name, {".caf", ".csv"});
+    auto* list = show(new snmRecordsViewController());
+    list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* details = qobject_cast<snmDetailRecordController*>(top());
+    ASSERT_NE(details, nullptr);
+
+    Label* title = details->lblTitle();
+    const QWidget* bar = navigation->navigationBar();
+    ASSERT_TRUE(bar->isAncestorOf(title)) << "the title sits in the navigation bar";
+    EXPECT_FALSE(details->view()->isAncestorOf(title)) << "and nowhere else on the screen";
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_TRUE(bar->rect().contains(QRect(title->mapTo(bar, QPoint(0, 0)), title->size())));
+    EXPECT_FALSE(title->geometry().intersects(details->shareButton()->geometry())) << "clear of the share item";
+    ASSERT_TRUE(title->text().endsWith(QChar(0x2026))) << title->text().toStdString();
+    EXPECT_TRUE(name.startsWith(title->text().chopped(1)));
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+
+    QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }, 5000))
+        << "tapping the title opens the rename dialog";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* alert = qobject_cast<AlertController*>(details->presentedViewController());
+    alert->textFields().first()->clear();
+    QTest::keyClicks(alert->textFields().first(), "Garden");
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return title->text() == "Garden"; }, 5000));
 }
 
 TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)

@@ -35,12 +35,15 @@ void NavigationBar::showItem(NavigationItem& item, const QString& title, const Q
     backButton_->setText(kNavigationBarBackChevron + backTitle);
     backButton_->setVisible(!backTitle.isEmpty() && !item.hidesBackButton());
 
-    for (QWidget* old : {left_.data(), right_.data()})
-        if (old && old != item.leftBarButtonWidget() && old != item.rightBarButtonWidget() && old->parentWidget() == this)
+    for (QWidget* old : {left_.data(), right_.data(), titleView_.data()})
+        if (old && old != item.leftBarButtonWidget() && old != item.rightBarButtonWidget() && old != item.titleView()
+            && old->parentWidget() == this)
             old->hide();
     left_ = item.leftBarButtonWidget();
     right_ = item.rightBarButtonWidget();
-    for (QWidget* side : {left_.data(), right_.data()}) {
+    titleView_ = item.titleView();
+    titleLabel_->setVisible(!titleView_);
+    for (QWidget* side : {left_.data(), right_.data(), titleView_.data()}) {
         if (!side)
             continue;
         side->setParent(this);
@@ -116,6 +119,11 @@ void NavigationBar::layoutContent()
     const int trailing = right_ ? placeSide(right_, false) : 0;
     const int sideWidth = std::max(leading, trailing) + 2 * kSideMargin;
     QRect titleFrame = content.adjusted(sideWidth, 0, -sideWidth, 0);
+    if (titleView_) {
+        // Centred in the room the side items leave; the view fits its content to it.
+        titleView_->setGeometry(titleFrame);
+        return;
+    }
     const QFontMetrics metrics(titleLabel_->font());
     if (metrics.horizontalAdvance(title_) > titleFrame.width()) {
         // Too long to sit centred: it takes all the room between the side items instead.

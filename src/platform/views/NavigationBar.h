@@ -32,6 +32,8 @@ public:
     /// button.
     void showItem(NavigationItem& item, const QString& title, const QString& backTitle);
     QString titleText() const { return title_; }
+    /// The shown item's title view, if it has one (the title text is hidden then).
+    QWidget* titleView() const { return titleView_; }
     QToolButton* backButton() const { return backButton_; }
 
     /// Colour of the back button and bar button texts.
@@ -65,6 +67,7 @@ private:
     QLabel* titleLabel_;
     QString title_;  // whole; the label shows it cut short when the bar is too narrow
     QString backTitle_;  // whole; the back button shows it cut short when its side is too narrow
+    QPointer<QWidget> titleView_;
     QPointer<QWidget> left_;
     QPointer<QWidget> right_;
     QColor tintColor_ = QColor(0x0A, 0x84, 0xFF);
