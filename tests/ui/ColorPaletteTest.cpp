@@ -7,6 +7,7 @@
 #include "ui/ColorCatalogue.h"
 #include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
+#include "support/ColorContrast.h"
 
 namespace {
 
@@ -108,18 +109,6 @@ TEST(ColorPalette, EveryCatalogueNameUsedInTheCodeExistsInBothVariants)
     EXPECT_FALSE(PaletteColor::named("noSuchColour").resolved().isValid());
 }
 
-double relativeLuminance(const QColor& c)
-{
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST(ColorPalette, LightSchemeTextsKeepAtLeast4_5To1OnEveryLightBackground)
 {
     int pairs = 0;
@@ -132,7 +121,7 @@ TEST(ColorPalette, LightSchemeTextsKeepAtLeast4_5To1OnEveryLightBackground)
             if (backgroundColor->role != ColorCatalogue::Role::Background)
                 continue;
             ++pairs;
-            EXPECT_GE(contrast(textColor->light, backgroundColor->light), 4.5)
+            EXPECT_GE(ColorContrast::ratio(textColor->light, backgroundColor->light), 4.5)
                 << text.toStdString() << " on " << background.toStdString();
         }
     }

@@ -24,6 +24,7 @@
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
 #include "ui/StyledViews.h"
+#include "support/ColorContrast.h"
 
 using HearingFlowSupport::FakeOutputRoute;
 using HearingFlowSupport::FlowWindow;
@@ -58,18 +59,6 @@ protected:
     FlowWindow screen;
 };
 
-double relativeLuminanceOf(const QColor& c)
-{
-    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-}
-
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = relativeLuminanceOf(a), lb = relativeLuminanceOf(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 /// The highest contrast any drawn pixel of `field` has against the page behind it, read from a
 /// grab of the whole window (the field itself is see-through).
 double bestContrastOfFieldPixels(Window& window, QWidget* field)
@@ -80,7 +69,7 @@ double bestContrastOfFieldPixels(Window& window, QWidget* field)
     double best = 1;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            best = std::max(best, contrastRatio(image.pixelColor(x, y), page));
+            best = std::max(best, ColorContrast::ratio(image.pixelColor(x, y), page));
     return best;
 }
 
