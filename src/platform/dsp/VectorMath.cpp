@@ -147,6 +147,25 @@ template <typename Kernel>
         kernel(i, n - i);
 }
 
+/// The lane-wise sum of transform(block) over the `count` values from `values`. Most bands are a
+/// few bins wide: the last block is filled lane by lane, its missing lanes with `padding` (which
+/// `transform` must map to nothing), without the round trip through memory of loadLanes().
+template <typename Transform>
+[[gnu::always_inline]] inline Floats spanTotal(const float* values, size_t count, float padding, Transform transform)
+{
+    Floats total = splat(0.0f);
+    size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+        total += transform(load(values + i));
+    if (i < count) {
+        Floats rest = splat(padding);
+        for (size_t lane = 0; i + lane < count; ++lane)
+            rest[lane] = values[i + lane];
+        total += transform(rest);
+    }
+    return total;
+}
+
 /// Loads `count` (<= kLanes) values, the missing lanes set to `padding`.
 [[gnu::always_inline]] inline Floats loadLanes(const float* p, size_t count, float padding = 0.0f)
 {
@@ -223,15 +242,7 @@ void means(const float* values, const Span* spans, size_t spanCount, float* out)
 {
     for (size_t s = 0; s < spanCount; ++s) {
         const auto [first, count] = spans[s];
-        const float* span = values + first;
-        Floats total = splat(0.0f);
-        size_t i = 0;
-        for (; i + kLanes <= count; i += kLanes)
-            total += load(span + i);
-        // Most bands are a few bins wide: their values are added lane by lane, which sums the
-        // same as a zero-padded block without the round trip through memory.
-        for (size_t lane = 0; i + lane < count; ++lane)
-            total[lane] += span[i + lane];
+        const Floats total = spanTotal(values + first, count, 0.0f, [](Floats v) __attribute__((always_inline)) { return v; });
         out[s] = count == 0 ? 0.0f : horizontalSum(total) / float(count);
     }
 }
@@ -242,20 +253,9 @@ void powerSumLevels(const float* levels, const Span* spans, size_t spanCount, fl
     // First the linear power of every span into `out`, then all of them to dB, eight at a time.
     for (size_t s = 0; s < spanCount; ++s) {
         const auto [first, count] = spans[s];
-        const float* span = levels + first;
-        Floats total = splat(0.0f);
-        size_t i = 0;
-        for (; i + kLanes <= count; i += kLanes)
-            total += powerFromDecibels(load(span + i));
-        if (i < count) {
-            // Most bands are a few bins wide: their levels are set lane by lane, the missing
-            // lanes at -inf dB (no power), without the round trip through memory.
-            Floats rest = splat(-kInfinity);
-            for (size_t lane = 0; i + lane < count; ++lane)
-                rest[lane] = span[i + lane];
-            total += powerFromDecibels(rest);
-        }
-        out[s] = horizontalSum(total);
+        // The missing lanes of the last block are at -inf dB: no power.
+        out[s] = horizontalSum(spanTotal(levels + first, count, -kInfinity,
+                                         [](Floats v) __attribute__((always_inline)) { return powerFromDecibels(v); }));
     }
     constexpr float kDecibelsPerNeper = float(10.0 / std::numbers::ln10);
     forEachBlock(spanCount, [&](size_t s, size_t count) __attribute__((always_inline)) {
