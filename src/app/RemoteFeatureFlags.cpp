@@ -8,6 +8,7 @@
 
 #include "app/Localised.h"
 #include "app/RemoteFlagValues.h"
+#include "app/ViewControllerLookup.h"
 #include "app/snmEventTracer.h"
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/foundation/MainQueue.h"
@@ -16,7 +17,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/ViewController.h"
-#include "platform/views/Window.h"
 
 namespace {
 
@@ -390,11 +390,8 @@ void RemoteFeatureFlags::showDialogWithoutTitileWithMessage(const QString& messa
     QWidget* screen = state().lastKnownController;
     if (!screen)
         return;
-    // The app's own alert, over whatever the screen's window shows in front.
-    auto* window = qobject_cast<Window*>(screen->window());
-    ViewController* front = window ? window->rootViewController() : nullptr;
-    while (front && front->presentedViewController() && !front->presentedViewController()->isBeingDismissed())
-        front = front->presentedViewController();
+    // The app's own alert, over the screen in front.
+    ViewController* front = ViewControllerLookup::currentViewController();
     if (!front) {
         qCWarning(lcRemoteFlags).noquote() << "No screen to show the message on:" << message;
         return;

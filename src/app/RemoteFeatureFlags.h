@@ -160,9 +160,10 @@ public:
 
     // Collaborators registered at start-up. Main thread.
     static void setCrossPromotionController(std::shared_ptr<CrossPromotionController> controller);
-    /// Remembers the screen over which showDialogWithoutTitileWithMessage() presents.
+    /// Remembers the screen that showDialogWithoutTitileWithMessage() needs to be shown at all.
     static void submitLastKnownController(QWidget* screen);
-    /// An information dialog without title: the message and one localised "OK" button, over the
-    /// last submitted screen; shows nothing when none was submitted (or it is gone).
+    /// An information dialog without title: the app's alert with the message and one localised
+    /// "OK" button, over the screen in front; shows nothing when no screen was submitted (or it
+    /// is gone).
     static void showDialogWithoutTitileWithMessage(const QString& message);
 };
