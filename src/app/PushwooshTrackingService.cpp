@@ -31,11 +31,16 @@ PushwooshTrackingService::PushwooshTrackingService(QString storePath, QObject* p
         setQueueState(RequestQueueState::inProcess);
         processQueue();
     });
-    // A newly set endpoint ends the wait at once.
+    // A newly set endpoint ends the wait at once. The key is looked at on the writer's thread:
+    // other keys (the dose store files several twice a second from a worker) wake nothing here.
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
-        if (key == QLatin1String(PushServiceClient::kEndpointKey) && queueState_ == RequestQueueState::waiting)
-            QMetaObject::invokeMethod(&retryTimer_, [this] { retryTimer_.start(0); }, Qt::QueuedConnection);
-    });
+        if (key != QLatin1String(PushServiceClient::kEndpointKey))
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (queueState_ == RequestQueueState::waiting)
+                retryTimer_.start(0);
+        }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
     load();
     if (!requestsQueue_.empty()) {
         setQueueState(RequestQueueState::inProcess);

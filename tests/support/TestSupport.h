@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
+#include <QObject>
 #include <QThread>
 
 #include <QDebug>
@@ -54,5 +56,18 @@ inline void spin(int ms)
         QThread::msleep(1);
     } while (!deadline.hasExpired());
 }
+
+/// Counts the queued calls delivered to the object it is installed on (each one a wake-up of
+/// that object's thread when it was idle).
+class QueuedCallCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+};
 
 }  // namespace TestSupport

@@ -305,7 +305,13 @@ void UserDefaults::registerDefaults(const QVariantMap& defaults)
 
 void UserDefaults::scheduleFlush()
 {
+    // One request in flight at a time: a worker that files several keys at once (the dose
+    // store, twice a second while measuring) wakes the store's thread once, not once per key.
+    // A write after the request ran asks again; one before it is flushed by the timer it starts.
+    if (flushRequested_.exchange(true, std::memory_order_acq_rel))
+        return;
     QMetaObject::invokeMethod(this, [this] {
+        flushRequested_.store(false, std::memory_order_release);
         if (!flushTimer_.isActive())
             flushTimer_.start();
     }, Qt::AutoConnection);

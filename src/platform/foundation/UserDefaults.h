@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -103,5 +104,6 @@ private:
     QVariantMap defaults_;
     bool dirty_ = false;
     bool fileUnreadable_ = false;  // guarded by mutex_
+    std::atomic<bool> flushRequested_{false};  // a flush request is on its way to the store's thread
     QTimer flushTimer_;
 };

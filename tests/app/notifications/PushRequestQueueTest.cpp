@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <memory>
 
@@ -94,6 +95,29 @@ TEST_F(PushRequestQueueTest, RequestsWaitWithoutEndpointSurviveARestartAndGoOutI
                           }));
     relaunch();
     EXPECT_EQ(queue_->queuedRequestCount(), 0) << "sent requests are gone from the store";
+}
+
+TEST_F(PushRequestQueueTest, OnlyTheEndpointKeyWrittenOnAWorkerReachesTheQueue)
+{
+    queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(PushwooshPostEventRequest::firstStartKey(), QVariantMap()));
+    TestSupport::spin(100);
+    ASSERT_EQ(queue_->queueState(), RequestQueueState::waiting);
+    TestSupport::QueuedCallCounter counter;
+    queue_->installEventFilter(&counter);
+
+    std::unique_ptr<QThread> worker(QThread::create([] {
+        for (int i = 0; i < 40; ++i)
+            UserDefaults::standard().setInteger(i, QStringLiteral("unrelated%1").arg(i));
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    TestSupport::spin(100);
+    EXPECT_EQ(counter.count, 0) << "other keys wake the queue's thread";
+
+    worker.reset(QThread::create([this] { setEndpoint(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; })) << "the endpoint ends the wait";
 }
 
 TEST_F(PushRequestQueueTest, AFailedRequestIsRetriedThenDroppedAndTheNextFollows)

@@ -218,6 +218,32 @@ TEST(StandardUserDefaults, AStoreAWorkerThreadMadeFirstFlushesOnTheMainThreadAft
 
 namespace {
 
+TEST(UserDefaultsConcurrency, AWorkerFilingManyKeysWakesTheStoresThreadOnceAndAllAreFlushed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/store.plist";
+    UserDefaults store(path);
+    TestSupport::QueuedCallCounter counter;
+    store.installEventFilter(&counter);
+
+    std::unique_ptr<QThread> worker(QThread::create([&store] {
+        for (int i = 0; i < 60; ++i)
+            store.setInteger(i, QString("key%1").arg(i));
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return UserDefaults(path).integerForKey("key59") == 59; }))
+        << "flushed without a synchronize";
+    EXPECT_EQ(counter.count, 1);
+
+    // A write after the flush asks again.
+    worker.reset(QThread::create([&store] { store.setInteger(7, "later"); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return UserDefaults(path).integerForKey("later") == 7; }));
+    EXPECT_EQ(counter.count, 2);
+}
+
 TEST(UserDefaultsConcurrency, ConcurrentWritersAndSynchronizeLeaveTheNewestValuesOnDisk)
 {
     QTemporaryDir dir;
