@@ -99,6 +99,9 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
 
     const int64_t stoppedAt = painter->recordTime();
     stopServer();
+    // The server gives out audio until it has ended, which on a loaded machine can be well
+    // after the stop was asked for: no tone can be in the movie after this.
+    const int64_t serverGoneAt = painter->recordTime();
     ASSERT_TRUE(waitUntil(meterMissesAudio, kServerOutageWaitMs));
     ASSERT_TRUE(painter->isRecording()) << "the movie carries on without sound";
     const int64_t restartedAt = painter->recordTime();
@@ -123,7 +126,7 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
     ASSERT_EQ(movie.sampleRate, 44100);
     EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 2048.0 / 44100 + 0.2);
     // The tone comes back where the pictures are when the server is back.
-    const double onset = CameraTest::toneOnsetSeconds(movie.sound, 44100, double(stoppedAt) / 1e9 + 0.2);
+    const double onset = CameraTest::toneOnsetSeconds(movie.sound, 44100, double(serverGoneAt) / 1e9 + 0.2);
     EXPECT_GE(onset, double(restartedAt) / 1e9 - 0.1);
     EXPECT_LE(onset, double(resumedAt) / 1e9 + 0.1);
     // The sound after the outage: the tone again (the last second, clear of the encoder's end).
