@@ -15,6 +15,13 @@ Q_LOGGING_CATEGORY(lcExport, "sonarium.records.export")
 
 namespace {
 const QString kFolderName = QStringLiteral("sonariumExport");
+/// Entries "made by" Unix (host 3, format version 2.0) as a plain file readable by all: tools
+/// then take the name's bytes as they are instead of translating them from an MS-DOS code page.
+constexpr uLong kMadeByUnix = (3u << 8) | 20u;
+constexpr uLong kPlainFileAttributes = 0100644u << 16;
+/// General-purpose flag bit 11: the entry name is UTF-8. Without it unzip tools read the name
+/// as code page 437, so a record named in any non-ASCII script comes out garbled.
+constexpr uLong kNameIsUtf8 = 1u << 11;
 
 /// `text` cut to at most `maxBytes` bytes of UTF-8, between characters (a surrogate pair is
 /// one character).
@@ -71,12 +78,15 @@ QString writeArchive(const QString& path, const QStringList& files)
         }
         const QByteArray bytes = input.readAll();
         zip_fileinfo info{};
+        info.external_fa = kPlainFileAttributes;
         const QDateTime modified = QFileInfo(file).lastModified();
         info.tmz_date = {uInt(modified.time().second()), uInt(modified.time().minute()), uInt(modified.time().hour()),
                          uInt(modified.date().day()), uInt(modified.date().month() - 1), uInt(modified.date().year())};
         const QByteArray entryName = QFileInfo(file).fileName().toUtf8();
-        if (zipOpenNewFileInZip64(zip, entryName.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, bytes.size() > 0xffffffffLL ? 1 : 0) != ZIP_OK
+        if (zipOpenNewFileInZip4_64(zip, entryName.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                    kMadeByUnix, kNameIsUtf8, bytes.size() > 0xffffffffLL ? 1 : 0)
+                != ZIP_OK
             || zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK
             || zipCloseFileInZip(zip) != ZIP_OK) {
             error = QStringLiteral("cannot add %1 to the archive").arg(file);

@@ -10,7 +10,7 @@
 /// "sonariumExport_<today by the template "d-MM-y">.zip", built from a fresh folder
 /// "sonariumExport" that holds, for every record with audio, in list order, copies named by
 /// its title: "<title>_extended.csv", "<title>_extended_logarithm.csv" (when they exist),
-/// "<title>.caf" and "<title>.csv". Entries carry the bare file names.
+/// "<title>.caf" and "<title>.csv". Entries carry the bare file names, flagged as UTF-8.
 ///
 /// The title is the record's name, or its start date by the template "d-MM-y HH-mm"; as a file
 /// name it loses ":", "/" and control characters (":" and "/" become "-") and is cut, between

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <minizip/unzip.h>
 
@@ -46,6 +47,23 @@ QList<QPair<QString, QByteArray>> zipEntries(const QString& path)
         unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
         unzCloseCurrentFile(zip);
         entries.append({QString::fromUtf8(name), bytes});
+    }
+    unzClose(zip);
+    return entries;
+}
+
+/// Entry names of a ZIP file with their general-purpose flags, in order.
+QList<QPair<QString, quint64>> zipEntryFlags(const QString& path)
+{
+    QList<QPair<QString, quint64>> entries;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return entries;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+        char name[512];
+        unz_file_info64 info;
+        unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+        entries.append({QString::fromUtf8(name), info.flag});
     }
     unzClose(zip);
     return entries;
@@ -159,6 +177,50 @@ TEST(RecordsExport, LongTitlesInAnyScriptFitTheFileNameLimitWithEverySuffix)
     for (int i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].first, result.entries[i]);
     EXPECT_EQ(entries[2].second, "hhhh.caf");
+    RecordsExport::cleanUp(result);
+}
+
+TEST(RecordsExport, EntryNamesAreMarkedAsUtf8SoNamesInAnyScriptUnpackIntact)
+{
+    const QList<snmRecordModel> records = {
+        recordWithFiles("nnnn", QString::fromUtf8("B\u00fcro"), {".caf"}),
+        recordWithFiles("oooo", QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442"), {".caf"}),
+        recordWithFiles("pppp", "Office", {".caf"}),
+    };
+    const RecordsExport::Result result = RecordsExport::build(records, kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    const auto entries = zipEntryFlags(result.archivePath);
+    ASSERT_EQ(entries.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i].first, result.entries[i]);
+        EXPECT_TRUE(entries[i].second & (1u << 11)) << "the UTF-8 name flag of " << entries[i].first.toStdString();
+    }
+
+    // A reader that follows the flag (Python's zipfile, like the desktop archive tools) gets the
+    // names back as typed.
+    QProcess python;
+    python.start("python3", {"-c", "import sys, zipfile\n"
+                                   "sys.stdout.buffer.write('\\n'.join(zipfile.ZipFile(sys.argv[1]).namelist()).encode())",
+                             result.archivePath});
+    if (python.waitForFinished(20000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split('\n'), result.entries);
+
+    // So does the system's unzip, which translates names of MS-DOS entries from code page 437,
+    // and the files come out readable.
+    QTemporaryDir unpacked;
+    QProcess unzip;
+    unzip.start("unzip", {"-q", result.archivePath, "-d", unpacked.path()});
+    if (unzip.waitForFinished(20000) && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0) {
+        QStringList names = QDir(unpacked.path()).entryList(QDir::Files);
+        QStringList expected = result.entries;
+        names.sort();
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        for (const QString& name : std::as_const(names)) {
+            QFile file(QDir(unpacked.path()).filePath(name));
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        }
+    }
     RecordsExport::cleanUp(result);
 }
 
