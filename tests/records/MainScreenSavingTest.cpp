@@ -146,10 +146,11 @@ TEST_F(MainScreenSaving, ATappedSaveButtonAsksForANameThatCannotBeEmpty)
     QLineEdit* field = alert->textFields().first();
     EXPECT_EQ(field->text(), DateTemplateFormatter::format(now, "d-MM-y, HH:mm"));
     EXPECT_EQ(alert->actions().size(), 2);
+    ASSERT_EQ(field->window()->focusWidget(), field) << "typing goes straight into the name";
 
     field->clear();
     EXPECT_FALSE(alert->buttonForAction(0)->isEnabled()) << "no save without a name";
-    QTest::keyClicks(field, "Office");
+    QTest::keyClicks(field->window()->focusWidget(), "Office");
     EXPECT_TRUE(alert->buttonForAction(0)->isEnabled());
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([] { return records().itemsCount() == 1; }));

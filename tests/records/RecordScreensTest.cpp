@@ -200,9 +200,10 @@ TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));  // an alert on its way in takes no clicks
     auto* alert = qobject_cast<AlertController*>(details->presentedViewController());
     QLineEdit* field = alert->textFields().first();
+    ASSERT_EQ(field->window()->focusWidget(), field) << "typing goes straight into the name";
     field->clear();
     EXPECT_FALSE(alert->buttonForAction(0)->isEnabled());
-    QTest::keyClicks(field, "Garden");
+    QTest::keyClicks(field->window()->focusWidget(), "Garden");
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordName == "Garden"; }));
     EXPECT_EQ(details->lblTitle()->text(), "Garden");

@@ -217,6 +217,14 @@ void AlertController::viewDidLayoutSubviews()
     layoutCards();
 }
 
+void AlertController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    // An alert that asks for text takes typing at once, as the phone's keyboard would.
+    if (const QList<QLineEdit*> fields = textFields(); !fields.isEmpty())
+        fields.first()->setFocus(Qt::OtherFocusReason);
+}
+
 void AlertController::layoutCards()
 {
     QWidget* root = view();

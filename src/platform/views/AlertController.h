@@ -37,7 +37,8 @@ public:
     QString message() const { return message_; }
     void addAction(const AlertAction& action);
     QList<AlertAction> actions() const { return actions_; }
-    /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text).
+    /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text). The
+    /// first one has the keyboard focus once the alert is on screen.
     void addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure);
     QList<QLineEdit*> textFields() const;
 
@@ -47,6 +48,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
