@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AudiogramChartValue,
 TEST(HearingLossGradeTexts, ComeFromTheLocalisationTableOfTheGrade)
 {
     const auto none = resultWithAverages(20, 20);
-    EXPECT_EQ(none->hearingLossLevelShortText(), QStringLiteral("No loss"));
+    EXPECT_EQ(none->hearingLossLevelShortText(), QStringLiteral("No"));
     EXPECT_EQ(none->hearingLossLevelString(), QStringLiteral("You have no hearing loss"));
     const auto severe = resultWithAverages(90, 90);
     EXPECT_EQ(severe->hearingLossLevelTitleString(), QStringLiteral("The test showed a severe hearing loss"));

@@ -116,6 +116,8 @@ TEST_F(Dashboard, HistoryListsOldestFirstAndOpensARow)
     auto* row1 = qobject_cast<HistoryTableViewCell*>(history->tableView()->cellForRowAtIndexPath({0, 1}));
     ASSERT_TRUE(row0 && row1);
     EXPECT_EQ(row0->lblDate()->text(), first->testDate().toLocalTime().toString("dd/MM/yyyy HH:mm"));
+    // The grade's short text reads as the first words of the sentence, for the grade without loss too.
+    EXPECT_EQ(row0->lblTitle()->text(), "No hearing loss. Both ears hear equally");
     EXPECT_EQ(row1->lblTitle()->text(), "Slight hearing loss. Your right ear hears better");
 
     QTest::mouseClick(row1, Qt::LeftButton, {}, QPoint(30, 30));

@@ -39,7 +39,7 @@ TEST(HearingLossReportView, TextsNameEveryGradeAndDescribeTheCurrentOne)
     view.setHearingLossLevel(1);
     const auto labels = view.levelLabels();
     ASSERT_EQ(labels.size(), 5);
-    const QStringList titles = {"No loss", "Slight", "Mild", "Moderate", "Severe"};
+    const QStringList titles = {"No", "Slight", "Mild", "Moderate", "Severe"};
     for (int grade = 0; grade < 5; ++grade)
         EXPECT_EQ(labels[grade]->text(), titles[grade]);
     ASSERT_NE(view.lblMainText(), nullptr);
