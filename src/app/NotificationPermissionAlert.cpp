@@ -19,9 +19,13 @@ void NotificationPermissionAlert::askForAuthorization(std::function<void(bool gr
         alert->addAction({refuse, AlertAction::Style::Cancel, [answer](const AlertAction&) { answer(false); }});
         alert->addAction({allow, AlertAction::Style::Default, [answer](const AlertAction&) { answer(true); }});
         front->presentViewController(alert, true);
-        return;
+        if (alert->presentingViewController())
+            return;
+        // The screen in front refused it (it is still sliding in): a question never shown would
+        // never be answered, and every later request would wait for it.
+        delete alert;
     }
-    // Before the window has a screen, a plain dialog asks the same question.
+    // Before the window has a screen, or while it cannot present, a plain dialog asks the same question.
     auto* dialog = new QMessageBox(QMessageBox::Question, title, message);
     QPushButton* refuseButton = dialog->addButton(refuse, QMessageBox::RejectRole);
     dialog->addButton(allow, QMessageBox::AcceptRole);

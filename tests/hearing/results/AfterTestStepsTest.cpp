@@ -2,10 +2,15 @@
 // question, the questions asked once, the health-store offer and the adaptation path.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
+#include "app/NotificationPermissionAlert.h"
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"
@@ -16,6 +21,7 @@
 #include "hearing/screens/results/HearingResultScenes.h"
 #include "HearingResultsScreenSupport.h"
 #include "platform/health/HealthStore.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/Storyboard.h"
 #include "records/RecordsTestSupport.h"
 #include "ui/Label.h"
@@ -306,4 +312,39 @@ TEST_F(AfterTestFlow, RestartBetweenTheEarsGoesBackToTheStepBelow)
     EXPECT_EQ(between->btnRestart()->title(), "Restart the test");
     between->btnRestart()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return container->topViewController() == below; }));
+}
+
+TEST_F(AfterTestFlow, ReminderQuestionGoesOnWhenTheFirstPermissionQuestionCameDuringASlide)
+{
+    // The application's own question, registered for this test only.
+    struct PromptGuard {
+        PromptGuard() { UserNotificationCenter::setAuthorizationPrompt(std::make_shared<NotificationPermissionAlert>()); }
+        ~PromptGuard() { UserNotificationCenter::setAuthorizationPrompt(nullptr); }
+    } prompt;
+    setAudiogramPermission(HealthAuthorizationStatus::SharingDenied);
+    auto* push = start<HTPushNotificationViewController>(HearingResultScenes::kPushNotification);
+
+    // The first question comes while a screen is still sliding in, as on the main screen's first start.
+    auto* sliding = new ViewController();
+    container->presentViewController(sliding, true);
+    std::optional<bool> answer;
+    UserNotificationCenter::current().requestAuthorization([&](bool granted) { answer = granted; });
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                question = box;
+        return question != nullptr;
+    })) << "the question must be shown to be answered";
+    for (QAbstractButton* button : question->buttons())
+        if (question->buttonRole(button) == QMessageBox::AcceptRole)
+            button->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+
+    // Later, "Yes" to the reminders moves the flow on.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ScreenTestSupport::transitionsIdle(*window); }));
+    container->dismissViewControllerAnimated(false);
+    push->btnOption1()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return container->endings == 1; }));
 }
