@@ -2,14 +2,12 @@
 // question, the questions asked once, the health-store offer and the adaptation path.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDate>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <algorithm>
 #include <optional>
 
+#include "app/Localised.h"
 #include "app/NotificationPermissionAlert.h"
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/UserInfoModel.h"
@@ -22,6 +20,7 @@
 #include "HearingResultsScreenSupport.h"
 #include "platform/health/HealthStore.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/views/AlertController.h"
 #include "platform/views/Storyboard.h"
 #include "records/RecordsTestSupport.h"
 #include "ui/Label.h"
@@ -329,16 +328,14 @@ TEST_F(AfterTestFlow, ReminderQuestionGoesOnWhenTheFirstPermissionQuestionCameDu
     container->presentViewController(sliding, true);
     std::optional<bool> answer;
     UserNotificationCenter::current().requestAuthorization([&](bool granted) { answer = granted; });
-    QMessageBox* question = nullptr;
+    AlertController* question = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
-                question = box;
-        return question != nullptr;
-    })) << "the question must be shown to be answered";
-    for (QAbstractButton* button : question->buttons())
-        if (question->buttonRole(button) == QMessageBox::AcceptRole)
-            button->click();
+        question = qobject_cast<AlertController*>(sliding->presentedViewController());
+        return question && question->isViewLoaded() && question->buttonForAction(1);
+    })) << "the question is shown over the screen once it has slid in";
+    EXPECT_EQ(question->actions().at(1).title, localised(QStringLiteral("notifications.permission.allow")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ScreenTestSupport::transitionsIdle(*window); }));
+    question->buttonForAction(1)->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(*answer);
 
