@@ -206,10 +206,12 @@ void snmMainViewController::viewWillAppear(bool animated)
     MainScreenState& state = MainScreenState::shared();
     state.mainScreenVisible = true;
 
+    // The meter and the analyser over it have no navigation bar, also when a screen pushed from
+    // the analyser (the profiles list) is popped while the phone lies in landscape.
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true);
     if (!state.landscapeShown) {
         snmRecorder::sharedInstance().setDelegate(this);
-        if (NavigationController* navigation = navigationController())
-            navigation->setNavigationBarHidden(true);
         showSpectrum();
         snmEventTracer::addEvent(QStringLiteral("Main_screen_show"));
         state.mainScreenAppeared = true;

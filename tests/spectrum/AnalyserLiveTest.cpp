@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
+#include "profiles/InputProfilesTableViewController.h"
 #include "platform/views/Window.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/SideMenuContainer.h"
@@ -177,6 +178,33 @@ TEST_P(AnalyserLive, ShowsTheToneInEveryModeAndAgreesWithTheMeter)
     DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isHidden(); }));
     EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), &snmRecorder::sharedInstance());
+}
+
+TEST_P(AnalyserLive, TheProfilesListOpenedFromTheAnalyserGivesTheWholeWindowBack)
+{
+    auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
+    ASSERT_NE(stack, nullptr);
+    DeviceOrientation::setCurrent(UIDeviceOrientation::LandscapeLeft);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isVisible(); }));
+    const QRect analyserArea = analyser->view()->geometry();
+
+    analyser->openInputsView();  // what the current-input plank does
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !stack->isTransitioning() && qobject_cast<InputProfilesTableViewController*>(stack->topViewController()); }));
+    EXPECT_FALSE(stack->isNavigationBarHidden()) << "the list has its bar with the way back";
+
+    stack->popViewControllerAnimated(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !stack->isTransitioning() && stack->topViewController() == screen; }));
+    EXPECT_TRUE(stack->isNavigationBarHidden()) << "no empty bar over the analyser";
+    TestSupport::spin(300);
+    EXPECT_EQ(analyser->view()->geometry(), analyserArea) << "the analyser fills the window as before";
+    EXPECT_EQ(screen->view()->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 0));
+
+    DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isHidden(); }));
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    EXPECT_EQ(screen->view()->height(), window->height()) << "the meter gets the whole height back";
+    grabAndCheck(window.get(), QStringLiteral("meter-after-profiles-from-analyser"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AnalyserLive, testing::Values("iPhone 12", "iPhone 8"));
