@@ -11,6 +11,7 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -322,6 +323,14 @@ void ViewControllerSpectrum::btnStartStopTap()
         // The measurement the main screen starts analyses the microphone, never a recording.
         button->setSelected(true);
         NotificationCenter::defaultCenter().post(QStringLiteral("startFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
+        // Starting hands the levels to the measurement controller once the microphone is granted
+        // (an answer queued on the main queue); this screen is still in front, so it takes them
+        // back after that, or its readouts would stand still while the spectrum moves.
+        QPointer<ViewControllerSpectrum> self(this);
+        MainQueue::async([self] {
+            if (self && self->btnStartStop()->isSelected())
+                snmSpectrum::sharedInstance().setDelegate(self);
+        });
     }
     updateButtonImages();
 }

@@ -24,6 +24,7 @@
 #include "spectrum/ViewControllerSpectrum.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 #include "onboarding/OnboardingLaunch.h"
@@ -205,6 +206,31 @@ TEST_P(AnalyserLive, TheProfilesListOpenedFromTheAnalyserGivesTheWholeWindowBack
     EXPECT_TRUE(stack->isNavigationBarHidden());
     EXPECT_EQ(screen->view()->height(), window->height()) << "the meter gets the whole height back";
     grabAndCheck(window.get(), QStringLiteral("meter-after-profiles-from-analyser"));
+}
+
+TEST_P(AnalyserLive, MeasuringStartedAgainFromTheAnalyserKeepsItsReadoutsLive)
+{
+    DeviceOrientation::setCurrent(UIDeviceOrientation::LandscapeLeft);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isVisible(); }));
+    Button* startStop = analyser->btnStartStop();
+    startStop->click();  // measuring already runs: nothing to start
+    startStop->click();  // stop
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !snmRecorder::sharedInstance().isActive(); }));
+    ASSERT_FALSE(startStop->isSelected());
+
+    startStop->click();  // the main screen starts measuring anew
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    TestSupport::spin(300);
+    EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), analyser) << "the analyser in front keeps the levels";
+    analyser->lblFloatingRight()->setText(QString());
+    analyser->lblFloatingLeft()->setText(QString());
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return !analyser->lblFloatingRight()->text().isEmpty() && !analyser->lblFloatingLeft()->text().isEmpty(); }))
+        << "the level and peak readouts follow the measurement";
+
+    DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isHidden(); }));
+    EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), &snmRecorder::sharedInstance());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AnalyserLive, testing::Values("iPhone 12", "iPhone 8"));
