@@ -20,6 +20,18 @@ constexpr int kNoteWidth = 48;
 constexpr int kReadoutWidth = 118;
 constexpr int kMarkerWidth = 150;
 constexpr int kMaxMinWidth = 190;
+
+/// Clips `painter` to the rounded shape of `label` and fills it with the label's background.
+void paintRoundedBackground(QPainter& painter, QWidget* label)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(label->rect()), kCornerRadius, kCornerRadius);
+    painter.setClipPath(shape);
+    const QColor background = RefreshColorScheme::backgroundColor(label).resolved();
+    if (background.isValid())
+        painter.fillPath(shape, background);
+}
 }  // namespace
 
 RoundedReadoutLabel::RoundedReadoutLabel(QWidget* parent) : Label(parent)
@@ -33,13 +45,16 @@ RoundedReadoutLabel::RoundedReadoutLabel(QWidget* parent) : Label(parent)
 void RoundedReadoutLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.setClipPath(shape);
-    const QColor background = RefreshColorScheme::backgroundColor(this).resolved();
-    if (background.isValid())
-        painter.fillPath(shape, background);
+    paintRoundedBackground(painter, this);
+    drawTextInRect(painter, QRectF(rect()));
+}
+
+RoundedMarginLabel::RoundedMarginLabel(QWidget* parent) : UILabelWithMargin(parent) {}
+
+void RoundedMarginLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintRoundedBackground(painter, this);
     drawTextInRect(painter, QRectF(rect()));
 }
 
@@ -53,7 +68,7 @@ AnalyserScreenView::AnalyserScreenView(QWidget* parent) : View(parent)
     lblNote = new UILabelWithMargin(this);
     lblNote->setTextAlignment(Qt::AlignCenter);
     lblCurrentReadings = new RoundedReadoutLabel(this);
-    lblMaxMin = new UILabelWithMargin(this);
+    lblMaxMin = new RoundedMarginLabel(this);
     lblMaxMin->setTextAlignment(Qt::AlignCenter);
     lblMaxMin->setNumberOfLines(1);
     lblFloatingRight = new RoundedReadoutLabel(this);

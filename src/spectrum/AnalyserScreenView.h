@@ -4,11 +4,11 @@
 #include "meter/LayoutConstraint.h"
 #include "meter/MainScreenView.h"
 #include "ui/Label.h"
+#include "ui/UILabelWithMargin.h"
 #include "ui/View.h"
 
 class Button;
 class UIButtonWithTwoLabels;
-class UILabelWithMargin;
 class SpectrumOverlayView;
 
 /// A readout label on a rounded background (corner radius 14, clipped).
@@ -16,6 +16,16 @@ class RoundedReadoutLabel : public Label {
     Q_OBJECT
 public:
     explicit RoundedReadoutLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// The marker's held minimum and maximum, on the same rounded background as the readout beside it.
+class RoundedMarginLabel : public UILabelWithMargin {
+    Q_OBJECT
+public:
+    explicit RoundedMarginLabel(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,7 +56,7 @@ public:
     RoundedReadoutLabel* lblFloatingLeft;
     UILabelWithMargin* lblNote;
     RoundedReadoutLabel* lblCurrentReadings;
-    UILabelWithMargin* lblMaxMin;
+    RoundedMarginLabel* lblMaxMin;
     RoundedReadoutLabel* lblFloatingRight;
     Button* btnAim;
     Button* btnStartStop;

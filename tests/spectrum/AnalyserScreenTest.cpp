@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/UISpectrumView.h"
 #include "engine/spectrum/snmSpectrum.h"
@@ -176,6 +178,14 @@ TEST_F(AnalyserScreen, MarkerReadoutsAimAndPeakNote)
     EXPECT_EQ(analyser->lblMaxMin()->text(), "Max: -20 dB");
     analyser->selectedValues(QList<QVariantMap>{point(990, -30), point(990, -20), point(990, -50)});
     EXPECT_EQ(analyser->lblMaxMin()->text(), "Min: -50 dB, Max: -20 dB");
+    // Both marker readouts are rounded like the other readouts: a corner shows what lies behind.
+    for (QWidget* readout : {static_cast<QWidget*>(analyser->lblCurrentReadings()), static_cast<QWidget*>(analyser->lblMaxMin())}) {
+        const QImage image = readout->grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        const QRgb inside = image.pixel(image.width() / 2, 2);
+        EXPECT_NE(image.pixel(1, 1), inside) << qPrintable(readout->metaObject()->className());
+        EXPECT_NE(image.pixel(image.width() - 2, image.height() - 2), inside);
+    }
 
     analyser->maximusArray({point(440, -10)}, {}, {});
     EXPECT_EQ(analyser->lblNote()->text(), "A4");
