@@ -10,6 +10,7 @@
 #include "engine/spectrum/snmSpectrum.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "profiles/CurrentInputTypePlankView.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/DbMeasurePopupDataManager.h"
 #include "spectrum/SpectrogramPalettes.h"
@@ -138,6 +139,9 @@ void ViewControllerSpectrum::setModeViewsVisible(bool visible)
     for (QWidget* view : std::initializer_list<QWidget*>{lblFloatingLeft(), lblFloatingRight(), btnAim(), btnMaximizer()})
         view->setVisible(visible);
     lblNote()->setVisible(visible);  // the note belongs to the peak readout
+    // The input plank hangs under the maximise button; it has a text only once a profile applied.
+    if (CurrentInputTypePlankView* plank = vInputPlank())
+        plank->setVisible(visible && !plank->title().isEmpty());
 }
 
 // ---- Switching modes ---------------------------------------------------------------------------

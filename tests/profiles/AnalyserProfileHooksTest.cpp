@@ -58,6 +58,8 @@ TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputA
     CurrentInputTypePlankView* plank = analyser->vInputPlank();
     ASSERT_NE(plank, nullptr);
     EXPECT_TRUE(plank->isHidden()) << "hidden until a profile is applied";
+    analyser->switchToFFTMode();
+    EXPECT_TRUE(plank->isHidden()) << "entering a mode shows no empty plank";
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); },
                                        NewInputOffer::kDefaultProfileDelayMs + 8000));
@@ -73,6 +75,17 @@ TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputA
     EXPECT_LE(plank->width(), analyser->view()->width() / 2);
     EXPECT_GT(plank->width(), 28) << "wide enough for its title";
     EXPECT_TRUE(window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("profiles-analyser-plank.png"))));
+
+    // The spectrograph hides it with the maximise button it hangs under; the other modes bring it back.
+    analyser->switchToSpectrographMode();
+    EXPECT_TRUE(plank->isHidden());
+    EXPECT_TRUE(analyser->btnMaximizer()->isHidden());
+    analyser->switchToOctaveMode();
+    EXPECT_TRUE(plank->isVisible());
+    analyser->switchToSpectrographMode();
+    analyser->switchToFFTMode();
+    EXPECT_TRUE(plank->isVisible());
+    EXPECT_EQ(plank->title(), "BOTTOM");
 
     QTest::mouseClick(plank, Qt::LeftButton);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
