@@ -58,7 +58,7 @@ constexpr CatalogueEntry kEntries[] = {
     {"safeLevelBackgroundColor", 0xE13D4B, 0xC8303E, Role::Graphic},
     {"safeLevelBorderColor", 0xE13D4B, 0xC8303E, Role::Graphic},
     {"maxBarColor", 0xBABAC3, 0x5E5E6A, Role::Graphic},
-    {"dosimeterCellTrack", 0x111012, 0xE4E4EA, Role::Graphic},
+    {"dosimeterCellTrack", 0x111012, 0xCBCBD3, Role::Graphic},  // darker than the highlighted row
     {"dosimeterProgressExceeded", 0xFFFFFF, 0x1E1E24, Role::Graphic},
     {"settingsSeparator", 0x111012, 0xDCDCE3, Role::Graphic},
     {"settingsCellSelection", 0x292830, 0xE6E6EB, Role::Graphic},

@@ -303,6 +303,31 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     EXPECT_EQ(screen.presenter()->localTimerInfo().waitingSeconds, 0);
 }
 
+TEST_F(DosimeterScreen, TheHighlightedRowKeepsItsTrackVisibleInBothSchemes)
+{
+    MockDecibelService& store = MockDecibelService::sharedInstance();
+    RecordingStoreDelegate recorder;
+    store.addDelegate(&recorder);
+    ASSERT_TRUE(fileSample(store, recorder, 95, 600));  // ten minutes in the row of 95, now highlighted
+    store.removeDelegate(&recorder);
+    for (const QString& scheme : {QString::fromLatin1(PBAppearance::kDefaultSchemeId), QString::fromLatin1(PBAppearance::kWhiteSchemeId)}) {
+        SCOPED_TRACE(scheme.toStdString());
+        PBAppearance::appearance().setSchemeWithId(scheme);
+        DecibelmetrViewController& screen = show();
+        QCoreApplication::processEvents();
+        auto* cell = qobject_cast<NoiseInfoTableViewCell*>(screen.tableView()->cellForRowAtIndexPath(IndexPath{0, 4}));
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(cell->model().active);
+        const QImage shot = window->grab().toImage();
+        ProgressView* track = cell->lowerProgressView();
+        // Past the allowed part (a twelfth of the track) and before the allowance marker.
+        const QPoint onTrack = track->mapTo(window.get(), QPointF(track->width() * 0.5, track->barRect().center().y()).toPoint()) * shot.devicePixelRatio();
+        const QPoint besideTrack = track->mapTo(window.get(), QPoint(track->width() / 2, -6)) * shot.devicePixelRatio();
+        EXPECT_NE(shot.pixelColor(onTrack), shot.pixelColor(besideTrack)) << "the track shows on the highlighted row";
+    }
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+}
+
 TEST_F(DosimeterScreen, GrabsInBothSchemesAndTwoDevices)
 {
     fileADay();
