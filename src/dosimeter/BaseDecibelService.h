@@ -12,6 +12,9 @@ class DecibelServiceDelegate {
 public:
     virtual ~DecibelServiceDelegate() = default;
     virtual void valuesWereUpdatedWith(const std::optional<UpdateInfo>& osha, const std::optional<UpdateInfo>& niosh) = 0;
+    /// Told, before any update of the new day, when the store has started a fresh day (a reset,
+    /// or the calendar day changed): every row and the header may have changed.
+    virtual void dayWasStarted() {}
 };
 
 /// What the dosimeter screens read of the day's dose store. Main thread only: the answers are

@@ -73,6 +73,12 @@ void DecibelmetrPresenter::valuesWereUpdatedWith(const std::optional<UpdateInfo>
     setupTableData(osha, niosh);
 }
 
+void DecibelmetrPresenter::dayWasStarted()
+{
+    setupMainViewData();
+    setupTableData(std::nullopt, std::nullopt);
+}
+
 const NoiseTable* DecibelmetrPresenter::shownTable() const
 {
     if (currentStandartType_ == OSHA)

@@ -45,6 +45,8 @@ public:
     void changeNoiseMode();
 
     void valuesWereUpdatedWith(const std::optional<UpdateInfo>& osha, const std::optional<UpdateInfo>& niosh) override;
+    /// A fresh day: the header and every row are shown anew.
+    void dayWasStarted() override;
 
     qint64 calculatePercent() const;
     const MainNoiseInfoViewModel& mainInfoViewModel() const { return mainInfoViewModel_; }

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <utility>
+
 #include "dosimeter/DosimeterClock.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -36,6 +38,7 @@ MockDecibelService::MockDecibelService()
     worker_.setObjectName(QStringLiteral("DoseStoreQueue"));
     loadData();
     published_ = day_;
+    dayStarted_ = false;  // no screen listens yet
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, kDayCheckNotification, [this](const Notification&) { clearStoredDataIfNeeded(); },
                        NotificationCenter::Delivery::MainQueue);
@@ -103,16 +106,17 @@ void MockDecibelService::runOnWorker(std::function<void()> job)
     worker_.start(std::move(job));
 }
 
-void MockDecibelService::deliver(const DoseDay& day, bool tellDelegates, const std::optional<UpdateInfo>& osha,
+void MockDecibelService::deliver(const DoseDay& day, bool newDay, bool tellDelegates, const std::optional<UpdateInfo>& osha,
                                  const std::optional<UpdateInfo>& niosh)
 {
     published_ = day;
-    if (!tellDelegates)
-        return;
     // A delegate may add or remove delegates while being told.
     const auto delegates = delegates_;
     for (const auto& entry : delegates) {
-        if (DecibelServiceDelegate* delegate = entry.get())
+        DecibelServiceDelegate* delegate = entry.get();
+        if (delegate && newDay)
+            delegate->dayWasStarted();
+        if (delegate && tellDelegates)
             delegate->valuesWereUpdatedWith(osha, niosh);
     }
 }
@@ -122,9 +126,9 @@ void MockDecibelService::deliver(const DoseDay& day, bool tellDelegates, const s
 void MockDecibelService::publish(bool tellDelegates, std::optional<UpdateInfo> osha, std::optional<UpdateInfo> niosh)
 {
     QPointer<MockDecibelService> self(this);
-    MainQueue::async([self, day = day_, tellDelegates, osha, niosh] {
+    MainQueue::async([self, day = day_, newDay = std::exchange(dayStarted_, false), tellDelegates, osha, niosh] {
         if (self)
-            self->deliver(day, tellDelegates, osha, niosh);
+            self->deliver(day, newDay, tellDelegates, osha, niosh);
     });
 }
 
@@ -197,6 +201,7 @@ void MockDecibelService::setupInitialData()
 {
     day_ = DoseDay();
     day_.lastUpdateDate = DosimeterClock::now();
+    dayStarted_ = true;
     baseSetup();
 }
 

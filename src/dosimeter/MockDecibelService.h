@@ -90,10 +90,11 @@ private:
 
     // Main thread.
     void runOnWorker(std::function<void()> job);
-    void deliver(const DoseDay& day, bool tellDelegates, const std::optional<UpdateInfo>& osha,
+    void deliver(const DoseDay& day, bool newDay, bool tellDelegates, const std::optional<UpdateInfo>& osha,
                  const std::optional<UpdateInfo>& niosh);
 
     DoseDay day_;        // worker queue only
+    bool dayStarted_ = false;  // worker queue only: a fresh day not yet published
     DoseDay published_;  // main thread only
     std::vector<WeakDelegate<DecibelServiceDelegate>> delegates_;
     QThreadPool worker_;

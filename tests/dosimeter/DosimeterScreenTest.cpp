@@ -19,6 +19,7 @@
 #include "dosimeter/NotificationService.h"
 #include "dosimeter/NotificationView.h"
 #include "dosimeter/ProgressView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -240,6 +241,54 @@ TEST_F(DosimeterScreen, TheScreenFollowsTheSharedStore)
     EXPECT_EQ(screen.mainInfoView()->currentValueLabel()->text(), QStringLiteral("72db"));
     // 2.5 h of 8 h (31 %) + 45 min of 4 h (18 %) + 25 min of 2 h (20 %) + 5 min of 1 h (8 %).
     EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("77%"));
+}
+
+TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
+{
+    DecibelmetrViewController& screen = show();
+    const auto spentTimes = [&screen] {
+        QStringList times;
+        for (int row = 0; row < 6; ++row) {
+            auto* cell = qobject_cast<NoiseInfoTableViewCell*>(screen.tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
+            times.append(cell ? cell->currentTimeLabel()->text() : QString());
+        }
+        return times;
+    };
+    const QStringList emptyDay(6, QStringLiteral("00:00"));
+    const auto showsEmptyDay = [&] {
+        QCoreApplication::processEvents();
+        return screen.mainInfoView()->percentValue()->text() == QStringLiteral("0%") && spentTimes() == emptyDay;
+    };
+
+    // The settings row's reset, with measuring stopped: no sample follows to refresh the screen.
+    fileADay();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.mainInfoView()->percentValue()->text() == QStringLiteral("77%"); }));
+    NotificationCenter::defaultCenter().post(QStringLiteral("forceUpdateStoredDataNotificationName"));
+    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay, 5000)) << screen.mainInfoView()->percentValue()->text().toStdString() << " "
+                                                       << spentTimes().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(screen.mainInfoView()->maxValueLabel()->text(), QStringLiteral("0"));
+
+    // The day check when the application becomes active on a later day.
+    fileADay();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.mainInfoView()->percentValue()->text() == QStringLiteral("77%"); }));
+    clock.now = clock.now.addDays(1);
+    NotificationCenter::defaultCenter().post(QStringLiteral("StoredDataUpdateNotification"));
+    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay, 5000)) << spentTimes().join(QLatin1Char(' ')).toStdString();
+
+    // The first sample after midnight: yesterday's rows do not stay on screen beside it.
+    fileADay();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.mainInfoView()->percentValue()->text() == QStringLiteral("77%"); }));
+    clock.now = clock.now.addDays(1);
+    MockDecibelService& store = MockDecibelService::sharedInstance();
+    RecordingStoreDelegate recorder;
+    store.addDelegate(&recorder);
+    ASSERT_TRUE(fileSample(store, recorder, 112, 2));
+    store.removeDelegate(&recorder);
+    QStringList afterMidnight = emptyDay;
+    afterMidnight[1] = QStringLiteral("00:02");  // the row of 110
+    EXPECT_TRUE(TestSupport::waitUntil([&] { QCoreApplication::processEvents(); return spentTimes() == afterMidnight; }, 5000))
+        << spentTimes().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("0%"));
 }
 
 TEST_F(DosimeterScreen, DoseUpdatesDrawNoImageAgain)
