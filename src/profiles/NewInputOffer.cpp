@@ -8,6 +8,7 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/AlertPresentation.h"
 #include "platform/views/InformationMessage.h"
 #include "profiles/InputProfilesService.h"
 #include "profiles/ProfileEnableSource.h"
@@ -41,6 +42,18 @@ QList<std::shared_ptr<InputProfile>> offeredProfiles(const DeviceInputDescriptio
     return {matches.first()};
 }
 
+// The offer waiting for its screen or shown on it, and the input it is for: the same input
+// found again meanwhile (its stream reopened, a second route change) is not offered twice.
+struct PendingOffer {
+    QPointer<AlertController> alert;
+    QString portId;
+};
+PendingOffer& pendingOffer()
+{
+    static PendingOffer offer;
+    return offer;
+}
+
 }  // namespace
 
 void NewInputOffer::initiateDefaultProfile()
@@ -71,7 +84,7 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
         return;
     const auto input = notification.userInfo.value(DeviceInputsService::ExternalInputKey)
                            .value<std::shared_ptr<DeviceInputDescription>>();
-    if (!input)
+    if (!input || (pendingOffer().alert && pendingOffer().portId == input->portId()))
         return;
     const QList<std::shared_ptr<InputProfile>> matches = service.profilesForInputs({input});
     const QString optionsLabel = matches.isEmpty() ? QStringLiteral("2_options") : QStringLiteral("3_options");
@@ -113,6 +126,7 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
     snmEventTracer::addAmplitudeEvent(QStringLiteral("Input_detected_popup_shown"), {{QStringLiteral("options"), optionsLabel}});
 
     QPointer<AlertController> popup(alert);
+    pendingOffer() = {popup, input->portId()};
     MainQueue::after(kPopupDelayMs, [presenter, popup] {
         if (!popup)
             return;
@@ -120,6 +134,8 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
             popup->deleteLater();
             return;
         }
-        presenter->presentViewController(popup, true);
+        // The screen may still be sliding in or show another question: the offer waits for it.
+        AlertPresentation::presentWhenPossible(popup, [presenter]() -> ViewController* { return presenter; },
+                                               kOfferPatienceMs);
     });
 }

@@ -11,6 +11,8 @@ namespace NewInputOffer {
 /// Seconds before the default profile is applied, and before the new-input popup shows.
 inline constexpr int kDefaultProfileDelayMs = 2000;
 inline constexpr int kPopupDelayMs = 3000;
+/// How long the popup waits for its screen to take it (sliding in, or showing another question).
+inline constexpr int kOfferPatienceMs = 60000;
 
 /// When the microphone-profile feature is on: 2 s later, unless an external microphone is in
 /// use, applies the built-in microphone's factory profile ("initial").

@@ -335,6 +335,31 @@ TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
     EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
 }
 
+TEST_F(ProfileScreens, TheOfferWaitsForAQuestionAlreadyShownAndFollowsIt)
+{
+    NewInputOffer::observeNewInputs(home);
+    auto* question = new AlertController("Another question", "", AlertController::Style::Alert);
+    question->addAction({"OK", AlertAction::Style::Default, {}});
+    home->presentViewController(question, true);
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(headsetInput())}});
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 1500);
+    EXPECT_EQ(home->presentedViewController(), question) << "the question stays in front";
+
+    // Found again while its offer waits (its stream reopened): still one offer.
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(headsetInput())}});
+    TestSupport::spin(500);
+
+    choose(question, 0);
+    AlertController* popup = presentedAlert(home);
+    ASSERT_TRUE(popup) << "the offer is not lost";
+    EXPECT_EQ(popup->title(), "Headset Microphone is connected");
+    choose(popup, 1);
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 1000);
+    EXPECT_FALSE(home->presentedViewController()) << "offered once";
+}
+
 TEST_F(ProfileScreens, AirPodsAreOfferedOnlyTheirOwnProfilesAndNoNewOne)
 {
     NewInputOffer::observeNewInputs(home);

@@ -120,6 +120,22 @@ void ModalPresentation::setPresenterHidden(bool hidden)
 
 // --- Presenting ----------------------------------------------------------------------------------
 
+ModalPresentation::Refusal ModalPresentation::refusalOf(ViewController* presenter)
+{
+    if (presenter->presented_)
+        return Refusal::AlreadyPresents;
+    if (!presenter->window())
+        return Refusal::NotInWindow;
+    if (presenter->presentation_ && presenter->presentation_->phase_ != Phase::Presented)
+        return Refusal::InTransition;
+    return Refusal::None;
+}
+
+bool ModalPresentation::canPresentOn(ViewController* source)
+{
+    return source && refusalOf(source->containmentRoot()) == Refusal::None;
+}
+
 void ModalPresentation::present(ViewController* source, ViewController* presented, bool animated,
                                 std::function<void()> completion)
 {
@@ -127,21 +143,22 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
         return;
     ViewController* presenter = source->containmentRoot();
     Window* window = presenter->window();
-    if (presenter->presented_) {
+    switch (refusalOf(presenter)) {
+    case Refusal::AlreadyPresents:
         qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "already presents"
                                     << presenter->presented_.data();
         return;
+    case Refusal::NotInWindow:
+        qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "is not in a window";
+        return;
+    case Refusal::InTransition:
+        qCWarning(lcViewController) << "Refusing to present" << presented << "during a transition of" << presenter;
+        return;
+    case Refusal::None:
+        break;
     }
     if (presented == presenter || presented->presentation_ || presented->parent_) {
         qCWarning(lcViewController) << "Refusing to present" << presented << ": it is already shown elsewhere";
-        return;
-    }
-    if (!window) {
-        qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "is not in a window";
-        return;
-    }
-    if (presenter->presentation_ && presenter->presentation_->phase_ != Phase::Presented) {
-        qCWarning(lcViewController) << "Refusing to present" << presented << "during a transition of" << presenter;
         return;
     }
 

@@ -23,6 +23,9 @@ public:
     static void dismiss(ViewController* requester, bool animated, std::function<void()> completion);
     /// The presenter is going away: removes the presentation without transition or calls.
     static void abandon(ViewController* presented);
+    /// Whether `source` would present a screen now: its presenting screen is in a window, shows
+    /// nothing and is not in a transition.
+    static bool canPresentOn(ViewController* source);
 
     ~ModalPresentation();
 
@@ -34,6 +37,8 @@ public:
 
 private:
     enum class Phase { Presenting, Presented, Dismissing };
+    enum class Refusal { None, AlreadyPresents, NotInWindow, InTransition };
+    static Refusal refusalOf(ViewController* presenter);
 
     ModalPresentation(ViewController* presenter, ViewController* presented);
 

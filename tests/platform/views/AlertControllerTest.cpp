@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "support/ScreenTestSupport.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/AlertPresentation.h"
+#include "support/TestSupport.h"
 
 using namespace ScreenTestSupport;
 
@@ -128,6 +131,35 @@ TEST(AlertController, TwoButtonsShareARowOnlyWhileBothTitlesFitTheirHalf)
             EXPECT_LE(needed.height(), button->height()) << button->text().toStdString();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An alert that arrives while its screen slides in or shows another one: it waits for the
+// screen, or gives up after its patience.
+TEST(AlertPresentation, AnAlertWaitsForItsScreenAndIsDroppedWhenItNeverFrees)
+{
+    AlertStage stage;
+    auto* first = new AlertController("First", "", AlertController::Style::Alert);
+    first->addAction({"OK", AlertAction::Style::Default, {}});
+    stage.root->presentViewController(first, false);
+    ASSERT_EQ(stage.root->presentedViewController(), first);
+
+    bool gaveUp = false;
+    QPointer<AlertController> late(new AlertController("Late", "", AlertController::Style::Alert));
+    AlertPresentation::presentWhenPossible(late, [&] { return stage.root; }, 600, [&] { gaveUp = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gaveUp; }, 5000));
+    EXPECT_TRUE(late.isNull()) << "the alert that was never shown is deleted";
+    EXPECT_EQ(stage.root->presentedViewController(), first);
+
+    QPointer<AlertController> next(new AlertController("Next", "", AlertController::Style::Alert));
+    AlertPresentation::presentWhenPossible(next, [&] { return stage.root; }, 5000);
+    TestSupport::spin(400);
+    first->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.root->presentedViewController() == next.data(); }, 5000))
+        << "shown once the screen is free";
 }
 
 }  // namespace
