@@ -31,10 +31,17 @@ snmRecordModel recordWithFiles(const QString& fileName, const QString& name, con
     return record;
 }
 
-/// Entry names and contents of a ZIP file, in order.
-QList<QPair<QString, QByteArray>> zipEntries(const QString& path)
+/// One entry of a ZIP file: its name, general-purpose flags and contents.
+struct ZipEntry {
+    QString name;
+    quint64 flags = 0;
+    QByteArray bytes;
+};
+
+/// The entries of a ZIP file, in order.
+QList<ZipEntry> zipEntries(const QString& path)
 {
-    QList<QPair<QString, QByteArray>> entries;
+    QList<ZipEntry> entries;
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     if (!zip)
         return entries;
@@ -46,24 +53,7 @@ QList<QPair<QString, QByteArray>> zipEntries(const QString& path)
         unzOpenCurrentFile(zip);
         unzReadCurrentFile(zip, bytes.data(), unsigned(bytes.size()));
         unzCloseCurrentFile(zip);
-        entries.append({QString::fromUtf8(name), bytes});
-    }
-    unzClose(zip);
-    return entries;
-}
-
-/// Entry names of a ZIP file with their general-purpose flags, in order.
-QList<QPair<QString, quint64>> zipEntryFlags(const QString& path)
-{
-    QList<QPair<QString, quint64>> entries;
-    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
-    if (!zip)
-        return entries;
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
-        char name[512];
-        unz_file_info64 info;
-        unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
-        entries.append({QString::fromUtf8(name), info.flag});
+        entries.append({QString::fromUtf8(name), info.flag, bytes});
     }
     unzClose(zip);
     return entries;
@@ -91,9 +81,9 @@ TEST(RecordsExport, ArchivesRecordsWithAudioUnderUniqueTitlesInListOrder)
     const auto entries = zipEntries(result.archivePath);
     ASSERT_EQ(entries.size(), expected.size());
     for (int i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(entries[i].first, expected[i]);
-    EXPECT_EQ(entries[2].second, "aaaa.caf");
-    EXPECT_EQ(entries[4].second, "cccc.caf") << "the second record keeps its own audio";
+        EXPECT_EQ(entries[i].name, expected[i]);
+    EXPECT_EQ(entries[2].bytes, "aaaa.caf");
+    EXPECT_EQ(entries[4].bytes, "cccc.caf") << "the second record keeps its own audio";
 
     // The system's unzip agrees (bare names, no folders).
     QProcess unzip;
@@ -175,8 +165,8 @@ TEST(RecordsExport, LongTitlesInAnyScriptFitTheFileNameLimitWithEverySuffix)
     const auto entries = zipEntries(result.archivePath);
     ASSERT_EQ(entries.size(), result.entries.size());
     for (int i = 0; i < entries.size(); ++i)
-        EXPECT_EQ(entries[i].first, result.entries[i]);
-    EXPECT_EQ(entries[2].second, "hhhh.caf");
+        EXPECT_EQ(entries[i].name, result.entries[i]);
+    EXPECT_EQ(entries[2].bytes, "hhhh.caf");
     RecordsExport::cleanUp(result);
 }
 
@@ -189,11 +179,11 @@ TEST(RecordsExport, EntryNamesAreMarkedAsUtf8SoNamesInAnyScriptUnpackIntact)
     };
     const RecordsExport::Result result = RecordsExport::build(records, kToday);
     ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
-    const auto entries = zipEntryFlags(result.archivePath);
+    const auto entries = zipEntries(result.archivePath);
     ASSERT_EQ(entries.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(entries[i].first, result.entries[i]);
-        EXPECT_TRUE(entries[i].second & (1u << 11)) << "the UTF-8 name flag of " << entries[i].first.toStdString();
+        EXPECT_EQ(entries[i].name, result.entries[i]);
+        EXPECT_TRUE(entries[i].flags & (1u << 11)) << "the UTF-8 name flag of " << entries[i].name.toStdString();
     }
 
     // A reader that follows the flag (Python's zipfile, like the desktop archive tools) gets the
@@ -237,7 +227,7 @@ TEST(RecordsExport, AFileThatCannotBeCopiedIsLeftOutAndTheRestExported)
     const auto entries = zipEntries(result.archivePath);
     ASSERT_EQ(entries.size(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(entries[i].first, expected[i]);
+        EXPECT_EQ(entries[i].name, expected[i]);
     RecordsExport::cleanUp(result);
 }
 
