@@ -209,7 +209,7 @@ void SAudioController::renderSlice(const AudioSlice& slice)
     std::memcpy(filtered, slice.samples, slice.frameCount * sizeof(float));
     dcRejectionFilter_->filterInPlace(filtered, slice.frameCount);
     if (bufferManager_ && bufferManager_->CanAcceptAudio()) {
-        bufferManager_->CopyAudioDataToFFTInputBuffer(filtered, slice.frameCount);
+        bufferManager_->CopyAudioDataToFFTInputBuffer(filtered, slice.frameCount, {slice.hostTimeNs, slice.deliveryFrames});
         if (soundTypeDataProvider_) {
             AudioSlice filteredSlice = slice;
             filteredSlice.samples = filtered;

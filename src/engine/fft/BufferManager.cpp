@@ -3,8 +3,10 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/fft/FFTHelper.h"
+#include "platform/audio/AudioSlice.h"
 
 Q_LOGGING_CATEGORY(lcFFTBuffer, "sonarium.fft")
 
@@ -23,11 +25,11 @@ uint32_t supportedLength(uint32_t frameLength)
 
 BufferManager::BufferManager(uint32_t frameLength)
     : mFFTInputBufferLen_(supportedLength(frameLength))
-    , history_(mFFTInputBufferLen_, 0.0f)
+    , ringMask_(std::bit_ceil(uint64_t(mFFTInputBufferLen_) + 2 * kMaxReadLagFrames) - 1)
+    , ring_(ringMask_ + 1, 0.0f)
+    , window_(mFFTInputBufferLen_, 0.0f)
     , helper_(std::make_unique<FFTHelper>(mFFTInputBufferLen_))
 {
-    for (auto& slot : slots_)
-        slot.assign(mFFTInputBufferLen_, 0.0f);
     qCInfo(lcFFTBuffer, "Buffer Manager init finished with size: %u", mFFTInputBufferLen_);
 }
 
@@ -36,7 +38,7 @@ BufferManager::~BufferManager()
     logAudioThreadEvents();
 }
 
-void BufferManager::CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames)
+void BufferManager::CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames, SliceTiming timing)
 {
     if (!inData) {
         nullSlices_.fetch_add(1, std::memory_order_relaxed);
@@ -50,37 +52,28 @@ void BufferManager::CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t 
         oversizedSlices_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
-    const uint32_t fill = fillPosition_.load(std::memory_order_relaxed);
-    const bool completesWindow = fill + numFrames >= length;
-    if (completesWindow && reinitInProcess_.load(std::memory_order_acquire)) {
+    const uint64_t appended = appended_.load(std::memory_order_relaxed);  // only this thread writes it
+    const bool windowFull = appended + numFrames >= length;
+    if (windowFull && reinitInProcess_.load(std::memory_order_acquire)) {
         droppedDuringReinit_.fetch_add(1, std::memory_order_relaxed);
         return;
     }
 
-    // Append to the ring of the newest N samples.
-    const uint32_t firstPart = std::min(numFrames, length - historyWritePos_);
-    std::copy_n(inData, firstPart, history_.begin() + historyWritePos_);
-    std::copy_n(inData + firstPart, numFrames - firstPart, history_.begin());
-    historyWritePos_ = (historyWritePos_ + numFrames) % length;
-
-    if (!completesWindow) {
-        fillPosition_.store(fill + numFrames, std::memory_order_relaxed);
-        return;
+    for (uint32_t i = 0; i < numFrames; ++i)
+        std::atomic_ref<float>(ring_[(appended + i) & ringMask_]).store(inData[i], std::memory_order_relaxed);
+    if (timing.hostTimeNs != 0) {
+        originNs_.store(timing.hostTimeNs - int64_t(appended) * 1000000000 / kAudioSliceSampleRate,
+                        std::memory_order_relaxed);
+        readLagFrames_.store(std::min(timing.deliveryFrames + timing.deliveryFrames / 2, kMaxReadLagFrames),
+                             std::memory_order_relaxed);
+    } else {
+        originNs_.store(kNoClock, std::memory_order_relaxed);
+        readLagFrames_.store(0, std::memory_order_relaxed);
     }
-    fillPosition_.store(length, std::memory_order_relaxed);
-    publishNewestWindow();
-    if (newDataCount_.load(std::memory_order_relaxed) < kMaxNewDataCount)
-        newDataCount_.fetch_add(1, std::memory_order_seq_cst);
-}
+    appended_.store(appended + numFrames, std::memory_order_release);
 
-void BufferManager::publishNewestWindow()
-{
-    // Oldest sample first: the ring from the write position to its end, then its start.
-    float* back = slots_[backSlot_].data();
-    const auto oldest = history_.begin() + historyWritePos_;
-    back = std::copy(oldest, history_.end(), back);
-    std::copy(history_.begin(), oldest, back);
-    backSlot_ = middleSlot_.exchange(backSlot_ | kFreshBit, std::memory_order_acq_rel) & kIndexMask;
+    if (windowFull && newDataCount_.load(std::memory_order_relaxed) < kMaxNewDataCount)
+        newDataCount_.fetch_add(1, std::memory_order_seq_cst);
 }
 
 bool BufferManager::CanAcceptAudio() const
@@ -88,12 +81,45 @@ bool BufferManager::CanAcceptAudio() const
     return !reinitInProcess_.load(std::memory_order_acquire);
 }
 
+uint64_t BufferManager::windowEndAt(int64_t nowNs) const
+{
+    const uint64_t newest = appended_.load(std::memory_order_acquire);
+    const int64_t originNs = originNs_.load(std::memory_order_relaxed);
+    const uint32_t lag = readLagFrames_.load(std::memory_order_relaxed);
+    const uint64_t earliest = std::min<uint64_t>(newest, mFFTInputBufferLen_);
+    if (originNs == kNoClock || lag == 0)
+        return newest;
+    // The frame captured `lag` frames before now, by the clock of the newest slice.
+    const int64_t due = (nowNs - originNs) / 1000 * kAudioSliceSampleRate / 1000000 - int64_t(lag);
+    if (due <= int64_t(earliest))
+        return earliest;
+    return std::min(uint64_t(due), newest);
+}
+
+bool BufferManager::copyWindowEndingAt(uint64_t end)
+{
+    // Before the first N samples the window starts "before" frame 0: the ring's far end, which
+    // holds zeros until the writer has gone all the way round.
+    const uint64_t start = end - mFFTInputBufferLen_;
+    for (uint32_t i = 0; i < mFFTInputBufferLen_; ++i)
+        window_[i] = std::atomic_ref<float>(ring_[(start + i) & ringMask_]).load(std::memory_order_relaxed);
+    // The writer overwrote part of the copy when it has since stored frame start + ring length.
+    return appended_.load(std::memory_order_acquire) - start <= ringMask_ + 1;
+}
+
 void BufferManager::ReadSpectrum(float* outFFTData, MathParams params)
 {
+    ReadSpectrum(outFFTData, params, monotonicNowNs());
+}
+
+void BufferManager::ReadSpectrum(float* outFFTData, MathParams params, int64_t nowNs)
+{
     if (outFFTData) {
-        if (middleSlot_.load(std::memory_order_relaxed) & kFreshBit)
-            frontSlot_ = middleSlot_.exchange(frontSlot_, std::memory_order_acq_rel) & kIndexMask;
-        helper_->computeFFT(slots_[frontSlot_].data(), outFFTData, params.window);
+        // A copy the writer overtook is taken again from further on (it cannot keep overtaking
+        // a few thousand frames of margin); the last attempt stands.
+        for (int attempt = 0; attempt < 3 && !copyWindowEndingAt(windowEndAt(nowNs)); ++attempt)
+            nowNs = monotonicNowNs();
+        helper_->computeFFT(window_.data(), outFFTData, params.window);
     }
     int32_t count = newDataCount_.load(std::memory_order_relaxed);
     while (count > 0 && !newDataCount_.compare_exchange_weak(count, count - 1, std::memory_order_seq_cst)) {
@@ -102,12 +128,10 @@ void BufferManager::ReadSpectrum(float* outFFTData, MathParams params)
 
 void BufferManager::ClearFFTInputBuffer()
 {
-    std::fill(history_.begin(), history_.end(), 0.0f);
-    historyWritePos_ = 0;
-    fillPosition_.store(0, std::memory_order_relaxed);
-    for (auto& slot : slots_)
-        std::fill(slot.begin(), slot.end(), 0.0f);
-    middleSlot_.fetch_and(kIndexMask, std::memory_order_acq_rel);
+    std::fill(ring_.begin(), ring_.end(), 0.0f);
+    appended_.store(0, std::memory_order_release);
+    originNs_.store(kNoClock, std::memory_order_relaxed);
+    readLagFrames_.store(0, std::memory_order_relaxed);
     // An emptied window holds no data to read; reading it would feed silence into the average.
     newDataCount_.store(0, std::memory_order_seq_cst);
 }
@@ -125,7 +149,7 @@ int32_t BufferManager::mNewFFTDataCount() const
 
 uint32_t BufferManager::mFFTInputBufferFrameIndex() const
 {
-    return fillPosition_.load(std::memory_order_relaxed);
+    return uint32_t(std::min<uint64_t>(appended_.load(std::memory_order_relaxed), mFFTInputBufferLen_));
 }
 
 BufferManager::AudioThreadEvents BufferManager::audioThreadEvents() const

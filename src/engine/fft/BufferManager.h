@@ -1,7 +1,7 @@
 #pragma once
-#include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -9,19 +9,27 @@
 
 class FFTHelper;
 
-// The FFT input window shared by the real-time audio thread and the main thread.
+// The FFT input shared by the real-time audio thread and the main thread.
 //
-// The audio thread appends every rendered slice; once N samples (N = the frame size) have
-// arrived since the manager was made or cleared, every append publishes the newest N samples
-// in time order and counts one unit of new data. The main thread's spectrum readers take a
-// windowed FFT of the newest published window, converted to power decibels and averaged over
-// the last 15 reads (FFTHelper, SpectrumAverager).
+// The audio thread appends every rendered slice to a ring of recent samples; once N samples
+// (N = the frame size) have arrived since the manager was made or cleared, every append counts
+// one unit of new data. The main thread's spectrum readers take a windowed FFT of N samples,
+// converted to power decibels and averaged over the last 15 reads (FFTHelper, SpectrumAverager).
 //
-// Hand-off: a single-producer single-consumer triple buffer. The writer fills its back slot
-// and swaps it with the middle slot (release); the reader swaps a freshly published middle slot
-// with its front slot (acquire) and reads the front slot only. Neither side ever waits, and the
-// reader always sees one whole published window, never half of a slide. "Consumer" means the
-// main thread: both spectrum timers read from it, one after the other.
+// Which N samples a read takes: audio arrives in deliveries of the capture stream's fragment
+// (a few hundred frames in front, a few thousand in the background), while the readers tick at
+// their own rates. Reading the newest window would give windows that jump by whole deliveries,
+// and large deliveries would leave audio between them unread. So when the slices carry their
+// capture time, a read takes the window that ends at the audio captured one and a half
+// deliveries ago, placed by the clock: successive reads move on with the time between them,
+// whatever the delivery size, and a late delivery makes a read fall back to the newest window.
+// Slices without a capture time (a file being played) are read at the newest window.
+//
+// Hand-off: the writer stores samples into the ring and then publishes its count (release); a
+// reader copies its window out of the ring and checks afterwards that the writer did not come
+// round to it meanwhile (else it copies again). Neither side waits or locks. Samples are
+// accessed as relaxed atomics, so a copy the writer overtakes is only discarded, never torn.
+// "Consumer" means the main thread: both spectrum timers read from it, one after the other.
 //
 // Audio-thread events worth a log line (a slice longer than the window, a slice arriving during
 // a rebuild, a null slice) are only counted there and logged from the main thread by
@@ -47,25 +55,45 @@ public:
 
     // ---- audio thread: no allocation, no lock, no logging ----
 
-    /// Appends one slice of `numFrames` mono float samples. Slides the window once it is full
-    /// and then counts one unit of new data. An empty slice changes nothing; a null slice, a
-    /// slice longer than N and a slice arriving after BeginReinit() are dropped and counted.
-    void CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames);
+    /// When a slice was captured and how its audio arrives (AudioSlice's fields of the same
+    /// names); zero for a slice without a capture time.
+    struct SliceTiming {
+        int64_t hostTimeNs = 0;       ///< CLOCK_MONOTONIC time of the slice's first sample
+        uint32_t deliveryFrames = 0;  ///< frames the source delivers at once
+    };
+
+    /// Appends one slice of `numFrames` mono float samples. Once N samples are in, counts one
+    /// unit of new data per slice. An empty slice changes nothing; a null slice, a slice longer
+    /// than N and a slice completing a window after BeginReinit() are dropped and counted.
+    void CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames, SliceTiming timing);
+    void CopyAudioDataToFFTInputBuffer(const float* inData, uint32_t numFrames)
+    {
+        CopyAudioDataToFFTInputBuffer(inData, numFrames, SliceTiming{});
+    }
 
     /// False once BeginReinit() was called: the capture chain is being rebuilt.
     bool CanAcceptAudio() const;
 
     // ---- main thread ----
 
-    /// Windows a private copy of the newest published window with `params.window`, takes the
+    /// Windows a private copy of the window due now (see above) with `params.window`, takes the
     /// real FFT and writes N/2 averaged power levels into `outFFTData`:
     ///     out[k] = mean over the last <=15 reads of 10 * log10(|X[k] / N|^2 + 1.5849e-13)  [dB, ref 1]
     /// with X the DFT of the windowed samples (bin 0 is DC alone). Then consumes one unit of new
     /// data (never below zero). A null `outFFTData` computes nothing but still consumes a unit.
     void ReadSpectrum(float* outFFTData, MathParams params);
+    /// The same with the clock reading `nowNs` (CLOCK_MONOTONIC, ns) instead of the time now.
+    void ReadSpectrum(float* outFFTData, MathParams params, int64_t nowNs);
 
-    /// Capture stopped only. Empties the window (fill position 0, zero samples) and forgets the
-    /// pending new-data units, so the next read waits for a full window of fresh samples.
+    /// Frames appended since the manager was made or cleared. For tests and diagnostics.
+    uint64_t appendedFrames() const { return appended_.load(std::memory_order_acquire); }
+    /// The frame count at whose end the window due at `nowNs` ends (see above): between N and
+    /// appendedFrames(), or appendedFrames() while fewer than N samples are in.
+    uint64_t windowEndAt(int64_t nowNs) const;
+
+    /// Capture stopped only. Empties the ring (fill position 0, zero samples, no clock) and
+    /// forgets the pending new-data units, so the next read waits for a full window of fresh
+    /// samples.
     /// The 15-frame average is kept.
     void ClearFFTInputBuffer();
 
@@ -99,25 +127,27 @@ public:
 private:
     /// Most units of unconsumed new data kept; far above what two readers need to see "new".
     static constexpr int32_t kMaxNewDataCount = 1 << 20;
-    static constexpr uint32_t kFreshBit = 0x4u;  // set on the middle index when just published
-    static constexpr uint32_t kIndexMask = 0x3u;
+    /// Longest lag behind the newest audio a read keeps (the lag of 4096-frame deliveries).
+    static constexpr uint32_t kMaxReadLagFrames = 6144;
+    /// Origin value meaning "the audio has no capture time".
+    static constexpr int64_t kNoClock = std::numeric_limits<int64_t>::min();
 
-    void publishNewestWindow();
+    /// Copies the window ending at frame `end` into window_; false when the writer came round
+    /// to part of it during the copy.
+    bool copyWindowEndingAt(uint64_t end);
 
     const uint32_t mFFTInputBufferLen_;
+    const uint64_t ringMask_;  // ring length - 1; the ring holds N + twice the longest lag
 
+    // Writer: the audio thread (the main thread touches it only while capture is stopped).
+    std::vector<float> ring_;
+    std::atomic<uint64_t> appended_{0};
+    // Host time at which frame 0 would have been captured, as the newest slice places it, and
+    // the lag reads keep behind the newest audio; kNoClock and 0 for slices without a time.
+    std::atomic<int64_t> originNs_{kNoClock};
+    std::atomic<uint32_t> readLagFrames_{0};
 
-    // Writer side (audio thread; the main thread touches it only while capture is stopped).
-    std::vector<float> history_;  // ring of the newest N samples
-    uint32_t historyWritePos_ = 0;
-    std::atomic<uint32_t> fillPosition_{0};
-    uint32_t backSlot_ = 0;
-
-    // Triple buffer of published windows, each N samples in time order.
-    std::array<std::vector<float>, 3> slots_;
-    std::atomic<uint32_t> middleSlot_{1};
-    uint32_t frontSlot_ = 2;  // reader side (main thread)
-
+    std::vector<float> window_;  // reader side (main thread): the samples of the last read
     std::atomic<int32_t> newDataCount_{0};
     std::atomic<bool> reinitInProcess_{false};
 

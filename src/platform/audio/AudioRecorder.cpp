@@ -15,10 +15,12 @@
 namespace {
 constexpr int kRingSeconds = 2;
 constexpr uint32_t kEncodeBlockFrames = 4096;
-// The encoder wakes once this much is waiting (~46 ms): a few times per delivery would only
-// cost wake-ups, and the meter's interval is longer anyway.
+// The encoder wakes once this much is waiting (~46 ms), or a whole delivery when the stream
+// delivers more at once: a few times per delivery would only cost wake-ups, and the meter's
+// interval is longer anyway.
 constexpr uint32_t kEncoderWakeFrames = 2048;
-// The server delivers as much at once, so each delivery wakes the encoder once and the meter
+// The server delivers as much at once (in front; the stream's larger background fragment while
+// the application is in the background), so each delivery wakes the encoder once and the meter
 // gets its audio in the same steps as with smaller deliveries, with half the wake-ups of the
 // PulseAudio thread and the server.
 constexpr uint32_t kFragmentFrames = kEncoderWakeFrames;
@@ -129,7 +131,9 @@ void AudioRecorder::updateMeters()
 void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
     ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
-    if (ring_.available() >= size_t(kEncoderWakeFrames) * kStreamChannels)
+    // A delivery may reach the stream in several pieces: wake once it is all in.
+    const uint32_t wakeFrames = std::max(kEncoderWakeFrames, slice.deliveryFrames);
+    if (ring_.available() >= size_t(wakeFrames) * kStreamChannels)
         wakeEncoder();
 }
 

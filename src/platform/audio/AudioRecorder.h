@@ -78,6 +78,8 @@ public:
 
     /// Frames written to the file so far (complete after stop()).
     uint64_t framesWritten() const { return framesWritten_.load(); }
+    /// Times the encoder was woken to take audio (for tests and diagnostics).
+    uint32_t encoderWakeups() const { return encoderWakeups_.load(std::memory_order_relaxed); }
     QString path() const { return path_; }
 
 private:

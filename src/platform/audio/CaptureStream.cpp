@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/application/Application.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/PulseMainLoop.h"
@@ -13,18 +14,49 @@ QString captureSourceDescription(const QByteArray& source)
 {
     return source.isEmpty() ? QStringLiteral("the default source") : QString::fromUtf8(source);
 }
+
+uint32_t fragmentForApplicationState(const CaptureStream::Format& format)
+{
+    return Application::shared().applicationState() == ApplicationState::Background ? format.backgroundFragmentFrames
+                                                                                   : format.fragmentFrames;
+}
 }  // namespace
 
 CaptureStream::CaptureStream(const QString& name, Format format, Receiver receiver)
     : name_(name.toUtf8())
     , format_(format)
     , receiver_(std::move(receiver))
+    , fragmentFrames_(fragmentForApplicationState(format_))
 {
+    applicationStateConnection_ = QObject::connect(&Application::shared(), &Application::applicationStateChanged,
+                                                   [this] { followApplicationState(); });
 }
 
 CaptureStream::~CaptureStream()
 {
+    QObject::disconnect(applicationStateConnection_);
     stop();
+}
+
+void CaptureStream::followApplicationState()
+{
+    const uint32_t wanted = fragmentForApplicationState(format_);
+    if (wanted == fragmentFrames_.exchange(wanted, std::memory_order_relaxed) || !stream_)
+        return;
+    PulseMainLoop::Lock lock(*loop_);
+    if (ready_.load(std::memory_order_relaxed))
+        sendFragmentLocked();
+    // A stream still opening is sent the fragment when it turns ready.
+}
+
+void CaptureStream::sendFragmentLocked()
+{
+    pa_buffer_attr attributes;
+    std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
+    attributes.fragsize = fragmentFrames() * format_.channels * sizeof(float);
+    if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attributes, nullptr, nullptr))
+        pa_operation_unref(operation);
+    connectedFragmentFrames_ = fragmentFrames();
 }
 
 bool CaptureStream::start()
@@ -61,7 +93,8 @@ bool CaptureStream::start()
 
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
-    attributes.fragsize = format_.fragmentFrames * format_.channels * sizeof(float);
+    connectedFragmentFrames_ = fragmentFrames();
+    attributes.fragsize = connectedFragmentFrames_ * format_.channels * sizeof(float);
     if (pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attributes,
                                  PA_STREAM_ADJUST_LATENCY) < 0) {
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from" << captureSourceDescription(source_) + ":"
@@ -119,7 +152,8 @@ void CaptureStream::deliverAvailable()
         if (data) {
             const uint32_t frames = uint32_t(bytes / frameBytes);
             const AudioSlice chunk{static_cast<const float*>(data), frames, format_.channels,
-                                   delivered_.load(std::memory_order_relaxed), firstFrameHostTimeNs(monotonicNowNs(), frames)};
+                                   delivered_.load(std::memory_order_relaxed), firstFrameHostTimeNs(monotonicNowNs(), frames),
+                                   fragmentFrames()};
             forEachSlice(chunk, format_.maxSliceFrames, receiver_);
             delivered_.fetch_add(chunk.frameCount, std::memory_order_relaxed);
         } else {
@@ -137,6 +171,8 @@ void CaptureStream::stateCallback(pa_stream* stream, void* userdata)
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_READY) {
         self->ready_.store(true, std::memory_order_relaxed);
+        if (self->connectedFragmentFrames_ != self->fragmentFrames())
+            self->sendFragmentLocked();  // the application changed state while the stream opened
     } else if (!PA_STREAM_IS_GOOD(state)) {
         self->failureError_.store(pa_context_errno(pa_stream_get_context(stream)), std::memory_order_relaxed);
         self->failed_.store(true, std::memory_order_relaxed);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMetaObject>
 #include <QString>
 
 #include <atomic>
@@ -14,6 +15,11 @@ class PulseMainLoop;
 // preferred input (or the server's default source). It hands the captured audio to its
 // receiver on the PulseAudio thread in slices of at most `maxSliceFrames` frames: a chunk the
 // server delivers in one piece is cut into several slices, never dropped.
+//
+// While the application is in the background (minimised, hidden, the session locked) nobody
+// watches the readings change, so the stream asks the server for its larger background
+// fragment: fewer deliveries wake the app and the server. Each slice carries the fragment in
+// force (AudioSlice::deliveryFrames).
 //
 // The stream opens only while the audio session's record permission is granted and a server
 // answers. Opening never waits for the server: start() asks for the stream and returns, and the
@@ -34,6 +40,8 @@ public:
         /// How much audio the server gathers before delivering, in frames (latency). Every
         /// delivery wakes the PulseAudio thread and the server: larger fragments cost less.
         uint32_t fragmentFrames = 1024;
+        /// The fragment while the application is in the background, in frames.
+        uint32_t backgroundFragmentFrames = 4096;
     };
 
     CaptureStream(const QString& name, Format format, Receiver receiver);
@@ -62,6 +70,9 @@ public:
     bool hasFailed() const { return failed_.load(std::memory_order_relaxed); }
 
     const Format& format() const { return format_; }
+    /// The fragment asked of the server now: the format's, or its background one while the
+    /// application is in the background. Any thread.
+    uint32_t fragmentFrames() const { return fragmentFrames_.load(std::memory_order_relaxed); }
     /// Frames delivered since the last start().
     uint64_t deliveredFrames() const { return delivered_.load(std::memory_order_relaxed); }
 
@@ -77,6 +88,10 @@ private:
     static void movedCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
     void deliverAvailable();
+    /// Main thread: asks the server for the fragment of the application's state.
+    void followApplicationState();
+    /// PulseAudio thread or under the loop's lock: sends the current fragment to a ready stream.
+    void sendFragmentLocked();
 
     const QByteArray name_;
     const Format format_;
@@ -84,6 +99,9 @@ private:
     PulseMainLoop* loop_ = nullptr;  // the loop the current stream lives on
     pa_stream* stream_ = nullptr;
     QByteArray source_;  // the source asked for at start(); empty: the server's default
+    std::atomic<uint32_t> fragmentFrames_;
+    uint32_t connectedFragmentFrames_ = 0;  // the fragment last sent to the server; under the loop's lock
+    QMetaObject::Connection applicationStateConnection_;
 
     std::atomic<uint64_t> delivered_{0};
     std::atomic<bool> ready_{false};

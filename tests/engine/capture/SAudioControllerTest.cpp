@@ -8,6 +8,7 @@
 #include "CaptureTestFixture.h"
 #include "engine/capture/AudioRecorderDelegate.h"
 #include "engine/capture/SoundTypeCallbackDelegate.h"
+#include "platform/application/Application.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/AudioTestFiles.h"
@@ -88,6 +89,47 @@ TEST_F(CaptureTest, ReceiversGetRawAndFilteredSlicesOfAtMost220Frames)
     EXPECT_TRUE(classifier->framesMatch);
     EXPECT_NEAR(video->statistics.mean(), 0.3, 0.02) << "the video recorder gets the slices before DC removal";
     EXPECT_NEAR(classifier->statistics.mean(), 0.0, 0.02) << "the classifier gets them after DC removal";
+}
+
+TEST_F(CaptureTest, InTheBackgroundReadsKeepTheirLevelAndStayBehindTheLargerDeliveries)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    Application::shared().transitionTo(ApplicationState::Active);
+    makeController();
+    ASSERT_EQ(controller_->startIOUnit(), 0);
+    ASSERT_TRUE(waitForAnalysedAudio());
+
+    // Reads at the data tick's pace: the tone's level, and how far behind the newest audio the
+    // read window ended.
+    struct Reads {
+        double meanLevel = 0;
+        double meanFramesBehind = 0;
+    };
+    const auto readForOneSecond = [&] {
+        spin(300);  // the 15-read average and the server settle
+        Reads reads;
+        constexpr int kReads = 20;
+        for (int i = 0; i < kReads; ++i) {
+            spin(50);
+            BufferManager* manager = controller_->getBufferManagerInstance();
+            const int64_t now = monotonicNowNs();
+            reads.meanFramesBehind += double(manager->appendedFrames() - manager->windowEndAt(now)) / kReads;
+            const std::vector<float> levels = readSpectrum();
+            reads.meanLevel += double(*std::max_element(levels.begin() + 1, levels.end())) / kReads;
+        }
+        return reads;
+    };
+    const Reads inFront = readForOneSecond();
+    Application::shared().transitionTo(ApplicationState::Background);
+    const Reads inBackground = readForOneSecond();
+    Application::shared().transitionTo(ApplicationState::Active);
+
+    EXPECT_NEAR(inBackground.meanLevel, inFront.meanLevel, 0.3);
+    // 1024-frame deliveries in front: reads end up to 1536 frames behind the newest audio; in
+    // the background up to 6144 (with deliveries of 2048 frames here, about 3000 on average).
+    EXPECT_LE(inFront.meanFramesBehind, 1536);
+    EXPECT_GT(inBackground.meanFramesBehind, 1536);
+    EXPECT_LE(inBackground.meanFramesBehind, 6144);
 }
 
 TEST_F(CaptureTest, NoCaptureOpensWithoutRecordPermission)

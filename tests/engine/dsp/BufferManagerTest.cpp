@@ -69,6 +69,80 @@ TEST(BufferManager, ReadsTheNewestWindowInTimeOrder)
         EXPECT_NEAR(levels[k], expected, 0.01) << "bin " << k;
 }
 
+// Audio delivered the way a capture stream delivers it: chunks of `deliveryFrames` frames, each
+// arriving when its last frame was captured, cut into 220-frame slices that carry their capture
+// time. Frame k is captured at kStartNs + k / 44100 s.
+constexpr int64_t kStartNs = 1'000'000'000'000;
+
+int64_t captureTimeNs(uint64_t frame)
+{
+    return kStartNs + int64_t(frame) * 1'000'000'000 / 44100;
+}
+
+void deliver(BufferManager& manager, const std::vector<float>& samples, uint32_t deliveryFrames)
+{
+    for (size_t at = 0; at < samples.size(); at += 220) {
+        const uint32_t frames = uint32_t(std::min<size_t>(220, samples.size() - at));
+        manager.CopyAudioDataToFFTInputBuffer(samples.data() + at, frames, {captureTimeNs(at), deliveryFrames});
+    }
+}
+
+struct DueWindowCase {
+    uint32_t deliveryFrames;  // 0: slices without a capture time
+    double secondsAfterTheLastDelivery;
+    int64_t expectedEndBehindNewest;  // frames; the window ends this far before the newest frame
+};
+
+TEST(BufferManager, AReadTakesTheWindowTheClockPlacesOneAndAHalfDeliveriesBehindTheNewest)
+{
+    // Three deliveries are in; reads at later moments move on with the clock, not in steps of a
+    // delivery, and stop at the newest audio when the next delivery is late.
+    for (const DueWindowCase c : {DueWindowCase{4096, 0.0, 6144}, DueWindowCase{4096, 0.010, 6144 - 441},
+                                  DueWindowCase{4096, 0.050, 6144 - 2205}, DueWindowCase{4096, 0.092, 6144 - 4057},
+                                  DueWindowCase{4096, 0.200, 0}, DueWindowCase{1024, 0.0, 1536},
+                                  DueWindowCase{1024, 0.020, 1536 - 882}, DueWindowCase{1024, 0.050, 0},
+                                  DueWindowCase{0, 0.0, 0}, DueWindowCase{0, 0.050, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.deliveryFrames << " frames a delivery, read "
+                                        << c.secondsAfterTheLastDelivery << " s after the last");
+        BufferManager manager(512);
+        const uint32_t chunk = c.deliveryFrames ? c.deliveryFrames : 1024;
+        const std::vector<float> audio(3 * chunk, 0.1f);
+        deliver(manager, audio, c.deliveryFrames);
+        const int64_t nowNs = captureTimeNs(audio.size()) + int64_t(c.secondsAfterTheLastDelivery * 1e9);
+        EXPECT_NEAR(double(int64_t(manager.appendedFrames()) - int64_t(manager.windowEndAt(nowNs))),
+                    double(c.expectedEndBehindNewest), 2.0);
+    }
+}
+
+TEST(BufferManager, ADueWindowNeverStartsBeforeTheFirstFullWindow)
+{
+    BufferManager manager(2048);
+    deliver(manager, std::vector<float>(4096, 0.1f), 4096);
+    EXPECT_EQ(manager.windowEndAt(captureTimeNs(4096)), 2048u) << "one delivery in, 6144 frames behind it";
+}
+
+TEST(BufferManager, AClockedReadTakesTheDueSamplesInTimeOrder)
+{
+    // As above, an impulse through a Hann window pins down which samples were read: here the
+    // window due 50 ms after the last of three 4096-frame deliveries, which ends 3939 frames
+    // before the newest one, far from where the newest window would be.
+    constexpr uint32_t n = 512;
+    BufferManager manager(n);
+    std::vector<float> signal(3 * 4096, 0.0f);
+    const uint64_t windowEnd = signal.size() - 6144 + 2205;
+    const uint32_t position = 300;
+    signal[windowEnd - n + position] = 1.0f;
+    deliver(manager, signal, 4096);
+
+    std::vector<float> levels(n / 2);
+    manager.ReadSpectrum(levels.data(), MathParams{MathParams::Hann, int32_t(n)},
+                         captureTimeNs(signal.size()) + 50'000'000);
+    const double w = float(FFTHelper::windowValue(position, n, MathParams::Hann));
+    const double expected = 10.0 * std::log10(std::pow(w / n, 2) + 1.5849e-13);
+    for (uint32_t k = 1; k < n / 2; k += 17)
+        EXPECT_NEAR(levels[k], expected, 0.05) << "bin " << k;
+}
+
 TEST(BufferManager, SliceLongerThanTheWindowIsDroppedCountedAndLoggedFromTheMainThread)
 {
     BufferManager manager(256);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/application/Application.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSession.h"
 #include "support/AudioTestFiles.h"
@@ -48,6 +49,20 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsStereoAacInACafFileWithTheMeasuredSig
     const size_t middle = size_t(written / 2);
     EXPECT_NEAR(powerDb(decoded.left, middle - 8820, middle + 8820), sinePowerDb(0.25), 0.5);
     EXPECT_TRUE(decoded.left == decoded.right);
+}
+
+TEST_F(AudioRecorderTest, InTheBackgroundTheEncoderWakesOncePerLargerDelivery)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(useSineAsInput(sink_, 0.25));
+    Application::shared().transitionTo(ApplicationState::Background);
+    auto recorder = AudioRecorder::create(path(QStringLiteral("background.caf")), {AudioRecorder::Format::MPEG4AAC, 44100, 2});
+    ASSERT_TRUE(recorder);
+    const uint64_t written = recordFrames(*recorder, 44100);
+    Application::shared().transitionTo(ApplicationState::Active);
+    // One wake-up per 4096 frames (and one to finish), not one per 2048 as in front.
+    EXPECT_LE(recorder->encoderWakeups(), written / 4096 + 2);
+    EXPECT_GE(written, 44100u);
 }
 
 TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)

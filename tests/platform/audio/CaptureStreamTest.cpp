@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <vector>
+
+#include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/CaptureStream.h"
 #include "support/LogCapture.h"
@@ -67,6 +71,77 @@ TEST_F(CaptureStreamTest, DeliversEveryCapturedFrameInSlicesNoLongerThanAsked)
         spin(100);
         EXPECT_EQ(stream.deliveredFrames(), delivered) << "delivery went on after stop()";
     }
+}
+
+/// When the receiver was called, gathered on the PulseAudio thread: calls less than 3 ms apart
+/// belong to one delivery of the server.
+struct DeliveryLog {
+    static constexpr size_t kCapacity = 1 << 14;
+    std::vector<int64_t> callTimesNs = std::vector<int64_t>(kCapacity);
+    std::atomic<size_t> calls{0};
+    std::atomic<uint32_t> deliveryFrames{0};
+
+    void take(const AudioSlice& slice)
+    {
+        const size_t at = calls.load(std::memory_order_relaxed);
+        if (at < kCapacity) {
+            callTimesNs[at] = monotonicNowNs();
+            calls.store(at + 1, std::memory_order_release);
+        }
+        deliveryFrames.store(slice.deliveryFrames, std::memory_order_relaxed);
+    }
+
+    /// Deliveries whose first slice came in [fromNs, toNs).
+    int deliveriesBetween(int64_t fromNs, int64_t toNs) const
+    {
+        int deliveries = 0;
+        const size_t count = calls.load(std::memory_order_acquire);
+        for (size_t i = 0; i < count; ++i) {
+            const bool startsDelivery = i == 0 || callTimesNs[i] - callTimesNs[i - 1] > 3'000'000;
+            deliveries += startsDelivery && callTimesNs[i] >= fromNs && callTimesNs[i] < toNs;
+        }
+        return deliveries;
+    }
+};
+
+TEST_F(CaptureStreamTest, InTheBackgroundTheServerDeliversInTheLargerFragment)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
+    Application::shared().transitionTo(ApplicationState::Active);
+    DeliveryLog log;
+    CaptureStream stream(QStringLiteral("test capture"), {1, 220, 1024, 4096},
+                         [&log](const AudioSlice& slice) { log.take(slice); });
+    ASSERT_TRUE(stream.start());
+    ASSERT_TRUE(waitUntil([&] { return stream.deliveredFrames() > 4096; }));
+
+    // Deliveries in one second of each state, counted after the change had time to settle.
+    const auto deliveriesInOneSecond = [&] {
+        spin(300);
+        const int64_t from = monotonicNowNs();
+        spin(1000);
+        return log.deliveriesBetween(from, monotonicNowNs());
+    };
+    const int inFront = deliveriesInOneSecond();
+    EXPECT_EQ(log.deliveryFrames.load(), 1024u);
+    EXPECT_EQ(stream.fragmentFrames(), 1024u);
+
+    Application::shared().transitionTo(ApplicationState::Background);
+    EXPECT_EQ(stream.fragmentFrames(), 4096u);
+    const int inBackground = deliveriesInOneSecond();
+    EXPECT_EQ(log.deliveryFrames.load(), 4096u) << "slices carry the fragment in force";
+
+    Application::shared().transitionTo(ApplicationState::Active);
+    const int inFrontAgain = deliveriesInOneSecond();
+    stream.stop();
+
+    // 44100 frames a second: about 43 deliveries of 1024 frames. The test sink's own listener
+    // holds its source to steps of 2048 frames, so 4096-frame fragments come as about 21.
+    EXPECT_GE(inFront, 30);
+    EXPECT_LE(inBackground, inFront * 6 / 10);
+    EXPECT_GE(inBackground, 8) << "audio kept coming";
+    EXPECT_GE(inFrontAgain, 30);
+    EXPECT_EQ(log.deliveryFrames.load(), 1024u);
 }
 
 TEST_F(CaptureStreamTest, RefusesToOpenWithoutRecordPermission)
