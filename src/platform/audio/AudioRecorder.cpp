@@ -81,6 +81,7 @@ bool AudioRecorder::reopenIfInterrupted()
 {
     if (!recording_ || stream_->isOpening())
         return false;
+    stream_->logAudioThreadEvents();
     const uint64_t delivered = stream_->deliveredFrames();
     const bool fed = !deliveredAtLastLook_ || delivered != *deliveredAtLastLook_;
     deliveredAtLastLook_ = delivered;

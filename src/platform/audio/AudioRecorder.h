@@ -60,7 +60,7 @@ public:
     /// While recording: opens a new stream when the current one never opened, was ended by the
     /// server, or has delivered nothing since the previous call (the first call after a stream
     /// opened only takes note; a stream still waiting for the server's answer is left to get
-    /// it). Answers true when it opened one.
+    /// it). Answers true when it opened one. Also logs what the stream's thread counted.
     bool reopenIfInterrupted();
     /// Stops taking audio; the file stays open for record().
     void pause();

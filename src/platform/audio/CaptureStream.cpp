@@ -54,7 +54,7 @@ void CaptureStream::sendFragmentLocked()
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
     attributes.fragsize = fragmentFrames() * format_.channels * sizeof(float);
-    if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attributes, nullptr, nullptr))
+    if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attributes, &CaptureStream::fragmentSentCallback, this))
         pa_operation_unref(operation);
     connectedFragmentFrames_ = fragmentFrames();
 }
@@ -132,6 +132,14 @@ void CaptureStream::logAudioThreadEvents()
                            << "times: the server dropped audio";
     if (holes != loggedHoles_)
         qCWarning(lcAudio) << "Capture" << name_ << "had" << holes - loggedHoles_ << "holes in its audio";
+    const uint32_t answers = fragmentAnswers_.load(std::memory_order_relaxed);
+    if (answers != loggedFragmentAnswers_) {
+        if (const uint32_t granted = grantedFragmentFrames_.load(std::memory_order_relaxed))
+            qCInfo(lcAudio) << "Capture" << name_ << "is delivered in fragments of" << granted << "frames";
+        else
+            qCWarning(lcAudio) << "The audio server did not change the fragment of capture" << name_;
+        loggedFragmentAnswers_ = answers;
+    }
     loggedOverflows_ = overflows;
     loggedHoles_ = holes;
 }
@@ -187,6 +195,15 @@ void CaptureStream::movedCallback(pa_stream* stream, void* userdata)
     const char* device = pa_stream_get_device_name(stream);
     if (!self->source_.isEmpty() && (!device || self->source_ != device))
         self->failed_.store(true, std::memory_order_relaxed);
+}
+
+void CaptureStream::fragmentSentCallback(pa_stream* stream, int success, void* userdata)
+{
+    const pa_buffer_attr* granted = success ? pa_stream_get_buffer_attr(stream) : nullptr;
+    auto* self = static_cast<CaptureStream*>(userdata);
+    self->grantedFragmentFrames_.store(granted ? uint32_t(granted->fragsize / (self->format_.channels * sizeof(float))) : 0,
+                                       std::memory_order_relaxed);
+    self->fragmentAnswers_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void CaptureStream::overflowCallback(pa_stream*, void* userdata)

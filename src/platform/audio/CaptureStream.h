@@ -77,13 +77,15 @@ public:
     uint64_t deliveredFrames() const { return delivered_.load(std::memory_order_relaxed); }
 
     /// Logs what the PulseAudio thread counted since the last call (overruns: audio the server
-    /// had to throw away because it was not read in time; holes in the stream) and, once, why
-    /// the current stream failed.
+    /// had to throw away because it was not read in time; holes in the stream; the fragment the
+    /// server granted after a change of the application's state) and, once, why the current
+    /// stream failed.
     void logAudioThreadEvents();
 
 private:
     static void readCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void overflowCallback(pa_stream* stream, void* userdata);
+    static void fragmentSentCallback(pa_stream* stream, int success, void* userdata);
     static void stateCallback(pa_stream* stream, void* userdata);
     static void movedCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
@@ -109,6 +111,9 @@ private:
     std::atomic<int> failureError_{0};  // the server's error code when the stream failed
     std::atomic<uint32_t> overflows_{0};
     std::atomic<uint32_t> holes_{0};
+    std::atomic<uint32_t> fragmentAnswers_{0};       // the server's answers to a new fragment
+    std::atomic<uint32_t> grantedFragmentFrames_{0};  // what the last one granted; 0: refused
+    uint32_t loggedFragmentAnswers_ = 0;  // main thread
     uint32_t loggedOverflows_ = 0;  // main thread
     uint32_t loggedHoles_ = 0;      // main thread
     bool loggedFailure_ = false;    // main thread: the current stream's failure was logged

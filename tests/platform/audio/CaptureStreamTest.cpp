@@ -130,6 +130,9 @@ TEST_F(CaptureStreamTest, InTheBackgroundTheServerDeliversInTheLargerFragment)
     EXPECT_EQ(stream.fragmentFrames(), 4096u);
     const int inBackground = deliveriesInOneSecond();
     EXPECT_EQ(log.deliveryFrames.load(), 4096u) << "slices carry the fragment in force";
+    LogCapture granted;
+    stream.logAudioThreadEvents();
+    EXPECT_TRUE(granted.contains(QStringLiteral("is delivered in fragments of 4096 frames")));
 
     Application::shared().transitionTo(ApplicationState::Active);
     const int inFrontAgain = deliveriesInOneSecond();
