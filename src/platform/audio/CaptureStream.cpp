@@ -54,9 +54,20 @@ void CaptureStream::sendFragmentLocked()
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
     attributes.fragsize = fragmentFrames() * format_.channels * sizeof(float);
-    if (pa_operation* operation = pa_stream_set_buffer_attr(stream_, &attributes, &CaptureStream::fragmentSentCallback, this))
-        pa_operation_unref(operation);
+    dropFragmentOperationLocked();
+    fragmentOperation_ = pa_stream_set_buffer_attr(stream_, &attributes, &CaptureStream::fragmentSentCallback, this);
     connectedFragmentFrames_ = fragmentFrames();
+}
+
+void CaptureStream::dropFragmentOperationLocked()
+{
+    // The server's answer must not reach a stream object that has stopped (it may be gone).
+    if (!fragmentOperation_)
+        return;
+    if (pa_operation_get_state(fragmentOperation_) == PA_OPERATION_RUNNING)
+        pa_operation_cancel(fragmentOperation_);
+    pa_operation_unref(fragmentOperation_);
+    fragmentOperation_ = nullptr;
 }
 
 bool CaptureStream::start()
@@ -110,6 +121,7 @@ void CaptureStream::stop()
     if (!stream_)
         return;
     PulseMainLoop::Lock lock(*loop_);
+    dropFragmentOperationLocked();
     PulseMainLoop::releaseStreamLocked(stream_);
 }
 

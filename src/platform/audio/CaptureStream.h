@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSlice.h"
 
+struct pa_operation;
 struct pa_stream;
 class PulseMainLoop;
 
@@ -94,6 +95,7 @@ private:
     void followApplicationState();
     /// PulseAudio thread or under the loop's lock: sends the current fragment to a ready stream.
     void sendFragmentLocked();
+    void dropFragmentOperationLocked();
 
     const QByteArray name_;
     const Format format_;
@@ -103,6 +105,7 @@ private:
     QByteArray source_;  // the source asked for at start(); empty: the server's default
     std::atomic<uint32_t> fragmentFrames_;
     uint32_t connectedFragmentFrames_ = 0;  // the fragment last sent to the server; under the loop's lock
+    pa_operation* fragmentOperation_ = nullptr;  // the last request of a fragment; under the loop's lock
     QMetaObject::Connection applicationStateConnection_;
 
     std::atomic<uint64_t> delivered_{0};
