@@ -13,8 +13,8 @@ struct AudioSlice {
     uint64_t sampleTime = 0;  ///< frames the stream delivered before this slice
     int64_t hostTimeNs = 0;   ///< CLOCK_MONOTONIC time of the slice's first sample, in ns
     /// Frames the server gathers before each delivery (the stream's fragment): audio arrives in
-    /// steps of about this much, so a reader of recent audio that wants a steady pace stays this
-    /// far behind the newest. 0 when the source keeps no such pace.
+    /// steps of about this much, so a reader of recent audio that wants a steady pace stays more
+    /// than this far behind the newest. 0 when the source keeps no such pace.
     uint32_t deliveryFrames = 0;
 };
 

@@ -49,14 +49,20 @@ void CaptureStream::followApplicationState()
     // A stream still opening is sent the fragment when it turns ready.
 }
 
-void CaptureStream::sendFragmentLocked()
+pa_buffer_attr CaptureStream::attributesForCurrentFragmentLocked()
 {
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
-    attributes.fragsize = fragmentFrames() * format_.channels * sizeof(float);
+    connectedFragmentFrames_ = fragmentFrames();
+    attributes.fragsize = connectedFragmentFrames_ * format_.channels * sizeof(float);
+    return attributes;
+}
+
+void CaptureStream::sendFragmentLocked()
+{
+    const pa_buffer_attr attributes = attributesForCurrentFragmentLocked();
     dropFragmentOperationLocked();
     fragmentOperation_ = pa_stream_set_buffer_attr(stream_, &attributes, &CaptureStream::fragmentSentCallback, this);
-    connectedFragmentFrames_ = fragmentFrames();
 }
 
 void CaptureStream::dropFragmentOperationLocked()
@@ -102,10 +108,7 @@ bool CaptureStream::start()
     pa_stream_set_state_callback(stream_, &CaptureStream::stateCallback, this);
     pa_stream_set_moved_callback(stream_, &CaptureStream::movedCallback, this);
 
-    pa_buffer_attr attributes;
-    std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the fragment
-    connectedFragmentFrames_ = fragmentFrames();
-    attributes.fragsize = connectedFragmentFrames_ * format_.channels * sizeof(float);
+    const pa_buffer_attr attributes = attributesForCurrentFragmentLocked();
     if (pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attributes,
                                  PA_STREAM_ADJUST_LATENCY) < 0) {
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from" << captureSourceDescription(source_) + ":"

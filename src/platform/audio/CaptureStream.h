@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSlice.h"
 
+struct pa_buffer_attr;
 struct pa_operation;
 struct pa_stream;
 class PulseMainLoop;
@@ -95,6 +96,8 @@ private:
     void followApplicationState();
     /// PulseAudio thread or under the loop's lock: sends the current fragment to a ready stream.
     void sendFragmentLocked();
+    /// The buffer attributes asking for the current fragment; notes it as the one sent.
+    pa_buffer_attr attributesForCurrentFragmentLocked();
     void dropFragmentOperationLocked();
 
     const QByteArray name_;
