@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "app/DeviceProfile.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/snmEventTracer.h"
 #include "platform/cloud/HttpExchange.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 
 class ViewController;
 

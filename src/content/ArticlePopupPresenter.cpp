@@ -4,12 +4,12 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/ViewControllerLookup.h"
-#include "app/snmEventTracer.h"
-#include "app/snmNavigationController.h"
-#include "content/ArticlesHistoryDataManager.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/snmEventTracer.h"
+#include "shell/snmNavigationController.h"
+#include "services/ArticlesHistoryDataManager.h"
 #include "content/HTMLArticleModel.h"
 #include "content/NewArticlePopupWebViewController.h"
 #include "platform/foundation/MainQueue.h"

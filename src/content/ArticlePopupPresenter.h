@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "app/ArticlePopupService.h"
-#include "app/LocalNotificationModel.h"
+#include "services/ArticlePopupService.h"
+#include "services/LocalNotificationModel.h"
 
 class HTMLArticleModel;
 class ViewController;

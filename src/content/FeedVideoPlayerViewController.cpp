@@ -4,7 +4,7 @@
 #include <QMediaPlayer>
 #include <QProgressBar>
 
-#include "dosimeter/VideoLayerView.h"
+#include "ui/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/Window.h"
 #include "ui/Fonts.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/SafeArea.h"
+#include "platform/device/SafeArea.h"
 #include "content/NewArticlePopupWebViewController.h"
 #include "platform/views/TransitionContext.h"
 #include "platform/views/ViewPropertyAnimator.h"

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "app/InAppBrowser.h"
+#include "shell/InAppBrowser.h"
 #include "content/ContentWebStyle.h"
 #include "content/FeedItem.h"
 #include "platform/foundation/Localization.h"

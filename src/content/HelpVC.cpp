@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/SafeArea.h"
+#include "platform/device/SafeArea.h"
 #include "content/ContentWebStyle.h"
 #include "content/HelpPageLoader.h"
 #include "platform/foundation/Localization.h"

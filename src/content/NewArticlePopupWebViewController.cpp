@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/DeviceProfile.h"
-#include "app/InAppBrowser.h"
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/InAppBrowser.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "content/ContentWebStyle.h"
 #include "content/FullScreenArticleTransition.h"
 #include "content/HTMLArticleModel.h"

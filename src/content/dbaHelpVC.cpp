@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/SafeArea.h"
+#include "platform/device/SafeArea.h"
 #include "content/ContentWebStyle.h"
 #include "platform/foundation/Localization.h"
 #include "platform/web/WebPageDownload.h"

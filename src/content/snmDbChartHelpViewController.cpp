@@ -1,7 +1,7 @@
 #include "content/snmDbChartHelpViewController.h"
 
-#include "app/DeviceProfile.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/snmEventTracer.h"
 #include "content/ContentWebStyle.h"
 #include "content/HelpPageLoader.h"
 #include "platform/foundation/Localization.h"

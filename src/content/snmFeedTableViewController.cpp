@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
-#include "app/InAppBrowser.h"
-#include "app/snmDeepLinkParser.h"
-#include "app/snmEventTracer.h"
+#include "shell/InAppBrowser.h"
+#include "services/snmDeepLinkParser.h"
+#include "services/snmEventTracer.h"
 #include "content/FeedCells.h"
 #include "content/FeedItem.h"
 #include "content/FeedItemsDataFetcher.h"

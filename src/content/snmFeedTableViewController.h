@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/snmDeepLinkedViewController.h"
+#include "services/snmDeepLinkedViewController.h"
 #include "content/snmVideoCompletionTracker.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"

@@ -1,6 +1,6 @@
 #include "content/snmVideoCompletionTracker.h"
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 
 snmVideoCompletionTracker::snmVideoCompletionTracker(const QString& itemId, QObject* parent)
     : QObject(parent), itemId_(itemId)

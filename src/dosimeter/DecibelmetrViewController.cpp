@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/ViewControllerLookup.h"
-#include "app/snmEventTracer.h"
+#include "services/RemoteFeatureFlags.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/snmEventTracer.h"
 #include "dosimeter/DecibelmetrPresenter.h"
 #include "dosimeter/DosimeterScenes.h"
 #include "dosimeter/MainNoiseInfoView.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "dosimeter/DecibelView.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
 

@@ -1,6 +1,6 @@
 #include "dosimeter/LocalNotificationAlertDelivery.h"
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "platform/notifications/UserNotificationCenter.h"
 
 void LocalNotificationAlertDelivery::requestAuthorization()

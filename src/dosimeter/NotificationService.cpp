@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/UserDefaultStored.h"
+#include "services/UserDefaultStored.h"
 #include "dosimeter/DosimeterClock.h"
 #include "dosimeter/NoiseAlertDelivery.h"
 #include "engine/recorder/RecorderWrapper.h"

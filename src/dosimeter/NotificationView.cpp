@@ -1,7 +1,7 @@
 #include "dosimeter/NotificationView.h"
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "dosimeter/AlertSwitch.h"
 #include "dosimeter/NoiseAlertDelivery.h"
 #include "platform/foundation/Localization.h"

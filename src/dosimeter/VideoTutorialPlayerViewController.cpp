@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "dosimeter/ActivityIndicatorView.h"
-#include "dosimeter/VideoLayerView.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "ui/ActivityIndicatorView.h"
+#include "ui/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ViewPropertyAnimator.h"

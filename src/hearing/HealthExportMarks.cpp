@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/ViewControllerLookup.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "platform/views/ViewController.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "hearing/HearingTestNotificationManager.h"
 
-#include "app/RouterIdentifier.h"
-#include "app/snmEventTracer.h"
-#include "app/snmNotificationManager.h"
+#include "services/RouterIdentifier.h"
+#include "services/snmEventTracer.h"
+#include "services/snmNotificationManager.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "platform/foundation/Localization.h"
 #include "platform/notifications/UserNotificationCenter.h"

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/UserDefaultStored.h"
+#include "services/UserDefaultStored.h"
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/snmHearingTestFirebaseStoreService.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "hearing/HearingToneOutputs.h"
 #include "platform/audio/ToneOutput.h"
 

@@ -1,6 +1,6 @@
 #include "hearing/UserInfoModel.h"
 
-#include "app/UserDefaultStored.h"
+#include "services/UserDefaultStored.h"
 #include "hearing/HearingTestArchiveClasses.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QLoggingCategory>
 
-#include "app/Utils.h"
-#include "app/snmEventTracer.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/HearingTestNotificationManager.h"
 #include "hearing/HearingTestsDataManager.h"

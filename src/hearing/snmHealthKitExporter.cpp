@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HealthExportMarks.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "app/HealthExportPermission.h"
+#include "services/HealthExportPermission.h"
 #include "platform/health/HealthSample.h"
 
 /// The health store's sharing authorisation for the audiogram and sound-exposure samples.

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/UserInfoModel.h"
 #include "platform/cloud/CloudAuth.h"

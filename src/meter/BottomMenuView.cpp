@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/SafeArea.h"
-#include "app/RemoteFeatureFlags.h"
+#include "platform/device/SafeArea.h"
+#include "services/RemoteFeatureFlags.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/ViewPropertyAnimator.h"

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 
 namespace {
 bool nativeHeightIn(const DeviceProfile& device, std::initializer_list<double> heights)

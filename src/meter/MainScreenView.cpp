@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/SafeArea.h"
-#include "app/snmNavigationTabBar.h"
-#include "content/NewFeatureBadgeView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "platform/device/SafeArea.h"
+#include "shell/snmNavigationTabBar.h"
+#include "ui/NewFeatureBadgeView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenButton.h"
 #include "ui/StyledViews.h"
 #include "ui/ImageView.h"

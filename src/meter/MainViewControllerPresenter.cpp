@@ -2,10 +2,10 @@
 
 #include <QThreadPool>
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenState.h"
-#include "meter/MeterReadings.h"
+#include "engine/recorder/MeterReadings.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/issuereport/IssueReportService.h"

@@ -1,13 +1,13 @@
 #include "meter/MeterScenes.h"
 
-#include "app/MainViewControllerWrapper.h"
+#include "shell/MainViewControllerWrapper.h"
 
 #include "meter/gauges/ArrowedGaugeViewController.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "meter/gauges/DefaultCircleGaugeViewController.h"
 #include "meter/gauges/RoundGaugeViewController.h"
 #include "meter/snmMainViewController.h"
-#include "app/snmNavigationController.h"
+#include "shell/snmNavigationController.h"
 #include "platform/views/Storyboard.h"
 
 void MeterScenes::registerScenes()

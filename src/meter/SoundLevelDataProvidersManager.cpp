@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "meter/captions/LevelCaptionProviders.h"
 #include "meter/captions/SoundClassifier.h"
 #include "meter/captions/SoundTypeSoundLevelDataProvider.h"

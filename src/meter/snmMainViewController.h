@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "app/snmDeepLinkParser.h"
-#include "app/snmNavigationTabBar.h"
+#include "services/snmDeepLinkParser.h"
+#include "shell/snmNavigationTabBar.h"
 #include "engine/recorder/snmRecorderProtocol.h"
 #include "meter/BottomMenuView.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "meter/GaugeViewControllerProtocol.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainViewControllerPresenter.h"

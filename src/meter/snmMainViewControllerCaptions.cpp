@@ -1,8 +1,8 @@
 // The main screen's caption list: choosing what the caption under the level says.
-#include "app/InAppBrowser.h"
-#include "app/Localised.h"
-#include "app/snmEventTracer.h"
-#include "content/NewFeatureBadgeView.h"
+#include "shell/InAppBrowser.h"
+#include "services/Localised.h"
+#include "services/snmEventTracer.h"
+#include "ui/NewFeatureBadgeView.h"
 #include "meter/MainScreenView.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "meter/captions/SafeLevelPopupDataManager.h"

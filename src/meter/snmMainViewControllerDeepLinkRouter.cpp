@@ -2,11 +2,11 @@
 
 #include <QLoggingCategory>
 
-#include "app/DeviceOrientation.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/RouterIdentifier.h"
-#include "app/snmDeepLinkDosimeterScreen.h"
-#include "app/snmNavigationTabBar.h"
+#include "platform/device/DeviceOrientation.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/RouterIdentifier.h"
+#include "services/snmDeepLinkDosimeterScreen.h"
+#include "shell/snmNavigationTabBar.h"
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 

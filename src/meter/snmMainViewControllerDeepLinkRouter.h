@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/snmDeepLinkParser.h"
+#include "services/snmDeepLinkParser.h"
 
 class ViewController;
 class snmMainViewController;

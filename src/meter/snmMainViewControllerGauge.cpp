@@ -1,9 +1,9 @@
 // The main screen's gauge: choosing the style, embedding it and answering its taps.
 #include <QLoggingCategory>
 
-#include "app/AppSettingsState.h"
-#include "app/Localised.h"
-#include "app/RemoteFeatureFlags.h"
+#include "services/AppSettingsState.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"

@@ -2,11 +2,11 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "content/hmShowRating.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "shell/hmShowRating.h"
 #include "engine/fft/MathParams.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenState.h"

@@ -3,15 +3,15 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
-#include "app/InAppBrowser.h"
-#include "app/PopupNotificationViewController.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/Utils.h"
-#include "app/snmEventTracer.h"
-#include "content/hmShowRating.h"
+#include "shell/InAppBrowser.h"
+#include "shell/PopupNotificationViewController.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
+#include "shell/hmShowRating.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/results/HearingTestDashboardViewController.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"

@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "ui/Label.h"

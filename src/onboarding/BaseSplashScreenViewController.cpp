@@ -1,9 +1,9 @@
 #include "onboarding/BaseSplashScreenViewController.h"
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "app/snmFirstStartProcessor.h"
-#include "app/MainViewControllerWrapper.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "services/snmFirstStartProcessor.h"
+#include "shell/MainViewControllerWrapper.h"
 #include "onboarding/BaseAppOnboardingRouter.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "onboarding/UniversalMainViewAnimator.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/snmDeepLinkParser.h"
+#include "services/snmDeepLinkParser.h"
 #include "onboarding/AppOnboardingRouterDelegate.h"
 #include "platform/views/Transitioning.h"
 #include "platform/views/ViewController.h"

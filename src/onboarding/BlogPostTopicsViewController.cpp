@@ -3,11 +3,11 @@
 #include <QBoxLayout>
 #include <QLoggingCategory>
 
-#include "app/Localised.h"
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/SafeArea.h"
+#include "services/Localised.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "services/RemoteFeatureFlags.h"
+#include "platform/device/SafeArea.h"
 #include "onboarding/OnboardingScrollView.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/views/ViewTools.h"

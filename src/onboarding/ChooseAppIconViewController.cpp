@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "app/AlternateAppIcons.h"
-#include "app/Constants.h"
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
-#include "app/snmEventTracer.h"
+#include "shell/AlternateAppIcons.h"
+#include "services/Constants.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/application/Application.h"

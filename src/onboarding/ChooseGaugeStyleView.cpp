@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "app/SafeArea.h"
-#include "meter/gauges/ArrowedGaugeView.h"
-#include "meter/gauges/DefaultCircleGaugeView.h"
-#include "meter/gauges/DividedRoundGaugeView.h"
+#include "platform/device/SafeArea.h"
+#include "ui/gauges/ArrowedGaugeView.h"
+#include "ui/gauges/DefaultCircleGaugeView.h"
+#include "ui/gauges/DividedRoundGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"

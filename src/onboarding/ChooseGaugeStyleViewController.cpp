@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/AppSettingsState.h"
-#include "app/DeviceProfile.h"
-#include "app/snmEventTracer.h"
+#include "services/AppSettingsState.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/ChooseGaugeStyleView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"

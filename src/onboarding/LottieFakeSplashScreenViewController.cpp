@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QResizeEvent>
 
-#include "app/snmFirstStartProcessor.h"
+#include "services/snmFirstStartProcessor.h"
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "platform/foundation/MainQueue.h"

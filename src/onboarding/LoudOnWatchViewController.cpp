@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/Constants.h"
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
-#include "app/snmEventTracer.h"
-#include "dosimeter/ActivityIndicatorView.h"
+#include "services/Constants.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
+#include "services/snmEventTracer.h"
+#include "ui/ActivityIndicatorView.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/animation/LottieAnimationView.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "app/ScreenType.h"
+#include "platform/device/ScreenType.h"
 #include "onboarding/AppOnboardingRouterProtocol.h"
 #include "platform/views/ViewController.h"
 

@@ -1,7 +1,7 @@
 #include "onboarding/OnboardingLaunch.h"
 
-#include "app/AppSettingsState.h"
-#include "app/Constants.h"
+#include "services/AppSettingsState.h"
+#include "services/Constants.h"
 #include "onboarding/OnboardingRouters.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/UserDefaults.h"

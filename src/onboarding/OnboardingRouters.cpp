@@ -1,7 +1,7 @@
 #include "onboarding/OnboardingRouters.h"
 
-#include "app/Constants.h"
-#include "app/RemoteFeatureFlags.h"
+#include "services/Constants.h"
+#include "services/RemoteFeatureFlags.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "onboarding/ProfilesOnboardingViewControllers.h"
 #include "onboarding/ProfilesOnbordingAnimators.h"

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 
 OnboardingScrollView::OnboardingScrollView(QWidget* parent) : QScrollArea(parent)
 {

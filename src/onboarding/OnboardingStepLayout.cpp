@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "app/SafeArea.h"
+#include "platform/device/SafeArea.h"
 #include "platform/animation/LottieAnimation.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "ui/ColorPalette.h"

@@ -2,8 +2,8 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
-#include "app/SafeArea.h"
+#include "services/Localised.h"
+#include "platform/device/SafeArea.h"
 #include "onboarding/OnboardingScrollView.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "ui/Fonts.h"

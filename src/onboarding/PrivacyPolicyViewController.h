@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "app/snmAmplitudeEventObjectId.h"
+#include "services/snmAmplitudeEventObjectId.h"
 #include "onboarding/AppOnboardingRouterProtocol.h"
 #include "platform/views/ViewController.h"
 

@@ -3,9 +3,9 @@
 #include <QBoxLayout>
 #include <QIcon>
 
-#include "app/Localised.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/animation/LottieAnimationView.h"
 #include "platform/views/ViewTools.h"

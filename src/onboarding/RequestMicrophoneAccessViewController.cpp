@@ -2,9 +2,9 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
-#include "app/Utils.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "onboarding/OnboardingTransitions.h"
 #include "platform/animation/LottieAnimationView.h"

@@ -2,11 +2,11 @@
 
 #include <QBoxLayout>
 
-#include "app/Constants.h"
-#include "app/Localised.h"
-#include "app/PushNotificationPopupOverlay.h"
-#include "app/snmEventTracer.h"
-#include "app/snmPushNotificationService.h"
+#include "services/Constants.h"
+#include "services/Localised.h"
+#include "shell/PushNotificationPopupOverlay.h"
+#include "services/snmEventTracer.h"
+#include "shell/snmPushNotificationService.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/animation/LottieAnimationView.h"

@@ -2,9 +2,9 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "onboarding/OnboardingTransitions.h"
 #include "onboarding/WhyYouNeedAppViewController.h"

@@ -2,12 +2,12 @@
 
 #include <QBoxLayout>
 
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "ui/Label.h"
 #include "ui/LabelText.h"

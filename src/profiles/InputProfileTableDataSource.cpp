@@ -1,6 +1,6 @@
 #include "profiles/InputProfileTableDataSource.h"
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "profiles/InputLogoView.h"
 #include "profiles/InputProfilesService.h"
 #include "ui/Button.h"

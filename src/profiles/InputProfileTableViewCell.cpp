@@ -2,7 +2,7 @@
 
 #include <QEvent>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "platform/views/ViewTools.h"
 #include "profiles/InputLogoView.h"
 #include "ui/ColorPalette.h"

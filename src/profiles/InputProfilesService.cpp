@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorderWrapper.h"

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
+#include "services/snmEventTracer.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/snmRecorderWrapper.h"
 #include "platform/audio/AudioSession.h"

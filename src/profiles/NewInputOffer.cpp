@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "app/Localised.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/AlertController.h"

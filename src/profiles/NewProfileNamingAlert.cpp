@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "platform/audio/routes/AudioSessionPortDescription.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/views/AlertController.h"

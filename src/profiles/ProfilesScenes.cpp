@@ -1,6 +1,6 @@
 #include "profiles/ProfilesScenes.h"
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "profiles/InputProfilesTableViewController.h"

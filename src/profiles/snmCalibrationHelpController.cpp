@@ -2,8 +2,8 @@
 
 #include <QTextBrowser>
 
-#include "app/Localised.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "services/snmEventTracer.h"
 #include "ui/ColorPalette.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"

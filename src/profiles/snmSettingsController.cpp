@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ProcessWide.h"

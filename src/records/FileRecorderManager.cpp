@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QLoggingCategory>
 
-#include "app/RemoteFeatureFlags.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "services/RemoteFeatureFlags.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/SharedInstance.h"

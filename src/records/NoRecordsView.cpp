@@ -1,8 +1,8 @@
 #include "records/NoRecordsView.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Localization.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"

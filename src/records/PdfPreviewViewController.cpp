@@ -8,7 +8,7 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/share/ShareService.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"

@@ -1,7 +1,7 @@
 #include "records/RecordsStartup.h"
 
-#include "app/snmEventManager.h"
-#include "meter/FeatureScreens.h"
+#include "services/snmEventManager.h"
+#include "shell/FeatureScreens.h"
 #include "platform/views/Storyboard.h"
 #include "records/RecordsScenes.h"
 #include "records/camera/CameraScenes.h"

@@ -5,12 +5,12 @@
 #include <QLoggingCategory>
 #include <QSlider>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "content/hmShowRating.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "shell/hmShowRating.h"
 #include "engine/capture/AudioSessionService.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenView.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/dates/DateTemplateFormatter.h"
@@ -22,7 +22,7 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/FileRecorderManager.h"
 #include "records/RecordDuration.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "records/RecordNameAlert.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"

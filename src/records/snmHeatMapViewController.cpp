@@ -1,6 +1,6 @@
 #include "records/snmHeatMapViewController.h"
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"

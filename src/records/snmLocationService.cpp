@@ -2,8 +2,8 @@
 
 #include <QLoggingCategory>
 
-#include "app/ViewControllerLookup.h"
-#include "app/snmEventTracer.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/AddressLookup.h"

@@ -1,6 +1,6 @@
 #include "records/snmRecordModel.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/dates/DateTemplateFormatter.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "app/snmEventManager.h"
+#include "services/snmEventManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/SharedInstance.h"
 

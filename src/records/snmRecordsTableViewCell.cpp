@@ -7,7 +7,7 @@
 #include "platform/views/PanGestureRecognizer.h"
 #include "records/FileRecorderManager.h"
 #include "records/RecordDuration.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "records/RecordPlayer.h"
 #include "records/snmRecordModel.h"
 #include "ui/Button.h"

@@ -7,9 +7,9 @@
 #include <QPropertyAnimation>
 #include <QThreadPool>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "content/hmShowRating.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "shell/hmShowRating.h"
 #include "engine/capture/AudioSessionService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/foundation/Localization.h"
@@ -22,7 +22,7 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/NoRecordsView.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "records/RecordsScenes.h"
 #include "records/snmRecordsDataManager.h"
 #include "ui/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "meter/LayoutConstraint.h"
+#include "ui/LayoutConstraint.h"
 #include "meter/MainScreenView.h"
 #include "ui/Label.h"
 #include "ui/UILabelWithMargin.h"

@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
-#include "app/snmAppDelegate.h"
-#include "app/snmEventTracer.h"
+#include "shell/snmAppDelegate.h"
+#include "services/snmEventTracer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 #include "spectrum/SideMenuContainer.h"

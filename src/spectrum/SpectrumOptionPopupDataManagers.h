@@ -1,5 +1,5 @@
 #pragma once
-#include "spectrum/SpectrumBasePopupDataManager.h"
+#include "shell/SpectrumBasePopupDataManager.h"
 
 // The analyser's string-valued option lists: each one names its stored key, the values stored
 // under it and the localisation keys of their titles, in row order.

@@ -2,7 +2,7 @@
 #include <QPointer>
 
 #include "engine/spectrum/DataProvideDelegate.h"
-#include "spectrum/SpectrumOverlayView.h"
+#include "spectrumview/SpectrumOverlayView.h"
 #include "platform/views/ViewController.h"
 #include "ui/PopupTableViewDelegate.h"
 

@@ -1,6 +1,6 @@
 // The analyser's manual marker, aim, peak frequency and note readouts.
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/UserDefaults.h"
 #include "spectrum/NoteNames.h"
 #include "spectrum/ViewControllerSpectrum.h"

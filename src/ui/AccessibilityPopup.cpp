@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "platform/views/ContentSizeCategory.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageExtensions.h"

@@ -1,6 +1,6 @@
 #include "ui/LabelText.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 

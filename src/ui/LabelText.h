@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "app/ScreenType.h"
+#include "platform/device/ScreenType.h"
 
 class DeviceProfile;
 class Label;

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 
-#include "app/ViewControllerLookup.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/Nib.h"
 #include "platform/views/ViewController.h"

@@ -1,6 +1,6 @@
 #include "ui/PresentationController.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"

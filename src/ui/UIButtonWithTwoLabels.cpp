@@ -1,6 +1,6 @@
 #include "ui/UIButtonWithTwoLabels.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"

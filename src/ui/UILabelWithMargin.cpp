@@ -1,6 +1,6 @@
 #include "ui/UILabelWithMargin.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 
 UILabelWithMargin::UILabelWithMargin(QWidget* parent) : Label(parent) {}
 

@@ -4,10 +4,10 @@
 
 #include <QTest>
 
-#include "app/ViewControllerLookup.h"
-#include "app/snmNavigationController.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "shell/snmNavigationController.h"
 #include "content/ArticlePopupPresenter.h"
-#include "content/ArticlesHistoryDataManager.h"
+#include "services/ArticlesHistoryDataManager.h"
 #include "content/ContentScenes.h"
 #include "content/HTMLArticleModel.h"
 #include "content/NewArticlePopupWebViewController.h"

@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QTest>
 
-#include "app/DeviceProfile.h"
-#include "app/DeviceWindow.h"
-#include "app/snmNavigationController.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceWindow.h"
+#include "shell/snmNavigationController.h"
 #include "content/ArticlePopupPresenter.h"
 #include "content/ContentScenes.h"
 #include "content/NewArticlePopupWebViewController.h"

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "app/snmDeepLinkParser.h"
+#include "services/snmDeepLinkParser.h"
 #include "content/ContentScenes.h"
 #include "content/FeedCells.h"
 #include "content/FeedItem.h"
@@ -16,7 +16,7 @@
 #include "content/FeedVideoPlayerViewController.h"
 #include "content/HTMLPreviewViewController.h"
 #include "content/snmFeedTableViewController.h"
-#include "dosimeter/VideoLayerView.h"
+#include "ui/VideoLayerView.h"
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"

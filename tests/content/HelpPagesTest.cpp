@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "content/HelpPageLoader.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "content/snmHelpController.h"

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QTest>
 
-#include "app/AppStartup.h"
-#include "app/snmPushNotificationService.h"
+#include "startup/AppStartup.h"
+#include "shell/snmPushNotificationService.h"
 #include "content/AEProductController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"

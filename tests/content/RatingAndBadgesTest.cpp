@@ -4,10 +4,10 @@
 
 #include <QTest>
 
-#include "app/AppTestSupport.h"
-#include "content/NewFeatureBadgeView.h"
-#include "content/NewFeatureManager.h"
-#include "content/hmShowRating.h"
+#include "support/AppTestSupport.h"
+#include "ui/NewFeatureBadgeView.h"
+#include "services/NewFeatureManager.h"
+#include "shell/hmShowRating.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/store/StoreReviewController.h"
 

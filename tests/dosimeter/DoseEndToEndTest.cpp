@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 
 #include "DosimeterTestSupport.h"
-#include "app/MeasuringStartup.h"
+#include "startup/MeasuringStartup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DosimeterTestSupport.h"
-#include "app/UserDefaultStored.h"
+#include "services/UserDefaultStored.h"
 #include "dosimeter/DecibelmetrPresenter.h"
 #include "dosimeter/NotificationService.h"
 #include "ui/ColorPalette.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "DosimeterTestSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "content/ContentScenes.h"
 #include "dosimeter/AlertSwitch.h"
 #include "dosimeter/DecibelmetrPresenter.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "dosimeter/BaseDecibelService.h"
 #include "dosimeter/DosimeterClock.h"
 #include "dosimeter/MockDecibelService.h"

@@ -7,10 +7,10 @@
 #include <QThread>
 
 #include "DosimeterTestSupport.h"
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "dosimeter/DecibelmetrViewController.h"
 #include "dosimeter/DosimeterScenes.h"
-#include "dosimeter/VideoLayerView.h"
+#include "ui/VideoLayerView.h"
 #include "dosimeter/VideoTutorialPlayerViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"

@@ -4,7 +4,7 @@
 #include "FakeHearingClock.h"
 #include "HearingTestSupport.h"
 #include "support/TestSupport.h"
-#include "app/UserDefaultStored.h"
+#include "services/UserDefaultStored.h"
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/UserInfoModel.h"

@@ -2,8 +2,8 @@
 // kind, and the caption list.
 #include <gtest/gtest.h>
 
-#include "app/AppTestSupport.h"
-#include "app/PushwooshTrackingService.h"
+#include "support/AppTestSupport.h"
+#include "services/PushwooshTrackingService.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "meter/captions/LevelCaptionProviders.h"
 #include "meter/captions/SafeLevelPopupDataManager.h"

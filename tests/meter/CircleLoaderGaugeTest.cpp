@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
-#include "meter/gauges/SSCircleLoaderView.h"
+#include "ui/gauges/SSCircleLoaderView.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "meter/gauges/ElapsedTime.h"
-#include "meter/gauges/ShapeLayer.h"
+#include "ui/ShapeLayer.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "app/AppSettingsState.h"
-#include "meter/gauges/ArrowedGaugeView.h"
+#include "services/AppSettingsState.h"
+#include "ui/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/ArrowedGaugeViewController.h"
 #include "meter/MainScreenView.h"
 #include "ui/Label.h"

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <memory>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/recorder/snmRecorder.h"
-#include "meter/gauges/ArrowedGaugeView.h"
+#include "ui/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/ArrowedGaugeViewController.h"
-#include "meter/gauges/DefaultCircleGaugeView.h"
+#include "ui/gauges/DefaultCircleGaugeView.h"
 #include "meter/gauges/DefaultCircleGaugeViewController.h"
-#include "meter/gauges/DividedRoundGaugeView.h"
+#include "ui/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/TestSupport.h"

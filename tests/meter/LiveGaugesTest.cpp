@@ -6,16 +6,16 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppSettingsState.h"
-#include "app/AppStartup.h"
-#include "app/AppTestSupport.h"
+#include "services/AppSettingsState.h"
+#include "startup/AppStartup.h"
+#include "support/AppTestSupport.h"
 #include "meter/SoundLevelDataProvidersManager.h"
 #include "meter/captions/SoundTypeSoundLevelDataProvider.h"
-#include "meter/gauges/ArrowedGaugeView.h"
+#include "ui/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/ArrowedGaugeViewController.h"
-#include "meter/gauges/DefaultCircleGaugeView.h"
+#include "ui/gauges/DefaultCircleGaugeView.h"
 #include "meter/gauges/DefaultCircleGaugeViewController.h"
-#include "meter/gauges/DividedRoundGaugeView.h"
+#include "ui/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeViewController.h"
 #include "meter/snmMainViewController.h"
 #include "onboarding/OnboardingLaunch.h"

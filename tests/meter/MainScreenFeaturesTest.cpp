@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "app/AppSettingsState.h"
-#include "app/AppTestSupport.h"
+#include "services/AppSettingsState.h"
+#include "support/AppTestSupport.h"
 #include "engine/fft/MathParams.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/BottomMenuView.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"

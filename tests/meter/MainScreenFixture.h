@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "app/DeviceWindow.h"
-#include "app/StoredSettingDefaults.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceWindow.h"
+#include "services/StoredSettingDefaults.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/RecorderTestDoubles.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/AppTestSupport.h"
-#include "content/ArticlesHistoryDataManager.h"
+#include "support/AppTestSupport.h"
+#include "services/ArticlesHistoryDataManager.h"
 #include "meter/MainScreenButton.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "records/snmRecordsDataManager.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/UserDefaults.h"
-#include "spectrum/OptionListFont.h"
+#include "ui/OptionListFont.h"
 #include "spectrum/SpectrumOptionPopupDataManagers.h"
-#include "spectrum/SpectrumSizePopupDataManagers.h"
+#include "shell/SpectrumSizePopupDataManagers.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
 #include "ui/PopupTableViewCell.h"

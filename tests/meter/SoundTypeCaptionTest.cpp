@@ -5,10 +5,10 @@
 #include <cmath>
 #include <thread>
 
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "engine/capture/SAudioController.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/captions/SoundTypeSoundLevelDataProvider.h"
 #include "meter/captions/SoundTypeTranslations.h"
 #include "platform/foundation/Localization.h"

@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "content/NewFeatureBadgeView.h"
-#include "spectrum/DbMeasurePopupDataManager.h"
+#include "ui/NewFeatureBadgeView.h"
+#include "shell/DbMeasurePopupDataManager.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
 #include "ui/PopupTableViewCell.h"

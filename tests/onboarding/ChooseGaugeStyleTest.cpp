@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QTest>
 
-#include "app/AppSettingsState.h"
-#include "app/DeviceProfile.h"
+#include "services/AppSettingsState.h"
+#include "platform/device/DeviceProfile.h"
 #include "onboarding/ChooseGaugeStyleView.h"
 #include "onboarding/ChooseGaugeStyleViewController.h"
 #include "platform/foundation/UserDefaults.h"

@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/Constants.h"
-#include "app/AppTestSupport.h"
-#include "app/Localised.h"
-#include "app/ViewControllerLookup.h"
+#include "startup/AppStartup.h"
+#include "services/Constants.h"
+#include "support/AppTestSupport.h"
+#include "services/Localised.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/snmMainViewController.h"
 #include "onboarding/OnboardingLaunch.h"

@@ -8,9 +8,9 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "app/ViewControllerLookup.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "onboarding/AppOnboardingRouterDelegate.h"
 #include "onboarding/BaseAppOnboardingRouter.h"
 #include "onboarding/OnboardingRouters.h"

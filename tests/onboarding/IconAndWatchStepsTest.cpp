@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "app/Constants.h"
-#include "app/AlternateAppIcons.h"
-#include "app/AppStartup.h"
-#include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
+#include "services/Constants.h"
+#include "shell/AlternateAppIcons.h"
+#include "startup/AppStartup.h"
+#include "support/AppTestSupport.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
 #include "onboarding/ChooseAppIconViewController.h"
 #include "onboarding/LoudOnWatchViewController.h"
 #include "onboarding/OnboardingRouters.h"

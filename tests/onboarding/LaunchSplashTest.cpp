@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/StoredSettingDefaults.h"
+#include "startup/AppStartup.h"
+#include "support/AppTestSupport.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/StoredSettingDefaults.h"
 #include "meter/snmMainViewController.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "onboarding/LottieFakeSplashScreenViewController.h"

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "app/AppTestSupport.h"
-#include "app/Localised.h"
+#include "support/AppTestSupport.h"
+#include "services/Localised.h"
 #include "onboarding/BaseAppOnboardingRouter.h"
 #include "onboarding/BlogPostTopicsViewController.h"
 #include "onboarding/OnboardingRouters.h"

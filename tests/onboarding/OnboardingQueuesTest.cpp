@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/Constants.h"
-#include "app/AppSettingsState.h"
-#include "app/AppTestSupport.h"
+#include "services/Constants.h"
+#include "services/AppSettingsState.h"
+#include "support/AppTestSupport.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/PrivacyPolicyViewController.h"

@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
-#include "app/DeviceWindow.h"
+#include "startup/AppStartup.h"
+#include "support/AppTestSupport.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceWindow.h"
 #include "onboarding/OnboardingRouters.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "app/Constants.h"
-#include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
+#include "services/Constants.h"
+#include "support/AppTestSupport.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
 #include "onboarding/OnboardingRouters.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "onboarding/ProfilesOnboardingViewControllers.h"

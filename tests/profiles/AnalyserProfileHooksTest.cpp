@@ -5,11 +5,11 @@
 #include <QTest>
 
 #include "ProfileTestSupport.h"
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "app/DeviceWindow.h"
-#include "app/StoredSettingDefaults.h"
-#include "app/snmAppDelegate.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceWindow.h"
+#include "services/StoredSettingDefaults.h"
+#include "shell/snmAppDelegate.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"

@@ -7,7 +7,7 @@
 #include <QDir>
 
 #include "ProfileTestSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "platform/views/AlertController.h"
 #include "profiles/NewInputOffer.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ProfileTestSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "platform/views/Storyboard.h"
 #include "profiles/BandsTuneView.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "ProfileTestSupport.h"
-#include "app/AppStartup.h"
+#include "startup/AppStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/audio/AudioSession.h"

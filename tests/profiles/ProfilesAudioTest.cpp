@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "ProfileTestSupport.h"
-#include "app/MeasuringStartup.h"
+#include "startup/MeasuringStartup.h"
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"

@@ -9,12 +9,12 @@
 #include <QRegularExpression>
 
 #include "RecordsTestSupport.h"
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "app/StoredSettingDefaults.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/StoredSettingDefaults.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"
 #include "platform/dates/DateStyleFormatter.h"

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "app/DeviceProfile.h"
-#include "app/UserDefaultsEventLogger.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/UserDefaultsEventLogger.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"

@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include "RecordsTestSupport.h"
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/location/LocationManager.h"
 #include "platform/views/NavigationController.h"

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "RecordsTestSupport.h"
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/location/LocationManager.h"
 #include "platform/maps/MapView.h"

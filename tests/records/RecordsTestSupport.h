@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

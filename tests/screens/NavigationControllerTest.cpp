@@ -4,9 +4,9 @@
 
 #include "MainScreenStandIn.h"
 #include "ScreensTestSupport.h"
-#include "app/AppTestSupport.h"
-#include "app/ArticlePopupService.h"
-#include "app/snmNavigationController.h"
+#include "support/AppTestSupport.h"
+#include "services/ArticlePopupService.h"
+#include "shell/snmNavigationController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/views/NavigationBar.h"
 #include "ui/ColorPalette.h"

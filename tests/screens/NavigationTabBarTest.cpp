@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "ScreensTestSupport.h"
-#include "app/AppTestSupport.h"
-#include "app/snmNavigationTabBar.h"
-#include "app/snmNavigationTabBarItem.h"
+#include "support/AppTestSupport.h"
+#include "shell/snmNavigationTabBar.h"
+#include "shell/snmNavigationTabBarItem.h"
 #include "platform/views/ContentSizeCategory.h"
 #include "support/MouseDriver.h"
 #include "ui/ColorPalette.h"

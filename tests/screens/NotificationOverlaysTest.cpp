@@ -5,10 +5,10 @@
 #include <QTest>
 
 #include "ScreensTestSupport.h"
-#include "app/AppTestSupport.h"
-#include "app/DeviceProfile.h"
-#include "app/PopupNotificationViewController.h"
-#include "app/PushNotificationPopupOverlay.h"
+#include "support/AppTestSupport.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/PopupNotificationViewController.h"
+#include "shell/PushNotificationPopupOverlay.h"
 #include "platform/views/ViewTools.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"

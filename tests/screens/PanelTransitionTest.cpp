@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTestSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "platform/views/ViewTools.h"
 #include "support/MouseDriver.h"

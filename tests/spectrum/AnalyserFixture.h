@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
-#include "app/DeviceWindow.h"
-#include "app/StoredSettingDefaults.h"
-#include "app/snmAppDelegate.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceWindow.h"
+#include "services/StoredSettingDefaults.h"
+#include "shell/snmAppDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/DeviceOrientation.h"
-#include "app/DeviceProfile.h"
-#include "app/snmAppDelegate.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceOrientation.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/snmAppDelegate.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"

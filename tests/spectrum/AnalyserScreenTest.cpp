@@ -3,12 +3,12 @@
 #include <QImage>
 
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "spectrum/AnalyserFixture.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/RightMenuVC.h"
-#include "spectrum/SpectrumOverlayView.h"
+#include "spectrumview/SpectrumOverlayView.h"
 #include "support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/Label.h"

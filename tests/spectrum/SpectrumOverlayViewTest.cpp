@@ -2,7 +2,7 @@
 
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
-#include "spectrum/SpectrumOverlayView.h"
+#include "spectrumview/SpectrumOverlayView.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/DeviceMotionManager.h"
-#include "app/DeviceOrientation.h"
-#include "app/DeviceProfile.h"
+#include "shell/DeviceMotionManager.h"
+#include "platform/device/DeviceOrientation.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "support/TestSupport.h"
 

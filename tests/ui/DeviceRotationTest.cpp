@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "app/DeviceMotionManager.h"
-#include "app/DeviceOrientation.h"
-#include "app/DeviceProfile.h"
-#include "app/DeviceRotationMenu.h"
-#include "app/DeviceWindow.h"
-#include "app/SafeArea.h"
+#include "shell/DeviceMotionManager.h"
+#include "platform/device/DeviceOrientation.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/DeviceRotationMenu.h"
+#include "shell/DeviceWindow.h"
+#include "platform/device/SafeArea.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/Window.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "platform/foundation/Localization.h"
 #include "ui/FittingInsetLabel.h"
 #include "ui/Fonts.h"

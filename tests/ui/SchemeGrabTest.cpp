@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPalette.h"
 #include "ui/CustomSwitch.h"

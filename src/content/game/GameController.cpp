@@ -7,11 +7,11 @@
 
 #include <cmath>
 
-#include "app/DeviceProfile.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/snmEventTracer.h"
 #include "content/game/GameSprites.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"

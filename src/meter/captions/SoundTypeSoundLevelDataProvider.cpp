@@ -6,10 +6,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "engine/capture/SAudioController.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "meter/captions/SoundTypeTranslations.h"
 
 Q_LOGGING_CATEGORY(lcSoundType, "sonarium.meter.soundtype")

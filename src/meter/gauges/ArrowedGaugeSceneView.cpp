@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "meter/gauges/ArrowedGaugeView.h"
+#include "ui/gauges/ArrowedGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"

@@ -1,9 +1,9 @@
 #include "meter/gauges/ArrowedGaugeViewController.h"
 
-#include "app/DeviceProfile.h"
-#include "meter/MeterReadings.h"
+#include "platform/device/DeviceProfile.h"
+#include "engine/recorder/MeterReadings.h"
 #include "meter/gauges/ArrowedGaugeSceneView.h"
-#include "meter/gauges/ArrowedGaugeView.h"
+#include "ui/gauges/ArrowedGaugeView.h"
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "meter/gauges/SSCircleLoaderView.h"
+#include "ui/gauges/SSCircleLoaderView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 

@@ -1,9 +1,9 @@
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 
-#include "app/DeviceProfile.h"
-#include "meter/MeterReadings.h"
+#include "platform/device/DeviceProfile.h"
+#include "engine/recorder/MeterReadings.h"
 #include "meter/gauges/CircleLoaderGaugeView.h"
-#include "meter/gauges/SSCircleLoaderView.h"
+#include "ui/gauges/SSCircleLoaderView.h"
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"

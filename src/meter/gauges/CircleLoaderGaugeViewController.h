@@ -1,7 +1,7 @@
 #pragma once
 #include <QPointer>
 
-#include "meter/LayoutConstraint.h"
+#include "ui/LayoutConstraint.h"
 #include "meter/gauges/GaugeViewController.h"
 
 class CircleLoaderGaugeView;

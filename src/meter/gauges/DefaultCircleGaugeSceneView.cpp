@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "meter/gauges/DefaultCircleGaugeView.h"
+#include "ui/gauges/DefaultCircleGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 

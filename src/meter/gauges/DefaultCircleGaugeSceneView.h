@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "meter/LayoutConstraint.h"
+#include "ui/LayoutConstraint.h"
 
 class DefaultCircleGaugeView;
 class Label;

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/DeviceProfile.h"
-#include "meter/MeterReadings.h"
+#include "platform/device/DeviceProfile.h"
+#include "engine/recorder/MeterReadings.h"
 #include "meter/gauges/DefaultCircleGaugeSceneView.h"
 #include "meter/gauges/ElapsedTime.h"
 #include "platform/foundation/Localization.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "meter/LayoutConstraint.h"
-#include "meter/gauges/DefaultCircleGaugeView.h"
+#include "ui/LayoutConstraint.h"
+#include "ui/gauges/DefaultCircleGaugeView.h"
 #include "meter/gauges/GaugeViewController.h"
 
 class DefaultCircleGaugeSceneView;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "meter/gauges/DividedRoundGaugeView.h"
+#include "ui/gauges/DividedRoundGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 

@@ -1,9 +1,9 @@
 #include "meter/gauges/RoundGaugeViewController.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/recorder/RecorderWrapper.h"
-#include "meter/MeterReadings.h"
-#include "meter/gauges/DividedRoundGaugeView.h"
+#include "engine/recorder/MeterReadings.h"
+#include "ui/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeView.h"
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"

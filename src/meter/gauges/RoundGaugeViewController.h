@@ -1,5 +1,5 @@
 #pragma once
-#include "meter/LayoutConstraint.h"
+#include "ui/LayoutConstraint.h"
 #include "meter/gauges/GaugeViewController.h"
 
 class DividedRoundGaugeView;

@@ -1,7 +1,7 @@
 #include "records/camera/AudioControllerExtractor.h"
 
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 
 SAudioController* AudioControllerExtractor::getAudioController()
 {

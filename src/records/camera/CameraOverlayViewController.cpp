@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/application/Application.h"

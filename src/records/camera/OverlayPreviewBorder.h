@@ -2,7 +2,7 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "meter/gauges/ShapeLayer.h"
+#include "ui/ShapeLayer.h"
 
 /// The white outline the share screen draws around a photo or video: the picture's aspect-fit
 /// frame inside the view, inset by 2 points on every side, stroked 4 points wide.

@@ -1,5 +1,5 @@
 #pragma once
-#include "meter/gauges/ShapeLayer.h"
+#include "ui/ShapeLayer.h"
 #include "ui/ImageView.h"
 
 /// An aspect-fit image view with the white outline around the picture it shows

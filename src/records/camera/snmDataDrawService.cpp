@@ -1,6 +1,6 @@
 #include "records/camera/snmDataDrawService.h"
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "records/camera/DefaultDataDrawer.h"
 #include "records/camera/MiddleDataDrawer.h"
 #include "records/camera/ShortDataDrawer.h"

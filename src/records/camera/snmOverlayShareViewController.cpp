@@ -3,14 +3,14 @@
 #include <QHBoxLayout>
 #include <QTimer>
 
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "engine/capture/AudioSessionService.h"
 #include "platform/foundation/Localization.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/NavigationController.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "records/camera/snmOverlayShareItem.h"
 #include "ui/Button.h"
 #include "ui/Fonts.h"

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "meter/gauges/ShapeLayer.h"
+#include "ui/ShapeLayer.h"
 
 class QMediaPlayer;
 class VideoFrameReceiver;

@@ -7,8 +7,8 @@
 
 #include "engine/spectrum/Octave.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
-#include "engine/spectrum/UISpectrumContainerView.h"
-#include "engine/spectrum/UISpectrumSonogramScaleView.h"
+#include "spectrumview/UISpectrumContainerView.h"
+#include "spectrumview/UISpectrumSonogramScaleView.h"
 #include "engine/spectrum/axes/ScaleLabels.h"
 #include "engine/spectrum/axes/SonogramScaleLayout.h"
 #include "engine/spectrum/axes/SpectrumAxesLayout.h"

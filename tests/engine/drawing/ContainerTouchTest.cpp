@@ -7,8 +7,8 @@
 #include "DrawingTestSupport.h"
 #include "engine/spectrum/DataProvideDelegate.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
-#include "engine/spectrum/UISpectrumContainerView.h"
-#include "engine/spectrum/UISpectrumSonogramScaleView.h"
+#include "spectrumview/UISpectrumContainerView.h"
+#include "spectrumview/UISpectrumSonogramScaleView.h"
 
 using namespace DrawingTestSupport;
 

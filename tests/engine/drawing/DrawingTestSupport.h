@@ -13,7 +13,7 @@
 #include "engine/capture/SAudioController.h"
 #include "engine/dsp/DspTestSignals.h"
 #include "engine/fft/BufferManager.h"
-#include "engine/spectrum/UISpectrumView.h"
+#include "spectrumview/UISpectrumView.h"
 #include "support/PinkNoise.h"
 
 namespace DrawingTestSupport {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/spectrum/SpectrumAnalysis.h"
-#include "engine/spectrum/UISpectrumContainerView.h"
+#include "spectrumview/UISpectrumContainerView.h"
 #include "engine/spectrum/drawing/SpectrogramColumns.h"
 #include "engine/spectrum/drawing/SpectrogramPalette.h"
 

@@ -8,9 +8,9 @@
 
 #include "DrawingTestSupport.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
-#include "engine/spectrum/UISpectrumSonogramScaleView.h"
+#include "spectrumview/UISpectrumSonogramScaleView.h"
 #include "engine/spectrum/drawing/SpectrumPixelMapping.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "RecorderTestDoubles.h"
-#include "app/MeasuringStartup.h"
+#include "startup/MeasuringStartup.h"
 #include "engine/capture/AUFilePlayer.h"
 #include "engine/capture/SAudioController.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/UISpectrumView.h"
+#include "spectrumview/UISpectrumView.h"
 #include "engine/spectrum/Weighting.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"

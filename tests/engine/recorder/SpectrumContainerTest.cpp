@@ -9,8 +9,8 @@
 #include "engine/calibration/Calibration.h"
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
-#include "engine/spectrum/UISpectrumContainerView.h"
-#include "engine/spectrum/UISpectrumView.h"
+#include "spectrumview/UISpectrumContainerView.h"
+#include "spectrumview/UISpectrumView.h"
 #include "support/PulseTestSink.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/spectrum/MaximusDelegate.h"
-#include "engine/spectrum/UISpectrumView.h"
+#include "spectrumview/UISpectrumView.h"
 #include "platform/audio/AudioSession.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"

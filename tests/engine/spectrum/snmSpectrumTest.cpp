@@ -2,9 +2,9 @@
 
 #include <numbers>
 
-#include "app/DeviceProfile.h"
-#include "engine/spectrum/UISpectrumView.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "platform/device/DeviceProfile.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HearingFlowSupport.h"
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "hearing/FakeHearingClock.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/HearingToneOutputs.h"

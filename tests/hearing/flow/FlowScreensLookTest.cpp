@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HearingFlowSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/recorder/snmRecorder.h"
 #include "hearing/FakeHearingClock.h"
 #include "hearing/HearingToneOutputs.h"

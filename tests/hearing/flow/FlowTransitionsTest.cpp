@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "HearingFlowSupport.h"
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/recorder/snmRecorder.h"
 #include "hearing/screens/flow/EarTestViewController.h"
 #include "hearing/screens/flow/HTHeadphoneSteps.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HearingFlowSupport.h"
-#include "app/AppTestSupport.h"
-#include "app/RemoteFeatureFlags.h"
+#include "support/AppTestSupport.h"
+#include "services/RemoteFeatureFlags.h"
 #include "hearing/HearingTestNotificationManager.h"
 #include "hearing/screens/flow/HTIntroScreens.h"
 #include "platform/foundation/UserDefaults.h"

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "HearingFlowSupport.h"
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "hearing/screens/flow/HTHeadphoneSteps.h"
 #include "hearing/screens/flow/HTQuitePlaceViewController.h"
 #include "hearing/screens/flow/HTSetVolumeViewController.h"

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "HearingFlowSupport.h"
-#include "app/AppStartup.h"
+#include "startup/AppStartup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "hearing/screens/flow/HTQuitePlaceViewController.h"
 #include "platform/foundation/Localization.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Localised.h"
-#include "app/NotificationPermissionAlert.h"
+#include "services/Localised.h"
+#include "shell/NotificationPermissionAlert.h"
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"

@@ -1,7 +1,7 @@
 // The audiogram screen of one result: ear choice, summary and the health-store export.
 #include <gtest/gtest.h>
 
-#include "app/Utils.h"
+#include "services/Utils.h"
 #include "hearing/screens/results/HTAudiogramChartView.h"
 #include "hearing/screens/results/HTResultAudiogramViewController.h"
 #include "HearingResultsScreenSupport.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "hearing/screens/results/HearingTestDashboardLayout.h"
 #include "ui/Fonts.h"
 

@@ -2,7 +2,7 @@
 // Shows result screens in a window of the current device and builds stored results.
 #include <memory>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "hearing/HearingTestResultsModel.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "platform/cloud/CloudDocumentStore.h"

@@ -2,8 +2,8 @@
 // beside the test program ("grabs") for people to look at.
 #include <gtest/gtest.h>
 
-#include "app/AppStartup.h"
-#include "app/Utils.h"
+#include "startup/AppStartup.h"
+#include "services/Utils.h"
 #include "hearing/screens/results/HTResultAudiogramViewController.h"
 #include "hearing/screens/results/HearingResultPages.h"
 #include "hearing/screens/results/HearingResultScenes.h"

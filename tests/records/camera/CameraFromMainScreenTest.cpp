@@ -6,9 +6,9 @@
 
 #include <QPointer>
 
-#include "app/AppStartup.h"
-#include "app/snmNavigationTabBar.h"
-#include "app/snmNavigationTabBarItem.h"
+#include "startup/AppStartup.h"
+#include "shell/snmNavigationTabBar.h"
+#include "shell/snmNavigationTabBarItem.h"
 #include "meter/snmMainViewController.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "platform/camera/CameraFrameSource.h"

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/AppStartup.h"
-#include "app/DeviceProfile.h"
+#include "startup/AppStartup.h"
+#include "platform/device/DeviceProfile.h"
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/snmRecorder.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "platform/camera/CameraFrameSource.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/location/LocationManager.h"

@@ -10,7 +10,7 @@
 #include "CameraScreenHarness.h"
 #include "MovieDecoding.h"
 #include "engine/recorder/snmRecorder.h"
-#include "engine/spectrum/snmSpectrum.h"
+#include "spectrumview/snmSpectrum.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/registry/ServiceSlot.h"

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "app/DeviceProfile.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
 #include "hearing/screens/flow/HearTestStepBars.h"

@@ -2,10 +2,10 @@
 
 #include <QBoxLayout>
 
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/SafeArea.h"
-#include "app/snmEventTracer.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "platform/device/SafeArea.h"
+#include "services/snmEventTracer.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/NavigationController.h"

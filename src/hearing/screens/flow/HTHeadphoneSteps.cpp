@@ -3,8 +3,8 @@
 #include <QBoxLayout>
 #include <QTimer>
 
-#include "app/RemoteFeatureFlags.h"
-#include "app/Utils.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/Utils.h"
 #include "engine/capture/AudioSessionService.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "platform/audio/routes/AudioOutputRoute.h"

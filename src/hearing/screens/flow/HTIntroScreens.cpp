@@ -2,8 +2,8 @@
 
 #include <QBoxLayout>
 
-#include "app/Utils.h"
-#include "app/snmEventTracer.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestNotificationManager.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
 #include "hearing/screens/flow/HTScreenLayout.h"

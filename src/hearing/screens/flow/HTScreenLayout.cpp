@@ -1,6 +1,6 @@
 #include "hearing/screens/flow/HTScreenLayout.h"
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/RemoteFeatureFlags.h"
+#include "services/RemoteFeatureFlags.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
 #include "hearing/HearingTestNotificationManager.h"

@@ -6,7 +6,7 @@
 
 #include "hearing/HearingTestFlowSteps.h"
 #include "hearing/screens/flow/HearTestStoryboard.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "platform/views/NavigationController.h"
 
 /// Told when a hearing test ends through the end of the flow (the main screen selects its

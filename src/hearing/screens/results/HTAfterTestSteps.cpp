@@ -1,6 +1,6 @@
 #include "hearing/screens/results/HTAfterTestSteps.h"
 
-#include "app/snmEventTracer.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/HearingTestFlowSteps.h"

@@ -2,9 +2,9 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestNotificationManager.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/UserTestController.h"

@@ -4,12 +4,12 @@
 #include <QDate>
 #include <QLocale>
 
-#include "app/Localised.h"
-#include "app/PushwooshRequests.h"
-#include "app/PushwooshTrackingService.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
-#include "app/snmPushNotificationService.h"
+#include "services/Localised.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
+#include "shell/snmPushNotificationService.h"
 #include "hearing/HearingTestClock.h"
 #include "hearing/UserInfoModel.h"
 #include "hearing/snmHearingTestFirebaseStoreService.h"

@@ -2,11 +2,11 @@
 
 #include <QBoxLayout>
 
-#include "app/DeviceProfile.h"
-#include "app/InAppBrowser.h"
-#include "app/Localised.h"
-#include "app/RemoteFeatureFlags.h"
-#include "app/snmEventTracer.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/InAppBrowser.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
+#include "services/snmEventTracer.h"
 #include "hearing/snmHealthKitPermissionService.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"
 #include "platform/views/Storyboard.h"

@@ -2,10 +2,10 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
-#include "app/SafeArea.h"
-#include "app/Utils.h"
-#include "app/snmEventTracer.h"
+#include "services/Localised.h"
+#include "platform/device/SafeArea.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/snmHealthKitPermissionService.h"
 #include "hearing/screens/results/HTAudiogramChartView.h"
@@ -13,7 +13,7 @@
 #include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
-#include "records/RecordGlyphs.h"
+#include "ui/RecordGlyphs.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/WrappingLabel.h"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"

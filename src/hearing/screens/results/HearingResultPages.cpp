@@ -3,9 +3,9 @@
 #include <QBoxLayout>
 #include <QPainter>
 
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
-#include "app/SafeArea.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
+#include "platform/device/SafeArea.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/results/HearingLossReportView.h"
 #include "platform/views/ViewTools.h"

@@ -1,6 +1,6 @@
 #include "hearing/screens/results/HearingResultTexts.h"
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 

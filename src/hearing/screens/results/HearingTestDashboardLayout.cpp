@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/DeviceProfile.h"
+#include "platform/device/DeviceProfile.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 

@@ -3,8 +3,8 @@
 #include <QBoxLayout>
 #include <QScrollArea>
 
-#include "app/DeviceProfile.h"
-#include "app/Localised.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/Localised.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/results/HTCircleLoaderView.h"
 #include "hearing/screens/results/HTResultAudiogramViewController.h"

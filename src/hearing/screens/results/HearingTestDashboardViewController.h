@@ -2,7 +2,7 @@
 #include <QPointer>
 
 #include "hearing/HearingTestResultsModel.h"
-#include "meter/FeatureScreens.h"
+#include "shell/FeatureScreens.h"
 #include "hearing/screens/flow/HTBaseViewControllers.h"
 
 class Button;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "hearing/screens/results/HearingResultTexts.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "ui/Button.h"

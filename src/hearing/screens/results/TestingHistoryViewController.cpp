@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-#include "app/Localised.h"
+#include "services/Localised.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/results/HTResultAudiogramViewController.h"
 #include "hearing/screens/results/HearingResultScenes.h"

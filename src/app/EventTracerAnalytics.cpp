@@ -1,8 +1,0 @@
-#include "app/EventTracerAnalytics.h"
-
-#include "app/snmEventTracer.h"
-
-void EventTracerAnalytics::sendUserProperty(const QVariant& value, const QString& name)
-{
-    snmEventTracer::sendUserProperty(value, name);
-}

@@ -1,0 +1,112 @@
+#include "shell/DeviceWindow.h"
+
+#include <QLoggingCategory>
+
+#include "platform/device/DeviceOrientation.h"
+#include "platform/device/DeviceProfile.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+
+Q_LOGGING_CATEGORY(lcDeviceWindow, "sonarium.device")
+
+namespace {
+
+/// The interface orientation that shows upright on a device held in `orientation` (landscape
+/// left of the device is landscape right of the interface); 0 for flat or unknown.
+int interfaceOrientationFor(UIDeviceOrientation orientation)
+{
+    switch (orientation) {
+    case UIDeviceOrientation::Portrait:
+        return InterfaceOrientationMask::Portrait;
+    case UIDeviceOrientation::PortraitUpsideDown:
+        return InterfaceOrientationMask::PortraitUpsideDown;
+    case UIDeviceOrientation::LandscapeLeft:
+        return InterfaceOrientationMask::LandscapeRight;
+    case UIDeviceOrientation::LandscapeRight:
+        return InterfaceOrientationMask::LandscapeLeft;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+DeviceWindow* DeviceWindow::bind(Window* window)
+{
+    if (!window)
+        return nullptr;
+    if (DeviceWindow* existing = of(window))
+        return existing;
+    return new DeviceWindow(window);
+}
+
+DeviceWindow* DeviceWindow::of(Window* window)
+{
+    return window ? window->findChild<DeviceWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+DeviceWindow::DeviceWindow(Window* window) : QObject(window), window_(window)
+{
+    applyDevice();
+    NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(DeviceOrientation::kDidChangeNotification),
+                                                    [this](const Notification&) { attemptRotationToDeviceOrientation(); });
+}
+
+void DeviceWindow::attemptRotationToDeviceOrientation()
+{
+    if (!window_)
+        return;
+    const int wanted = interfaceOrientationFor(DeviceOrientation::current());
+    if (wanted == 0)
+        return;  // flat: the interface stays as it is
+    const DeviceProfile& device = DeviceProfile::current();
+    if (wanted == InterfaceOrientationMask::PortraitUpsideDown && device.turnedToLandscape(false).isNotched())
+        return;
+    if (!(window_->supportedInterfaceOrientations() & wanted)) {
+        qCInfo(lcDeviceWindow) << "The screen in front keeps its orientation";
+        return;
+    }
+    const bool landscape = (wanted & InterfaceOrientationMask::Landscape) != 0;
+    if (landscape == device.isLandscape())
+        return;
+    DeviceProfile::setCurrent(device.turnedToLandscape(landscape));
+    applyDevice();
+}
+
+void DeviceWindow::applyDevice()
+{
+    if (!window_)
+        return;
+    const DeviceProfile& device = DeviceProfile::current();
+    SafeAreaInsets insets = device.windowInsets();
+    if (turnedUpsideDown_)
+        std::swap(insets.top, insets.bottom);
+    window_->setSafeAreaInsets(QMargins(int(insets.left), int(insets.top), int(insets.right), int(insets.bottom)));
+    window_->resize(device.mainScreenBounds().toSize());
+}
+
+double DeviceWindow::bottomSafeArea() const
+{
+    return window_ ? window_->safeAreaInsets().bottom() : 0;
+}
+
+void DeviceWindow::setStatusBarHidden(bool hidden)
+{
+    if (window_)
+        window_->setStatusBarHidden(hidden);
+}
+
+void DeviceWindow::setTurnedUpsideDown(bool turned)
+{
+    if (turnedUpsideDown_ == turned)
+        return;
+    turnedUpsideDown_ = turned;
+    applyDevice();
+}
+
+void DeviceWindow::setNeedsStatusBarAppearanceUpdate()
+{
+    if (window_)
+        window_->setNeedsStatusBarAppearanceUpdate();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include "shell/DeviceMotionManager.h"
+
+class Window;
+
+/// Keeps a window playing the current device (DeviceProfile): the window's size in points and
+/// its safe-area insets follow the device as its interface is held. When the device orientation
+/// changes (the rotate menu entries and shortcuts), the interface turns to it only when the
+/// screen in front allows that orientation: landscape swaps width and height, portrait swaps
+/// them back, and upside down keeps the portrait shape (a device with a home indicator never
+/// turns its interface upside down; its motion manager turns the whole window instead).
+///
+/// As the motion manager's window it hides the status bar and, while the window is turned
+/// upside down, gives it the turned insets: the home indicator is then at the top and the notch
+/// at the bottom.
+///
+/// Lives as a child of its window. Main thread only.
+class DeviceWindow : public QObject, public MotionWindow {
+    Q_OBJECT
+public:
+    /// The device window of `window`, made on first call.
+    static DeviceWindow* bind(Window* window);
+    /// The device window of `window`, or none.
+    static DeviceWindow* of(Window* window);
+
+    Window* window() const { return window_; }
+    bool isTurnedUpsideDown() const { return turnedUpsideDown_; }
+
+    /// Turns the interface to the device orientation when the screen in front allows it.
+    void attemptRotationToDeviceOrientation();
+
+    // MotionWindow
+    double bottomSafeArea() const override;
+    void setStatusBarHidden(bool hidden) override;
+    void setTurnedUpsideDown(bool turned) override;
+    void setNeedsStatusBarAppearanceUpdate() override;
+
+private:
+    explicit DeviceWindow(Window* window);
+    /// Size and insets from the current device as held.
+    void applyDevice();
+
+    QPointer<Window> window_;
+    bool turnedUpsideDown_ = false;
+};

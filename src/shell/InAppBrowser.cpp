@@ -1,0 +1,76 @@
+#include "shell/InAppBrowser.h"
+
+#include <QLoggingCategory>
+
+#include "services/Localised.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/snmAmplitudeEventObjectId.h"
+#include "services/snmEventTracer.h"
+#include "platform/views/SafariViewController.h"
+
+Q_LOGGING_CATEGORY(lcInAppBrowser, "sonarium.app.browser")
+
+namespace {
+
+// A web address made from `address`, or an empty URL when it is none.
+QUrl webAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        if (!address.isEmpty())
+            qCWarning(lcInAppBrowser) << "Not a web address, not opened:" << address;
+        return {};
+    }
+    return url;
+}
+
+void openLegalPage(ViewController* presenter, const char* event, const char* addressKey)
+{
+    if (auto* named = dynamic_cast<snmAmplitudeEventObjectId*>(presenter))
+        snmEventTracer::addAmplitudeEvent(QString::fromLatin1(event), {{QStringLiteral("sourceVC"), named->amplitudeId()}});
+    InAppBrowser::openURLString(presenter, localised(QString::fromLatin1(addressKey)));
+}
+
+}  // namespace
+
+namespace InAppBrowser {
+
+bool openURLString(const QString& address)
+{
+    const QUrl url = webAddress(address);
+    if (url.isEmpty())
+        return false;
+    if (ViewController* front = ViewControllerLookup::currentViewController())
+        openURL(front, url);
+    return true;
+}
+
+bool openURLString(ViewController* presenter, const QString& address)
+{
+    const QUrl url = webAddress(address);
+    if (url.isEmpty())
+        return false;
+    openURL(presenter, url);
+    return true;
+}
+
+void openURL(ViewController* presenter, const QUrl& url)
+{
+    if (!presenter || webAddress(url.toString()).isEmpty())
+        return;
+    // The sheet closes itself when the user is done with it.
+    presenter->presentViewController(new SafariViewController(url), true);
+}
+
+void openTermsOfUser(ViewController* presenter)
+{
+    openLegalPage(presenter, "Terms_of_use_open", "termsOfUseURL");
+}
+
+void openPrivacyPolicy(ViewController* presenter)
+{
+    openLegalPage(presenter, "Privacy_Policy_open", "privacyPolicyURL");
+}
+
+}  // namespace InAppBrowser

@@ -1,0 +1,186 @@
+#include "shell/snmAppDelegate.h"
+
+#include <QLoggingCategory>
+
+#include "startup/DesktopLaunchServices.h"
+#include "platform/device/DeviceProfile.h"
+#include "services/StoredSettingDefaults.h"
+#include "services/Utils.h"
+#include "services/snmEventTracer.h"
+#include "engine/recorder/snmRecorder.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "ui/PBAppearance.h"
+
+Q_LOGGING_CATEGORY(lcAppDelegate, "sonarium.app")
+
+namespace {
+const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
+const QString kRunInBackgroundKey = QStringLiteral("RUN_IN_BACKGROUND_KEY");
+
+std::unique_ptr<snmAppDelegate>& sharedSlot()
+{
+    static std::unique_ptr<snmAppDelegate> delegate;
+    return delegate;
+}
+
+bool storedYes(const QString& key)
+{
+    return UserDefaults::standard().stringForKey(key) == QLatin1String("YES");
+}
+}  // namespace
+
+snmAppDelegate& snmAppDelegate::sharedDelegate()
+{
+    auto& slot = sharedSlot();
+    if (!slot) {
+        slot = std::make_unique<snmAppDelegate>(std::make_unique<DesktopLaunchServices>(), &WatchSession::defaultSession());
+        SharedInstances::registerReset([] { sharedSlot().reset(); });
+    }
+    return *slot;
+}
+
+snmAppDelegate::snmAppDelegate(std::unique_ptr<LaunchServices> services, WatchSession* watchSession, QObject* parent)
+    : QObject(parent), services_(std::move(services)), watchSession_(watchSession)
+{
+}
+
+snmAppDelegate::~snmAppDelegate()
+{
+    if (watchSession_ && watchSession_->delegate() == this)
+        watchSession_->setDelegate(nullptr);
+}
+
+bool snmAppDelegate::didFinishLaunching(Window* window)
+{
+    window_ = window;
+    UserDefaults& store = UserDefaults::standard();
+
+    services_->configureCloudBackend();                                                   // 1
+    services_->sendAttributionDataIfNeeded();                                             // 2
+    services_->fetchInstallationIdentifierThenRemoteConfiguration();                      // 3
+    services_->startIssueReportService();                                                 // 4
+    snmEventTracer::setFirebaseUserPropertyString(Localization::localizedString(QStringLiteral("locale")),
+                                                  QStringLiteral("userLocale"));          // 5
+    services_->setCloudLogLevel(7);                                                       // 6
+    snmEventTracer::addAmplitudeEvent(QStringLiteral("Session start"),
+                                      {{QStringLiteral("startReason"), QStringLiteral("Other")}});  // 7
+    if (!store.hasStoredValue(QString::fromLatin1(SettingKey::runAtStartup))) {            // 8
+        store.setString(QStringLiteral("YES"), QString::fromLatin1(SettingKey::runAtStartup));
+        store.synchronize();
+    }
+    if (Utils::checkIfFirstTimeAndPutKeyIfSo(QStringLiteral("app_first_start_after_install")))  // 9
+        services_->queueFirstStartPushRequests();
+    // 10, 11, 13 and 14: the setting defaults and the three launch corrections.
+    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
+    if (const std::optional<Storyboard> help = Storyboard::storyboardWithName(QStringLiteral("HelpVC"))) {  // 12
+        helpVC_ = help->instantiateInitialViewController();
+        if (helpVC_)
+            helpVC_->setParent(this);
+    }
+    services_->styleNavigationBars();                                                     // 15
+    Application& application = Application::shared();
+    application.setIdleTimerDisabled(true);                                               // 16
+    if (WatchSession::isSupported() && watchSession_) {                                   // 17
+        watchSession_->setDelegate(this);
+        watchSession_->activateSession();
+    }
+    PBAppearance::appearance().setApplicationWindow(window_);
+    PBAppearance::applyStoredScheme();                                                    // 18
+    snmEventTracer::addEvent(PBAppearance::appearance().isDefaultScheme() ? QStringLiteral("darkThemeUser")
+                                                                          : QStringLiteral("whiteThemeUser"));
+    services_->configureDocumentDatabase();                                               // 19
+    services_->createLongLivedServices();                                                 // 20
+    application.beginReceivingRemoteControlEvents();                                      // 21
+    services_->installSurveyHandler();                                                    // 22
+    application.setApplicationIconBadgeNumber(0);                                         // 23
+    const std::optional<Storyboard> splash = Storyboard::storyboardWithName(QStringLiteral("FakeSplashScreen"));  // 24
+    ViewController* splashScreen = splash ? splash->instantiateViewControllerWithIdentifier(QStringLiteral("animatedSplash")) : nullptr;
+    if (window_ && splashScreen) {
+        window_->setRootViewController(splashScreen);
+        window_->makeKeyAndVisible();
+        window_->activateWindow();  // a launched application comes to the front
+    } else {
+        qCCritical(lcAppDelegate) << "No window or no launch splash: nothing to show";
+    }
+    services_->requestHearingTestUserId();                                                // 25
+    services_->setProgressOverlayDismissTimes(2.0, 0.75);                                 // 26
+
+    application.setDelegate(this);
+    if (window_)
+        application.followWindow(window_);
+    return true;
+}
+
+void snmAppDelegate::setSpectrumDrawing(bool on)
+{
+    snmSpectrum::sharedInstance().spectrumView()->setNeedDrawPlot(on);
+}
+
+void snmAppDelegate::applicationWillResignActive()
+{
+    snmEventTracer::addEvent(QStringLiteral("applicationWillResignActive"));
+    if (storedYes(kAskedMicrophoneKey)) {
+        setSpectrumDrawing(false);
+        if (!storedYes(kRunInBackgroundKey))
+            snmRecorder::sharedInstance().stopRecording();
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("appWasMinimized"));
+}
+
+void snmAppDelegate::applicationDidEnterBackground()
+{
+    setSpectrumDrawing(false);
+    snmEventTracer::addEvent(QStringLiteral("applicationDidEnterBackground"));
+    if (!storedYes(kRunInBackgroundKey)) {
+        snmRecorder::sharedInstance().stopRecording();
+        AudioSession::sharedInstance().setActive(false);  // errors are the session's to log
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("appWasMinimized"));
+}
+
+void snmAppDelegate::applicationWillEnterForeground()
+{
+    if (storedYes(kAskedMicrophoneKey))
+        setSpectrumDrawing(false);
+    snmEventTracer::addEvent(QStringLiteral("applicationWillEnterForeground"));
+    Application::shared().setApplicationIconBadgeNumber(0);
+}
+
+void snmAppDelegate::applicationDidBecomeActive()
+{
+    if (storedYes(kAskedMicrophoneKey))
+        setSpectrumDrawing(true);
+    snmEventTracer::addEvent(QStringLiteral("applicationDidBecomeActive"));
+    QPointer<snmAppDelegate> self(this);
+    if (mainVC_) {
+        MainQueue::after(kStartProcessingDelayMs, [self] {
+            if (self && self->mainVC_)
+                QMetaObject::invokeMethod(self->mainVC_, "startProcessingIfNeeded");
+        });
+    }
+    MainQueue::after(kStoredDataUpdateDelayMs, [] {
+        NotificationCenter::defaultCenter().post(QStringLiteral("StoredDataUpdateNotification"));
+    });
+}
+
+void snmAppDelegate::sessionDidReceiveMessage(const QVariantMap& message, const ReplyHandler& replyHandler)
+{
+    setSpectrumDrawing(false);
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (message.value(QStringLiteral("counterValue")) == QStringLiteral("StopMeasurement")) {
+        recorder.stopRecording();
+        return;
+    }
+    if (!recorder.isActive())
+        recorder.startRecording();
+    replyHandler({{QStringLiteral("response"), recorder.getReadings()}});
+}

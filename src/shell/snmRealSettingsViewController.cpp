@@ -1,0 +1,443 @@
+#include "shell/snmRealSettingsViewController.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include "services/AppVersionService.h"
+#include "platform/device/DeviceProfile.h"
+#include "shell/InAppBrowser.h"
+#include "services/Localised.h"
+#include "services/RemoteFeatureFlags.h"
+#include "shell/SettingsSectionHeader.h"
+#include "services/Utils.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/snmEventTracer.h"
+#include "shell/snmSelectAutosaveTimeTableViewController.h"
+#include "shell/snmSpeedSelectControllerViewController.h"
+#include "shell/snmTableViewCellWithSwitcher.h"
+#include "engine/recorder/RecorderWrapper.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreReviewController.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/Window.h"
+#include "profiles/ProfilesScenes.h"
+#include "ui/ColorPalette.h"
+#include "ui/NativeUniversalLoadingView.h"
+#include "ui/PBAppearance.h"
+#include "ui/RefreshColorScheme.h"
+#include "ui/ScreenSchemeRefresh.h"
+
+Q_LOGGING_CATEGORY(lcSettings, "sonarium.settings")
+
+namespace {
+
+constexpr int kHeaderWithTitle = 55;
+constexpr int kHeaderWithoutTitle = 33;
+constexpr int kSmallestVersionFooter = 18;
+// Tab item types of the bottom bar that the settings rows would repeat.
+constexpr int kDosimeterTabItem = 1;
+constexpr int kVideoOverlayTabItem = 2;
+constexpr int kFeedTabItem = 5;
+
+const QString kArticlesPage = QStringLiteral("https://sonarium.app/tag/articles/?source=iosapp");
+const QString kDisclaimerPage = QStringLiteral("https://sonarium.app/disclaimer.html");
+
+bool tabBarOffers(int itemType)
+{
+    return RemoteFeatureFlags::firstTabBarItem() == itemType || RemoteFeatureFlags::secondTabBarItem() == itemType;
+}
+
+int bottomSafeAreaInset()
+{
+    const Window* window = Window::keyWindow();
+    return window ? window->safeAreaInsets().bottom() : 0;
+}
+
+}  // namespace
+
+void snmRealSettingsViewController::registerScene()
+{
+    Storyboard::registerScene(QString::fromLatin1(kStoryboardName), QString::fromLatin1(kSceneIdentifier),
+                              [] { return new snmRealSettingsViewController; });
+}
+
+QString snmRealSettingsViewController::responseTimeText()
+{
+    const QString key = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
+    UserDefaults& store = UserDefaults::standard();
+    if (!store.objectForKey(key).isValid())
+        return {};
+    const qint64 milliseconds = store.integerForKey(key);
+    if (milliseconds == 200)
+        return localised(QStringLiteral("Fast"));
+    if (milliseconds == 500)
+        return localised(QStringLiteral("Slow"));
+    return QStringLiteral("%1ms").arg(milliseconds);
+}
+
+QString snmRealSettingsViewController::autoSaveTitle()
+{
+    const QString key = QStringLiteral("AUTO_SAVE_TIME");
+    UserDefaults& store = UserDefaults::standard();
+    const qint64 minutes = store.objectForKey(key).isValid() ? store.integerForKey(key) : 30;
+    return localised(QStringLiteral("Auto-save 30 min")) + QString::number(minutes) + localised(QStringLiteral("min."));
+}
+
+QString snmRealSettingsViewController::versionLine()
+{
+    const AppVersionService& version = AppVersionService::sharedInstance();
+    return QStringLiteral("version-%1   build-%2").arg(version.currentVersionNumber(), version.currentBuildNumber());
+}
+
+snmRealSettingsViewController::snmRealSettingsViewController(QObject* parent) : ViewController(parent) {}
+
+TableView* snmRealSettingsViewController::tableView() const
+{
+    return static_cast<TableView*>(const_cast<snmRealSettingsViewController*>(this)->view());
+}
+
+void snmRealSettingsViewController::loadView()
+{
+    auto* table = new TableView;
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setRowHeight(kRowHeight);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // scrolls by wheel and drag, as the phone's list
+    setView(table);
+}
+
+void snmRealSettingsViewController::viewDidLoad()
+{
+    snmEventTracer::addEvent(QStringLiteral("Settings screen"));
+    snmEventTracer::addEvent(QStringLiteral("Settings_Screen"));
+    setTitle(localised(QStringLiteral("Settings")));
+    navigationItem().setTitle(title());
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RefreshColorScheme::setBackgroundColor(tableView()->widget(), ColorPalette::defaultBackground());
+    ScreenSchemeRefresh::observeColorScheme(this);
+}
+
+void snmRealSettingsViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    reloadSections();
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false);
+    if (RemoteFeatureFlags::stopRecordingOnSettingOpen())
+        RecorderWrapper::recorderObject().stopRecording();
+}
+
+int snmRealSettingsViewController::preferredStatusBarStyle() const
+{
+    return PBAppearance::appearance().preferredStatusBarStyle();
+}
+
+void snmRealSettingsViewController::setupSchemeDependentUI()
+{
+    reloadSections();
+}
+
+void snmRealSettingsViewController::reloadSections()
+{
+    sections_ = buildSections();
+    tableView()->reloadData();
+}
+
+QList<snmRealSettingsViewController::Section> snmRealSettingsViewController::buildSections()
+{
+    const bool profiles = RemoteFeatureFlags::micProfilesLogicEnabled();
+    const bool tablet = DeviceProfile::current().iPad();
+    const auto row = [](RowId id, const QString& titleKey, char16_t glyph, Accessory accessory = Accessory::None,
+                        bool hidden = false) { return Row{id, localised(titleKey), QChar(glyph), accessory, hidden}; };
+    QList<Section> sections;
+    sections.append({{}, kHeaderWithoutTitle,
+                     {row(RowId::RateApp, QStringLiteral("Rate App"), 0xF141), row(RowId::Feedback, QStringLiteral("Feedback"), 0xF11F)}});
+    Section health{localised(QStringLiteral("exportTitle")), tablet ? 0.0 : kHeaderWithTitle, {}};
+    if (!tablet)
+        health.rows.append(row(RowId::HealthExport, QStringLiteral("exportRow"), 0xF314, Accessory::Switch));
+    sections.append(health);
+    sections.append({{}, kHeaderWithoutTitle,
+                     {row(RowId::LosslessRecording, QStringLiteral("lossless_recording"), 0xF461, Accessory::Switch)}});
+    sections.append({localised(QStringLiteral("CALIBRATION")).toUpper(), kHeaderWithTitle,
+                     {row(RowId::MicrophoneProfiles, QStringLiteral("tab_bar.microphone_profiles"), 0xF4A7, Accessory::Disclosure, !profiles)}});
+    sections.append({{}, kHeaderWithoutTitle,
+                     {row(RowId::Feed, QStringLiteral("Feed"), 0xF391, Accessory::Disclosure, tabBarOffers(kFeedTabItem)),
+                      row(RowId::Dosimeter, QStringLiteral("Dosimeter"), 0xF4CE, Accessory::Disclosure, tabBarOffers(kDosimeterTabItem)),
+                      row(RowId::VideoOverlay, QStringLiteral("VideoSwitcher"), 0xF118, Accessory::Disclosure,
+                          tabBarOffers(kVideoOverlayTabItem))}});
+    Section settings{localised(QStringLiteral("SETTINGS")), kHeaderWithTitle,
+                     {row(RowId::Calibration, QStringLiteral("CALIBRATION"), 0xF4A7, Accessory::Disclosure, profiles),
+                      row(RowId::AutoStart, QStringLiteral("Auto-start on launch"), 0xF362, Accessory::Switch),
+                      row(RowId::Background, QStringLiteral("Run in background"), 0xF459, Accessory::Switch),
+                      row(RowId::AutoSave, QString(), 0xF41F, Accessory::Switch),
+                      row(RowId::ResetDose, QStringLiteral("Reset daily noise dose"), 0xF3B1),
+                      row(RowId::Theme, QStringLiteral("whiteTheme"), 0xF275, Accessory::Switch)}};
+    settings.rows[3].title = autoSaveTitle();
+    sections.append(settings);
+    sections.append({localised(QStringLiteral("settings.interface")), kHeaderWithTitle,
+                     {row(RowId::ChooseGauge, QStringLiteral("settings.choose_gauge"), 0xF2B3, Accessory::Disclosure),
+                      row(RowId::ChooseIcon, QStringLiteral("settings.choose_icon"), 0xF12D, Accessory::Disclosure)}});
+    Section responseTime{localised(QStringLiteral("RESPONSE TIME")), kHeaderWithTitle,
+                         {row(RowId::ResponseTime, QString(), 0xF3B3)}};
+    responseTime.rows[0].title = responseTimeText();
+    sections.append(responseTime);
+    sections.append({{}, kHeaderWithoutTitle, {row(RowId::Help, QStringLiteral("HELP"), 0xF143)}});
+    sections.append({{}, kHeaderWithoutTitle,
+                     {row(RowId::Privacy, QStringLiteral("Privacy policy"), 0xF12F), row(RowId::Terms, QStringLiteral("Terms of use"), 0xF127),
+                      row(RowId::Disclaimer, QStringLiteral("Disclaimer"), 0xF12F)}});
+    const int inset = bottomSafeAreaInset();
+    Section version{versionLine(), double(inset > 5 ? inset : kSmallestVersionFooter), {}};
+    version.versionFooter = true;
+    sections.append(version);
+    return sections;
+}
+
+const snmRealSettingsViewController::Row* snmRealSettingsViewController::rowAt(const IndexPath& indexPath) const
+{
+    if (indexPath.section < 0 || indexPath.section >= sections_.size())
+        return nullptr;
+    const QList<Row>& rows = sections_[indexPath.section].rows;
+    return indexPath.row >= 0 && indexPath.row < rows.size() ? &rows[indexPath.row] : nullptr;
+}
+
+std::optional<IndexPath> snmRealSettingsViewController::indexPathOfRowTitled(const QString& title) const
+{
+    for (int section = 0; section < sections_.size(); ++section)
+        for (int row = 0; row < sections_[section].rows.size(); ++row)
+            if (sections_[section].rows[row].title == title)
+                return IndexPath{section, row};
+    return std::nullopt;
+}
+
+int snmRealSettingsViewController::numberOfSectionsInTableView(TableView*)
+{
+    return int(sections_.size());
+}
+
+int snmRealSettingsViewController::numberOfRowsInSection(TableView*, int section)
+{
+    return section >= 0 && section < sections_.size() ? int(sections_[section].rows.size()) : 0;
+}
+
+TableViewCell* snmRealSettingsViewController::cellForRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    const Row* row = rowAt(indexPath);
+    if (!row)
+        return new TableViewCell;
+    if (row->accessory == Accessory::Switch) {
+        auto* cell = new snmTableViewCellWithSwitcher;
+        cell->setupCellwithTitle(row->title, QString(row->glyph));
+        prepareSwitch(cell, row->id);
+        return cell;
+    }
+    auto* cell = new snmSettingsTableViewCell;
+    cell->setupCellwithTitle(row->title, QString(row->glyph));
+    cell->setShowsDisclosureIndicator(row->accessory == Accessory::Disclosure);
+    return cell;
+}
+
+void snmRealSettingsViewController::prepareSwitch(snmTableViewCellWithSwitcher* cell, RowId id) const
+{
+    switch (id) {
+    case RowId::HealthExport:
+        cell->prepareAndShowSwitchForHealthApp();
+        break;
+    case RowId::LosslessRecording:
+        cell->prepareAndShowSwitchForLosslessRecording();
+        break;
+    case RowId::AutoStart:
+        cell->prepareAndShowSwitch();
+        break;
+    case RowId::Background:
+        cell->prepareAndShowSwitchForBackground();
+        break;
+    case RowId::AutoSave:
+        cell->prepareAndShowSwitchForAutoSave();
+        break;
+    case RowId::Theme:
+        cell->prepareAndShowSwitchForThemeSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+double snmRealSettingsViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    const Row* row = rowAt(indexPath);
+    return row && !row->hidden ? kRowHeight : 0;
+}
+
+double snmRealSettingsViewController::heightForHeaderInSection(TableView*, int section)
+{
+    return section >= 0 && section < sections_.size() ? sections_[section].headerHeight : 0;
+}
+
+QWidget* snmRealSettingsViewController::viewForHeaderInSection(TableView* table, int section)
+{
+    if (section < 0 || section >= sections_.size() || sections_[section].headerHeight <= 0)
+        return nullptr;
+    const Section& header = sections_[section];
+    const int width = table->viewport()->width();
+    if (header.versionFooter)
+        return SettingsSectionHeader::makeVersionFooter(header.header, width, int(header.headerHeight));
+    return SettingsSectionHeader::make(header.header, width, int(header.headerHeight));
+}
+
+void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    const Row* row = rowAt(indexPath);
+    if (!row || row->hidden)
+        return;
+    switch (row->id) {
+    case RowId::RateApp:
+        rateApp();
+        break;
+    case RowId::Feedback:
+        snmEventTracer::addEvent(QStringLiteral("Feedback"));
+        qCInfo(lcSettings) << "Feedback asked for: the issue report is kept in the application's log";
+        break;
+    case RowId::HealthExport:
+        showInfoAboutHealthAppExport();
+        break;
+    case RowId::LosslessRecording:
+        showInfoAboutLosslessRecording();
+        break;
+    case RowId::MicrophoneProfiles:
+        ProfilesScenes::openInputsView(this, QStringLiteral("settings"));
+        break;
+    case RowId::Feed:
+        snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
+        InAppBrowser::openURLString(this, kArticlesPage);
+        break;
+    case RowId::Dosimeter:
+        pushScene(QStringLiteral("Dosimeter"), QStringLiteral("DecibelmetrViewController"));
+        break;
+    case RowId::VideoOverlay:
+        openCameraOverlay();
+        break;
+    case RowId::Calibration:
+        pushScene(QStringLiteral("snmCalibrationViewStoryboard"), QStringLiteral("snmCalibrationViewStoryboard"));
+        break;
+    case RowId::AutoSave:
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(new snmSelectAutosaveTimeTableViewController, true);
+        break;
+    case RowId::ResetDose:
+        resetDailyNoiseDose();
+        break;
+    case RowId::ChooseGauge:
+        pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectGaugeViewController"));
+        break;
+    case RowId::ChooseIcon:
+        pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectAppIconViewController"));
+        break;
+    case RowId::ResponseTime:
+        if (NavigationController* navigation = navigationController())
+            navigation->pushViewController(new snmSpeedSelectControllerViewController, true);
+        break;
+    case RowId::Help:
+        pushScene(QStringLiteral("HelpVC"), QStringLiteral("snmHelpController"));
+        break;
+    case RowId::Privacy:
+        snmEventTracer::addEvent(QStringLiteral("PrivacyOpen"));
+        InAppBrowser::openPrivacyPolicy(this);
+        break;
+    case RowId::Terms:
+        snmEventTracer::addEvent(QStringLiteral("TermsOpen"));
+        InAppBrowser::openTermsOfUser(this);
+        break;
+    case RowId::Disclaimer:
+        snmEventTracer::addEvent(QStringLiteral("DisclaimerOpen"));
+        InAppBrowser::openURLString(this, kDisclaimerPage);
+        break;
+    case RowId::AutoStart:
+    case RowId::Background:
+    case RowId::Theme:
+        break;  // their switches act
+    }
+}
+
+void snmRealSettingsViewController::pushScene(const QString& storyboardName, const QString& identifier)
+{
+    const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(storyboardName);
+    ViewController* screen = storyboard ? storyboard->instantiateViewControllerWithIdentifier(identifier) : nullptr;
+    if (!screen) {
+        qCWarning(lcSettings).noquote() << "Screen" << identifier << "of" << storyboardName << "is not available yet";
+        return;
+    }
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        presentViewController(screen, true);
+}
+
+void snmRealSettingsViewController::rateApp()
+{
+    snmEventTracer::addEvent(QStringLiteral("Review_from_settings"));
+    // A desktop has no store to link to directly: the rating prompt is the store's dialog, the
+    // same one "Rate Us" in Help shows, never a browser.
+    if (RemoteFeatureFlags::useDirectLink())
+        snmEventTracer::addEvent(QStringLiteral("Write review"));
+    StoreReviewController::requestReview();
+}
+
+void snmRealSettingsViewController::openCameraOverlay()
+{
+    snmEventTracer::addAmplitudeEvent(QStringLiteral("\u0421amera access popup"), {{QStringLiteral("source"), QStringLiteral("settings")}});
+    QPointer<snmRealSettingsViewController> self(this);
+    Utils::checkCameraPermissionsWithAuthorizedBlock(
+        [self] {
+            MainQueue::async([self] {
+                if (!self)
+                    return;
+                const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("VideoOverlay"));
+                ViewController* overlay = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
+                if (!overlay) {
+                    qCWarning(lcSettings) << "The camera overlay is not available yet";
+                    return;
+                }
+                NativeUniversalLoadingView::showLoadingView();
+                RecorderWrapper::recorderObject().startRecording();
+                overlay->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+                self->presentViewController(overlay, true);
+            });
+        },
+        [self] {
+            MainQueue::async([self] {
+                if (self)
+                    Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
+            });
+        });
+}
+
+void snmRealSettingsViewController::resetDailyNoiseDose()
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("forceUpdateStoredDataNotificationName"));
+    RemoteFeatureFlags::submitLastKnownController(view());
+    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(localised(QStringLiteral("Daily noise dose has been successfully reset")));
+}
+
+void snmRealSettingsViewController::showInfoAboutHealthAppExport()
+{
+    showInformation(localised(QStringLiteral("exportExplanation")), QStringLiteral("iOSForHealthAppNotAvailable"));
+}
+
+void snmRealSettingsViewController::showInfoAboutLosslessRecording()
+{
+    showInformation(localised(QStringLiteral("lossless_recording.description")), QStringLiteral("HelpLosslessRecording"));
+}
+
+void snmRealSettingsViewController::showInformation(const QString& message, const QString& okEvent)
+{
+    ViewController* front = ViewControllerLookup::currentViewController();
+    if (!front)
+        front = this;
+    auto* alert = new AlertController(QString(), message, AlertController::Style::Alert);
+    alert->addAction({QStringLiteral("Ok"), AlertAction::Style::Default, [okEvent](const AlertAction&) { snmEventTracer::addEvent(okEvent); }});
+    front->presentViewController(alert, true);
+}

@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include <memory>
+
+#include "startup/AppStartup.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    FileSystem::applyApplicationIdentity();
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    return app.exec();
+}
