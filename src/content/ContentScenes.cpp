@@ -21,6 +21,13 @@ void ContentScenes::registerScenes()
         page->setHelpUrlState(1);
         return page;
     });
+    // The decibel chart of the weighting help, opened by the meter and the analyser.
+    Storyboard::registerScene(help, QStringLiteral("decibelChartHelp"), [] {
+        auto* page = new snmDbChartHelpViewController();
+        page->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+        page->setHelpUrlState(2);
+        return page;
+    });
     Storyboard::registerScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"), [] { return new dbaHelpVC(); });
     Storyboard::setInitialScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"));
     NewArticlePopupWebViewController::registerScene();

@@ -9,7 +9,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/store/StoreReviewController.h"
 #include "platform/web/WebView.h"
-#include "spectrum/SideMenuContainer.h"
+#include "shell/SideMenuHost.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -86,7 +86,7 @@ void HelpVC::btnRateUsTap()
 void HelpVC::btnMenuTap()
 {
     for (ViewController* parent = parentViewController(); parent; parent = parent->parentViewController()) {
-        if (auto* container = qobject_cast<SideMenuContainer*>(parent)) {
+        if (auto* container = dynamic_cast<SideMenuHost*>(parent)) {
             container->rightRevealToggleAnimated(true);
             return;
         }

@@ -1,5 +1,7 @@
 #include "hearing/HearingStartup.h"
 
+#include "hearing/HearingTestStatusService.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/screens/flow/HearTestFlowScenes.h"
 #include "hearing/screens/results/HearingResultScenes.h"
@@ -11,4 +13,5 @@ void HearingStartup::registerComponents()
     HealthExportPermission::setShared(std::make_shared<snmHealthKitPermissionService>());
     HearTestFlowScenes::registerScenes();
     HearingResultScenes::registerScenes();
+    RegisteredAccessor<HearingTestStatus>::set([] { return &HearingTestStatusService::shared(); });
 }

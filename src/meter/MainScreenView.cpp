@@ -12,14 +12,6 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-SpectrumStripHost::~SpectrumStripHost()
-{
-    if (auto* spectrum = findChild<snmSpectrum*>(QString(), Qt::FindDirectChildrenOnly)) {
-        spectrum->hide();
-        spectrum->setParent(nullptr);
-    }
-}
-
 MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
 {
     contView = new QWidget(this);

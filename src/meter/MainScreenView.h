@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "spectrumview/SpectrumStripHost.h"
 #include "ui/LayoutConstraint.h"
 
 class AnimatedNewFeatureBadgeView;
@@ -10,16 +11,7 @@ class PBStyledView;
 class Label;
 class snmNavigationTabBar;
 
-/// The host of the live spectrum strip. The shared spectrum lives for the whole process, so the
-/// host hands it back (without a parent) instead of destroying it with itself.
 class SpectrumStripSeparator;
-
-class SpectrumStripHost : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-    ~SpectrumStripHost() override;
-};
 
 /// The scene of the main screen, built in code: the dark top area with the gauge, the weighting
 /// box and the caption box under it, the live spectrum strip, the button block (records, the

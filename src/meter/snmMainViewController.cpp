@@ -22,9 +22,6 @@
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
-#include "hearing/HearingTestNotificationManager.h"
-#include "hearing/HearingTestsDataManager.h"
-#include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "meter/MainScreenState.h"
 #include "meter/MainScreenView.h"
 #include "engine/recorder/MeterReadings.h"
@@ -38,8 +35,10 @@
 #include "platform/views/ContentSizeCategory.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/Window.h"
-#include "profiles/NewInputOffer.h"
+#include "shell/HearingTestStatus.h"
+#include "shell/InputProfileScreens.h"
 #include "meter/MainScreenButton.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageView.h"
@@ -154,15 +153,16 @@ void snmMainViewController::viewDidLoad()
     setupUI();
     setupAccessibilityLabels();
     observeNotifications();
-    NewInputOffer::initiateDefaultProfile();
-    NewInputOffer::observeNewInputs(this);
+    if (InputProfileScreens* profiles = RegisteredAccessor<InputProfileScreens>::get()) {
+        profiles->initiateDefaultProfile();
+        profiles->observeNewInputs(this);
+    }
     setupLandscapeHandOver();
     setupFeatureContainers();
     setupRecordActions();
 
-    HearingTestNotificationManager::addQuestionNotificationsIfNeeded();
-    HearingTestsDataManager::sharedInstance().syncRemoteStorage();
-    snmHearingTestFirebaseStoreService::getResults();
+    if (HearingTestStatus* hearingTests = RegisteredAccessor<HearingTestStatus>::get())
+        hearingTests->prepareAtLaunch();
 
     scene()->weightingFeatureBadge->hide();
     scene()->soundLevelFeatureBadge->hide();

@@ -5,6 +5,7 @@
 #include "platform/device/DeviceOrientation.h"
 #include "platform/device/DeviceProfile.h"
 #include "shell/DeviceMotionManager.h"
+#include "shell/FeatureScreens.h"
 #include "services/RemoteFeatureFlags.h"
 #include "platform/device/SafeArea.h"
 #include "shell/snmAppDelegate.h"
@@ -26,9 +27,7 @@
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "spectrumview/SpectrumOverlayView.h"
-#include "spectrum/SpectrumScenes.h"
 #include "shell/SpectrumSizePopupDataManagers.h"
-#include "spectrum/ViewControllerSpectrum.h"
 #include "ui/Label.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
@@ -40,9 +39,15 @@ constexpr double kFadeSeconds = 0.22;
 constexpr int kOverlayBottomInset = 28;
 const QString kHintShownKey = QStringLiteral("SHOWED_ROTATE_TO_SPECTRUM_HINT_KEY");
 
-ViewControllerSpectrum* analyser()
+/// The analyser screen shown in landscape, once its container has loaded it.
+ViewController* analyser()
 {
-    return qobject_cast<ViewControllerSpectrum*>(snmAppDelegate::sharedDelegate().analyzerVC());
+    return snmAppDelegate::sharedDelegate().analyzerVC();
+}
+
+AnalyserScreen* analyserControls()
+{
+    return dynamic_cast<AnalyserScreen*>(analyser());
 }
 
 /// The strip overlay's inset from the spectrum's left edge on this device.
@@ -64,7 +69,7 @@ int stripOverlayLeadingInset()
 void snmMainViewController::setupLandscapeHandOver()
 {
     MainScreenView* s = scene();
-    if (ViewController* container = FeatureScreens::instantiate({SpectrumScenes::kStoryboard, ""})) {
+    if (ViewController* container = FeatureScreens::instantiate(FeatureScreens::kAnalyser)) {
         addChildViewController(container);
         QWidget* containerView = container->view();  // loads the analyser, which registers itself
         containerView->setParent(s->contView);
@@ -120,19 +125,20 @@ void snmMainViewController::prepareForLandscape()
 {
     PopupTableView::closeAllPopupTableViewsInViewController(this);
     snmEventTracer::addEvent(QStringLiteral("Spectrum open"));
-    ViewControllerSpectrum* screen = analyser();
-    if (!screen) {
+    ViewController* screen = analyser();
+    AnalyserScreen* controls = analyserControls();
+    if (!screen || !controls) {
         qCWarning(lcHandOver) << "No analyser to show";
         return;
     }
     QWidget* contView = scene()->contView;
     contView->raise();
-    screen->activate();
+    controls->activate();
     if (contView->isHidden()) {
         screen->beginAppearanceTransition(true, true);
         ViewTools::setAlpha(contView, 0);
         contView->show();
-        QPointer<ViewControllerSpectrum> guard(screen);
+        QPointer<ViewController> guard(screen);
         ViewPropertyAnimator::animate(
             kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 1); },
             [guard](bool) {
@@ -255,7 +261,7 @@ void snmMainViewController::showRotateToSpectrumHint(QWidget* tapArea)
 
 void snmMainViewController::showAnalyserMode(const QString& type)
 {
-    ViewControllerSpectrum* screen = analyser();
+    AnalyserScreen* screen = analyserControls();
     if (!screen)
         return;
     if (type == QLatin1String("fft"))

@@ -9,15 +9,13 @@
 #include <algorithm>
 
 #include "services/snmEventTracer.h"
+#include "engine/recorder/MeterReadings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenState.h"
 #include "meter/snmMainViewController.h"
 #include "platform/dates/DateTemplateFormatter.h"
-#include "platform/foundation/MainQueue.h"
 #include "platform/issuereport/IssueReportService.h"
-#include "platform/views/Storyboard.h"
-#include "records/PDFNoiseReport.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
@@ -25,10 +23,8 @@
 #include "platform/views/InformationMessage.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/NavigationController.h"
-#include "records/FileRecorderManager.h"
-#include "records/RecordNameAlert.h"
-#include "records/RecordsScenes.h"
-#include "records/snmRecordsDataManager.h"
+#include "platform/registry/RegisteredAccessor.h"
+#include "shell/RecordKeeping.h"
 
 Q_LOGGING_CATEGORY(lcMainRecords, "sonarium.main.records")
 
@@ -38,6 +34,12 @@ constexpr double kSaveHoldSeconds = 1.0;
 constexpr double kSnapshotEndOpacity = 0.47;
 const QPointF kAnimationStart(160, 284);
 const QPointF kAnimationControl(180, 230);
+
+/// The records feature, registered at start-up (none in a process that registered nothing).
+RecordKeeping* recordKeeping()
+{
+    return RegisteredAccessor<RecordKeeping>::get();
+}
 
 /// Point t (0..1) of the quadratic curve from `from` over `control` to `to`.
 QPointF quadraticPoint(const QPointF& from, const QPointF& control, const QPointF& to, double t)
@@ -57,8 +59,8 @@ void snmMainViewController::setupRecordActions()
         if (recognizer->state() == GestureRecognizer::State::Began)
             saveRecord();
     });
-    connect(&FileRecorderManager::sharedRecoder(), &FileRecorderManager::currentRecordNameChanged, this,
-            [this](const QString&) { updateRecordButtons(); });
+    if (RecordKeeping* records = recordKeeping())
+        records->observeCurrentRecordName(this, [this] { updateRecordButtons(); });
 
     static bool cleanedThisProcess = false;
     if (!cleanedThisProcess) {
@@ -83,9 +85,8 @@ void snmMainViewController::saveRecord()
     // would otherwise be removed as orphans at the next start); only the animation is skipped.
     if (!MainScreenState::shared().saveAnimationRunning)
         playSaveAnimation();
-    const MainScreenState& state = MainScreenState::shared();
-    snmRecordsDataManager::sharedInstance().addItem(
-        MainViewControllerPresenter::recordFromReadings(readings, state.recordStartDate, MainScreenState::now()));
+    if (RecordKeeping* records = recordKeeping())
+        records->addRecord(readings, MainScreenState::shared().recordStartDate, MainScreenState::now());
     snmEventTracer::addEvent(QStringLiteral("Record_saved"));
 }
 
@@ -95,8 +96,11 @@ void snmMainViewController::saveWithName()
     if (snmRecorder::sharedInstance().currentRecordSaved())
         return;
     const QString defaultName = DateTemplateFormatter::format(MainScreenState::now(), QStringLiteral("d-MM-y, HH:mm"));
+    RecordKeeping* records = recordKeeping();
+    if (!records)
+        return;
     QPointer<snmMainViewController> self(this);
-    AlertController* alert = RecordNameAlert::make(
+    AlertController* alert = records->makeNameAlert(
         defaultName,
         [self](const QString& name) {
             // Saved meanwhile (the automatic save runs while the alert is open).
@@ -116,20 +120,19 @@ void snmMainViewController::saveRecordWithName(const QString& name)
 {
     // The name alert stops and keeps the record before it gets here, so the recorder cannot
     // tell whether it was saved before: the list can.
+    RecordKeeping* records = recordKeeping();
     const QString fileName = snmRecorder::sharedInstance().currentRecordName();
-    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
-    for (int i = 0; i < records.itemsCount(); ++i)
-        if (records.itemAtIndex(i)->fileName == fileName) {
-            qCInfo(lcMainRecords) << "The record" << fileName << "is saved already";
-            return;
-        }
+    if (!records)
+        return;
+    if (records->isListed(fileName)) {
+        qCInfo(lcMainRecords) << "The record" << fileName << "is saved already";
+        return;
+    }
     const QVariantMap readings = snmRecorder::sharedInstance().getReadings();
     setPlayButtonSelected(false);
     if (!MainScreenState::shared().saveAnimationRunning)
         playSaveAnimation();
-    const MainScreenState& state = MainScreenState::shared();
-    snmRecordsDataManager::sharedInstance().addItem(
-        MainViewControllerPresenter::recordFromReadings(readings, state.recordStartDate, MainScreenState::now(), name));
+    records->addRecord(readings, MainScreenState::shared().recordStartDate, MainScreenState::now(), name);
     snmEventTracer::addEvent(QStringLiteral("Record_saved_with_name"));
 }
 
@@ -178,61 +181,35 @@ void snmMainViewController::pdfReportButtonAction()
     log.log(QStringLiteral("PDF Export Button Tap"));
     // Checked before anything stops: a report that cannot be made must not cost the user the
     // running measurement (the next start would replace the unsaved record).
-    if (!MainViewControllerPresenter::hasReportData()) {
+    RecordKeeping* records = recordKeeping();
+    if (!records || !records->hasReportData()) {
         log.log(QStringLiteral("PDF Report No Data"));
         InformationMessage::show(Localization::localizedString(QStringLiteral("report.no_data")));
         return;
     }
+    log.log(QStringLiteral("PDF Report Has Data"));
     NativeUniversalLoadingView::showLoadingView();
     setPlayButtonSelected(false);
+    const float maxReading = snmRecorder::sharedInstance().getReadings().value(MeterReadings::kMax).toFloat();
     snmRecorder::sharedInstance().stopRecording();
     stopUpdateUIWithReadings();
-    QPointer<snmMainViewController> self(this);
-    presenter_->preparePdfReportWithCompletion([self](const QString& path, std::shared_ptr<PDFNoiseReport> report) {
-        IssueReportService& log = IssueReportService::shared();
-        if (!self || path.isEmpty() || !report) {
-            log.log(QStringLiteral("Pdf preview NO file path"));
-            NativeUniversalLoadingView::hideLoadingView();
-            if (self)
-                InformationMessage::show(Localization::localizedString(QStringLiteral("report.failed")));
-            return;
-        }
-        log.log(QStringLiteral("PDF Report created"));
-        const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("Main"));
-        ViewController* preview = storyboard ? storyboard->instantiateViewControllerWithIdentifier(QStringLiteral("pdfPreviewVC")) : nullptr;
-        auto* previewProtocol = dynamic_cast<PDFPreviewViewControllerProtocol*>(preview);
-        if (!previewProtocol) {
-            log.log(QStringLiteral("Pdf preview NOT conforms to protocol"));
-            delete preview;
-            NativeUniversalLoadingView::hideLoadingView();
-            return;
-        }
-        log.log(QStringLiteral("Pdf preview conforms to protocol"));
-        QPointer<ViewController> guard(preview);
-        self->presentViewController(preview, true, [guard, previewProtocol, report, path] {
-            NativeUniversalLoadingView::hideLoadingView();
-            snmEventTracer::addEvent(QStringLiteral("Noise Report Preview Shown"));
-            MainQueue::after(300, [guard, previewProtocol, report, path] {
-                if (guard && !previewProtocol->loadWithNoiseReport(report, path))
-                    guard->dismissViewControllerAnimated(true);
-            });
-        });
-    });
+    records->presentNoiseReport(this, maxReading);
 }
 
 void snmMainViewController::showHeatMap()
 {
     snmEventTracer::addEvent(QStringLiteral("Show_Heat_Map"));
     if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(RecordsScenes::makeHeatMapScreen(), true);
+        if (RecordKeeping* records = recordKeeping())
+            navigation->pushViewController(records->makeHeatMapScreen(), true);
 }
 
 void snmMainViewController::reallyRemoveAllFiles()
 {
-    QStringList owners;
-    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
-    for (int i = 0; i < records.itemsCount(); ++i)
-        owners.append(records.itemAtIndex(i)->fileName);
+    RecordKeeping* records = recordKeeping();
+    if (!records)
+        return;  // without the record list, no file can be told to be an orphan
+    const QStringList owners = records->listedFileNames();
 
     const QDir documents(FileSystem::documentsDirectory());
     for (const QFileInfo& entry : documents.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {

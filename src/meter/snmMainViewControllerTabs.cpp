@@ -9,8 +9,6 @@
 #include "services/Utils.h"
 #include "services/snmEventTracer.h"
 #include "shell/hmShowRating.h"
-#include "hearing/HearingTestsDataManager.h"
-#include "hearing/screens/results/HearingTestDashboardViewController.h"
 #include "shell/FeatureScreens.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"
@@ -18,7 +16,9 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/NavigationController.h"
+#include "shell/HearingTestStatus.h"
 
 namespace {
 const QString kInvitationShownKey = QStringLiteral("secondCheckForHearingTestFeature");
@@ -53,6 +53,13 @@ void bringTabBarToFront(MainScreenView* scene)
     scene->animationTabBar->raise();
     scene->tbBottomView->raise();
 }
+/// Whether a hearing test result is stored.
+bool hearingTestTaken()
+{
+    const HearingTestStatus* hearingTests = RegisteredAccessor<HearingTestStatus>::get();
+    return hearingTests && hearingTests->hasStoredResults();
+}
+
 }  // namespace
 
 void snmMainViewController::setupFeatureContainers()
@@ -90,7 +97,7 @@ void snmMainViewController::layoutFeatureContainers()
     }
     if (auto* dosimeter = dynamic_cast<DosimeterTabScreen*>(dosimeterScreen_.data()))
         dosimeter->setBottomContentInset(std::max(0, s->height() - tabBarTop));
-    if (auto* dashboard = qobject_cast<HearingTestDashboardViewController*>(hearingTestDashboard_.data()))
+    if (auto* dashboard = dynamic_cast<HearingTestDashboardScreen*>(hearingTestDashboard_.data()))
         dashboard->setTopItemHeight(s->vTopDark->height());
 }
 
@@ -134,7 +141,7 @@ bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteracti
         if (!hearingTestDashboard_)
             return true;
         snmEventTracer::addEvent(QStringLiteral("HearingTestDashboard"));
-        if (HearingTestsDataManager::sharedInstance().itemsCount() > 0)
+        if (hearingTestTaken())
             return true;
         if (navigationTabBar()->currentItemType() != 3) {
             if (ViewController* flow = FeatureScreens::instantiate(FeatureScreens::kHearingTestIntroduction)) {
@@ -187,7 +194,7 @@ ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userI
         break;
     case 3:
         showOnly(hearTestContainer_);
-        if (auto* dashboard = qobject_cast<HearingTestDashboardViewController*>(hearingTestDashboard_.data()))
+        if (auto* dashboard = dynamic_cast<HearingTestDashboardScreen*>(hearingTestDashboard_.data()))
             dashboard->updateData();
         hmShowRating::showRatingDialogForKey(QStringLiteral("hearingTestDashboard"), 5);
         snmEventTracer::addEvent(QStringLiteral("Test dashboard"));
@@ -220,7 +227,7 @@ void snmMainViewController::showHearingTestPopupIfNeeded()
     if (snmEventTracer::numberOfEventsInStack(QStringLiteral("HearingTestDashboard")) > 0 ||
         snmEventTracer::numberOfEventsInStack(QStringLiteral("CheckOutOurHearingTestNotification")) > 0)
         return;
-    if (HearingTestsDataManager::sharedInstance().itemsCount() > 0)
+    if (hearingTestTaken())
         return;
     snmEventTracer::addEvent(QStringLiteral("CheckOutOurHearingTestNotification"));
     store.setBool(true, kInvitationShownKey);

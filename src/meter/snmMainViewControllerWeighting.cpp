@@ -1,7 +1,6 @@
 // The main screen's weighting choice and the dispatcher of its option lists.
 #include "services/snmEventTracer.h"
 #include "ui/NewFeatureBadgeView.h"
-#include "content/snmDbChartHelpViewController.h"
 #include "engine/fft/MathParams.h"
 #include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
@@ -12,6 +11,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/DbMeasurePopupDataManager.h"
+#include "shell/FeatureScreens.h"
 #include "shell/SpectrumSizePopupDataManagers.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
@@ -52,10 +52,8 @@ void snmMainViewController::popupTableViewCallHelp(PopupTableView* popup)
         return;
     }
     snmEventTracer::addEvent(QStringLiteral("weighting help did show"));
-    auto* help = new snmDbChartHelpViewController();
-    help->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-    help->setHelpUrlState(2);
-    containmentRoot()->presentViewController(help, true);
+    if (ViewController* help = FeatureScreens::instantiate(FeatureScreens::kDecibelChartHelp))
+        containmentRoot()->presentViewController(help, true);
 }
 
 void snmMainViewController::setNewWeighting(const QVariant& item)

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/InputProfileScreens.h"
 #include "ui/Button.h"
 
 class InputLogoView;
@@ -8,7 +9,7 @@ class InputLogoView;
 /// "InputProfilesService.CurrentProfileChanged" and following every later one by itself.
 /// The analyser screen places it, gives it its background colour and handles its clicks.
 /// Main thread only.
-class CurrentInputTypePlankView : public Button {
+class CurrentInputTypePlankView : public Button, public CurrentInputPlank {
     Q_OBJECT
 public:
     static constexpr double kCornerRadius = 4;
@@ -21,6 +22,9 @@ public:
     void updateProfileTitle(const QVariantMap& userInfo);
 
     QSize sizeHint() const override;
+
+    QWidget* plankView() override { return this; }
+    QString title() const override { return Button::title(); }
 
 protected:
     void paintBackground(QPainter& painter) override;

@@ -5,6 +5,8 @@
 #include "platform/views/Storyboard.h"
 #include "profiles/InputProfilesTableViewController.h"
 #include "profiles/MicProfileSetupViewController.h"
+#include "platform/registry/RegisteredAccessor.h"
+#include "profiles/ProfileScreensForOthers.h"
 #include "profiles/ProfilesLog.h"
 #include "profiles/snmSettingsController.h"
 
@@ -24,6 +26,7 @@ void ProfilesScenes::registerScenes()
     Storyboard::registerScene(storyboard, profileSetup, [] { return new MicProfileSetupViewController; });
     Storyboard::setInitialScene(storyboard, profilesTable);
     Storyboard::registerScene(QStringLiteral("Main"), legacyCalibration, [] { return new snmSettingsController; });
+    RegisteredAccessor<InputProfileScreens>::set([] { return &ProfileScreensForOthers::shared(); });
 }
 
 void ProfilesScenes::openInputsView(ViewController* from, const QString& source)

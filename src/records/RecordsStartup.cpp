@@ -1,5 +1,7 @@
 #include "records/RecordsStartup.h"
 
+#include "platform/registry/RegisteredAccessor.h"
+#include "records/RecordKeepingService.h"
 #include "services/snmEventManager.h"
 #include "shell/FeatureScreens.h"
 #include "platform/views/Storyboard.h"
@@ -10,6 +12,7 @@
 
 void RecordsStartup::registerComponents()
 {
+    RegisteredAccessor<RecordKeeping>::set([] { return &RecordKeepingService::shared(); });
     Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("pdfPreviewVC"), [] { return new PdfPreviewViewController(); });
     Storyboard::registerScene(QString::fromLatin1(FeatureScreens::kRecords.storyboard),
                               QString::fromLatin1(FeatureScreens::kRecords.identifier), [] { return RecordsScenes::makeRecordsScreen(); });

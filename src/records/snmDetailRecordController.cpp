@@ -11,7 +11,7 @@
 #include "engine/capture/AudioSessionService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/snmSpectrum.h"
-#include "meter/MainScreenView.h"
+#include "spectrumview/SpectrumStripHost.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/Localization.h"

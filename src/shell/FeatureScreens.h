@@ -30,6 +30,10 @@ inline constexpr Scene kVideoOverlay{"VideoOverlay", ""};
 inline constexpr Scene kSettings{"Settings", "snmRealSettingsViewController"};
 /// The records list, pushed.
 inline constexpr Scene kRecords{"Records", "snmRecordsViewController"};
+/// The analyser in its side-menu container, shown over the meter in landscape.
+inline constexpr Scene kAnalyser{"Spectrum", ""};
+/// The decibel chart of the weighting help, presented full screen.
+inline constexpr Scene kDecibelChartHelp{"HelpVC", "decibelChartHelp"};
 
 /// A new screen of `scene`, without an owner; none (logged) while no feature registered it.
 ViewController* instantiate(const Scene& scene);
@@ -44,6 +48,28 @@ public:
     virtual void showTutorialVideoIfNeeded() = 0;
     /// The height, in points, of the tab bar that lies over the bottom of the screen.
     virtual void setBottomContentInset(double inset) = 0;
+};
+
+/// What the main screen asks of the analyser it shows in landscape (the screen that
+/// snmAppDelegate::analyzerVC() answers).
+class AnalyserScreen {
+public:
+    virtual ~AnalyserScreen() = default;
+    /// Takes over the spectrum and the level readouts.
+    virtual void activate() = 0;
+    virtual void switchToFFTMode() = 0;
+    virtual void switchToSpectrographMode() = 0;
+    virtual void switchToOctaveMode() = 0;
+};
+
+/// What the main screen asks of the hearing-test dashboard in its tab.
+class HearingTestDashboardScreen {
+public:
+    virtual ~HearingTestDashboardScreen() = default;
+    /// Reloads the stored results.
+    virtual void updateData() = 0;
+    /// The height, in points, of the dark area over the top of the screen.
+    virtual void setTopItemHeight(double height) = 0;
 };
 
 /// Told when a hearing test started from the introduction ends.

@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 
-#include "startup/DesktopLaunchServices.h"
 #include "platform/device/DeviceProfile.h"
 #include "services/StoredSettingDefaults.h"
 #include "services/Utils.h"
@@ -26,6 +25,12 @@ namespace {
 const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
 const QString kRunInBackgroundKey = QStringLiteral("RUN_IN_BACKGROUND_KEY");
 
+std::function<std::unique_ptr<LaunchServices>()>& launchServicesMaker()
+{
+    static std::function<std::unique_ptr<LaunchServices>()> maker;
+    return maker;
+}
+
 std::unique_ptr<snmAppDelegate>& sharedSlot()
 {
     static std::unique_ptr<snmAppDelegate> delegate;
@@ -42,10 +47,17 @@ snmAppDelegate& snmAppDelegate::sharedDelegate()
 {
     auto& slot = sharedSlot();
     if (!slot) {
-        slot = std::make_unique<snmAppDelegate>(std::make_unique<DesktopLaunchServices>(), &WatchSession::defaultSession());
+        const auto& maker = launchServicesMaker();
+        slot = std::make_unique<snmAppDelegate>(maker ? maker() : std::make_unique<LaunchServices>(), &WatchSession::defaultSession());
         SharedInstances::registerReset([] { sharedSlot().reset(); });
     }
     return *slot;
+}
+
+void snmAppDelegate::setLaunchServicesMaker(std::function<std::unique_ptr<LaunchServices>()> maker)
+{
+    launchServicesMaker() = std::move(maker);
+    SharedInstances::registerReset([] { launchServicesMaker() = nullptr; });
 }
 
 snmAppDelegate::snmAppDelegate(std::unique_ptr<LaunchServices> services, WatchSession* watchSession, QObject* parent)

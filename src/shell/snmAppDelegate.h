@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "services/LaunchServices.h"
@@ -29,9 +30,11 @@ public:
     static constexpr int kStartProcessingDelayMs = 200;
     static constexpr int kStoredDataUpdateDelayMs = 1000;
 
-    /// The application's delegate, made on first use with the desktop launch services and the
-    /// default watch session.
+    /// The application's delegate, made on first use with the launch services start-up
+    /// registered (none: a LaunchServices that starts nothing) and the default watch session.
     static snmAppDelegate& sharedDelegate();
+    /// Registers what makes the shared delegate's launch services; start-up calls it.
+    static void setLaunchServicesMaker(std::function<std::unique_ptr<LaunchServices>()> maker);
 
     snmAppDelegate(std::unique_ptr<LaunchServices> services, WatchSession* watchSession, QObject* parent = nullptr);
     ~snmAppDelegate() override;

@@ -24,7 +24,8 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
-#include "profiles/ProfilesScenes.h"
+#include "platform/registry/RegisteredAccessor.h"
+#include "shell/InputProfileScreens.h"
 #include "ui/ColorPalette.h"
 #include "ui/NativeUniversalLoadingView.h"
 #include "ui/PBAppearance.h"
@@ -308,7 +309,8 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         showInfoAboutLosslessRecording();
         break;
     case RowId::MicrophoneProfiles:
-        ProfilesScenes::openInputsView(this, QStringLiteral("settings"));
+        if (InputProfileScreens* profiles = RegisteredAccessor<InputProfileScreens>::get())
+            profiles->openInputsView(this, QStringLiteral("settings"));
         break;
     case RowId::Feed:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));

@@ -2,7 +2,7 @@
 #include <QWidget>
 
 #include "ui/LayoutConstraint.h"
-#include "meter/MainScreenView.h"
+#include "spectrumview/SpectrumStripHost.h"
 #include "ui/Label.h"
 #include "ui/UILabelWithMargin.h"
 #include "ui/View.h"

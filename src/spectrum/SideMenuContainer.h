@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 
+#include "shell/SideMenuHost.h"
 #include "platform/views/ViewController.h"
 
 class Button;
@@ -15,7 +16,7 @@ class QWidget;
 /// Geometry: the menu is 40% of the container's width (at least 200, at most 320 points), full
 /// height, and slides over 0.25 s.
 /// Main thread only.
-class SideMenuContainer : public ViewController {
+class SideMenuContainer : public ViewController, public SideMenuHost {
     Q_OBJECT
 public:
     static constexpr double kSlideSeconds = 0.25;
@@ -30,7 +31,7 @@ public:
     bool isRightMenuShown() const { return menuShown_; }
 
     /// Opens the menu when closed, closes it when open.
-    void rightRevealToggleAnimated(bool animated);
+    void rightRevealToggleAnimated(bool animated) override;
     /// Closes the menu (the front screen's normal position).
     void setFrontViewPositionNormal(bool animated);
     /// Puts `front` in front (the old one leaves unless it is the same) and closes the menu.

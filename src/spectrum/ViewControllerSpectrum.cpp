@@ -14,15 +14,14 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/TimingCurve.h"
-#include "profiles/CurrentInputTypePlankView.h"
-#include "profiles/NewInputOffer.h"
-#include "profiles/ProfilesScenes.h"
 #include "spectrum/AnalyserReadouts.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/SideMenuContainer.h"
+#include "shell/InputProfileScreens.h"
 #include "spectrumview/SpectrumOverlayView.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
@@ -160,12 +159,12 @@ void ViewControllerSpectrum::viewDidLoad()
     connect(btnFFT(), &QAbstractButton::clicked, this, [this] { changeFFTSize(); });
     connect(btnHold(), &QAbstractButton::clicked, this, [this] { changePeakMode(); });
 
-    vInputPlank_ = new CurrentInputTypePlankView(s);
-    vInputPlank_->hide();
-    vInputPlank_->setBackgroundColor(kInputPlankColor);
-    connect(vInputPlank_, &QAbstractButton::clicked, this, &ViewControllerSpectrum::openInputsView);
-    layoutInputPlank();
-    NewInputOffer::initiateDefaultProfile();
+    if (InputProfileScreens* profiles = RegisteredAccessor<InputProfileScreens>::get()) {
+        vInputPlank_ = profiles->makeInputPlank(s, kInputPlankColor, [this] { openInputsView(); });
+        vInputPlankView_ = vInputPlank_->plankView();
+        layoutInputPlank();
+        profiles->initiateDefaultProfile();
+    }
 }
 
 void ViewControllerSpectrum::activate()
@@ -212,12 +211,13 @@ void ViewControllerSpectrum::layoutSpectrumArea()
 
 void ViewControllerSpectrum::layoutInputPlank()
 {
-    if (!vInputPlank_)
+    if (!vInputPlankView_)
         return;
+    QWidget* plank = vInputPlankView_;
     const QRect maximizer = btnMaximizer()->geometry();
-    const int width = std::min(vInputPlank_->sizeHint().width(), scene()->width() / 2);
-    vInputPlank_->setGeometry(maximizer.right() + 1 - width, maximizer.bottom() + 1 + kInputPlankGap, width, kInputPlankHeight);
-    vInputPlank_->raise();
+    const int width = std::min(plank->sizeHint().width(), scene()->width() / 2);
+    plank->setGeometry(maximizer.right() + 1 - width, maximizer.bottom() + 1 + kInputPlankGap, width, kInputPlankHeight);
+    plank->raise();
 }
 
 int ViewControllerSpectrum::overlayLeadingOffset()
@@ -359,16 +359,17 @@ void ViewControllerSpectrum::btnMinimizeMaximizeTap()
     });
 }
 
-CurrentInputTypePlankView* ViewControllerSpectrum::vInputPlank() const
+CurrentInputPlank* ViewControllerSpectrum::vInputPlank() const
 {
-    return vInputPlank_;
+    return vInputPlankView_ ? vInputPlank_ : nullptr;
 }
 
 void ViewControllerSpectrum::openInputsView()
 {
     if (SideMenuContainer* container = SideMenuContainer::containing(this))
         container->setFrontViewPositionNormal(true);
-    ProfilesScenes::openInputsView(this, QStringLiteral("main_view_button"));
+    if (InputProfileScreens* profiles = RegisteredAccessor<InputProfileScreens>::get())
+        profiles->openInputsView(this, QStringLiteral("main_view_button"));
 }
 
 void ViewControllerSpectrum::showRightMenu()

@@ -2,13 +2,14 @@
 #include <QPointer>
 
 #include "engine/spectrum/DataProvideDelegate.h"
+#include "shell/FeatureScreens.h"
 #include "spectrumview/SpectrumOverlayView.h"
 #include "platform/views/ViewController.h"
 #include "ui/PopupTableViewDelegate.h"
 
 class AnalyserScreenView;
 class Button;
-class CurrentInputTypePlankView;
+class CurrentInputPlank;
 class Label;
 class PopupDataManager;
 class SpectrumOverlayView;
@@ -33,7 +34,7 @@ class snmSpectrum;
 /// Start/stop never switches to a bundled recording: it stops the container or asks the main
 /// screen to measure ("startFromSpectrumNotification"), whose measurement uses the microphone.
 /// Main thread only.
-class ViewControllerSpectrum : public ViewController, public DataProvideDelegate, public PopupTableViewDelegate {
+class ViewControllerSpectrum : public ViewController, public DataProvideDelegate, public PopupTableViewDelegate, public AnalyserScreen {
     Q_OBJECT
 public:
     explicit ViewControllerSpectrum(QObject* parent = nullptr);
@@ -41,7 +42,7 @@ public:
     // ---- Activation and readouts ----
     /// Takes the shared spectrum into this screen and its levels, and starts analysis without a
     /// record of its own (a record being written keeps running).
-    void activate();
+    void activate() override;
     /// The stored "weighting", "dB-A" when missing or empty.
     static QString currentWeighting();
     /// Stores the weighting (shared with the main screen), restarts the recorder's statistics
@@ -58,9 +59,9 @@ public:
     static int overlayLeadingOffset();
 
     // ---- Modes and option picks ----
-    void switchToFFTMode();
-    void switchToSpectrographMode();
-    void switchToOctaveMode();
+    void switchToFFTMode() override;
+    void switchToSpectrographMode() override;
+    void switchToOctaveMode() override;
     void initWithFFTSavedValues();
     void initWithOctaveSavedValues();
     void initWithSpectrographSavedValues();
@@ -110,7 +111,7 @@ public:
     UILabelWithMargin* lblMaxMin() const;
     int initialOrientation() const { return initialOrientation_; }
     /// The button naming the input whose microphone profile is applied; opens the profiles list.
-    CurrentInputTypePlankView* vInputPlank() const;
+    CurrentInputPlank* vInputPlank() const;
 
     /// Closes the side menu and opens the microphone profiles list.
     void openInputsView();
@@ -140,6 +141,7 @@ private:
     void layoutInputPlank();
 
     QPointer<SpectrumOverlayView> overlay_;
-    QPointer<CurrentInputTypePlankView> vInputPlank_;
+    QPointer<QWidget> vInputPlankView_;  // the plank's widget; vInputPlank_ is valid while it lives
+    CurrentInputPlank* vInputPlank_ = nullptr;
     int initialOrientation_ = 0;
 };

@@ -5,12 +5,12 @@
 #include "services/StoredSettingDefaults.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
-#include "content/snmDbChartHelpViewController.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
-#include "profiles/CurrentInputTypePlankView.h"
+#include "shell/FeatureScreens.h"
+#include "shell/InputProfileScreens.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "shell/DbMeasurePopupDataManager.h"
 #include "spectrum/SpectrogramPalettes.h"
@@ -140,8 +140,8 @@ void ViewControllerSpectrum::setModeViewsVisible(bool visible)
         view->setVisible(visible);
     lblNote()->setVisible(visible);  // the note belongs to the peak readout
     // The input plank hangs under the maximise button; it has a text only once a profile applied.
-    if (CurrentInputTypePlankView* plank = vInputPlank())
-        plank->setVisible(visible && !plank->title().isEmpty());
+    if (CurrentInputPlank* plank = vInputPlank())
+        plank->plankView()->setVisible(visible && !plank->title().isEmpty());
 }
 
 // ---- Switching modes ---------------------------------------------------------------------------
@@ -424,9 +424,9 @@ void ViewControllerSpectrum::applyWindowPick(const QString& value)
 void ViewControllerSpectrum::popupTableViewCallHelp(PopupTableView*)
 {
     snmEventTracer::addAmplitudeEvent(QStringLiteral("weighting help did show"));
-    auto* help = new snmDbChartHelpViewController();
-    help->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-    help->setHelpUrlState(2);
+    ViewController* help = FeatureScreens::instantiate(FeatureScreens::kDecibelChartHelp);
+    if (!help)
+        return;
     if (ViewController* front = ViewControllerLookup::currentViewController())
         front->presentViewController(help, true);
     else

@@ -4,6 +4,7 @@
 #include "shell/DeviceRotationMenu.h"
 #include "shell/DeviceWindow.h"
 #include "services/EventTracerAnalytics.h"
+#include "startup/DesktopLaunchServices.h"
 #include "startup/MeasuringStartup.h"
 #include "shell/MicrophoneDeniedAlert.h"
 #include "shell/NoAudioBanner.h"
@@ -43,6 +44,7 @@ namespace {
 // The shell's services that lower folders reach through their own hooks.
 void registerShellServices()
 {
+    snmAppDelegate::setLaunchServicesMaker([] { return std::make_unique<DesktopLaunchServices>(); });
     MeasurementAnalytics::registerAnalytics(std::make_shared<EventTracerAnalytics>());
     DeviceInputsService::setFeatureSwitch(&RemoteFeatureFlags::micProfilesLogicEnabled);
     DeviceInputsService::setInformationPresenter(&InformationMessage::show);

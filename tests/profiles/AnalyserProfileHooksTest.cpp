@@ -55,7 +55,8 @@ protected:
 
 TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputAndOpensTheList)
 {
-    CurrentInputTypePlankView* plank = analyser->vInputPlank();
+    ASSERT_NE(analyser->vInputPlank(), nullptr);
+    auto* plank = qobject_cast<CurrentInputTypePlankView*>(analyser->vInputPlank()->plankView());
     ASSERT_NE(plank, nullptr);
     EXPECT_TRUE(plank->isHidden()) << "hidden until a profile is applied";
     analyser->switchToFFTMode();

@@ -52,6 +52,16 @@ void onMainThread(UserNotificationCenter* center, std::function<void(UserNotific
     });
 }
 
+// The body the desktop shows: the subtitle and the body, one per line.
+QString desktopBodyText(const NotificationContent& content)
+{
+    if (content.subtitle.isEmpty())
+        return content.body;
+    if (content.body.isEmpty())
+        return content.subtitle;
+    return content.subtitle + QLatin1Char('\n') + content.body;
+}
+
 void bringWindowToFront()
 {
     if (Window* window = Window::keyWindow()) {
@@ -276,7 +286,8 @@ void UserNotificationCenter::show(const DeliveredNotification& notification)
     if (notification.request.content.badge)
         Application::shared().setApplicationIconBadgeNumber(*notification.request.content.badge);
     QPointer<UserNotificationCenter> guard(this);
-    desktop_->notify(notification.request.content, [guard, notification](quint32 serverId) {
+    const NotificationContent& content = notification.request.content;
+    desktop_->notify(content.title, desktopBodyText(content), content.playsDefaultSound, [guard, notification](quint32 serverId) {
         if (guard && serverId != 0)
             guard->shown_.insert(serverId, notification);
     });

@@ -15,15 +15,6 @@ constexpr auto kMessageSoundName = "message-new-instant";
 // Let the desktop decide how long the notification stays.
 constexpr int kServerDefaultTimeout = -1;
 
-QString bodyText(const NotificationContent& content)
-{
-    if (content.subtitle.isEmpty())
-        return content.body;
-    if (content.body.isEmpty())
-        return content.subtitle;
-    return content.subtitle + QLatin1Char('\n') + content.body;
-}
-
 }  // namespace
 
 FreedesktopNotifications::FreedesktopNotifications(QString openActionLabel, QObject* parent)
@@ -55,7 +46,8 @@ bool FreedesktopNotifications::ensureConnected()
     return true;
 }
 
-void FreedesktopNotifications::notify(const NotificationContent& content, std::function<void(quint32)> shown)
+void FreedesktopNotifications::notify(const QString& summary, const QString& body, bool playSound,
+                                      std::function<void(quint32)> shown)
 {
     if (!ensureConnected()) {
         if (shown)
@@ -64,13 +56,13 @@ void FreedesktopNotifications::notify(const NotificationContent& content, std::f
     }
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("sonarium"));
-    if (content.playsDefaultSound)
+    if (playSound)
         hints.insert(QStringLiteral("sound-name"), QString::fromLatin1(kMessageSoundName));
-    const QStringList actions{QString::fromLatin1(NotificationResponse::kDefaultActionIdentifier), openActionLabel_};
+    const QStringList actions{QString::fromLatin1(kDefaultActionKey), openActionLabel_};
 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));
-    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << content.title << bodyText(content)
+    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << summary << body
          << actions << hints << kServerDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [shown = std::move(shown)](QDBusPendingCallWatcher* finished) {

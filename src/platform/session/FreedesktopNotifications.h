@@ -1,9 +1,9 @@
 #pragma once
 #include <QObject>
 
-#include <functional>
+#include <QString>
 
-#include "platform/notifications/NotificationRequest.h"
+#include <functional>
 
 /// The desktop's notification service, org.freedesktop.Notifications on the session bus: shows
 /// a notification (title as summary, subtitle and body as body, the message sound when asked)
@@ -21,13 +21,16 @@ public:
     static constexpr auto kPath = "/org/freedesktop/Notifications";
     static constexpr auto kInterface = "org.freedesktop.Notifications";
     static constexpr auto kApplicationName = "Sonarium";
+    /// The key of the action the desktop invokes when a notification is clicked.
+    static constexpr auto kDefaultActionKey = "default";
 
     /// `openActionLabel` labels the default action where the desktop shows actions as buttons.
     explicit FreedesktopNotifications(QString openActionLabel, QObject* parent = nullptr);
 
-    /// Sends `content`; `shown` receives the service's identifier for it, or 0 when it could
-    /// not be shown. Never blocks.
-    void notify(const NotificationContent& content, std::function<void(quint32 serverId)> shown);
+    /// Sends a notification of `summary` and `body`, with the message sound when `playSound`;
+    /// `shown` receives the service's identifier for it, or 0 when it could not be shown.
+    /// Never blocks.
+    void notify(const QString& summary, const QString& body, bool playSound, std::function<void(quint32 serverId)> shown);
     /// Withdraws a shown notification.
     void close(quint32 serverId);
 

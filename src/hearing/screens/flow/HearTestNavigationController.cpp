@@ -17,7 +17,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Storyboard.h"
-#include "profiles/InputProfilesService.h"
+#include "engine/services/InputProfileSelection.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
@@ -25,12 +26,21 @@
 
 Q_LOGGING_CATEGORY(lcHearTestContainer, "sonarium.hearing.container")
 
+namespace {
+/// Switches the microphone profiles off (and back on) around the hearing test.
+void setProfilesIgnored(bool ignored)
+{
+    if (InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get())
+        profiles->setIgnoreProfiles(ignored);
+}
+}  // namespace
+
 HearTestNavigationController::HearTestNavigationController(ViewController* root, QObject* parent)
     : NavigationController(root, parent)
 {
     ignoreProfilesTimer_.setSingleShot(true);
     ignoreProfilesTimer_.setInterval(kIgnoreProfilesDelayMs);
-    ignoreProfilesTimer_.callOnTimeout(this, [] { InputProfilesService::sharedService().setIgnoreProfiles(true); });
+    ignoreProfilesTimer_.callOnTimeout(this, [] { setProfilesIgnored(true); });
     setDelegate(this);
 }
 
@@ -164,5 +174,5 @@ void HearTestNavigationController::viewWillDisappear(bool animated)
     NavigationController::viewWillDisappear(animated);
     // A container closed within the delay must not leave profiles ignored after it is gone.
     ignoreProfilesTimer_.stop();
-    InputProfilesService::sharedService().setIgnoreProfiles(false);
+    setProfilesIgnored(false);
 }

@@ -20,7 +20,7 @@ class QVBoxLayout;
 /// of the latest test (opening its audiogram), the way into the history and a new test. It
 /// refreshes on load, on every appearance and when a test it started ends.
 /// Main thread only.
-class HearingTestDashboardViewController : public HTBaseViewController, public HearingTestFlowDelegate {
+class HearingTestDashboardViewController : public HTBaseViewController, public HearingTestFlowDelegate, public HearingTestDashboardScreen {
     Q_OBJECT
 public:
     static constexpr auto kNewTestFlowScene = "NewTestFlow";
@@ -34,11 +34,11 @@ public:
     int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::Portrait; }
 
     /// The height of the hosting screen's top area, given to the ring's item.
-    void setTopItemHeight(double height);
+    void setTopItemHeight(double height) override;
     double topItemHeight() const { return topItemHeight_; }
 
     /// Reads the latest result again and fills the screen (the empty state without one).
-    void updateData();
+    void updateData() override;
     /// Presents the scene "NewTestFlow" with this screen as its delegate; nothing when the scene
     /// cannot be made.
     void startNewTestAction();

@@ -1,0 +1,163 @@
+#include "records/RecordKeepingService.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+#include "engine/recorder/MeterReadings.h"
+#include "engine/recorder/snmRecorder.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/foundation/Localization.h"
+#include "platform/foundation/MainQueue.h"
+#include "platform/issuereport/IssueReportService.h"
+#include "platform/views/InformationMessage.h"
+#include "platform/views/Storyboard.h"
+#include "platform/views/ViewController.h"
+#include "records/DetailedRecordValuesData.h"
+#include "records/FileRecorderManager.h"
+#include "records/PDFNoiseReport.h"
+#include "records/RecordDuration.h"
+#include "records/RecordNameAlert.h"
+#include "records/RecordsScenes.h"
+#include "records/snmLocationService.h"
+#include "records/snmRecordModel.h"
+#include "records/snmRecordsDataManager.h"
+#include "services/snmEventTracer.h"
+#include "ui/NativeUniversalLoadingView.h"
+
+namespace {
+/// Queued behind other background work: the report is not urgent.
+constexpr int kNoiseReportPriority = -1;
+
+using ReportCompletion = std::function<void(const QString& path, std::shared_ptr<PDFNoiseReport> report)>;
+
+/// Builds and saves the current record's report on a worker thread; `completion` gets the file
+/// and the report on the main thread, or none and none when the file could not be written.
+void prepareNoiseReport(float maxReading, ReportCompletion completion)
+{
+    std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
+    PDFNoiseReport::registerFonts();
+    const QString audioPath = FileRecorderManager::sharedRecoder().currentRecordFilePath(QStringLiteral("caf"));
+    snmLocationService::sharedService().getUserFriendlyLocation(
+        [detail, audioPath, maxReading, completion](const std::optional<QString>& address, const QString&) {
+            IssueReportService::shared().log(QStringLiteral("PDF Report did get location"));
+            QThreadPool::globalInstance()->start(
+                [detail, audioPath, maxReading, address, completion] {
+                    AudioFileReader audio;
+                    const double duration = audio.open(audioPath) ? double(float(audio.durationSeconds())) : 0.0;
+                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, maxReading);
+                    const std::optional<QString> path = report->savePdfToTempFolder();
+                    MainQueue::async([path, report, completion] {
+                        if (path) {
+                            IssueReportService::shared().log(QStringLiteral("PDF Report file created"));
+                            completion(*path, report);
+                        } else {
+                            IssueReportService::shared().log(QStringLiteral("PDF Report file create failed"));
+                            completion(QString(), nullptr);
+                        }
+                    });
+                },
+                kNoiseReportPriority);
+        });
+}
+}  // namespace
+
+RecordKeepingService& RecordKeepingService::shared()
+{
+    static RecordKeepingService keeping;  // stateless: nothing to reset between tests
+    return keeping;
+}
+
+void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTime& start, const QDateTime& saveDate,
+                                     const std::optional<QString>& name)
+{
+    QVariantList array{
+        readings.value(MeterReadings::kPeak),
+        readings.value(MeterReadings::kMax),
+        readings.value(MeterReadings::kAvg),
+        start,
+        RecordDuration::storedText(start.msecsTo(saveDate) / 1000.0),
+        snmRecorder::sharedInstance().currentRecordName(),
+        saveDate,
+    };
+    if (name)
+        array.append(*name);
+    array.append(readings.value(MeterReadings::kMin));
+    snmRecordsDataManager::sharedInstance().addItem(snmRecordModel::initWithArray(array));
+}
+
+bool RecordKeepingService::isListed(const QString& fileName) const
+{
+    return listedFileNames().contains(fileName);
+}
+
+QStringList RecordKeepingService::listedFileNames() const
+{
+    QStringList names;
+    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i)
+        names.append(records.itemAtIndex(i)->fileName);
+    return names;
+}
+
+void RecordKeepingService::observeCurrentRecordName(QObject* owner, std::function<void()> changed)
+{
+    QObject::connect(&FileRecorderManager::sharedRecoder(), &FileRecorderManager::currentRecordNameChanged, owner,
+                     [changed = std::move(changed)](const QString&) { changed(); });
+}
+
+void RecordKeepingService::saveCurrentLocation()
+{
+    snmLocationService::sharedService().saveCurrentLocation();
+}
+
+bool RecordKeepingService::hasReportData() const
+{
+    const std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
+    return detail && detail->hasData();
+}
+
+void RecordKeepingService::presentNoiseReport(ViewController* over, float maxReading)
+{
+    QPointer<ViewController> guardOver(over);
+    prepareNoiseReport(maxReading, [guardOver](const QString& path, std::shared_ptr<PDFNoiseReport> report) {
+        IssueReportService& log = IssueReportService::shared();
+        if (!guardOver || path.isEmpty() || !report) {
+            log.log(QStringLiteral("Pdf preview NO file path"));
+            NativeUniversalLoadingView::hideLoadingView();
+            if (guardOver)
+                InformationMessage::show(Localization::localizedString(QStringLiteral("report.failed")));
+            return;
+        }
+        log.log(QStringLiteral("PDF Report created"));
+        const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("Main"));
+        ViewController* preview = storyboard ? storyboard->instantiateViewControllerWithIdentifier(QStringLiteral("pdfPreviewVC")) : nullptr;
+        auto* previewProtocol = dynamic_cast<PDFPreviewViewControllerProtocol*>(preview);
+        if (!previewProtocol) {
+            log.log(QStringLiteral("Pdf preview NOT conforms to protocol"));
+            delete preview;
+            NativeUniversalLoadingView::hideLoadingView();
+            return;
+        }
+        log.log(QStringLiteral("Pdf preview conforms to protocol"));
+        QPointer<ViewController> guard(preview);
+        guardOver->presentViewController(preview, true, [guard, previewProtocol, report, path] {
+            NativeUniversalLoadingView::hideLoadingView();
+            snmEventTracer::addEvent(QStringLiteral("Noise Report Preview Shown"));
+            MainQueue::after(300, [guard, previewProtocol, report, path] {
+                if (guard && !previewProtocol->loadWithNoiseReport(report, path))
+                    guard->dismissViewControllerAnimated(true);
+            });
+        });
+    });
+}
+
+AlertController* RecordKeepingService::makeNameAlert(const QString& defaultName, std::function<void(const QString&)> save,
+                                                     std::function<void()> cancel)
+{
+    return RecordNameAlert::make(defaultName, std::move(save), std::move(cancel));
+}
+
+ViewController* RecordKeepingService::makeHeatMapScreen()
+{
+    return RecordsScenes::makeHeatMapScreen();
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class AlertController;
+class QObject;
+class ViewController;
+
+/// What the main screen asks of the records feature when it saves a measurement: list the save,
+/// store its place, make and show the noise report, prompt for a name and open the heat map.
+/// The records feature implements it and registers it with RegisteredAccessor<RecordKeeping>
+/// at start-up; with none registered the main screen lists no saves. Main thread only.
+class RecordKeeping {
+public:
+    virtual ~RecordKeeping() = default;
+
+    /// Lists the current record: readings "peak", "max", "avg", "min", the start, the length
+    /// from `start` to `saveDate`, the record's file name, `saveDate`, and `name` when given.
+    virtual void addRecord(const QVariantMap& readings, const QDateTime& start, const QDateTime& saveDate,
+                           const std::optional<QString>& name = std::nullopt) = 0;
+    /// Whether a listed record has this file name.
+    virtual bool isListed(const QString& fileName) const = 0;
+    /// The file names of every listed record.
+    virtual QStringList listedFileNames() const = 0;
+    /// Calls `changed` (while `owner` lives) whenever the current record's name changes.
+    virtual void observeCurrentRecordName(QObject* owner, std::function<void()> changed) = 0;
+
+    /// Asks for one position fix, stored as the place of the record being saved.
+    virtual void saveCurrentLocation() = 0;
+
+    /// Whether the current record has the per-frequency statistics a noise report is made of.
+    virtual bool hasReportData() const = 0;
+    /// Makes the current record's noise report off the main thread, with `maxReading` as its
+    /// maximum, and presents its preview over `over`; says so to the user when it cannot be made.
+    virtual void presentNoiseReport(ViewController* over, float maxReading) = 0;
+
+    /// The alert that asks for a record's name, offering `defaultName`.
+    virtual AlertController* makeNameAlert(const QString& defaultName, std::function<void(const QString&)> save,
+                                           std::function<void()> cancel) = 0;
+    /// A new heat map of the places of every record, to push.
+    virtual ViewController* makeHeatMapScreen() = 0;
+};
