@@ -161,6 +161,8 @@ void DecibelmetrViewController::viewWillAppear(bool animated)
 void DecibelmetrViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
+    if (const QString notice = service_.takeDayRestartNotice(); !notice.isEmpty())
+        InformationMessage::show(notice);
     reloadDataAndLayout();
     QPointer<DecibelmetrViewController> self(this);
     MainQueue::after(kSecondReloadDelayMs, [self] {

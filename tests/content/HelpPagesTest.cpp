@@ -5,8 +5,11 @@
 
 #include "app/DeviceProfile.h"
 #include "content/HelpPageLoader.h"
+#include "content/HelpVC.h"
+#include "content/dbaHelpVC.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "content/snmHelpController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebContentPolicy.h"
@@ -143,8 +146,70 @@ TEST_F(HelpScreens, TopicsChooseTheirAddressKeyAndAnalyticsName)
         topic.setHelpUrlState(c.state);
         EXPECT_EQ(topic.urlKeyForState(), QString::fromLatin1(c.key));
         EXPECT_EQ(topic.analyticsNameForState(), QString::fromLatin1(c.name));
-        EXPECT_TRUE(topic.urlForState().startsWith(QStringLiteral("https://"))) << c.key;
+        EXPECT_TRUE(topic.urlForState().startsWith(QStringLiteral("qrc:/help/"))) << c.key;
     }
+}
+
+TEST_F(HelpScreens, EveryScreenShowsItsBundledPageWithNoNetwork)
+{
+    struct Case {
+        const char* name;
+        std::function<ViewController*()> make;
+        std::function<WebView*(ViewController*)> webView;
+        const char* heading;
+        bool viewportHeader;
+    };
+    const auto topic = [](qint64 state) {
+        return [state]() -> ViewController* {
+            auto* screen = new snmDbChartHelpViewController();
+            screen->setHelpUrlState(state);
+            return screen;
+        };
+    };
+    const auto topicView = [](ViewController* screen) { return static_cast<snmDbChartHelpViewController*>(screen)->webView(); };
+    const QList<Case> cases{
+        {"analyser help", [] { return new HelpVC(); }, [](ViewController* s) { return static_cast<HelpVC*>(s)->webView(); },
+         "Frequency weightings", true},
+        {"settings help", [] { return new snmHelpController(); },
+         [](ViewController* s) { return static_cast<snmHelpController*>(s)->webView(); }, "Response time", true},
+        {"dosimeter topic", topic(1), topicView, "NIOSH and OSHA", true},
+        {"noise criterion topic", topic(2), topicView, "Noise Criterion (NC) and Noise Rating (NR)", true},
+        {"analyser noise criterion topic", topic(3), topicView, "NC and NR in the analyser", true},
+        {"decibel chart topic", topic(0), topicView, "Decibel chart", true},
+        {"analyser decibel chart", [] { return new dbaHelpVC(); }, [](ViewController* s) { return static_cast<dbaHelpVC*>(s)->webView(); },
+         "Decibel chart", false},
+    };
+    for (const Case& c : cases) {
+        ViewController* screen = c.make();
+        root->presentViewController(screen, false);
+        WebView* view = c.webView(screen);
+        ASSERT_NE(view, nullptr) << c.name;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->toPlainText().isEmpty(); })) << c.name;
+        EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8(c.heading))) << c.name << ": " << view->toPlainText().left(200).toStdString();
+        EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("could not be loaded"))) << c.name;
+        EXPECT_EQ(view->loadedHtml().contains(QStringLiteral("user-scalable=no")), c.viewportHeader) << c.name;
+        root->dismissViewControllerAnimated(false);
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    }
+}
+
+TEST(HelpPageLoader, EveryLanguageAddressesABundledPageForEveryKey)
+{
+    const QStringList keys{QStringLiteral("helppage"), QStringLiteral("dbchartpage"), QStringLiteral("dosimeterInfoURL"),
+                           QStringLiteral("noise_criterion.help.url"), QStringLiteral("noise_criterion.spectrum.help.url")};
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-CN")}) {
+        Localization::setLanguageOverride(language);
+        for (const QString& key : keys) {
+            const QString address = Localization::localizedString(key);
+            EXPECT_TRUE(address.startsWith(QStringLiteral("qrc:/help/%1/").arg(language))) << key.toStdString() << " in " << language.toStdString();
+            WebView view;
+            std::optional<bool> outcome;
+            HelpPageLoader::load(&view, address, [&](bool loaded) { outcome = loaded; });
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
+            EXPECT_TRUE(*outcome) << address.toStdString();
+        }
+    }
+    Localization::setLanguageOverride(QString());
 }
 
 TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)

@@ -36,9 +36,7 @@ namespace {
 
 QString shotPath(const QString& name)
 {
-    const QString dir = QStringLiteral("/tmp/shots-17");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
+    return ScreenTestSupport::grabPath(name);
 }
 
 /// The level label's text of the row showing `level` (as written, "<90db" for the normal row).
