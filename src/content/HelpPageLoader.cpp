@@ -63,17 +63,17 @@ void HelpPageLoader::load(WebView* webView, const QString& address, std::functio
         if (!view)
             return;
         const bool loaded = result.ok && WebPageDownload::isValidUtf8(result.body);
+        QString page;
         if (loaded) {
-            view->loadHTMLString(pageWithViewportHeader(QString::fromUtf8(result.body)), QUrl());
+            page = pageWithViewportHeader(QString::fromUtf8(result.body));
         } else {
             qCWarning(lcHelpPages).noquote() << "Help page not loaded:" << address
                                              << (result.ok ? QStringLiteral("not UTF-8 text") : result.error);
             const QString message = Localization::localizedString(QStringLiteral("help.load_failed")).toHtmlEscaped();
-            view->loadHTMLString(pageWithViewportHeader(
-                                     QStringLiteral("<p align='center' style='color:#9a9aa5'><br><br>%1</p>").arg(message)),
-                                 QUrl());
+            page = pageWithViewportHeader(QStringLiteral("<p align='center' style='color:#9a9aa5'><br><br>%1</p>").arg(message));
         }
         if (done)
-            done(loaded);
+            QObject::connect(view, &WebView::didFinishNavigation, view, [done, loaded](bool) { done(loaded); }, Qt::SingleShotConnection);
+        view->loadHTMLString(page, QUrl());
     });
 }

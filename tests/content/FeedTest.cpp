@@ -20,6 +20,7 @@
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/SafariViewController.h"
 #include "platform/views/Storyboard.h"
@@ -31,6 +32,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NativeUniversalLoadingView.h"
 #include "ui/PBStyledButton.h"
 #include "ui/PBAppearance.h"
 
@@ -215,6 +217,8 @@ protected:
             }
             return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
         });
+        // Thumbnails of the video service come from the test server too.
+        UserDefaults::standard().setString(server->url(QStringLiteral("/")).toString(), QString::fromLatin1(VideoFeedItem::kThumbnailHostKey));
         collections->collections[QStringLiteral("en")] = {
             article(QStringLiteral("loud"), 1, QStringLiteral("How loud is too loud?"), server->url(QStringLiteral("/cover.png")).toString()),
             {QStringLiteral("video1"),
@@ -299,6 +303,45 @@ TEST_F(FeedScreen, ShowsTheRowsAndADeepLinkGivenBeforeTheLoadOpensItsItemOnce)
         QTest::qWait(100);
         window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feed-%1.png").arg(QString::fromLatin1(scheme))));
     }
+}
+
+TEST_F(FeedScreen, EachShownRowFetchesItsPictureOnceWhateverTheLayoutPasses)
+{
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    const auto requestsFor = [&](const QByteArray& path) {
+        int count = 0;
+        for (const LoopbackHttpServer::Request& request : server->requests())
+            count += request.path.startsWith(path) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsFor("/cover.png") == 1 && requestsFor("/vi/dQw4w9WgXcQ/") == 1; }))
+        << "the preview and the thumbnail come from 127.0.0.1";
+    for (const QSize size : {QSize(360, 700), QSize(414, 896), QSize(390, 844)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        feed->tableView()->reloadData();
+        QCoreApplication::processEvents();
+    }
+    TestSupport::spin(200);
+    EXPECT_EQ(requestsFor("/cover.png"), 1) << "row-height measuring and reloads fetch nothing";
+    EXPECT_EQ(requestsFor("/vi/"), 1);
+}
+
+/// A document store that never answers.
+class SilentCollections : public CloudCollectionQuery {
+public:
+    void fetchGreaterThanOrdered(const QString&, const QString&, qint64, Completion) override {}
+};
+
+TEST_F(FeedScreen, TheLoadingOverlayGoesWithAScreenWhoseLoadNeverAnswered)
+{
+    CloudCollectionQuery::setShared(std::make_shared<SilentCollections>());
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return NativeUniversalLoadingView::currentLoadingView() != nullptr; }));
+    stack->setViewControllers({new ViewController()}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return NativeUniversalLoadingView::currentLoadingView() == nullptr; }))
+        << "the overlay stayed over the next screen";
 }
 
 TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowserSheet)

@@ -1,6 +1,8 @@
 // Help pages served from 127.0.0.1 into the real web-view layer, and the screens that show them.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 #include "app/DeviceProfile.h"
@@ -13,6 +15,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebContentPolicy.h"
+#include "platform/web/WebPageDownload.h"
 #include "platform/web/WebView.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
@@ -78,6 +81,59 @@ TEST(WebContentPolicy, KeepsWebLinksAndDropsScriptsEventsAndOtherSchemes)
 
     const QString withoutBase = WebContentPolicy::sanitizedHtml(QStringLiteral("<img src='pic.png'>"), QUrl(QStringLiteral("file:///app/")));
     EXPECT_FALSE(withoutBase.contains(QStringLiteral("pic.png"))) << "no file base: relative pictures go";
+}
+
+TEST(WebContentPolicy, AnyNestingDepthIsCleanedWithoutRecursion)
+{
+    constexpr int kDepth = 200000;  // far deeper than a recursive walk's stack allows
+    QString html;
+    html.reserve(kDepth * 12 + 64);
+    for (int i = 0; i < kDepth; ++i)
+        html += QStringLiteral("<div>");
+    html += QStringLiteral("<p onclick='x()'>deep<script>evil()</script></p>");
+    const QString clean = WebContentPolicy::sanitizedHtml(html, QUrl());
+    EXPECT_FALSE(clean.contains(QStringLiteral("evil")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("onclick")));
+}
+
+TEST(WebView, PicturesArrivingTogetherLayThePageOutOnce)
+{
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    LoopbackHttpServer server([png](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, png, {}}; });
+    constexpr int kPictures = 12;
+    QString page;
+    for (int i = 0; i < kPictures; ++i)
+        page += QStringLiteral("<img src='%1'>").arg(server.url(QStringLiteral("/pic%1.png").arg(i)).toString());
+    WebView view;
+    view.resize(300, 400);
+    view.show();
+    bool finished = false;
+    QObject::connect(&view, &WebView::didFinishNavigation, [&](bool) { finished = true; });
+    view.loadHTMLString(page, QUrl());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() == kPictures && view.pendingImageCount() == 0; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view.pictureRelayoutCount() > 0; }));
+    EXPECT_LT(view.pictureRelayoutCount(), kPictures) << "not once per picture";
+}
+
+TEST(WebPageDownload, AnswersLargerThanTheLimitFail)
+{
+    const QByteArray big(64 * 1024, 'x');
+    LoopbackHttpServer server([big](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, big, {}}; });
+    for (const qint64 limit : {qint64(1024), qint64(1024 * 1024)}) {
+        WebPageDownload::Options options;
+        options.maxBytes = limit;
+        std::optional<WebPageDownload::Result> answer;
+        WebPageDownload::get(server.url(QStringLiteral("/big")), options, nullptr, [&](const WebPageDownload::Result& r) { answer = r; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->ok, limit > big.size()) << limit;
+        EXPECT_LE(answer->body.size(), limit) << limit;
+    }
 }
 
 TEST(WebView, LinksReportOnlyWebAddressesAndAFileBaseIsIgnored)

@@ -27,6 +27,9 @@
 #include "ui/ImageAssets.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
+#include "platform/store/StoreReviewController.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ProgressOverlay.h"
 #include "ui/PBStyledButton.h"
 #include "ui/StyledViews.h"
 
@@ -239,6 +242,52 @@ TEST_F(DosimeterScreen, TheScreenFollowsTheSharedStore)
     EXPECT_EQ(screen.mainInfoView()->currentValueLabel()->text(), QStringLiteral("72db"));
     // 2.5 h of 8 h (31 %) + 45 min of 4 h (18 %) + 25 min of 2 h (20 %) + 5 min of 1 h (8 %).
     EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("77%"));
+}
+
+TEST_F(DosimeterScreen, ADayAboveOshasCeilingIsMarkedWhileOshaShows)
+{
+    DecibelmetrViewController& screen = show();
+    EXPECT_FALSE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView()));
+    MockDecibelService& store = MockDecibelService::sharedInstance();
+    RecordingStoreDelegate recorder;
+    store.addDelegate(&recorder);
+    ASSERT_TRUE(fileSample(store, recorder, 118, 1));
+    store.removeDelegate(&recorder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView()));
+    EXPECT_EQ(screen.mainInfoView()->ceilingLabel()->text(), QStringLiteral("Above OSHA's 115 dB ceiling"));
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("dosimeter-above-ceiling.png")));
+    QTest::mouseClick(screen.noiseTypeButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView())) << "NIOSH has no ceiling";
+}
+
+TEST_F(DosimeterScreen, TheRatingQuestionsYesAsksForTheStoreReview)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"needShowBagging": true})"));
+    DecibelmetrViewController& screen = show();
+    screen.showRatingRequestIfNeeded();
+    auto* question = qobject_cast<AlertController*>(screen.presentedViewController());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    const int requestsBefore = StoreReviewController::requestCount();
+    QTest::mouseClick(question->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return StoreReviewController::requestCount() > requestsBefore; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto* review = qobject_cast<AlertController*>(screen.presentedViewController());
+        return review && review != question;
+    })) << "the review dialog shows";
+}
+
+TEST_F(DosimeterScreen, AnUnreadableStoredDayIsRestartedAndTheUserTold)
+{
+    UserDefaults::standard().setObject(QByteArray("torn"), QStringLiteral("NIOSHInfoDefaultsNew"));
+    UserDefaults::standard().synchronize();
+    show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const ProgressOverlay* overlay = ProgressOverlay::overlayForView(window.get());
+        return overlay && overlay->labelText().contains(QStringLiteral("could not be read"));
+    })) << "the overlay tells the user";
+    EXPECT_TRUE(MockDecibelService::sharedInstance().takeDayRestartNotice().isEmpty()) << "told once, by the screen";
 }
 
 TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
