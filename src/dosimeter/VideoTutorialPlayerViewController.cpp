@@ -9,7 +9,7 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "dosimeter/ActivityIndicatorView.h"
-#include "dosimeter/TutorialVideoDownload.h"
+#include "platform/media/MediaFileDownload.h"
 #include "dosimeter/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
@@ -124,12 +124,12 @@ void VideoTutorialPlayerViewController::viewDidLoad()
     ViewTools::setAlpha(btnClose_, 0);
     ViewTools::setAlpha(btnRestart_, 0);
     // The player opens only the local copy: opening a web address would block this thread.
-    download_ = new TutorialVideoDownload(this);
-    connect(download_, &TutorialVideoDownload::finished, this, [this](const QString& localPath) {
+    download_ = new MediaFileDownload(this);
+    connect(download_, &MediaFileDownload::finished, this, [this](const QString& localPath) {
         preparePlayer(QUrl::fromLocalFile(localPath));
         startPlayback();
     });
-    connect(download_, &TutorialVideoDownload::failed, this, [this](const QString& reason) {
+    connect(download_, &MediaFileDownload::failed, this, [this](const QString& reason) {
         qCWarning(lcTutorial).noquote() << "The tutorial video could not be fetched:" << reason;
         playerFailedPlaying();
     });

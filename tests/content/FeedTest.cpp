@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QMediaPlayer>
+#include <QTcpServer>
 #include <QTest>
 
 #include "app/snmDeepLinkParser.h"
@@ -368,7 +370,7 @@ TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowse
 
 TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
 {
-    video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"));
+    video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"), true);
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
     addVideoDocument(QStringLiteral("/clip.mp4"));
@@ -382,10 +384,11 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
     EXPECT_EQ(player->videoUrl(), server->url(QStringLiteral("/clip.mp4")));
     ASSERT_NE(feed->videoTracker(), nullptr);
     EXPECT_EQ(feed->videoTracker()->itemId(), QStringLiteral("clip"));
+
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !player->videoLayer()->currentFrame().isNull(); }, 30000))
         << "playback starts once the player is on screen";
+    EXPECT_TRUE(player->isSoundPlaying()) << "feed videos play with their sound";
     // The player on a tall phone and on a small one without a notch, in both schemes.
-    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
     const struct {
         const char* name;
         QSize size;
@@ -398,9 +401,7 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
             PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
             QTest::qWait(50);
             const QString name = QStringLiteral("feed-video-%1-%2.png").arg(QString::fromLatin1(device.name), QString::fromLatin1(scheme));
-            const QImage image = window.grab().toImage();
-            image.save(ScreenTestSupport::grabPath(name));
-            EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/") + name));
+            EXPECT_TRUE(window.grab().toImage().save(ScreenTestSupport::grabPath(name)));
         }
     }
     PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
@@ -409,6 +410,27 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
         << "watching to the end is reported once and releases the tracker";
     EXPECT_FALSE(player->hasFailed());
     player->closeButtonAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
+}
+
+TEST_F(FeedScreen, AVideoServerThatNeverAnswersLeavesTheWindowResponsive)
+{
+    QTcpServer silent;  // accepts (the kernel does) and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    collections->collections[QStringLiteral("en")].append(
+        {QStringLiteral("stalled"),
+         {{QStringLiteral("title"), QStringLiteral("Stalled")},
+          {QStringLiteral("order_number"), 4},
+          {QStringLiteral("video_url"), QStringLiteral("http://127.0.0.1:%1/stalled.mp4").arg(silent.serverPort())}}});
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    feed->didSelectRowAtIndexPath(feed->tableView(), {0, 3});
+    ASSERT_NE(presentedPlayer(), nullptr);
+    FeedVideoPlayerViewController* player = presentedPlayer();
+    // The event loop keeps running while the video does not come: the close button works.
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    EXPECT_TRUE(player->lblError()->isVisible()) << "the player says it is loading";
+    QTest::mouseClick(player->btnClose(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
 }
 

@@ -1,4 +1,4 @@
-#include "dosimeter/TutorialVideoDownload.h"
+#include "platform/media/MediaFileDownload.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,9 +10,9 @@
 
 #include "platform/foundation/FileSystem.h"
 
-TutorialVideoDownload::TutorialVideoDownload(QObject* parent) : QObject(parent) {}
+MediaFileDownload::MediaFileDownload(QObject* parent) : QObject(parent) {}
 
-TutorialVideoDownload::~TutorialVideoDownload()
+MediaFileDownload::~MediaFileDownload()
 {
     done_ = true;
     if (reply_) {
@@ -23,15 +23,15 @@ TutorialVideoDownload::~TutorialVideoDownload()
         file_->cancelWriting();
 }
 
-QString TutorialVideoDownload::localPathFor(const QUrl& url)
+QString MediaFileDownload::localPathFor(const QUrl& url)
 {
     const QByteArray name = QCryptographicHash::hash(url.toEncoded(), QCryptographicHash::Sha1).toHex();
     const QString suffix = QFileInfo(url.path()).suffix();
-    return FileSystem::temporaryDirectory() + QStringLiteral("/tutorial-video-") + QString::fromLatin1(name)
+    return FileSystem::temporaryDirectory() + QStringLiteral("/media-") + QString::fromLatin1(name)
            + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
-void TutorialVideoDownload::start(const QUrl& url)
+void MediaFileDownload::start(const QUrl& url)
 {
     if (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https")) {
         QTimer::singleShot(0, this, [this, url] { fail(QStringLiteral("not a web address: %1").arg(url.toDisplayString())); });
@@ -55,11 +55,11 @@ void TutorialVideoDownload::start(const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = manager_->get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, &TutorialVideoDownload::onReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &TutorialVideoDownload::onFinished);
+    connect(reply_, &QNetworkReply::readyRead, this, &MediaFileDownload::onReadyRead);
+    connect(reply_, &QNetworkReply::finished, this, &MediaFileDownload::onFinished);
 }
 
-void TutorialVideoDownload::onReadyRead()
+void MediaFileDownload::onReadyRead()
 {
     if (done_ || !reply_)
         return;
@@ -72,7 +72,7 @@ void TutorialVideoDownload::onReadyRead()
         fail(QStringLiteral("cannot write %1: %2").arg(localPath_, file_->errorString()));
 }
 
-void TutorialVideoDownload::onFinished()
+void MediaFileDownload::onFinished()
 {
     if (done_ || !reply_)
         return;
@@ -95,7 +95,7 @@ void TutorialVideoDownload::onFinished()
     emit finished(localPath_);
 }
 
-void TutorialVideoDownload::fail(const QString& reason)
+void MediaFileDownload::fail(const QString& reason)
 {
     if (done_)
         return;
