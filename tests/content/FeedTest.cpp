@@ -5,14 +5,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMediaPlayer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/snmDeepLinkParser.h"
 #include "content/ContentScenes.h"
 #include "content/FeedCells.h"
+#include "content/FeedDocumentsImport.h"
 #include "content/FeedItem.h"
 #include "content/FeedItemsDataFetcher.h"
 #include "content/FeedVideoPlayerViewController.h"
@@ -20,6 +23,7 @@
 #include "content/snmFeedTableViewController.h"
 #include "dosimeter/VideoLayerView.h"
 #include "platform/cloud/CloudCollectionQuery.h"
+#include "platform/cloud/SqliteCloudDocumentStore.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -197,6 +201,95 @@ TEST(FeedFetcher, ListsPositiveOrderNumbersAscendingAndFallsBackToEnglish)
     ASSERT_TRUE(load(english, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(english.itemsCount(), 3) << "a failed load keeps the list";
+}
+
+TEST(FeedImport, ReadsCollectionsOfDocumentsWithTextIds)
+{
+    QString error;
+    const auto collections = FeedDocumentsImport::parse(
+        R"({"en": [{"id": "loud", "title": "Loud", "order_number": 1}, {"title": "no id"}, 7, {"id": 5}],
+            "zh-CN": [{"id": "quiet", "order_number": 2}], "broken": {"id": "x"}})",
+        &error);
+    ASSERT_TRUE(collections.has_value()) << error.toStdString();
+    ASSERT_EQ(collections->value(QStringLiteral("en")).size(), 1);
+    EXPECT_EQ(collections->value(QStringLiteral("en")).first().id, QStringLiteral("loud"));
+    EXPECT_EQ(collections->value(QStringLiteral("en")).first().fields,
+              (QVariantMap{{QStringLiteral("title"), QStringLiteral("Loud")}, {QStringLiteral("order_number"), 1}}));
+    EXPECT_EQ(collections->value(QStringLiteral("zh-CN")).size(), 1);
+    EXPECT_FALSE(collections->contains(QStringLiteral("broken")));
+    for (const QByteArray& bad : {QByteArray("[1, 2]"), QByteArray("{not json"), QByteArray()}) {
+        QString why;
+        EXPECT_FALSE(FeedDocumentsImport::parse(bad, &why).has_value()) << bad.constData();
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+/// The application's own document store, filled from the configured feed source.
+class FeedImportIntoStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CloudCollectionQuery::setShared(std::make_shared<SqliteCloudDocumentStore>(folder.filePath(QStringLiteral("documents.sqlite"))));
+    }
+    void setSource(const QString& source)
+    {
+        UserDefaults::standard().setString(source, QString::fromLatin1(FeedDocumentsImport::kSourceKey));
+    }
+    QStringList loadFeed()
+    {
+        FeedItemsDataFetcher fetcher;
+        EXPECT_TRUE(load(fetcher));
+        return loadedIds(fetcher);
+    }
+    QTemporaryDir folder;
+};
+
+const QByteArray kFeedJson = R"({"en": [{"id": "loud", "title": "How loud is too loud?", "order_number": 2},
+                                        {"id": "quiet", "title": "Quiet rooms", "order_number": 1}]})";
+
+TEST_F(FeedImportIntoStore, AFeedFileOrAWebAddressFillsTheFeed)
+{
+    EXPECT_TRUE(loadFeed().isEmpty()) << "nothing configured: the store is empty";
+
+    const QString path = folder.filePath(QStringLiteral("feed.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kFeedJson);
+    file.close();
+    for (const QString& source : {path, QUrl::fromLocalFile(path).toString()}) {
+        setSource(source);
+        EXPECT_EQ(loadFeed(), (QStringList{QStringLiteral("quiet"), QStringLiteral("loud")})) << source.toStdString();
+    }
+
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, R"({"en": [{"id": "loud", "title": "Changed", "order_number": 3},
+                                                          {"id": "new", "title": "New", "order_number": 4}]})", {}};
+    });
+    setSource(server.url(QStringLiteral("/feed.json")).toString());
+    FeedItemsDataFetcher fetcher;
+    ASSERT_TRUE(load(fetcher));
+    EXPECT_EQ(loadedIds(fetcher), (QStringList{QStringLiteral("quiet"), QStringLiteral("loud"), QStringLiteral("new")}))
+        << "listed documents are replaced, others stay";
+    EXPECT_EQ(fetcher.itemWithId(QStringLiteral("loud"))->title(), QStringLiteral("Changed"));
+}
+
+TEST_F(FeedImportIntoStore, SourcesThatAreTooLargeOrNotAllowedLeaveTheStoredFeed)
+{
+    const QString path = folder.filePath(QStringLiteral("feed.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kFeedJson);
+    file.close();
+    setSource(path);
+    ASSERT_EQ(loadFeed().size(), 2);
+
+    const QByteArray huge = "{\"en\": [" + QByteArray(FeedDocumentsImport::kMaxBytes, ' ') + "]}";
+    LoopbackHttpServer server([huge](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, huge, {}}; });
+    for (const QString& source : {server.url(QStringLiteral("/huge.json")).toString(), QStringLiteral("ftp://127.0.0.1/feed.json"),
+                                  QStringLiteral("relative/feed.json"), folder.filePath(QStringLiteral("missing.json"))}) {
+        setSource(source);
+        EXPECT_EQ(loadFeed().size(), 2) << source.toStdString();
+    }
 }
 
 class FeedScreen : public ::testing::Test {
