@@ -1,6 +1,7 @@
 #include "dosimeter/DecibelmetrPresenter.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "ui/ColorPalette.h"
+
+Q_LOGGING_CATEGORY(lcDosimeterPresenter, "sonarium.dosimeter.presenter")
 
 namespace {
 
@@ -240,6 +243,10 @@ void DecibelmetrPresenter::notificationViewActionWithType(int action)
             if (!self || !valid)
                 return;
             self->notificationService_.storeInfo(self->localTimerInfo_);
+            if (self->localTimerInfo_.active)
+                qCInfo(lcDosimeterPresenter).nospace()
+                    << "Noise alert saved: above " << self->localTimerInfo_.maxDBValue << " dB for "
+                    << self->localTimerInfo_.waitingSeconds << " s; it counts only while Sonarium is not the active window";
             self->view_->updateNotificationButton(self->localTimerInfo_.active);
             self->view_->hideNotificationView();
         });

@@ -397,6 +397,33 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     QTest::keyClick(editor->minutesTextField(), Qt::Key_Backspace);
     EXPECT_TRUE(editor->minutesTextField()->text().isEmpty());
     EXPECT_EQ(screen.presenter()->localTimerInfo().waitingSeconds, 0);
+    EXPECT_FALSE(editor->unitLabel(1)->isVisibleTo(editor)) << "the placeholder carries the unit";
+}
+
+TEST_F(DosimeterScreen, TheEditorKeepsItsUnitsAndDimsTheScreenBehindIt)
+{
+    NoiseTimerInfo stored;
+    stored.waitingSeconds = 3600 + 60;
+    stored.maxDBValue = 60;
+    NotificationService(nullptr).storeInfo(stored);
+    DecibelmetrViewController& screen = show();
+    QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+    NotificationView* editor = screen.notificationView();
+    ASSERT_TRUE(editor->isVisible());
+    const QStringList units{QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("db")};
+    for (int field = 0; field < 3; ++field) {
+        EXPECT_TRUE(editor->unitLabel(field)->isVisibleTo(editor)) << field;
+        EXPECT_EQ(editor->unitLabel(field)->text(), units[field]);
+    }
+    for (const char* scheme : {"default", "whiteScheme"}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QCoreApplication::processEvents();
+        window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("dosimeter-editor-%1.png").arg(QString::fromLatin1(scheme))));
+    }
+    // Beside the panel, over the white table, the screen is dimmed.
+    const QPoint besidePanel(4, editor->mainContainer()->geometry().bottom() + 40);
+    EXPECT_LT(QColor(window->grab().toImage().pixel(besidePanel)).lightness(), 200);
+    PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
 }
 
 TEST_F(DosimeterScreen, TheHighlightedRowKeepsItsTrackVisibleInBothSchemes)
