@@ -186,7 +186,10 @@ void FeedVideoPlayerViewController::togglePlayback()
 
 void FeedVideoPlayerViewController::closeButtonAction()
 {
-    delete download_;
+    if (download_) {
+        download_->disconnect(this);
+        download_->deleteLater();  // cancels the fetch
+    }
     progressTimer_.stop();
     if (player_)
         player_->pause();

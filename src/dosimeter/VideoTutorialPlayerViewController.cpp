@@ -9,10 +9,10 @@
 #include "app/RemoteFeatureFlags.h"
 #include "app/snmEventTracer.h"
 #include "dosimeter/ActivityIndicatorView.h"
-#include "platform/media/MediaFileDownload.h"
 #include "dosimeter/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaFileDownload.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -240,7 +240,10 @@ void VideoTutorialPlayerViewController::closeTutorial()
     if (closed_)
         return;
     closed_ = true;
-    delete download_;
+    if (download_) {
+        download_->disconnect(this);
+        download_->deleteLater();  // cancels the fetch; it may be telling us right now
+    }
     timeoutTimer_.stop();
     progressTimer_.stop();
     if (player_)
