@@ -63,7 +63,69 @@ void ArticlePopupPresenter::openArticle(snmNavigationController* navigation, std
         if (guard)
             addNewArticleViewControllerForModel(guard, model, fullscreen);
     });
+}
+
+QString ArticlePopupPresenter::blogPostName(const QString& articleLink)
+{
+    const QStringList segments = QUrl(articleLink, QUrl::StrictMode).path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.isEmpty() ? QString() : segments.last();
+}
+
+ViewController* ArticlePopupPresenter::frontScreenOf(ViewController* navigation)
+{
+    ViewController* front = navigation;
+    while (front && front->presentedViewController())
+        front = front->presentedViewController();
+    return front;
+}
+
+void ArticlePopupPresenter::presentWhenPossible(snmNavigationController* navigation, NewArticlePopupWebViewController* popup,
+                                                std::shared_ptr<HTMLArticleModel> model, bool fullscreen, int triesLeft)
+{
+    QPointer<snmNavigationController> guard(navigation);
+    QPointer<NewArticlePopupWebViewController> popupGuard(popup);
+    if (!popupGuard)
+        return;
+    if (!guard || articlePopupInFront()) {
+        popupGuard->deleteLater();  // never stack two popups
+        return;
+    }
+    ViewController* front = frontScreenOf(guard);
+    if (front->isBeingPresented() || front->isBeingDismissed() || !front->window()) {
+        // A screen is coming or going: try again once it has settled.
+        if (triesLeft <= 0) {
+            qCWarning(lcArticlePopups).noquote() << "The article popup was not shown: the screens never settled;" << model->articleLink();
+            popupGuard->deleteLater();
+            return;
+        }
+        MainQueue::after(kSettleRetryMs, [guard, popupGuard, model, fullscreen, triesLeft] {
+            if (guard && popupGuard)
+                presentWhenPossible(guard, popupGuard, model, fullscreen, triesLeft - 1);
+            else if (popupGuard)
+                popupGuard->deleteLater();
+        });
+        return;
+    }
+    popupGuard->setupForFullscreen(fullscreen);
+    if (fullscreen)
+        popupGuard->fullscreenCustomPresentationForViewController(front);
+    else
+        popupGuard->customPresentationForViewController(front);
+    if (!popupGuard->presentingViewController()) {
+        qCWarning(lcArticlePopups).noquote() << "The article popup could not be presented over" << front << ";" << model->articleLink();
+        popupGuard->deleteLater();
+        return;
+    }
+    // Only what the user was shown is reported and counts as read.
     ArticlesHistoryDataManager::sharedInstance().addItem(model->articleLink());
+    const QString eventName = fullscreen ? QStringLiteral("article_fullscreen_popup_shown") : QStringLiteral("article_popup_shown");
+    const QVariantMap attributes = {{QStringLiteral("article_url"), model->articleLink()}};
+    PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(eventName, attributes));
+    snmEventTracer::addAmplitudeEvent(eventName, attributes);
+    const QString postName = blogPostName(model->articleLink());
+    if (!postName.isEmpty())
+        PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshAddTagToListRequest>(
+            PushwooshAddTagToListRequest::openedBlogPostListKey(), QStringList{postName}));
 }
 
 void ArticlePopupPresenter::addNewArticleViewControllerForModel(snmNavigationController* navigation,
@@ -81,23 +143,11 @@ void ArticlePopupPresenter::addNewArticleViewControllerForModel(snmNavigationCon
     popup->loadArticleWithCompletion([guard, popupGuard, model, fullscreen](bool) {
         if (!popupGuard)
             return;
-        if (!guard || articlePopupInFront()) {
-            popupGuard->deleteLater();  // never stack two popups
+        if (!guard) {
+            popupGuard->deleteLater();
             return;
         }
-        popupGuard->setupForFullscreen(fullscreen);
-        const QString eventName = fullscreen ? QStringLiteral("article_fullscreen_popup_shown") : QStringLiteral("article_popup_shown");
-        const QVariantMap attributes = {{QStringLiteral("article_url"), model->articleLink()}};
-        PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(eventName, attributes));
-        snmEventTracer::addAmplitudeEvent(eventName, attributes);
-        if (fullscreen)
-            popupGuard->fullscreenCustomPresentationForViewController(guard);
-        else
-            popupGuard->customPresentationForViewController(guard);
-        const QUrl url(model->articleLink(), QUrl::StrictMode);
-        if (url.isValid())
-            PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshAddTagToListRequest>(
-                PushwooshAddTagToListRequest::openedBlogPostListKey(), QStringList{url.fileName()}));
+        presentWhenPossible(guard, popupGuard, model, fullscreen, kSettleRetries);
     });
 }
 

@@ -63,6 +63,33 @@ void FeedItemTableViewCell::setFeedItem(std::shared_ptr<FeedItem> item)
     lblShortText_->setText(feedItem_ ? feedItem_->shortText().value_or(QString()) : QString());
 }
 
+void FeedItemTableViewCell::setPicture(ImageView* view, const std::optional<QUrl>& address)
+{
+    pictureView_ = view;
+    if (address && RemoteImageLoader::address(view) == *address) {
+        pendingPicture_.reset();  // shown or on its way: a reload of the row fetches nothing
+        return;
+    }
+    pendingPicture_ = address;
+    RemoteImageLoader::clear(view);
+    if (isVisible())
+        loadPendingPicture();
+}
+
+void FeedItemTableViewCell::showEvent(QShowEvent* event)
+{
+    TableViewCell::showEvent(event);
+    loadPendingPicture();
+}
+
+void FeedItemTableViewCell::loadPendingPicture()
+{
+    if (!pictureView_ || !pendingPicture_)
+        return;
+    RemoteImageLoader::load(pictureView_, *pendingPicture_);
+    pendingPicture_.reset();
+}
+
 int FeedItemTableViewCell::previewHeight(int) const
 {
     return 0;
@@ -112,10 +139,7 @@ void RegularItemCell::setFeedItem(std::shared_ptr<FeedItem> item)
     auto* article = dynamic_cast<HTMLFeedItem*>(item.get());
     const QString preview = article ? article->previewImageUrl().value_or(QString()) : QString();
     vPreviewContainer_->setHidden(preview.isEmpty());
-    if (preview.isEmpty())
-        RemoteImageLoader::clear(ivPreview_);
-    else
-        RemoteImageLoader::load(ivPreview_, QUrl(preview));
+    setPicture(ivPreview_, preview.isEmpty() ? std::nullopt : std::optional<QUrl>(QUrl(preview)));
 }
 
 int RegularItemCell::previewHeight(int cardWidth) const
@@ -140,11 +164,7 @@ void VideoItemCell::setFeedItem(std::shared_ptr<FeedItem> item)
 {
     FeedItemTableViewCell::setFeedItem(item);
     auto* video = dynamic_cast<VideoFeedItem*>(item.get());
-    const std::optional<QUrl> thumbnail = video ? video->thumbnailUrl() : std::nullopt;
-    if (thumbnail)
-        RemoteImageLoader::load(ivPreview_, *thumbnail);
-    else
-        RemoteImageLoader::clear(ivPreview_);
+    setPicture(ivPreview_, video ? video->thumbnailUrl() : std::nullopt);
 }
 
 void VideoItemCell::layoutPreview(const QRect& area)

@@ -1,5 +1,8 @@
 #pragma once
+#include <QUrl>
+
 #include <memory>
+#include <optional>
 
 #include "platform/views/TableViewCell.h"
 
@@ -21,6 +24,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    /// Shows the picture at `address` in `view` (none: clears it). The download starts only
+    /// once the cell is on screen, so cells made just to measure a row's height never fetch.
+    void setPicture(ImageView* view, const std::optional<QUrl>& address);
     /// Height of the picture above the texts (0 without one).
     virtual int previewHeight(int cardWidth) const;
     virtual void layoutPreview(const QRect& area) { (void)area; }
@@ -29,10 +36,14 @@ protected:
 private:
     int textHeight(int width) const;
 
+    void loadPendingPicture();
+
     QWidget* vContainer_;
     Label* lblTitle_;
     Label* lblShortText_;
     std::shared_ptr<FeedItem> feedItem_;
+    ImageView* pictureView_ = nullptr;
+    std::optional<QUrl> pendingPicture_;  // set, not yet asked for
 };
 
 /// A web article's row, with its preview picture when it has one.

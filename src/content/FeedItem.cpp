@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "platform/foundation/UserDefaults.h"
+
 FeedItem::FeedItem(const QString& apiId, const QVariantMap& dictionary)
     : apiId_(apiId),
       title_(textField(dictionary, "title")),
@@ -63,7 +65,12 @@ std::optional<QUrl> VideoFeedItem::thumbnailUrl() const
     const std::optional<QString> id = videoId();
     if (!id)
         return std::nullopt;
-    return QUrl(QStringLiteral("https://img.youtube.com/") + QStringLiteral("vi/%1/%2.jpg").arg(*id, QStringLiteral("mqdefault")));
+    QString host = UserDefaults::standard().stringForKey(QString::fromLatin1(kThumbnailHostKey));
+    if (host.isEmpty())
+        host = QStringLiteral("https://img.youtube.com");
+    if (!host.endsWith(QLatin1Char('/')))
+        host += QLatin1Char('/');
+    return QUrl(host + QStringLiteral("vi/%1/%2.jpg").arg(*id, QStringLiteral("mqdefault")));
 }
 
 std::shared_ptr<FeedItem> FeedItemFactory::feedItemFromDocument(const QString& documentId, const QVariantMap& data)

@@ -60,8 +60,10 @@ public:
     static QUrl mediaFileAddress(const QString& address);
     /// The first run of letters, digits, "_" and "-" right after be/, v/, ?v=, &v= or embed/.
     std::optional<QString> videoId() const;
-    /// "https://img.youtube.com/vi/<id>/mqdefault.jpg"; unset without a video id.
+    /// "<host>/vi/<id>/mqdefault.jpg" on the thumbnail host (the setting
+    /// "FeedVideoThumbnailHost", https://img.youtube.com unless set); unset without a video id.
     std::optional<QUrl> thumbnailUrl() const;
+    static constexpr auto kThumbnailHostKey = "FeedVideoThumbnailHost";
     /// Calls `completion` at once with videoUrl().
     void getVideoUrl(const std::function<void(const QUrl&)>& completion) const { completion(videoUrl_); }
 

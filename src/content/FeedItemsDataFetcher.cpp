@@ -1,7 +1,9 @@
 #include "content/FeedItemsDataFetcher.h"
 
+#include "content/FeedDocumentsImport.h"
 #include "content/FeedItem.h"
 #include "platform/cloud/CloudCollectionQuery.h"
+#include "platform/cloud/CloudDocumentStore.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 
@@ -23,10 +25,25 @@ void FeedItemsDataFetcher::loadItemsWithCompletion(std::function<void(const QStr
         MainQueue::async([completion] { completion(QStringLiteral("no cloud document database is available")); });
         return;
     }
+    // A store the application writes itself takes the configured feed source first.
+    const auto store = std::dynamic_pointer_cast<CloudDocumentStore>(query);
+    if (!store) {
+        queryItems(query, completion);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    FeedDocumentsImport::importConfiguredSource(store, [this, alive, query, completion](const QString&) {
+        if (!alive.expired())
+            queryItems(query, completion);  // an import that failed leaves what is stored
+    });
+}
+
+void FeedItemsDataFetcher::queryItems(const std::shared_ptr<CloudCollectionQuery>& query, std::function<void(const QString&)> completion)
+{
     std::weak_ptr<bool> alive = alive_;
     query->fetchGreaterThanOrdered(
         currentLocale_, QStringLiteral("order_number"), 0,
-        [this, alive, completion](const QList<CloudCollectionQuery::Document>& documents, const QString& error) {
+        [this, alive, query, completion](const QList<CloudCollectionQuery::Document>& documents, const QString& error) {
             if (alive.expired())
                 return;
             const bool english = currentLocale_ == QLatin1String("en");
@@ -35,7 +52,7 @@ void FeedItemsDataFetcher::loadItemsWithCompletion(std::function<void(const QStr
                     completion(error);
                 } else {
                     currentLocale_ = QStringLiteral("en");
-                    loadItemsWithCompletion(completion);
+                    queryItems(query, completion);
                 }
                 return;
             }
@@ -45,7 +62,7 @@ void FeedItemsDataFetcher::loadItemsWithCompletion(std::function<void(const QStr
                     items.append(item);
             if (items.isEmpty() && !english && currentLocale_ == localisedCollection()) {
                 currentLocale_ = QStringLiteral("en");
-                loadItemsWithCompletion(completion);
+                queryItems(query, completion);
                 return;
             }
             fetchedItems_ = items;

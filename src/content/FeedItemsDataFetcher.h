@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 
+class CloudCollectionQuery;
 class FeedItem;
 
 /// The articles feed for the user's language: the documents of the cloud collection named by
 /// the localised "locale" ("en" when the language has none) whose "order_number" is above 0, in
 /// ascending order. A failed query or an empty translated collection is retried once in "en";
-/// after that the fetcher stays with "en".
+/// after that the fetcher stays with "en". When the query service is also the application's
+/// document store, each load first fills it from the configured feed source
+/// (FeedDocumentsImport).
 /// Main thread only.
 class FeedItemsDataFetcher {
 public:
@@ -31,6 +34,7 @@ public:
 
 private:
     static QString localisedCollection();
+    void queryItems(const std::shared_ptr<CloudCollectionQuery>& query, std::function<void(const QString& error)> completion);
 
     QString currentLocale_;
     QList<std::shared_ptr<FeedItem>> fetchedItems_;

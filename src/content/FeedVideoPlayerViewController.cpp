@@ -4,8 +4,13 @@
 #include <QMediaPlayer>
 #include <QProgressBar>
 
+#include <cmath>
+
 #include "ui/VideoLayerView.h"
+#include "platform/audio/AudioFileReader.h"
+#include "platform/audio/FilePlaybackStream.h"
 #include "platform/foundation/Localization.h"
+#include "platform/media/MediaFileDownload.h"
 #include "platform/views/Window.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
@@ -19,6 +24,7 @@ Q_LOGGING_CATEGORY(lcFeedVideo, "sonarium.content.video")
 namespace {
 constexpr int kFeedVideoProgressSteps = 1000;
 constexpr int kFeedVideoButtonSide = 40;
+constexpr uint32_t kFeedVideoSoundSliceFrames = 512;
 }  // namespace
 
 FeedVideoPlayerViewController::FeedVideoPlayerViewController(const QUrl& videoUrl, QObject* parent)
@@ -70,9 +76,12 @@ void FeedVideoPlayerViewController::loadView()
     connect(btnPlayPause_, &QAbstractButton::clicked, this, &FeedVideoPlayerViewController::togglePlayback);
 
     player_ = new QMediaPlayer(this);
+    // No audio output here: Qt Multimedia's output crashes when the audio server goes away. The
+    // sound plays through the application's own playback stream (see playSound()).
     videoLayer_->setPlayer(player_);
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia) {
+            stopSound();
             updateControls();
             emit playedToEnd();
         } else if (status == QMediaPlayer::InvalidMedia) {
@@ -104,10 +113,61 @@ void FeedVideoPlayerViewController::startPlayback()
     loadViewIfNeeded();
     if (failed_)
         return;
-    if (player_->source().isEmpty())
-        player_->setSource(videoUrl_);
+    if (player_->source().isEmpty()) {
+        fetchVideo();
+        return;
+    }
     player_->play();
+    playSound();
     progressTimer_.start();
+}
+
+void FeedVideoPlayerViewController::playSound()
+{
+    if (!sound_)
+        return;
+    // Both start from the picture's position, so they begin together after a pause or a seek.
+    sound_->stop();
+    const double seconds = double(player_->position()) / 1000.0;
+    sound_->setPositionFrames(uint64_t(std::llround(seconds * AudioFileReader::kSampleRate)));
+    if (!sound_->start())
+        qCWarning(lcFeedVideo) << "The video's sound cannot play: no audio output answers";
+}
+
+void FeedVideoPlayerViewController::stopSound()
+{
+    if (sound_)
+        sound_->stop();
+}
+
+bool FeedVideoPlayerViewController::isSoundPlaying() const
+{
+    return sound_ && sound_->isRunning() && !sound_->hasFailed();
+}
+
+void FeedVideoPlayerViewController::fetchVideo()
+{
+    if (download_)
+        return;  // already on its way; it plays when it arrives
+    // The player opens only the local copy: opening a web address would block this thread.
+    lblError_->setText(Localization::localizedString(QStringLiteral("feed.video.loading")));
+    lblError_->show();
+    lblError_->raise();
+    download_ = new MediaFileDownload(this);
+    connect(download_, &MediaFileDownload::finished, this, [this](const QString& localPath) {
+        download_->deleteLater();
+        lblError_->hide();
+        player_->setSource(QUrl::fromLocalFile(localPath));
+        sound_ = FilePlaybackStream::open(localPath, kFeedVideoSoundSliceFrames, [](const AudioSlice&) {});
+        if (!sound_)
+            qCInfo(lcFeedVideo).noquote() << "The video" << videoUrl_.toString() << "plays without sound (no sound track read)";
+        startPlayback();
+    });
+    connect(download_, &MediaFileDownload::failed, this, [this](const QString& reason) {
+        download_->deleteLater();
+        showFailure(reason);
+    });
+    download_->start(videoUrl_);
 }
 
 void FeedVideoPlayerViewController::togglePlayback()
@@ -116,6 +176,7 @@ void FeedVideoPlayerViewController::togglePlayback()
         return;
     if (player_->playbackState() == QMediaPlayer::PlayingState) {
         player_->pause();
+        stopSound();
         return;
     }
     if (player_->mediaStatus() == QMediaPlayer::EndOfMedia)
@@ -125,9 +186,14 @@ void FeedVideoPlayerViewController::togglePlayback()
 
 void FeedVideoPlayerViewController::closeButtonAction()
 {
+    if (download_) {
+        download_->disconnect(this);
+        download_->deleteLater();  // cancels the fetch
+    }
     progressTimer_.stop();
     if (player_)
         player_->pause();
+    stopSound();
     if (presentingViewController())
         dismissViewControllerAnimated(true);
 }
@@ -137,8 +203,10 @@ void FeedVideoPlayerViewController::showFailure(const QString& reason)
     if (failed_)
         return;
     failed_ = true;
+    stopSound();
     qCWarning(lcFeedVideo).noquote() << "The video" << videoUrl_.toString() << "could not be played:" << reason;
     progressTimer_.stop();
+    lblError_->setText(Localization::localizedString(QStringLiteral("feed.video.failed")));
     lblError_->show();
     lblError_->raise();
     updateControls();

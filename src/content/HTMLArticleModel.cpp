@@ -30,6 +30,7 @@ void HTMLArticleModel::parseDataWithCompletion(std::function<void(bool)> parsed,
     }
     WebPageDownload::Options options;
     options.cacheControl = QNetworkRequest::PreferNetwork;
+    options.maxBytes = kMaxArticleBytes;
     WebPageDownload::get(url, options, this, [this, parsed, downloadFailed](const WebPageDownload::Result& result) {
         if (!result.ok || result.body.isEmpty() || !WebPageDownload::isValidUtf8(result.body)) {
             qCInfo(lcArticleModel).noquote() << "Article not loaded:" << articleLink_

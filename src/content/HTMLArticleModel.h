@@ -15,6 +15,9 @@
 class HTMLArticleModel : public QObject {
     Q_OBJECT
 public:
+    /// The largest article page downloaded; a larger one fails like an unreachable one.
+    static constexpr qint64 kMaxArticleBytes = 4LL * 1024 * 1024;
+
     explicit HTMLArticleModel(const QString& articleLink, QObject* parent = nullptr);
 
     QString articleLink() const { return articleLink_; }
@@ -28,7 +31,8 @@ public:
     /// The address without any "?source=iosapp" (for the browser and sharing).
     QString directWebLink() const;
 
-    /// Downloads the page (http and https only, 30 s time-out) and parses it. `parsed(true)`
+    /// Downloads the page (http and https only, 30 s time-out, at most kMaxArticleBytes) and
+    /// parses it. `parsed(true)`
     /// runs on the main queue once the page is read; `parsed(false)` when no document could be
     /// built. A download that fails, or delivers nothing or no valid UTF-8, does not call
     /// `parsed`; it calls `downloadFailed` when given.

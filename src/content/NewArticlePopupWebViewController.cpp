@@ -83,7 +83,10 @@ void NewArticlePopupWebViewController::loadView()
 
     wvArticle_ = new WebView(root);
     ContentWebStyle::apply(wvArticle_);
-    connect(wvArticle_, &WebView::linkActivated, this, [this](const QUrl& url) { InAppBrowser::openURL(this, url); });
+    connect(wvArticle_, &WebView::linkActivated, this, [this](const QUrl& url) {
+        if (fullscreen_)
+            InAppBrowser::openURL(this, url);
+    });
 
     panelBar_ = new QWidget(root);
     RefreshColorScheme::setBackgroundColor(panelBar_, PaletteColor::named(QStringLiteral("BackgroundColor_Highlighted")));
@@ -121,7 +124,9 @@ void NewArticlePopupWebViewController::setupForFullscreen(bool fullscreen)
     loadViewIfNeeded();
     fullscreen_ = fullscreen;
     wvArticle_->setScrollEnabled(fullscreen);
-    wvArticle_->setEnabled(true);
+    // The panel is a preview: its page neither selects text nor follows links (Read opens it).
+    wvArticle_->setTextInteractionFlags(fullscreen ? Qt::TextBrowserInteraction : Qt::NoTextInteraction);
+    wvArticle_->setFocusPolicy(fullscreen ? Qt::StrongFocus : Qt::NoFocus);
     fullscreenBar_->setHidden(!fullscreen);
     panelBar_->setHidden(fullscreen);
 }

@@ -31,3 +31,8 @@ void RemoteImageLoader::clear(ImageView* view)
     view->setProperty(kRemoteImageAddressProperty, QUrl());
     view->setImage(QPixmap());
 }
+
+QUrl RemoteImageLoader::address(const ImageView* view)
+{
+    return view->property(kRemoteImageAddressProperty).toUrl();
+}

@@ -9,4 +9,6 @@ class ImageView;
 namespace RemoteImageLoader {
 void load(ImageView* view, const QUrl& url);
 void clear(ImageView* view);
+/// The address `view` shows or is loading (the latest asked for); empty after clear().
+QUrl address(const ImageView* view);
 }

@@ -6,8 +6,8 @@
 
 #include "platform/device/SafeArea.h"
 #include "content/ContentWebStyle.h"
+#include "content/HelpPageLoader.h"
 #include "platform/foundation/Localization.h"
-#include "platform/web/WebPageDownload.h"
 #include "platform/web/WebView.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
@@ -39,7 +39,7 @@ void dbaHelpVC::loadView()
 void dbaHelpVC::viewDidLoad()
 {
     const QString address = pageAddress();
-    WebPageDownload::get(QUrl(address, QUrl::StrictMode), {}, webView_, [this, address](const WebPageDownload::Result& result) {
+    HelpPageLoader::fetch(address, webView_, [this, address](const WebPageDownload::Result& result) {
         if (result.ok && WebPageDownload::isValidUtf8(result.body)) {
             webView_->loadHTMLString(QString::fromUtf8(result.body), QUrl(address));
             return;

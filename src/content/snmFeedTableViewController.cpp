@@ -22,6 +22,7 @@ snmFeedTableViewController::snmFeedTableViewController(QObject* parent) : ViewCo
 
 snmFeedTableViewController::~snmFeedTableViewController()
 {
+    hideOwnLoadingView();
     if (tableView_) {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
@@ -72,16 +73,31 @@ void snmFeedTableViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
     NativeUniversalLoadingView::showLoadingView();
+    showsLoadingView_ = true;
     QPointer<snmFeedTableViewController> self(this);
     dataFetcher_->loadItemsWithCompletion([self](const QString&) {
-        NativeUniversalLoadingView::hideLoadingView();
         if (!self)
-            return;
+            return;  // the screen took its overlay away when it went
+        self->hideOwnLoadingView();
         ++self->completedLoads_;
         self->tableView_->reloadData();
         if (self->handleDeepLink())
             self->deepLinkParser_.reset();
     });
+}
+
+void snmFeedTableViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    hideOwnLoadingView();
+}
+
+void snmFeedTableViewController::hideOwnLoadingView()
+{
+    if (!showsLoadingView_)
+        return;
+    showsLoadingView_ = false;
+    NativeUniversalLoadingView::hideLoadingView();
 }
 
 void snmFeedTableViewController::setDeepLinkParser(std::shared_ptr<snmDeepLinkParser> parser)

@@ -19,7 +19,8 @@ class snmFeedItemDeepLinkParser;
 /// player, and watching it to the end is reported once; a video that is a page on the video
 /// service opens in the browser sheet, since the service's pages cannot be played here. A feed
 /// deep link scrolls to its item and opens it, at once when the list holds it, else after the
-/// next load.
+/// next load. The window-wide loading overlay shows while a load of this screen runs and goes
+/// with the screen, also when the screen leaves before its load has answered.
 /// Scene "snmFeedTableViewController" of the storyboard "Feed".
 /// Main thread only.
 class snmFeedTableViewController : public ViewController,
@@ -58,8 +59,12 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    /// Takes away the loading overlay this screen put up, if it still shows.
+    void hideOwnLoadingView();
+
     void openItem(const std::shared_ptr<FeedItem>& item);
     void openVideo(const VideoFeedItem& video, const QUrl& playableUrl);
 
@@ -69,4 +74,5 @@ private:
     QPointer<TableView> tableView_;
     QPointer<snmVideoCompletionTracker> videoTracker_;
     int completedLoads_ = 0;
+    bool showsLoadingView_ = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
@@ -32,6 +33,10 @@ public:
     virtual qint64 avgDBDayValue() const = 0;
     virtual const NoiseTable& OSHATypeInfo() const = 0;
     virtual const NoiseTable& NIOSHTypeInfo() const = 0;
+
+    /// Why the store restarted today on its own (its stored day could not be read), once: the
+    /// first caller gets the text, later callers nothing. Empty when the day was not restarted.
+    virtual QString takeDayRestartNotice() { return {}; }
 
     /// Every live dosimeter screen's presenter listens; held weakly (a QObject delegate drops
     /// out when destroyed, any other must remove itself).

@@ -1,6 +1,7 @@
 #include "dosimeter/DecibelmetrPresenter.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "ui/ColorPalette.h"
+
+Q_LOGGING_CATEGORY(lcDosimeterPresenter, "sonarium.dosimeter.presenter")
 
 namespace {
 
@@ -97,7 +100,7 @@ qint64 DecibelmetrPresenter::calculatePercent() const
     for (const auto& [key, row] : *table) {
         if (row.maxTimeValue == 0)
             continue;
-        percent += static_cast<qint64>(double(row.spendTimeValue) / 60.0 / double(row.maxTimeValue) * 100.0);
+        percent += static_cast<qint64>(row.doseSeconds() / 60.0 / double(row.maxTimeValue) * 100.0);
     }
     return percent;
 }
@@ -109,6 +112,7 @@ void DecibelmetrPresenter::setupMainViewData()
     model.maxDBValue = service_.maxDBDayValue();
     model.avgDBValue = service_.avgDBDayValue();
     model.percentage = calculatePercent();
+    model.aboveOshaCeiling = currentStandartType_ == OSHA && RootDecibelService::isAboveOshaCeiling(model.maxDBValue);
     const PaletteColor gap = view_->viewBackColor();
     model.lowerProgressModel = progressModel(ProgressViewModel::Plain, 0, ColorPalette::dosimeterCellTrack(), gap);
     model.exceededProgressModel = progressModel(ProgressViewModel::CircleMarker, 0, ColorPalette::dosimeterProgressExceeded(), gap);
@@ -150,8 +154,8 @@ NoiseInfoCellViewModel DecibelmetrPresenter::viewModelFromInfo(const NoiseInfo& 
     model.maxMinutesValue = info.maxTimeValue;
     model.currentSecondsValue = static_cast<qint64>(info.spendTimeValue);
     model.active = info.active;
-    const qint64 spentMinutes = static_cast<qint64>(info.spendTimeValue / 60.0f);
-    const bool exceeded = info.maxTimeValue < spentMinutes;
+    const qint64 doseMinutes = static_cast<qint64>(info.doseSeconds() / 60.0);
+    const bool exceeded = info.maxTimeValue < doseMinutes;
     const PaletteColor gap = view_->viewBackColor_Workaround();
     model.lowerProgressModel = progressModel(exceeded ? ProgressViewModel::Plain : ProgressViewModel::LineMarker,
                                              static_cast<qint64>(info.rightSpacing), ColorPalette::dosimeterCellTrack(), gap);
@@ -239,6 +243,10 @@ void DecibelmetrPresenter::notificationViewActionWithType(int action)
             if (!self || !valid)
                 return;
             self->notificationService_.storeInfo(self->localTimerInfo_);
+            if (self->localTimerInfo_.active)
+                qCInfo(lcDosimeterPresenter).nospace()
+                    << "Noise alert saved: above " << self->localTimerInfo_.maxDBValue << " dB for "
+                    << self->localTimerInfo_.waitingSeconds << " s; it counts only while Sonarium is not the active window";
             self->view_->updateNotificationButton(self->localTimerInfo_.active);
             self->view_->hideNotificationView();
         });

@@ -15,8 +15,9 @@ class NotificationService;
 /// the user saves or cancels them.
 ///
 /// The dose percentage is the sum over the rows with an allowance of
-/// trunc(spent seconds / 60 / allowed minutes × 100), each row truncated before it is added;
-/// it can exceed 100.
+/// trunc(dose seconds / 60 / allowed minutes × 100), each row truncated before it is added;
+/// it can exceed 100. A row's dose seconds are its time spent, except that the top row weighs
+/// levels above its own by the exchange-rate formula (NoiseInfo::doseSeconds).
 ///
 /// Editor entries are kept in range: hours 0..99, minutes 0..5999, level 1..130 dB (an empty
 /// level is 0, "none"); an entry outside is clamped and the user told.

@@ -26,6 +26,9 @@ struct MainNoiseInfoViewModel {
     ProgressViewModel lowerProgressModel;
     ProgressViewModel exceededProgressModel;
     ProgressViewModel upperProgressModel;
+    /// OSHA is shown and today's maximum lies above its ceiling, which no length of exposure
+    /// may pass: the dose alone would not say so.
+    bool aboveOshaCeiling = false;
 };
 
 /// One level row of the shown standard.

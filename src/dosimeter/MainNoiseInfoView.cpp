@@ -28,6 +28,7 @@ Label* makeHeaderLabel(QWidget* parent, const QFont& font, const PaletteColor& c
 MainNoiseInfoView::MainNoiseInfoView(QWidget* parent)
     : View(parent),
       noiseDoseTitleLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(15), ColorPalette::dosimeterAllowedTimeLabelColor())),
+      ceilingLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(12), PaletteColor(ColorPalette::colorE13D4B()), Qt::AlignRight)),
       currentValueLabel_(makeHeaderLabel(this, AppFonts::gothamBookFontWithSize(56), ColorPalette::detailsText())),
       maxTextLabel_(makeHeaderLabel(this, AppFonts::gothamBookFontWithSize(12), ColorPalette::defaultText(), Qt::AlignRight)),
       maxValueLabel_(makeHeaderLabel(this, AppFonts::gothamMediumFontWithSize(22), ColorPalette::defaultText(), Qt::AlignRight)),
@@ -42,6 +43,8 @@ MainNoiseInfoView::MainNoiseInfoView(QWidget* parent)
     maxTextLabel_->setText(Localization::localizedString(QStringLiteral("dosimeter.max")));
     avgTextLabel_->setText(Localization::localizedString(QStringLiteral("dosimeter.avg")));
     currentValueLabel_->setAdjustsFontSizeToFitWidth(true);
+    ceilingLabel_->setText(Localization::localizedString(QStringLiteral("dosimeter.osha_ceiling_exceeded")));
+    ceilingLabel_->hide();
     exceededProgressView_->hide();
 }
 
@@ -63,6 +66,7 @@ void MainNoiseInfoView::setupWithMainInfoModel(const MainNoiseInfoViewModel& mod
     exceededProgressView_->setupWithModel(model.exceededProgressModel);
     upperProgressView_->setupWithModel(model.upperProgressModel);
     exceededProgressView_->setVisible(model.percentage > 100);
+    ceilingLabel_->setVisible(model.aboveOshaCeiling);
     layoutSubviews();
 }
 
@@ -84,6 +88,7 @@ void MainNoiseInfoView::layoutSubviews()
 {
     const int w = width();
     noiseDoseTitleLabel_->setGeometry(0, 0, w, 22);
+    ceilingLabel_->setGeometry(w / 3, 0, w - w / 3, 22);
     currentValueLabel_->setGeometry(0, 26, w - kReadingColumnWidth - 8, 64);
     maxTextLabel_->setGeometry(w - kReadingColumnWidth, 28, kReadingColumnWidth, 14);
     maxValueLabel_->setGeometry(w - kReadingColumnWidth, 42, kReadingColumnWidth, 24);

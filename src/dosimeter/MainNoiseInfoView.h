@@ -9,7 +9,7 @@ class ProgressView;
 /// average, and the daily dose as a percentage over a segmented bar. Up to 100 % the red
 /// allowed bar grows with the dose and the percentage rides on its end; above 100 % the white
 /// exceeded bar spans the track and the allowed part shrinks to 100 / p of it, the percentage
-/// moving to the end. Main thread only.
+/// moving to the end. A day above OSHA's ceiling is marked beside the title. Main thread only.
 class MainNoiseInfoView : public View {
     Q_OBJECT
 public:
@@ -30,6 +30,8 @@ public:
     Label* avgTextLabel() const { return avgTextLabel_; }
     Label* percentValue() const { return percentValue_; }
     Label* noiseDoseTitleLabel() const { return noiseDoseTitleLabel_; }
+    /// "Above OSHA's 115 dB ceiling", shown while the model says so.
+    Label* ceilingLabel() const { return ceilingLabel_; }
     ProgressView* lowerProgressView() const { return lowerProgressView_; }
     ProgressView* exceededProgressView() const { return exceededProgressView_; }
     ProgressView* upperProgressView() const { return upperProgressView_; }
@@ -43,6 +45,7 @@ private:
     void layoutSubviews();
 
     Label* noiseDoseTitleLabel_;
+    Label* ceilingLabel_;
     Label* currentValueLabel_;
     Label* maxTextLabel_;
     Label* maxValueLabel_;

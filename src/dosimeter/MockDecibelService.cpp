@@ -1,11 +1,14 @@
 #include "dosimeter/MockDecibelService.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
 #include <utility>
 
 #include "dosimeter/DosimeterClock.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -153,6 +156,7 @@ std::optional<UpdateInfo> MockDecibelService::updateTable(NoiseStandard standard
     NoiseTable& table = standard == NoiseStandard::OSHA ? day_.osha : day_.niosh;
     const qint64 bandKey = RootDecibelService::bandKey(standard, level);
     NoiseInfo& band = table[bandKey];
+    band.excessDoseTimeValue += float(RootDecibelService::doseSeconds(standard, bandKey, level, intervalSeconds) - intervalSeconds);
     if (!band.addTimeValue(intervalSeconds))
         return std::nullopt;
     UpdateInfo update;
@@ -188,8 +192,14 @@ void MockDecibelService::loadData()
     const auto osha = NoiseTableArchive::unarchive(store.dataForKey(kOshaKey));
     const auto niosh = NoiseTableArchive::unarchive(store.dataForKey(kNioshKey));
     if (!osha || !niosh) {
-        if (store.hasStoredValue(kOshaKey) || store.hasStoredValue(kNioshKey))
+        for (const QString& key : {kOshaKey, kNioshKey}) {
+            if (store.hasStoredValue(key) && !NoiseTableArchive::unarchive(store.dataForKey(key)))
+                unreadableTables_.insert(key, store.dataForKey(key));
+        }
+        if (!unreadableTables_.isEmpty()) {
             qCWarning(lcDoseStore) << "The stored dose tables cannot be read; starting a fresh day";
+            dayRestartNotice_ = Localization::localizedString(QStringLiteral("dosimeter.day_restarted_unreadable"));
+        }
         setupInitialData();
         return;
     }
@@ -224,8 +234,27 @@ void MockDecibelService::baseSetup()
     storeDataToDefaults();
 }
 
-void MockDecibelService::storeDataToDefaults() const
+bool MockDecibelService::keepUnreadableTablesAside()
 {
+    const QString folder = QFileInfo(UserDefaults::standard().filePath()).absolutePath();
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    for (auto it = unreadableTables_.begin(); it != unreadableTables_.end();) {
+        const QString path = folder + QLatin1Char('/') + it.key() + QStringLiteral(".unreadable-") + stamp;
+        if (!FileSystem::writeFileAtomically(path, it.value())) {
+            qCCritical(lcDoseStore).noquote() << "The unreadable dose table could not be kept in" << path
+                                              << "; the stored day stays as it is and nothing is written";
+            return false;
+        }
+        qCWarning(lcDoseStore).noquote() << "The unreadable dose table" << it.key() << "was kept in" << path;
+        it = unreadableTables_.erase(it);
+    }
+    return true;
+}
+
+void MockDecibelService::storeDataToDefaults()
+{
+    if (!keepUnreadableTablesAside())
+        return;
     UserDefaults& store = UserDefaults::standard();
     store.setInteger(day_.currentValue, kCurrentKey);
     store.setInteger(day_.maxValue, kMaxKey);

@@ -1,8 +1,10 @@
 #pragma once
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QThreadPool>
 
+#include <utility>
 #include <vector>
 
 #include "dosimeter/BaseDecibelService.h"
@@ -27,7 +29,11 @@ class SharedInstance;
 ///
 /// Stored keys: "CurrentDBValueDefaults", "MaxDBValueDefaults", "LastSaveDateKey",
 /// "MinDBValueDefaults" (2147483647 while the day has no minimum), "OSHAInfoDefaultsNew",
-/// "NIOSHInfoDefaultsNew" (archived tables). Missing or unreadable tables start a fresh day.
+/// "NIOSHInfoDefaultsNew" (archived tables). Missing tables start a fresh day. Unreadable ones
+/// start a fresh day too, but their bytes are first written beside the settings file
+/// ("<key>.unreadable-<time>"); until that has succeeded the store writes nothing, so the old
+/// day cannot be lost to the next save (or to the settings backup that follows it). The screen
+/// tells the user once (takeDayRestartNotice()).
 /// Resets: "StoredDataUpdateNotification" (a fresh day when the day has changed) and
 /// "forceUpdateStoredDataNotificationName" (always).
 ///
@@ -58,6 +64,7 @@ public:
     qint64 avgDBDayValue() const override;
     const NoiseTable& OSHATypeInfo() const override { return published_.osha; }
     const NoiseTable& NIOSHTypeInfo() const override { return published_.niosh; }
+    QString takeDayRestartNotice() override { return std::exchange(dayRestartNotice_, QString()); }
     void addDelegate(DecibelServiceDelegate* delegate) override;
     void removeDelegate(DecibelServiceDelegate* delegate) override;
 
@@ -82,7 +89,9 @@ private:
     void loadData();
     void setupInitialData();
     void baseSetup();
-    void storeDataToDefaults() const;
+    void storeDataToDefaults();
+    /// Writes the unreadable stored tables beside the settings file; true once nothing waits.
+    bool keepUnreadableTablesAside();
     bool dayIsOver() const;
     void fileSample(qint64 level, float intervalSeconds);
     std::optional<UpdateInfo> updateTable(NoiseStandard standard, qint64 level, float intervalSeconds);
@@ -95,7 +104,10 @@ private:
 
     DoseDay day_;        // worker queue only
     bool dayStarted_ = false;  // worker queue only: a fresh day not yet published
+    /// Stored table bytes that could not be read, by key, until kept aside (worker queue).
+    QMap<QString, QByteArray> unreadableTables_;
     DoseDay published_;  // main thread only
+    QString dayRestartNotice_;  // main thread only
     std::vector<WeakDelegate<DecibelServiceDelegate>> delegates_;
     QThreadPool worker_;
 };

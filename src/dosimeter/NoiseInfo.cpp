@@ -50,6 +50,7 @@ void NoiseInfo::encodeWithCoder(KeyedEncoder& coder) const
     coder.encode(QStringLiteral("maxTimeValue"), maxTimeValue);
     coder.encode(QStringLiteral("oldTimeValue"), oldValue);
     coder.encode(QStringLiteral("spendTimeValue"), static_cast<qint64>(std::trunc(spendTimeValue)));
+    coder.encode(QStringLiteral("excessDoseTimeValue"), static_cast<qint64>(std::trunc(excessDoseTimeValue)));
 }
 
 NoiseInfo NoiseInfo::decode(const KeyedDecoder& decoder)
@@ -62,6 +63,7 @@ NoiseInfo NoiseInfo::decode(const KeyedDecoder& decoder)
     row.maxTimeValue = decoder.decodeInteger(QStringLiteral("maxTimeValue"));
     row.oldValue = static_cast<qint32>(decoder.decodeInteger(QStringLiteral("oldTimeValue")));
     row.spendTimeValue = static_cast<float>(decoder.decodeInteger(QStringLiteral("spendTimeValue")));
+    row.excessDoseTimeValue = static_cast<float>(decoder.decodeInteger(QStringLiteral("excessDoseTimeValue")));
     return row;
 }
 

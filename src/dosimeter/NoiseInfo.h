@@ -12,7 +12,8 @@
 /// One level row of a dose table: the level it shows, the minutes allowed per day at that level,
 /// and the seconds spent in its band today. Archived as "NoiseInfo" with the keys
 /// "normalNoise", "activeInfo", "rightSpacing", "currentDbValue", "maxTimeValue", "oldTimeValue"
-/// and "spendTimeValue" (whole seconds: the fraction is not kept across a restart).
+/// and "spendTimeValue" (whole seconds: the fraction is not kept across a restart), and
+/// "excessDoseTimeValue" (whole seconds; 0 for a row stored without it).
 /// A value type; the store's worker thread changes its own copies.
 struct NoiseInfo : public Archivable {
     static constexpr const char* kArchiveClassName = "NoiseInfo";
@@ -24,6 +25,13 @@ struct NoiseInfo : public Archivable {
     qint64 maxTimeValue = 0;    ///< allowed minutes per day (0 for the normal row)
     qint64 oldValue = 0;        ///< whole seconds last reported for the row
     float spendTimeValue = 0;   ///< seconds spent in the row's band today
+    /// The seconds that time spent above the row's own level adds to the dose on top of the
+    /// time itself: only the top row's band reaches above its level
+    /// (RootDecibelService::doseSeconds), so every other row keeps 0.
+    float excessDoseTimeValue = 0;
+
+    /// The time spent as seconds at the row's own level: what the row adds to the day's dose.
+    double doseSeconds() const { return double(spendTimeValue) + double(excessDoseTimeValue); }
 
     /// Adds `seconds` to the time spent; answers true when the total rounded to whole seconds
     /// (halves away from zero) grew past `oldValue`, which then takes it.

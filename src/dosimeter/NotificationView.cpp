@@ -1,5 +1,7 @@
 #include "dosimeter/NotificationView.h"
 
+#include <QPainter>
+
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "dosimeter/AlertSwitch.h"
@@ -24,6 +26,8 @@ constexpr double kButtonsHeight = 64;
 constexpr double kPanelHeight = kHeaderHeight + kFieldsHeight + 2 * kSwitchRowHeight + kButtonsHeight + 8;
 
 const char* const kPlaceholders[] = {"0h", "0m", "0db"};
+const char* const kFieldUnits[] = {"h", "m", "db"};
+constexpr double kUnitWidth = 26;
 
 QString editorText(const char* key)
 {
@@ -80,6 +84,11 @@ NotificationView::NotificationView(QWidget* parent)
         connect(edit, &QLineEdit::returnPressed, edit, &QWidget::clearFocus);
         fields_.append(edit);
         vUnderscrolls_.append(new View(mainContainer_));
+        auto* unit = new Label(mainContainer_);
+        unit->setFont(AppFonts::gothamBookFontWithSize(16));
+        unit->setText(QString::fromLatin1(kFieldUnits[field]));
+        unit->hide();
+        unitLabels_.append(unit);
     }
     // The level field's fixed prefix.
     levelPrefix_->setParent(mainContainer_);
@@ -150,6 +159,8 @@ void NotificationView::setupColors()
     RefreshColorScheme::setBackgroundColor(mainContainer_, ColorPalette::notificationViewBackground());
     mainContainer_->setBorderColor(ColorPalette::lightBorder());
     levelPrefix_->setTextColor(ColorPalette::notificationViewMainText());
+    for (Label* unit : std::as_const(unitLabels_))
+        unit->setTextColor(ColorPalette::notificationViewMainText());
     for (View* underline : vUnderscrolls_)
         RefreshColorScheme::setBackgroundColor(underline, ColorPalette::weightingModeMinor());
     for (TextField* edit : fields_) {
@@ -182,10 +193,23 @@ void NotificationView::setFieldValue(int field, qint64 value)
     if (field < 0 || field >= fields_.size())
         return;
     fields_[field]->setText(value > 0 ? QString::number(value) : QString());
+    updateUnit(field);
+}
+
+void NotificationView::updateUnit(int field)
+{
+    unitLabels_[field]->setVisible(!fields_[field]->text().isEmpty());
+}
+
+void NotificationView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), dimmingColor());
 }
 
 void NotificationView::fieldTextEdited(int field, const QString& text)
 {
+    updateUnit(field);
     if (onValueChanged_)
         onValueChanged_(field, text);
 }
@@ -230,7 +254,8 @@ void NotificationView::layoutSubviews()
     for (int field = 0; field < fields_.size(); ++field) {
         const double x = 16 + field * (fieldWidth + 16);
         const double prefix = field == 2 ? 14 : 0;
-        fields_[field]->setGeometry(QRectF(x + prefix, kHeaderHeight + 14, fieldWidth - prefix, 40).toRect());
+        fields_[field]->setGeometry(QRectF(x + prefix, kHeaderHeight + 14, fieldWidth - prefix - kUnitWidth, 40).toRect());
+        unitLabels_[field]->setGeometry(QRectF(x + fieldWidth - kUnitWidth, kHeaderHeight + 14, kUnitWidth, 40).toRect());
         vUnderscrolls_[field]->setGeometry(QRectF(x, kHeaderHeight + 56, fieldWidth, 1).toRect());
         if (field == 2)
             levelPrefix_->setGeometry(QRectF(x, kHeaderHeight + 14, 12, 40).toRect());

@@ -20,6 +20,9 @@ class TextField;
 ///
 /// Fields: 0 hours, 1 minutes, 2 level. Actions: 0 save, 1 reset, 2 cancel. Cancel hides the
 /// panel itself; Save leaves hiding to the owner (only valid settings close it).
+/// A field with a value keeps its unit beside it ("h", "m", "db"; the empty field's placeholder
+/// carries it), and the screen behind the panel is dimmed, so the panel reads as one sheet in
+/// either scheme.
 /// Desktop stand-in: the return key ends editing a field (there is no keyboard toolbar).
 /// Main thread only.
 class NotificationView : public View {
@@ -56,14 +59,20 @@ public:
     PBStyledButton* btnStartOverHelp() const { return btnStartOverHelp_; }
     PBStyledView* mainContainer() const { return mainContainer_; }
     Label* titleLabel() const { return titleLabel_; }
+    /// The unit shown beside `field` while it holds a value.
+    Label* unitLabel(int field) const { return unitLabels_.value(field); }
+    /// Laid over the screen behind the panel.
+    static QColor dimmingColor() { return QColor(0, 0, 0, 150); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void setupLocalization();
     void layoutSubviews();
     void fieldTextEdited(int field, const QString& text);
+    void updateUnit(int field);
     void activationChanged(bool on);
     void startOverChanged(bool on);
 
@@ -73,6 +82,7 @@ private:
     Label* titleLabel_;
     QList<TextField*> fields_;
     QList<View*> vUnderscrolls_;
+    QList<Label*> unitLabels_;
     Label* levelPrefix_;
     View* vFirstSwitcherContainer_;
     Label* activationLabel_;

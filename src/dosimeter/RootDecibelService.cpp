@@ -1,5 +1,7 @@
 #include "dosimeter/RootDecibelService.h"
 
+#include <cmath>
+
 namespace {
 
 /// The highest level of each band but the last, row by row.
@@ -17,4 +19,12 @@ qint64 RootDecibelService::bandKey(NoiseStandard standard, qint64 level)
             return keys[i];
     }
     return keys.back();
+}
+
+double RootDecibelService::doseSeconds(NoiseStandard standard, qint64 rowKey, qint64 level, double seconds)
+{
+    const qint64 topLevel = typesOf(standard).back();
+    if (rowKey != topLevel || level <= topLevel)
+        return seconds;
+    return seconds * std::exp2(double(level - topLevel) / exchangeRate(standard));
 }

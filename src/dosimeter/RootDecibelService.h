@@ -37,6 +37,23 @@ public:
     /// NIOSH ..82 -> 80, 83-86 -> 85, 87-89 -> 88, 90-92 -> 91, 93-95 -> 94, 96-98 -> 97, 99.. -> 100.
     static qint64 bandKey(NoiseStandard standard, qint64 level);
 
+    /// The exchange rate each table is built on, dB: the allowed time halves for every step
+    /// above the criterion level. OSHA 5 dB (criterion 90 dB), NIOSH 3 dB (criterion 85 dB).
+    static double exchangeRate(NoiseStandard standard) { return standard == NoiseStandard::OSHA ? 5.0 : 3.0; }
+
+    /// The seconds at the row's own level that `seconds` spent at `level` (whole dB) amount to,
+    /// for the row whose key is `rowKey`. Within a row's band a second counts as one; above the
+    /// top row the band has no upper end, so a second there counts as
+    /// 2^((level - top row level) / exchange rate): the allowed time at `level` follows from the
+    /// exchange-rate formula 480 min / 2^((level - criterion) / exchange rate) the tables are
+    /// built on (NIOSH at 110 dB: about 1.5 min, not the top row's 15 min).
+    static double doseSeconds(NoiseStandard standard, qint64 rowKey, qint64 level, double seconds);
+
+    /// OSHA's ceiling, dB: no exposure above it is permitted at all, whatever its length.
+    static constexpr qint64 kOshaCeilingLevel = 115;
+    /// True when `level` (whole dB) lies above OSHA's ceiling.
+    static bool isAboveOshaCeiling(qint64 level) { return level > kOshaCeilingLevel; }
+
     /// Levels the store files: 0..130 dB inclusive.
     static bool isAcceptedLevel(qint64 level) { return level >= 0 && level <= 130; }
 };

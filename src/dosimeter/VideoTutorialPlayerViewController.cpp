@@ -12,6 +12,7 @@
 #include "ui/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaFileDownload.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -110,18 +111,29 @@ void VideoTutorialPlayerViewController::viewDidLayoutSubviews()
 
 void VideoTutorialPlayerViewController::viewDidLoad()
 {
-    const QUrl url(tutorialVideoURLString(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty()) {
+    const QString address = tutorialVideoURLString();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
+        qCWarning(lcTutorial).noquote() << "The tutorial video address is not a web address:" << address;
         snmEventTracer::addEvent(QStringLiteral("Dosimeter_Video_Did_fail_url"));
         markShown();
         closeTutorial();
         return;
     }
     timeoutTimer_.start();
-    preparePlayer(url);
-    startPlayback();
     ViewTools::setAlpha(btnClose_, 0);
     ViewTools::setAlpha(btnRestart_, 0);
+    // The player opens only the local copy: opening a web address would block this thread.
+    download_ = new MediaFileDownload(this);
+    connect(download_, &MediaFileDownload::finished, this, [this](const QString& localPath) {
+        preparePlayer(QUrl::fromLocalFile(localPath));
+        startPlayback();
+    });
+    connect(download_, &MediaFileDownload::failed, this, [this](const QString& reason) {
+        qCWarning(lcTutorial).noquote() << "The tutorial video could not be fetched:" << reason;
+        playerFailedPlaying();
+    });
+    download_->start(url);
 }
 
 void VideoTutorialPlayerViewController::preparePlayer(const QUrl& url)
@@ -228,6 +240,10 @@ void VideoTutorialPlayerViewController::closeTutorial()
     if (closed_)
         return;
     closed_ = true;
+    if (download_) {
+        download_->disconnect(this);
+        download_->deleteLater();  // cancels the fetch; it may be telling us right now
+    }
     timeoutTimer_.stop();
     progressTimer_.stop();
     if (player_)

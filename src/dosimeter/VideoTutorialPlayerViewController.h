@@ -9,13 +9,17 @@ class ActivityIndicatorView;
 class PBStyledButton;
 class QMediaPlayer;
 class QProgressBar;
+class MediaFileDownload;
 class VideoLayerView;
 
 /// The dosimeter's video tutorial, full screen and portrait only. The address comes from the
 /// remote configuration ("dosimeterTutorialVideoUrl", "...Notch" for screens whose top inset is
 /// above 25 points), else from the localisation tables ("soundmeter.tutorial_video_url",
-/// "..._notch"). A spinner turns until playback really starts, which marks the tutorial as seen
-/// ("Dosimeter_Video_Tutorial_Shown"); without playback within 5 s the screen closes unmarked.
+/// "..._notch"); only http and https addresses are played. The video is fetched into a local
+/// copy first (MediaFileDownload) and the player opens that copy, so a stalled server never
+/// holds the window. A spinner turns until playback really starts, which marks the tutorial as
+/// seen ("Dosimeter_Video_Tutorial_Shown"); without playback within 5 s (fetch included) the
+/// screen closes unmarked.
 /// At the end the video dims and close and restart appear; a failure or stall closes it. When
 /// the remote switch "dosimeterViewCancelable" is on, the close button fades in over 8 s.
 /// Closing reports "Dosimeter_Video_UserDidClose" with the progress reached, in steps of 20 %.
@@ -71,6 +75,7 @@ private:
     void closeTutorial();
     void restartVideo();
 
+    QPointer<MediaFileDownload> download_;
     QMediaPlayer* player_ = nullptr;
     VideoLayerView* vVideoLayer_ = nullptr;
     QProgressBar* progressView_ = nullptr;

@@ -186,6 +186,9 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     EXPECT_TRUE(panel->fullscreenBar()->isHidden());
     EXPECT_FALSE(panel->panelBar()->isHidden());
     EXPECT_FALSE(panel->webView()->isScrollEnabled());
+    EXPECT_EQ(panel->webView()->textInteractionFlags(), Qt::NoTextInteraction) << "the panel neither selects nor follows links";
+    emit panel->webView()->anchorClicked(QUrl(QStringLiteral("https://blog.example/elsewhere")));
+    EXPECT_EQ(panel->presentedViewController(), nullptr);
     EXPECT_NEAR(panel->view()->height(), 844 / 1.5 + window.safeAreaInsets().bottom(), 2.0);
     EXPECT_FALSE(panel->webView()->loadedHtml().contains(QStringLiteral("<script")));
     EXPECT_FALSE(panel->webView()->loadedHtml().contains(QStringLiteral("javascript:")));
@@ -200,6 +203,7 @@ TEST_F(ArticlePopups, PanelShowsTheTopOfTheArticleAndReadOpensTheFullArticle)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return popupInFront() == prepared && ScreenTestSupport::transitionsIdle(window); }));
     EXPECT_TRUE(prepared->isFullscreenLayout());
     EXPECT_TRUE(prepared->webView()->isScrollEnabled());
+    EXPECT_TRUE(prepared->webView()->textInteractionFlags() & Qt::LinksAccessibleByMouse);
     prepared->view()->grab().save(ScreenTestSupport::grabPath(QStringLiteral("article-fullscreen.png")));
 
     // Sharing hands the browser address (without the app's source marker) to the share service.
@@ -272,6 +276,38 @@ TEST_F(ArticlePopups, TwoDelayedRequestsNeverStackTwoPopups)
     NewArticlePopupWebViewController* front = popupInFront();
     EXPECT_EQ(qobject_cast<NewArticlePopupWebViewController*>(front->presentingViewController()), nullptr)
         << "the second article did not open over the first";
+    // Only the article shown counts as read.
+    const ArticlesHistoryDataManager& history = ArticlesHistoryDataManager::sharedInstance();
+    const QString shown = front->articleModel()->articleLink();
+    const QString refused = shown.endsWith(QStringLiteral("/one")) ? server.url(QStringLiteral("/posts/two")).toString()
+                                                                     : server.url(QStringLiteral("/posts/one")).toString();
+    EXPECT_TRUE(history.containsItem(shown));
+    EXPECT_FALSE(history.containsItem(refused)) << "the refused popup is not marked read";
+}
+
+TEST_F(ArticlePopups, AnArticleOpensOverAnotherPresentedScreen)
+{
+    auto* sheet = new ViewController();
+    navigation->presentViewController(sheet, false);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    const QString address = server.url(QStringLiteral("/posts/over-a-sheet")).toString();
+    request(address);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return popupInFront() && ScreenTestSupport::transitionsIdle(window); }));
+    EXPECT_EQ(popupInFront()->presentingViewController(), sheet);
+    EXPECT_TRUE(ArticlesHistoryDataManager::sharedInstance().containsItem(address));
+}
+
+TEST(ArticlePopupNames, TheBlogPostListGetsTheLastPathSegment)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://blog.example/posts/loud", "loud"},
+        {"https://blog.example/posts/loud/", "loud"},
+        {"https://blog.example/posts/loud/?source=iosapp", "loud"},
+        {"https://blog.example/posts/loud.html#top", "loud.html"},
+        {"https://blog.example/", ""},
+    };
+    for (const auto& [address, name] : cases)
+        EXPECT_EQ(ArticlePopupPresenter::blogPostName(QString::fromLatin1(address)), QString::fromLatin1(name)) << address;
 }
 
 TEST_F(ArticlePopups, DraggingThePanelUpMakesItTallerAndReleasingLowReturnsIt)

@@ -1,5 +1,5 @@
 // Renders the content screens offscreen on two phones and in both colour schemes, for a person
-// to look at (/tmp/shots-22/), and checks that each one drew its content.
+// to look at (the "grabs" folder beside the test program), and checks that each one drew its content.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -41,7 +41,6 @@ protected:
         root = new ViewController();
         window->setRootViewController(root);
         window->makeKeyAndVisible();
-        QDir().mkpath(QStringLiteral("/tmp/shots-22"));
     }
     void TearDown() override { window.reset(); }
 
@@ -53,7 +52,7 @@ protected:
             PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
             QTest::qWait(120);
             const QImage grab = window->grab().toImage();
-            grab.save(QStringLiteral("/tmp/shots-22/%1-%2-%3.png").arg(name, QString::fromLatin1(GetParam()).replace(' ', '_'), QString::fromLatin1(scheme)));
+            grab.save(ScreenTestSupport::grabPath(QStringLiteral("%1-%2-%3.png").arg(name, QString::fromLatin1(GetParam()).replace(' ', '_'), QString::fromLatin1(scheme))));
             if (dark.isNull())
                 dark = grab;
         }

@@ -5,12 +5,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMediaPlayer>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "services/snmDeepLinkParser.h"
 #include "content/ContentScenes.h"
 #include "content/FeedCells.h"
+#include "content/FeedDocumentsImport.h"
 #include "content/FeedItem.h"
 #include "content/FeedItemsDataFetcher.h"
 #include "content/FeedVideoPlayerViewController.h"
@@ -18,8 +23,10 @@
 #include "content/snmFeedTableViewController.h"
 #include "ui/VideoLayerView.h"
 #include "platform/cloud/CloudCollectionQuery.h"
+#include "platform/cloud/SqliteCloudDocumentStore.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/SafariViewController.h"
 #include "platform/views/Storyboard.h"
@@ -31,6 +38,7 @@
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/NativeUniversalLoadingView.h"
 #include "ui/PBStyledButton.h"
 #include "ui/PBAppearance.h"
 
@@ -195,6 +203,95 @@ TEST(FeedFetcher, ListsPositiveOrderNumbersAscendingAndFallsBackToEnglish)
     EXPECT_EQ(english.itemsCount(), 3) << "a failed load keeps the list";
 }
 
+TEST(FeedImport, ReadsCollectionsOfDocumentsWithTextIds)
+{
+    QString error;
+    const auto collections = FeedDocumentsImport::parse(
+        R"({"en": [{"id": "loud", "title": "Loud", "order_number": 1}, {"title": "no id"}, 7, {"id": 5}],
+            "zh-CN": [{"id": "quiet", "order_number": 2}], "broken": {"id": "x"}})",
+        &error);
+    ASSERT_TRUE(collections.has_value()) << error.toStdString();
+    ASSERT_EQ(collections->value(QStringLiteral("en")).size(), 1);
+    EXPECT_EQ(collections->value(QStringLiteral("en")).first().id, QStringLiteral("loud"));
+    EXPECT_EQ(collections->value(QStringLiteral("en")).first().fields,
+              (QVariantMap{{QStringLiteral("title"), QStringLiteral("Loud")}, {QStringLiteral("order_number"), 1}}));
+    EXPECT_EQ(collections->value(QStringLiteral("zh-CN")).size(), 1);
+    EXPECT_FALSE(collections->contains(QStringLiteral("broken")));
+    for (const QByteArray& bad : {QByteArray("[1, 2]"), QByteArray("{not json"), QByteArray()}) {
+        QString why;
+        EXPECT_FALSE(FeedDocumentsImport::parse(bad, &why).has_value()) << bad.constData();
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+/// The application's own document store, filled from the configured feed source.
+class FeedImportIntoStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CloudCollectionQuery::setShared(std::make_shared<SqliteCloudDocumentStore>(folder.filePath(QStringLiteral("documents.sqlite"))));
+    }
+    void setSource(const QString& source)
+    {
+        UserDefaults::standard().setString(source, QString::fromLatin1(FeedDocumentsImport::kSourceKey));
+    }
+    QStringList loadFeed()
+    {
+        FeedItemsDataFetcher fetcher;
+        EXPECT_TRUE(load(fetcher));
+        return loadedIds(fetcher);
+    }
+    QTemporaryDir folder;
+};
+
+const QByteArray kFeedJson = R"({"en": [{"id": "loud", "title": "How loud is too loud?", "order_number": 2},
+                                        {"id": "quiet", "title": "Quiet rooms", "order_number": 1}]})";
+
+TEST_F(FeedImportIntoStore, AFeedFileOrAWebAddressFillsTheFeed)
+{
+    EXPECT_TRUE(loadFeed().isEmpty()) << "nothing configured: the store is empty";
+
+    const QString path = folder.filePath(QStringLiteral("feed.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kFeedJson);
+    file.close();
+    for (const QString& source : {path, QUrl::fromLocalFile(path).toString()}) {
+        setSource(source);
+        EXPECT_EQ(loadFeed(), (QStringList{QStringLiteral("quiet"), QStringLiteral("loud")})) << source.toStdString();
+    }
+
+    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::Response{200, R"({"en": [{"id": "loud", "title": "Changed", "order_number": 3},
+                                                          {"id": "new", "title": "New", "order_number": 4}]})", {}};
+    });
+    setSource(server.url(QStringLiteral("/feed.json")).toString());
+    FeedItemsDataFetcher fetcher;
+    ASSERT_TRUE(load(fetcher));
+    EXPECT_EQ(loadedIds(fetcher), (QStringList{QStringLiteral("quiet"), QStringLiteral("loud"), QStringLiteral("new")}))
+        << "listed documents are replaced, others stay";
+    EXPECT_EQ(fetcher.itemWithId(QStringLiteral("loud"))->title(), QStringLiteral("Changed"));
+}
+
+TEST_F(FeedImportIntoStore, SourcesThatAreTooLargeOrNotAllowedLeaveTheStoredFeed)
+{
+    const QString path = folder.filePath(QStringLiteral("feed.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kFeedJson);
+    file.close();
+    setSource(path);
+    ASSERT_EQ(loadFeed().size(), 2);
+
+    const QByteArray huge = "{\"en\": [" + QByteArray(FeedDocumentsImport::kMaxBytes, ' ') + "]}";
+    LoopbackHttpServer server([huge](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, huge, {}}; });
+    for (const QString& source : {server.url(QStringLiteral("/huge.json")).toString(), QStringLiteral("ftp://127.0.0.1/feed.json"),
+                                  QStringLiteral("relative/feed.json"), folder.filePath(QStringLiteral("missing.json"))}) {
+        setSource(source);
+        EXPECT_EQ(loadFeed().size(), 2) << source.toStdString();
+    }
+}
+
 class FeedScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -215,6 +312,8 @@ protected:
             }
             return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
         });
+        // Thumbnails of the video service come from the test server too.
+        UserDefaults::standard().setString(server->url(QStringLiteral("/")).toString(), QString::fromLatin1(VideoFeedItem::kThumbnailHostKey));
         collections->collections[QStringLiteral("en")] = {
             article(QStringLiteral("loud"), 1, QStringLiteral("How loud is too loud?"), server->url(QStringLiteral("/cover.png")).toString()),
             {QStringLiteral("video1"),
@@ -301,6 +400,45 @@ TEST_F(FeedScreen, ShowsTheRowsAndADeepLinkGivenBeforeTheLoadOpensItsItemOnce)
     }
 }
 
+TEST_F(FeedScreen, EachShownRowFetchesItsPictureOnceWhateverTheLayoutPasses)
+{
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    const auto requestsFor = [&](const QByteArray& path) {
+        int count = 0;
+        for (const LoopbackHttpServer::Request& request : server->requests())
+            count += request.path.startsWith(path) ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return requestsFor("/cover.png") == 1 && requestsFor("/vi/dQw4w9WgXcQ/") == 1; }))
+        << "the preview and the thumbnail come from 127.0.0.1";
+    for (const QSize size : {QSize(360, 700), QSize(414, 896), QSize(390, 844)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        feed->tableView()->reloadData();
+        QCoreApplication::processEvents();
+    }
+    TestSupport::spin(200);
+    EXPECT_EQ(requestsFor("/cover.png"), 1) << "row-height measuring and reloads fetch nothing";
+    EXPECT_EQ(requestsFor("/vi/"), 1);
+}
+
+/// A document store that never answers.
+class SilentCollections : public CloudCollectionQuery {
+public:
+    void fetchGreaterThanOrdered(const QString&, const QString&, qint64, Completion) override {}
+};
+
+TEST_F(FeedScreen, TheLoadingOverlayGoesWithAScreenWhoseLoadNeverAnswered)
+{
+    CloudCollectionQuery::setShared(std::make_shared<SilentCollections>());
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return NativeUniversalLoadingView::currentLoadingView() != nullptr; }));
+    stack->setViewControllers({new ViewController()}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return NativeUniversalLoadingView::currentLoadingView() == nullptr; }))
+        << "the overlay stayed over the next screen";
+}
+
 TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowserSheet)
 {
     stack->setViewControllers({feed}, false);
@@ -325,7 +463,7 @@ TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowse
 
 TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
 {
-    video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"));
+    video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"), true);
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
     addVideoDocument(QStringLiteral("/clip.mp4"));
@@ -339,10 +477,11 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
     EXPECT_EQ(player->videoUrl(), server->url(QStringLiteral("/clip.mp4")));
     ASSERT_NE(feed->videoTracker(), nullptr);
     EXPECT_EQ(feed->videoTracker()->itemId(), QStringLiteral("clip"));
+
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !player->videoLayer()->currentFrame().isNull(); }, 30000))
         << "playback starts once the player is on screen";
+    EXPECT_TRUE(player->isSoundPlaying()) << "feed videos play with their sound";
     // The player on a tall phone and on a small one without a notch, in both schemes.
-    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
     const struct {
         const char* name;
         QSize size;
@@ -355,9 +494,7 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
             PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
             QTest::qWait(50);
             const QString name = QStringLiteral("feed-video-%1-%2.png").arg(QString::fromLatin1(device.name), QString::fromLatin1(scheme));
-            const QImage image = window.grab().toImage();
-            image.save(ScreenTestSupport::grabPath(name));
-            EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/") + name));
+            EXPECT_TRUE(window.grab().toImage().save(ScreenTestSupport::grabPath(name)));
         }
     }
     PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
@@ -366,6 +503,27 @@ TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
         << "watching to the end is reported once and releases the tracker";
     EXPECT_FALSE(player->hasFailed());
     player->closeButtonAction();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
+}
+
+TEST_F(FeedScreen, AVideoServerThatNeverAnswersLeavesTheWindowResponsive)
+{
+    QTcpServer silent;  // accepts (the kernel does) and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    collections->collections[QStringLiteral("en")].append(
+        {QStringLiteral("stalled"),
+         {{QStringLiteral("title"), QStringLiteral("Stalled")},
+          {QStringLiteral("order_number"), 4},
+          {QStringLiteral("video_url"), QStringLiteral("http://127.0.0.1:%1/stalled.mp4").arg(silent.serverPort())}}});
+    stack->setViewControllers({feed}, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return feed->completedLoads() == 1; }));
+    feed->didSelectRowAtIndexPath(feed->tableView(), {0, 3});
+    ASSERT_NE(presentedPlayer(), nullptr);
+    FeedVideoPlayerViewController* player = presentedPlayer();
+    // The event loop keeps running while the video does not come: the close button works.
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    EXPECT_TRUE(player->lblError()->isVisible()) << "the player says it is loading";
+    QTest::mouseClick(player->btnClose(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !feed->presentedViewController() && ScreenTestSupport::transitionsIdle(window); }));
 }
 

@@ -1,15 +1,21 @@
 // Help pages served from 127.0.0.1 into the real web-view layer, and the screens that show them.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
 
 #include "platform/device/DeviceProfile.h"
 #include "content/HelpPageLoader.h"
+#include "content/HelpVC.h"
+#include "content/dbaHelpVC.h"
 #include "content/snmDbChartHelpViewController.h"
 #include "content/snmHelpController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebContentPolicy.h"
+#include "platform/web/WebPageDownload.h"
 #include "platform/web/WebView.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
@@ -75,6 +81,59 @@ TEST(WebContentPolicy, KeepsWebLinksAndDropsScriptsEventsAndOtherSchemes)
 
     const QString withoutBase = WebContentPolicy::sanitizedHtml(QStringLiteral("<img src='pic.png'>"), QUrl(QStringLiteral("file:///app/")));
     EXPECT_FALSE(withoutBase.contains(QStringLiteral("pic.png"))) << "no file base: relative pictures go";
+}
+
+TEST(WebContentPolicy, AnyNestingDepthIsCleanedWithoutRecursion)
+{
+    constexpr int kDepth = 200000;  // far deeper than a recursive walk's stack allows
+    QString html;
+    html.reserve(kDepth * 12 + 64);
+    for (int i = 0; i < kDepth; ++i)
+        html += QStringLiteral("<div>");
+    html += QStringLiteral("<p onclick='x()'>deep<script>evil()</script></p>");
+    const QString clean = WebContentPolicy::sanitizedHtml(html, QUrl());
+    EXPECT_FALSE(clean.contains(QStringLiteral("evil")));
+    EXPECT_FALSE(clean.contains(QStringLiteral("onclick")));
+}
+
+TEST(WebView, PicturesArrivingTogetherLayThePageOutOnce)
+{
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    LoopbackHttpServer server([png](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, png, {}}; });
+    constexpr int kPictures = 12;
+    QString page;
+    for (int i = 0; i < kPictures; ++i)
+        page += QStringLiteral("<img src='%1'>").arg(server.url(QStringLiteral("/pic%1.png").arg(i)).toString());
+    WebView view;
+    view.resize(300, 400);
+    view.show();
+    bool finished = false;
+    QObject::connect(&view, &WebView::didFinishNavigation, [&](bool) { finished = true; });
+    view.loadHTMLString(page, QUrl());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() == kPictures && view.pendingImageCount() == 0; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view.pictureRelayoutCount() > 0; }));
+    EXPECT_LT(view.pictureRelayoutCount(), kPictures) << "not once per picture";
+}
+
+TEST(WebPageDownload, AnswersLargerThanTheLimitFail)
+{
+    const QByteArray big(64 * 1024, 'x');
+    LoopbackHttpServer server([big](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, big, {}}; });
+    for (const qint64 limit : {qint64(1024), qint64(1024 * 1024)}) {
+        WebPageDownload::Options options;
+        options.maxBytes = limit;
+        std::optional<WebPageDownload::Result> answer;
+        WebPageDownload::get(server.url(QStringLiteral("/big")), options, nullptr, [&](const WebPageDownload::Result& r) { answer = r; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->ok, limit > big.size()) << limit;
+        EXPECT_LE(answer->body.size(), limit) << limit;
+    }
 }
 
 TEST(WebView, LinksReportOnlyWebAddressesAndAFileBaseIsIgnored)
@@ -143,8 +202,70 @@ TEST_F(HelpScreens, TopicsChooseTheirAddressKeyAndAnalyticsName)
         topic.setHelpUrlState(c.state);
         EXPECT_EQ(topic.urlKeyForState(), QString::fromLatin1(c.key));
         EXPECT_EQ(topic.analyticsNameForState(), QString::fromLatin1(c.name));
-        EXPECT_TRUE(topic.urlForState().startsWith(QStringLiteral("https://"))) << c.key;
+        EXPECT_TRUE(topic.urlForState().startsWith(QStringLiteral("qrc:/help/"))) << c.key;
     }
+}
+
+TEST_F(HelpScreens, EveryScreenShowsItsBundledPageWithNoNetwork)
+{
+    struct Case {
+        const char* name;
+        std::function<ViewController*()> make;
+        std::function<WebView*(ViewController*)> webView;
+        const char* heading;
+        bool viewportHeader;
+    };
+    const auto topic = [](qint64 state) {
+        return [state]() -> ViewController* {
+            auto* screen = new snmDbChartHelpViewController();
+            screen->setHelpUrlState(state);
+            return screen;
+        };
+    };
+    const auto topicView = [](ViewController* screen) { return static_cast<snmDbChartHelpViewController*>(screen)->webView(); };
+    const QList<Case> cases{
+        {"analyser help", [] { return new HelpVC(); }, [](ViewController* s) { return static_cast<HelpVC*>(s)->webView(); },
+         "Frequency weightings", true},
+        {"settings help", [] { return new snmHelpController(); },
+         [](ViewController* s) { return static_cast<snmHelpController*>(s)->webView(); }, "Response time", true},
+        {"dosimeter topic", topic(1), topicView, "NIOSH and OSHA", true},
+        {"noise criterion topic", topic(2), topicView, "Noise Criterion (NC) and Noise Rating (NR)", true},
+        {"analyser noise criterion topic", topic(3), topicView, "NC and NR in the analyser", true},
+        {"decibel chart topic", topic(0), topicView, "Decibel chart", true},
+        {"analyser decibel chart", [] { return new dbaHelpVC(); }, [](ViewController* s) { return static_cast<dbaHelpVC*>(s)->webView(); },
+         "Decibel chart", false},
+    };
+    for (const Case& c : cases) {
+        ViewController* screen = c.make();
+        root->presentViewController(screen, false);
+        WebView* view = c.webView(screen);
+        ASSERT_NE(view, nullptr) << c.name;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->toPlainText().isEmpty(); })) << c.name;
+        EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8(c.heading))) << c.name << ": " << view->toPlainText().left(200).toStdString();
+        EXPECT_FALSE(view->toPlainText().contains(QStringLiteral("could not be loaded"))) << c.name;
+        EXPECT_EQ(view->loadedHtml().contains(QStringLiteral("user-scalable=no")), c.viewportHeader) << c.name;
+        root->dismissViewControllerAnimated(false);
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    }
+}
+
+TEST(HelpPageLoader, EveryLanguageAddressesABundledPageForEveryKey)
+{
+    const QStringList keys{QStringLiteral("helppage"), QStringLiteral("dbchartpage"), QStringLiteral("dosimeterInfoURL"),
+                           QStringLiteral("noise_criterion.help.url"), QStringLiteral("noise_criterion.spectrum.help.url")};
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("zh-CN")}) {
+        Localization::setLanguageOverride(language);
+        for (const QString& key : keys) {
+            const QString address = Localization::localizedString(key);
+            EXPECT_TRUE(address.startsWith(QStringLiteral("qrc:/help/%1/").arg(language))) << key.toStdString() << " in " << language.toStdString();
+            WebView view;
+            std::optional<bool> outcome;
+            HelpPageLoader::load(&view, address, [&](bool loaded) { outcome = loaded; });
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return outcome.has_value(); }));
+            EXPECT_TRUE(*outcome) << address.toStdString();
+        }
+    }
+    Localization::setLanguageOverride(QString());
 }
 
 TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)

@@ -112,6 +112,94 @@ TEST(MiniGame, PassingPipesScoresAndABigScoreShrinksTheLabel)
     FAIL() << "no seed let the pilot pass 11 pipes";
 }
 
+TEST(MiniGame, EveryPipeThePilotPassesScoresOnceAtEveryWidth)
+{
+    // Pipes 182 points apart moving 3 per frame reach the bird's x at every phase of a frame's
+    // travel, including exactly on it; each of them must score.
+    for (const double width : {320.0, 375.0, 390.0, 391.0, 414.0, 768.0, 1024.0}) {
+        bool played = false;
+        for (unsigned int seed = 1; seed <= 60 && !played; ++seed) {
+            Math::setRandomSeed(seed);
+            Scene scene(QSizeF(width, 667));
+            RecordingDelegate delegate;
+            scene.setDelegate(&delegate);
+            scene.touchesBegan();
+            int passed = 0;
+            for (int frame = 0; !Scene::isOver() && passed < 8 && frame < 20000; ++frame) {
+                const SpriteNode* next = nullptr;
+                for (const SpriteNode& top : scene.topPipes())
+                    if (top.position.x() + top.size.width() > scene.bird().position.x() - 14 && (!next || top.position.x() < next->position.x()))
+                        next = &top;
+                const double gapMiddle = next ? next->position.y() - Scene::kPipeGap / 2 : scene.size().height() / 2;
+                if (scene.bird().position.y() < gapMiddle - 20)
+                    scene.touchesBegan();
+                // Pipes whose middle lies at or ahead of the bird before the frame and behind it after.
+                QList<double> ahead;
+                for (const SpriteNode& top : scene.topPipes())
+                    ahead.append(top.position.x() + top.size.width() / 2 - scene.bird().position.x());
+                scene.advanceFrame();
+                for (int i = 0; i < scene.topPipes().size(); ++i) {
+                    const SpriteNode& top = scene.topPipes()[i];
+                    if (ahead[i] >= 0 && top.position.x() + top.size.width() / 2 < scene.bird().position.x())
+                        ++passed;
+                }
+            }
+            if (passed < 8)
+                continue;  // the pilot crashed first: try the next gaps
+            played = true;
+            EXPECT_EQ(scene.score(), passed) << "width " << width << ", seed " << seed;
+            EXPECT_EQ(delegate.scores.size(), passed) << "width " << width;
+        }
+        EXPECT_TRUE(played) << "no seed let the pilot pass 8 pipes at width " << width;
+    }
+}
+
+TEST(MiniGamePhysics, ABodyOnAFlankFallsPastIt)
+{
+    GamePhysicsWorld world;
+    const QRectF pipe(100, 0, 52, 600);  // y up: from the floor to 600
+    world.addEdgeLoop(pipe, Scene::kPipeCategory, Scene::kBirdCategory);
+    // The bird overlaps the pipe's left flank, high up, and is still.
+    const int bird = world.addDynamicRectangle(QRectF(80, 500, 26, 18), 0.1, Scene::kBirdCategory, 0);
+    int contacts = 0;
+    world.setContactHandler([&](const GamePhysicsWorld::Body&, const GamePhysicsWorld::Body&) { ++contacts; });
+    for (int frame = 0; frame < 30; ++frame)  // half a second
+        world.step();
+    // Free fall for 0.5 s drops 1470 / 2 × 0.25 ≈ 184 points.
+    EXPECT_LT(world.body(bird)->frame.y(), 500 - 150) << "held against the flank at " << world.body(bird)->frame.y();
+    EXPECT_EQ(contacts, 1) << "one touch, reported once";
+
+    // A body landing on the pipe's open end stops there.
+    const int lander = world.addDynamicRectangle(QRectF(110, 620, 26, 18), 0.1, Scene::kBirdCategory, 0);
+    for (int frame = 0; frame < 60; ++frame)
+        world.step();
+    EXPECT_DOUBLE_EQ(world.body(lander)->frame.y(), 600);
+    EXPECT_DOUBLE_EQ(world.body(lander)->velocity.y(), 0);
+}
+
+TEST(MiniGameClock, FramesFollowElapsedTimeWithACap)
+{
+    struct Case {
+        double carryBefore, elapsed;
+        int frames;
+        double carryAfter;
+    };
+    constexpr double kFrame = 1.0 / 60.0;
+    const Case cases[] = {
+        {0, kFrame, 1, 0},                    // a tick on time
+        {0, 3 * kFrame, 3, 0},                // a late tick runs the frames it owes
+        {0, 0.5 * kFrame, 0, 0.5 * kFrame},   // an early tick runs none and keeps the time
+        {0.5 * kFrame, 0.6 * kFrame, 1, 0.1 * kFrame},
+        {0, 2.0, GameController::kMaxFramesPerTick, 0},  // a stalled window does not fast-forward
+        {0, -1.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double carry = c.carryBefore;
+        EXPECT_EQ(GameController::framesDue(carry, c.elapsed), c.frames) << c.elapsed;
+        EXPECT_NEAR(carry, c.carryAfter, 1e-9) << c.elapsed;
+    }
+}
+
 TEST(MiniGame, MedalsByScoreAndBestScoreOnlyWhenBeaten)
 {
     struct Case {
@@ -148,8 +236,12 @@ TEST(MiniGame, ScreenPlaysAndShowsTheCardAfterARun)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return game->flash() && game->flash()->testAttribute(Qt::WA_TransparentForMouseEvents); }));
     EXPECT_EQ(game->currentScore()->text(), QStringLiteral("0"));
     window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("game-over.png")));
+    // The bird comes to rest on the floor; then nothing is stepped or drawn until a tap.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !game->isRunningFrames(); }));
+    EXPECT_TRUE(game->scene()->isAtRest());
     QTest::mouseClick(game->gameView(), Qt::LeftButton);
     EXPECT_FALSE(Scene::isOver()) << "a tap after the card starts a new run";
+    EXPECT_TRUE(game->isRunningFrames());
 }
 
 }  // namespace

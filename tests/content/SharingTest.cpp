@@ -71,9 +71,7 @@ TEST_F(DesktopLinkSheet, CopyLinkPutsTheWebLinksOnTheClipboardAndAnswersOnce)
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Copy link"), QStringLiteral("Open in browser"), QStringLiteral("Cancel")}));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
     const QImage image = window.grab().toImage();
-    image.save(ScreenTestSupport::grabPath(QStringLiteral("share-link-sheet.png")));
-    QDir().mkpath(QStringLiteral("/tmp/shots-i21"));
-    EXPECT_TRUE(image.save(QStringLiteral("/tmp/shots-i21/share-link-sheet.png")));
+    EXPECT_TRUE(image.save(ScreenTestSupport::grabPath(QStringLiteral("share-link-sheet.png"))));
 
     QTest::mouseClick(sheet()->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); }));

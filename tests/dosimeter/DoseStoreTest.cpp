@@ -2,6 +2,12 @@
 // the stored day across relaunches, midnight and resets (on a fake clock).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
 #include "DosimeterTestSupport.h"
 #include "dosimeter/MockDecibelService.h"
 #include "dosimeter/RootDecibelService.h"
@@ -198,17 +204,77 @@ TEST_F(DoseStore, AForcedResetEmptiesTheDayAndTellsTheScreensWithNoUpdates)
     EXPECT_FLOAT_EQ(osha(100).spendTimeValue, 0.0f);
 }
 
-TEST_F(DoseStore, UnreadableStoredTablesStartAFreshDayAndAreRewritten)
+TEST_F(DoseStore, UnreadableStoredTablesAreKeptAsideBeforeAFreshDayIsWritten)
 {
-    UserDefaults::standard().setObject(QByteArray("not an archive"), QStringLiteral("OSHAInfoDefaultsNew"));
+    const QByteArray unreadable("not an archive");
+    UserDefaults::standard().setObject(unreadable, QStringLiteral("OSHAInfoDefaultsNew"));
     UserDefaults::standard().setInteger(99, QStringLiteral("MaxDBValueDefaults"));
     UserDefaults::standard().synchronize();
     EXPECT_EQ(store().OSHATypeInfo().size(), 7u);
     EXPECT_EQ(store().maxDBDayValue(), 0);
     ASSERT_TRUE(file(90));
+
+    // The unreadable bytes lie beside the settings file, whatever the store has written since.
+    const QDir folder = QFileInfo(UserDefaults::standard().filePath()).absoluteDir();
+    const QStringList kept = folder.entryList({QStringLiteral("OSHAInfoDefaultsNew.unreadable-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << folder.entryList().join(QLatin1Char(' ')).toStdString();
+    QFile keptFile(folder.filePath(kept.first()));
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), unreadable);
+    EXPECT_TRUE(folder.entryList({QStringLiteral("NIOSHInfoDefaultsNew.unreadable-*")}, QDir::Files).isEmpty())
+        << "nothing was stored under the readable key";
+
+    // The user is told once.
+    EXPECT_FALSE(store().takeDayRestartNotice().isEmpty());
+    EXPECT_TRUE(store().takeDayRestartNotice().isEmpty());
+
     relaunch();
     EXPECT_FLOAT_EQ(osha(90).spendTimeValue, 0.0f);  // 0.5 s is stored as 0 whole seconds
     EXPECT_EQ(store().maxDBDayValue(), 90);
+    EXPECT_TRUE(store().takeDayRestartNotice().isEmpty()) << "the fresh day reads back";
+}
+
+TEST_F(DoseStore, AFreshStartWithNothingStoredKeepsNothingAsideAndTellsNothing)
+{
+    EXPECT_EQ(store().OSHATypeInfo().size(), 7u);
+    EXPECT_TRUE(store().takeDayRestartNotice().isEmpty());
+    const QDir folder = QFileInfo(UserDefaults::standard().filePath()).absoluteDir();
+    EXPECT_TRUE(folder.entryList({QStringLiteral("*.unreadable-*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(DoseStore, LevelsAboveTheTopRowCountByTheExchangeRateFormula)
+{
+    // 110 dB: NIOSH allows 480 / 2^((110 - 85) / 3) = 1.51 min, 2^(10 / 3) = 10.08 times less
+    // than its top row's 15 min; OSHA's 110 row allows 30 min as its table says.
+    for (int i = 0; i < 120; ++i)
+        ASSERT_TRUE(file(110));  // one minute
+    EXPECT_FLOAT_EQ(niosh(100).spendTimeValue, 60.0f) << "the row shows the time itself";
+    EXPECT_NEAR(niosh(100).doseSeconds(), 60.0 * std::exp2(10.0 / 3.0), 0.01);
+    EXPECT_FLOAT_EQ(osha(110).excessDoseTimeValue, 0.0f) << "within the table: a second is a second";
+    EXPECT_FLOAT_EQ(niosh(97).excessDoseTimeValue, 0.0f);
+
+    // Relaunched, the weighted time is kept in whole seconds.
+    relaunch();
+    EXPECT_NEAR(niosh(100).doseSeconds(), std::trunc(60.0 * std::exp2(10.0 / 3.0) - 60.0) + 60.0, 0.01);
+}
+
+TEST(DoseBands, DoseSecondsWeighOnlyLevelsAboveTheTopRow)
+{
+    struct Case {
+        NoiseStandard standard;
+        qint64 rowKey, level;
+        double doseSeconds;
+    };
+    const Case cases[] = {
+        {NoiseStandard::NIOSH, 100, 99, 1.0},  {NoiseStandard::NIOSH, 100, 100, 1.0}, {NoiseStandard::NIOSH, 100, 103, 2.0},
+        {NoiseStandard::NIOSH, 100, 106, 4.0}, {NoiseStandard::NIOSH, 97, 98, 1.0},   {NoiseStandard::OSHA, 115, 115, 1.0},
+        {NoiseStandard::OSHA, 115, 120, 2.0},  {NoiseStandard::OSHA, 115, 130, 8.0},  {NoiseStandard::OSHA, 110, 112, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RootDecibelService::doseSeconds(c.standard, c.rowKey, c.level, 1.0), c.doseSeconds)
+            << "row " << c.rowKey << " level " << c.level;
+    EXPECT_FALSE(RootDecibelService::isAboveOshaCeiling(115));
+    EXPECT_TRUE(RootDecibelService::isAboveOshaCeiling(116));
 }
 
 TEST_F(DoseStore, EveryDosimeterScreenListensToTheOneStore)

@@ -30,7 +30,7 @@ public:
         }
     }
     qint64 currentDBValue() const override { return 72; }
-    qint64 maxDBDayValue() const override { return 91; }
+    qint64 maxDBDayValue() const override { return maxValue; }
     qint64 avgDBDayValue() const override { return 80; }
     const NoiseTable& OSHATypeInfo() const override { return osha; }
     const NoiseTable& NIOSHTypeInfo() const override { return niosh; }
@@ -38,6 +38,7 @@ public:
     void removeDelegate(DecibelServiceDelegate*) override {}
     NoiseTable osha;
     NoiseTable niosh;
+    qint64 maxValue = 91;
 };
 
 /// Records what the presenter shows.
@@ -125,6 +126,32 @@ TEST_F(DosimeterPresenter, TheDoseAddsEachRowsTruncatedShareOfItsAllowance)
         store.osha[85].spendTimeValue = 100000;  // the normal row never counts
         EXPECT_EQ(makePresenter()->calculatePercent(), c.percent) << c.minutesIn90 << " + " << c.minutesIn100;
     }
+}
+
+TEST_F(DosimeterPresenter, TheTopRowCountsItsDoseSecondsAndOshaMarksItsCeiling)
+{
+    // One minute at 110 dB in NIOSH's top row: 60 s spent, 605 s of dose at the row's 100 dB.
+    store.niosh[100].spendTimeValue = 60;
+    store.niosh[100].excessDoseTimeValue = 545;
+    auto presenter = makePresenter();
+    EXPECT_FALSE(view.header.aboveOshaCeiling) << "the day's maximum is 91 dB";
+    presenter->changeNoiseMode();
+    EXPECT_EQ(presenter->calculatePercent(), 67);  // trunc(605 / 60 / 15 × 100)
+    EXPECT_FALSE(view.header.aboveOshaCeiling) << "NIOSH has no ceiling";
+    const NoiseInfoCellViewModel topRow = presenter->viewModelFromInfo(store.niosh[100]);
+    EXPECT_EQ(topRow.currentSecondsValue, 60) << "the row shows the time itself";
+
+    // OSHA's top row just within its 15 min; 20 s of it at 130 dB (8 × 20 s of dose) pass it.
+    store.osha[115].spendTimeValue = 901;
+    store.osha[115].excessDoseTimeValue = 0;
+    EXPECT_EQ(presenter->viewModelFromInfo(store.osha[115]).allowedProgressModel.type, ProgressViewModel::CircleMarker);
+    store.osha[115].excessDoseTimeValue = 140;
+    EXPECT_EQ(presenter->viewModelFromInfo(store.osha[115]).allowedProgressModel.type, ProgressViewModel::LineMarker)
+        << "its dose passed the allowance";
+
+    store.maxValue = 116;
+    presenter->changeNoiseMode();
+    EXPECT_TRUE(view.header.aboveOshaCeiling);
 }
 
 TEST_F(DosimeterPresenter, TheHeaderShowsTheDayAndEndsItsAllowedBarByTheDose)

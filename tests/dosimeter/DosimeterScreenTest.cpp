@@ -27,6 +27,9 @@
 #include "ui/ImageAssets.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
+#include "platform/store/StoreReviewController.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ProgressOverlay.h"
 #include "ui/PBStyledButton.h"
 #include "ui/StyledViews.h"
 
@@ -36,9 +39,7 @@ namespace {
 
 QString shotPath(const QString& name)
 {
-    const QString dir = QStringLiteral("/tmp/shots-17");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
+    return ScreenTestSupport::grabPath(name);
 }
 
 /// The level label's text of the row showing `level` (as written, "<90db" for the normal row).
@@ -243,6 +244,52 @@ TEST_F(DosimeterScreen, TheScreenFollowsTheSharedStore)
     EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("77%"));
 }
 
+TEST_F(DosimeterScreen, ADayAboveOshasCeilingIsMarkedWhileOshaShows)
+{
+    DecibelmetrViewController& screen = show();
+    EXPECT_FALSE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView()));
+    MockDecibelService& store = MockDecibelService::sharedInstance();
+    RecordingStoreDelegate recorder;
+    store.addDelegate(&recorder);
+    ASSERT_TRUE(fileSample(store, recorder, 118, 1));
+    store.removeDelegate(&recorder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView()));
+    EXPECT_EQ(screen.mainInfoView()->ceilingLabel()->text(), QStringLiteral("Above OSHA's 115 dB ceiling"));
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("dosimeter-above-ceiling.png")));
+    QTest::mouseClick(screen.noiseTypeButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen.mainInfoView()->ceilingLabel()->isVisibleTo(screen.mainInfoView())) << "NIOSH has no ceiling";
+}
+
+TEST_F(DosimeterScreen, TheRatingQuestionsYesAsksForTheStoreReview)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"needShowBagging": true})"));
+    DecibelmetrViewController& screen = show();
+    screen.showRatingRequestIfNeeded();
+    auto* question = qobject_cast<AlertController*>(screen.presentedViewController());
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    const int requestsBefore = StoreReviewController::requestCount();
+    QTest::mouseClick(question->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return StoreReviewController::requestCount() > requestsBefore; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto* review = qobject_cast<AlertController*>(screen.presentedViewController());
+        return review && review != question;
+    })) << "the review dialog shows";
+}
+
+TEST_F(DosimeterScreen, AnUnreadableStoredDayIsRestartedAndTheUserTold)
+{
+    UserDefaults::standard().setObject(QByteArray("torn"), QStringLiteral("NIOSHInfoDefaultsNew"));
+    UserDefaults::standard().synchronize();
+    show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const ProgressOverlay* overlay = ProgressOverlay::overlayForView(window.get());
+        return overlay && overlay->labelText().contains(QStringLiteral("could not be read"));
+    })) << "the overlay tells the user";
+    EXPECT_TRUE(MockDecibelService::sharedInstance().takeDayRestartNotice().isEmpty()) << "told once, by the screen";
+}
+
 TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
 {
     DecibelmetrViewController& screen = show();
@@ -350,6 +397,33 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     QTest::keyClick(editor->minutesTextField(), Qt::Key_Backspace);
     EXPECT_TRUE(editor->minutesTextField()->text().isEmpty());
     EXPECT_EQ(screen.presenter()->localTimerInfo().waitingSeconds, 0);
+    EXPECT_FALSE(editor->unitLabel(1)->isVisibleTo(editor)) << "the placeholder carries the unit";
+}
+
+TEST_F(DosimeterScreen, TheEditorKeepsItsUnitsAndDimsTheScreenBehindIt)
+{
+    NoiseTimerInfo stored;
+    stored.waitingSeconds = 3600 + 60;
+    stored.maxDBValue = 60;
+    NotificationService(nullptr).storeInfo(stored);
+    DecibelmetrViewController& screen = show();
+    QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+    NotificationView* editor = screen.notificationView();
+    ASSERT_TRUE(editor->isVisible());
+    const QStringList units{QStringLiteral("h"), QStringLiteral("m"), QStringLiteral("db")};
+    for (int field = 0; field < 3; ++field) {
+        EXPECT_TRUE(editor->unitLabel(field)->isVisibleTo(editor)) << field;
+        EXPECT_EQ(editor->unitLabel(field)->text(), units[field]);
+    }
+    for (const char* scheme : {"default", "whiteScheme"}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QCoreApplication::processEvents();
+        window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("dosimeter-editor-%1.png").arg(QString::fromLatin1(scheme))));
+    }
+    // Beside the panel, over the white table, the screen is dimmed.
+    const QPoint besidePanel(4, editor->mainContainer()->geometry().bottom() + 40);
+    EXPECT_LT(QColor(window->grab().toImage().pixel(besidePanel)).lightness(), 200);
+    PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
 }
 
 TEST_F(DosimeterScreen, TheHighlightedRowKeepsItsTrackVisibleInBothSchemes)

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QThread>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "DosimeterTestSupport.h"
 #include "services/RemoteFeatureFlags.h"
@@ -17,6 +20,7 @@
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScreenTestSupport.h"
 #include "support/TestVideo.h"
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
@@ -106,15 +110,14 @@ TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
     for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
         QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/shots-17"));
-        EXPECT_TRUE(window->grab().save(QStringLiteral("/tmp/shots-17/tutorial-playing-%1.png").arg(QString::fromLatin1(scheme))));
+        EXPECT_TRUE(window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("tutorial-playing-%1.png").arg(QString::fromLatin1(scheme)))));
     }
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnRestart()) > 0.99; }, 30000));
     EXPECT_GT(ViewTools::alpha(player->btnClose()), 0.99);
     EXPECT_NEAR(ViewTools::alpha(player->vVideoLayer()), 0.6, 0.01);
     EXPECT_EQ(player->videoPercentage(), 100);
-    EXPECT_TRUE(window->grab().save(QStringLiteral("/tmp/shots-17/tutorial-finished.png")));
+    EXPECT_TRUE(window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("tutorial-finished.png"))));
 
     player->restartButtonAction();
     EXPECT_EQ(ViewTools::alpha(player->vVideoLayer()), 1.0);
@@ -124,20 +127,49 @@ TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
     PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
 }
 
-TEST_F(VideoTutorial, WithoutPlaybackWithinFiveSecondsItClosesUnmarked)
+TEST_F(VideoTutorial, AServerThatNeverAnswersNeitherHoldsTheWindowNorKeepsTheTutorialUp)
 {
-    // The server holds the request longer than the tutorial waits.
-    LoopbackHttpServer server([](const LoopbackHttpServer::Request&) {
-        QThread::msleep(VideoTutorialPlayerViewController::kTimeoutMs + 3000);
-        return LoopbackHttpServer::Response{503, {}, {}};
+    // Accepts the connection (the kernel does) and never answers a byte.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    configure(QStringLiteral("http://127.0.0.1:%1/stalled.mp4").arg(silent.serverPort()));
+
+    // A heartbeat on the event loop: a blocked main thread shows as a long gap between beats.
+    QElapsedTimer sinceBeat;
+    qint64 longestGapMs = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(50);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestGapMs = std::max(longestGapMs, sinceBeat.restart());
     });
-    configure(server.url(QStringLiteral("/slow.mp4")).toString());
+    sinceBeat.start();
+    heartbeat.start();
+
+    QElapsedTimer shown;
+    shown.start();
     screen->showTutorialVideoWithoutChecking();
     QPointer<VideoTutorialPlayerViewController> player = tutorial();
     ASSERT_TRUE(player);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
+    const qint64 closedAfterMs = shown.elapsed();
+    heartbeat.stop();
+    EXPECT_LT(closedAfterMs, VideoTutorialPlayerViewController::kTimeoutMs + 1500) << "closed by its deadline";
+    EXPECT_LT(longestGapMs, 1500) << "the event loop kept running";
     EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
     EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "it is offered again";
+}
+
+TEST_F(VideoTutorial, OnlyWebAddressesArePlayed)
+{
+    QTemporaryDir folder;
+    const QString local = folder.filePath(QStringLiteral("tutorial.mp4"));
+    for (const QString& address : {QUrl::fromLocalFile(local).toString(), QStringLiteral("ftp://127.0.0.1/tutorial.mp4")}) {
+        UserDefaults::standard().removeObject(kShownKey);
+        configure(address);
+        screen->showTutorialVideoWithoutChecking();
+        EXPECT_FALSE(screen->presentedViewController()) << address.toStdString();
+        EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey)) << "an unusable address is not offered again";
+    }
 }
 
 TEST_F(VideoTutorial, AFailingServerClosesItUnmarked)

@@ -73,19 +73,51 @@ void GameSceneView::paintEvent(QPaintEvent*)
 
 void GameSceneView::mousePressEvent(QMouseEvent*)
 {
-    if (scene_)
-        scene_->touchesBegan();
+    if (!scene_)
+        return;
+    scene_->touchesBegan();
+    emit tapped();
 }
 
 GameController::GameController(QObject* parent) : ViewController(parent)
 {
     frameTimer_.setInterval(kFrameIntervalMs);
-    connect(&frameTimer_, &QTimer::timeout, this, [this] {
-        if (!scene_)
-            return;
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, &GameController::runDueFrames);
+}
+
+int GameController::framesDue(double& carrySeconds, double elapsedSeconds)
+{
+    const double owed = carrySeconds + std::max(0.0, elapsedSeconds);
+    const int frames = int(std::floor(owed / GamePhysicsWorld::kStepSeconds + 1e-9));  // 3 × (1/60) s is 3 frames
+    if (frames > kMaxFramesPerTick) {
+        carrySeconds = 0;
+        return kMaxFramesPerTick;
+    }
+    carrySeconds = owed - frames * GamePhysicsWorld::kStepSeconds;
+    return frames;
+}
+
+void GameController::resumeFrames()
+{
+    if (frameTimer_.isActive())
+        return;
+    frameCarrySeconds_ = 0;
+    frameClock_.start();
+    frameTimer_.start();
+}
+
+void GameController::runDueFrames()
+{
+    if (!scene_)
+        return;
+    const int frames = framesDue(frameCarrySeconds_, double(frameClock_.restart()) / 1000.0);
+    for (int i = 0; i < frames; ++i)
         scene_->advanceFrame();
+    if (frames > 0)
         gameView_->update();
-    });
+    if (scene_->isAtRest())
+        frameTimer_.stop();  // a tap resumes
 }
 
 GameController::~GameController()
@@ -181,6 +213,10 @@ void GameController::viewDidLoad()
     ViewTools::setAlpha(gameOverView_, 0.0);
     gameOverView_->setProperty("scale", 0.9);
     gameView_->presentScene(scene_.get());
+    connect(gameView_, &GameSceneView::tapped, this, [this] {
+        if (view()->isVisible())
+            resumeFrames();
+    });
     UserDefaults::standard().setString(QStringLiteral("YES"), QStringLiteral("playedGame"));
     UserDefaults::standard().synchronize();
     eventStart();
@@ -192,7 +228,7 @@ void GameController::viewWillAppear(bool animated)
     snmEventTracer::addEvent(QStringLiteral("Start game"));
     if (UISpectrumView* spectrum = snmSpectrum::sharedInstance().spectrumView())
         spectrum->setNeedDrawPlot(false);
-    frameTimer_.start();
+    resumeFrames();
 }
 
 void GameController::viewWillDisappear(bool animated)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ public:
     explicit GameSceneView(QWidget* parent = nullptr);
     void presentScene(Scene* scene) { scene_ = scene; update(); }
 
+signals:
+    /// A click reached the scene (after the scene took it as a tap).
+    void tapped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -28,7 +33,9 @@ private:
 };
 
 /// The mini game's screen (scene "mainGameID" of the storyboard "MainGame"): the scene running
-/// at 60 frames per second, "get ready" before the first tap, and at the end of a run a white
+/// at 60 frames per second of elapsed time (a late timer tick runs the frames it owes, so the
+/// game's speed does not follow the timer), stepped and drawn only while something moves (a run
+/// that has ended and come to rest waits for the next tap), "get ready" before the first tap, and at the end of a run a white
 /// flash, a shake and the game-over card with the medal, the score and the best score. Taps
 /// during the 0.6 s card animation are caught; the next tap after it starts a new run.
 /// Spectrum drawing is off while the game shows.
@@ -37,6 +44,14 @@ class GameController : public ViewController, public SceneDelegate {
     Q_OBJECT
 public:
     static constexpr int kFrameIntervalMs = 16;
+    /// At most this many frames per tick: a window that stalled does not fast-forward the run.
+    static constexpr int kMaxFramesPerTick = 6;
+
+    /// The frames of 1/60 s that `elapsedSeconds` more of wall time owe, at most
+    /// kMaxFramesPerTick; the part of a frame left over is carried in `carrySeconds`.
+    static int framesDue(double& carrySeconds, double elapsedSeconds);
+    /// True while the scene is stepped and drawn.
+    bool isRunningFrames() const { return frameTimer_.isActive(); }
 
     explicit GameController(QObject* parent = nullptr);
     ~GameController() override;
@@ -73,7 +88,12 @@ private:
     QRect gameOverFrame(double scale);
 
     std::unique_ptr<Scene> scene_;
+    void resumeFrames();
+    void runDueFrames();
+
     QTimer frameTimer_;
+    QElapsedTimer frameClock_;
+    double frameCarrySeconds_ = 0;
     GameSceneView* gameView_ = nullptr;
     QWidget* getReadyView_ = nullptr;
     QWidget* gameOverView_ = nullptr;

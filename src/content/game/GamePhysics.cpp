@@ -67,19 +67,29 @@ void GamePhysicsWorld::step()
                 continue;
             touchingNow.append({mover.id, edge.id});
             // Back to the side of the outline the mover came from (y points up: a QRectF's
-            // top() is its lowest edge). Side hits (a pipe's flank) are not pushed back.
+            // top() is its lowest edge), which stops its vertical motion. Side hits (a pipe's
+            // flank) are not pushed back and keep the vertical speed: the mover falls on past
+            // the flank instead of being held against it.
             constexpr double kSlack = 0.001;
+            bool stoppedVertically = false;
             if (edge.frame.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(before)) {
-                if (mover.frame.top() < edge.frame.top())
+                if (mover.frame.top() < edge.frame.top()) {
                     mover.frame.moveTop(edge.frame.top());
-                if (mover.frame.bottom() > edge.frame.bottom())
+                    stoppedVertically = true;
+                }
+                if (mover.frame.bottom() > edge.frame.bottom()) {
                     mover.frame.moveBottom(edge.frame.bottom());
+                    stoppedVertically = true;
+                }
             } else if (before.top() >= edge.frame.bottom() - kSlack) {
                 mover.frame.moveTop(edge.frame.bottom());
+                stoppedVertically = true;
             } else if (before.bottom() <= edge.frame.top() + kSlack) {
                 mover.frame.moveBottom(edge.frame.top());
+                stoppedVertically = true;
             }
-            mover.velocity.setY(0);
+            if (stoppedVertically)
+                mover.velocity.setY(0);
         }
     }
     for (const QPair<int, int>& pair : touchingNow) {

@@ -92,6 +92,7 @@ bool Scene::isOver()
 void Scene::startGame()
 {
     gameOverFlag = false;
+    birdMovedInLastFrame_ = true;
     world_.removeAll();
     topPipes_.clear();
     bottomPipes_.clear();
@@ -173,6 +174,7 @@ void Scene::touchesBegan()
 
 void Scene::advanceFrame()
 {
+    const QPointF birdBefore = bird_.position;
     currentTime_ += GamePhysicsWorld::kStepSeconds;
     update(currentTime_);
     world_.step();
@@ -180,6 +182,7 @@ void Scene::advanceFrame()
         bird_.position = body->frame.center();
         bird_.rotation = body->velocity.y() * M_PI * 0.0005;
     }
+    birdMovedInLastFrame_ = bird_.position != birdBefore;
 }
 
 void Scene::update(double currentTime)
@@ -198,22 +201,29 @@ void Scene::update(double currentTime)
                 const SpriteNode& previous = topPipes_[(i - 1 + nbObstacles_) % nbObstacles_];
                 place(bottom, top, previous.position.x() + top.size.width() + kPipeSpacing);
             }
+            // A pipe scores in the one frame that takes its centre from the bird's x or
+            // beyond to before it; consecutive pipes lie 182 points apart, so a window of one
+            // frame's travel checked after the move would miss every pipe whose centre lands
+            // exactly on the bird.
+            const double centreBefore = top.position.x() + top.size.width() / 2;
             moveSprite(top, -kPipeSpeed);
             moveSprite(bottom, -kPipeSpeed);
+            const double centreAfter = top.position.x() + top.size.width() / 2;
+            if (centreBefore >= bird_.position.x() && centreAfter < bird_.position.x())
+                addPoint();
         }
     }
-    for (const SpriteNode& top : std::as_const(topPipes_)) {
-        const double centre = top.position.x() + top.size.width() / 2;
-        if (centre > bird_.position.x() && centre < bird_.position.x() + kPipeSpeed) {
-            ++score_;
-            if (score_ > 9) {
-                scoreFontSize_ = 340;
-                scoreLabelPosition_ = QPointF(size_.width() / 2, 120);
-            }
-            if (delegate_)
-                delegate_->scoreUpdate(qint32(score_));
-        }
+}
+
+void Scene::addPoint()
+{
+    ++score_;
+    if (score_ > 9) {
+        scoreFontSize_ = 340;
+        scoreLabelPosition_ = QPointF(size_.width() / 2, 120);
     }
+    if (delegate_)
+        delegate_->scoreUpdate(qint32(score_));
 }
 
 void Scene::updateBird()

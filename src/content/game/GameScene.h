@@ -74,9 +74,10 @@ struct BirdNode {
 };
 
 /// The rules of a run: background and floor scrolling, pipe pairs with a 120-point gap coming
-/// in from the right, one point per pipe passed, and the end of the run at the first contact
-/// of the bird with a pipe, the floor or the scene's edge. Stepped at a fixed 60 frames per
-/// second by advanceFrame(). Coordinates are scene points with y up.
+/// in from the right, one point per pipe passed (once, in the frame its centre passes the
+/// bird's x), and the end of the run at the first contact
+/// of the bird with a pipe, the floor or the scene's edge. Stepped in fixed frames of 1/60 s by
+/// advanceFrame(); its screen runs as many frames as the time that passed asks for. Coordinates are scene points with y up.
 /// Main thread only.
 class Scene {
 public:
@@ -101,6 +102,9 @@ public:
     void setScore(qint64 score) { score_ = score; }
     /// The process-wide flag of a run that has ended.
     static bool isOver();
+    /// The run has ended and the bird lay still through the last frame: nothing on the scene
+    /// moves until the next tap, so it need not be stepped or drawn.
+    bool isAtRest() const { return isOver() && !birdMovedInLastFrame_; }
 
     QSizeF size() const { return size_; }
     int nbObstacles() const { return nbObstacles_; }
@@ -120,6 +124,7 @@ private:
     void updateBird();
     void place(SpriteNode& bottom, SpriteNode& top, double x);
     void moveSprite(SpriteNode& sprite, double dx);
+    void addPoint();
     void didBeginContact();
 
     QSizeF size_;
@@ -134,5 +139,6 @@ private:
     double scoreFontSize_ = 500;
     QPointF scoreLabelPosition_;
     double currentTime_ = 0;
+    bool birdMovedInLastFrame_ = true;
     SceneDelegate* delegate_ = nullptr;
 };

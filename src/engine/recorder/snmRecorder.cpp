@@ -294,7 +294,8 @@ void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
 void snmRecorder::dbaValue(float level)
 {
     int g = 0;
-    if (const std::optional<int> i = truncatedLevelOrSpike(level)) {
+    const std::optional<int> i = truncatedLevelOrSpike(level);
+    if (i) {
         g = WeightedReadingFormulas::dbA(*i, recorderMetering());
         setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + g);
     }
@@ -303,7 +304,10 @@ void snmRecorder::dbaValue(float level)
     const int aWeightedReading = globalCalibrationCoef_ + g;
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbaValue(static_cast<float>(aWeightedReading));
-    sendDataToDosimeter(g);
+    // A spike has no level: filed as 0 dB it would become the day's minimum and pull the dose
+    // store's average down, so the dose and the noise alert skip it.
+    if (i)
+        sendDataToDosimeter(g);
 
     SoundExposureExport* healthStore = RegisteredAccessor<SoundExposureExport>::get();
     if (healthStore && healthAlternation_

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
 
@@ -38,39 +40,51 @@ QString webPolicyKeptAddress(const QString& value, const QUrl& webBase)
     return WebContentPolicy::isWebAddress(url) ? url.toString() : QString();
 }
 
-void webPolicyClean(xmlNodePtr node, const QUrl& webBase)
+void webPolicyCleanAttributes(xmlNodePtr element, const QUrl& webBase)
 {
-    for (xmlNodePtr child = node->children; child;) {
-        xmlNodePtr next = child->next;
-        const QByteArray name = child->type == XML_ELEMENT_NODE ? QByteArray(reinterpret_cast<const char*>(child->name)).toLower()
-                                                                : QByteArray();
-        // A meta element may steer the page elsewhere (http-equiv refresh); the viewport kind stays.
-        const bool steeringMeta = name == "meta" && xmlHasProp(child, reinterpret_cast<const xmlChar*>("http-equiv"));
-        if (webPolicyRemovedElements().contains(name) || steeringMeta) {
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
-        } else {
-            if (child->type == XML_ELEMENT_NODE) {
-                for (xmlAttrPtr attribute = child->properties; attribute;) {
-                    xmlAttrPtr nextAttribute = attribute->next;
-                    const QByteArray attributeName = QByteArray(reinterpret_cast<const char*>(attribute->name)).toLower();
-                    if (attributeName.startsWith("on") || attributeName == "srcdoc") {
-                        xmlRemoveProp(attribute);
-                    } else if (webPolicyIsAddressAttribute(attributeName)) {
-                        xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-                        const QString kept = webPolicyKeptAddress(QString::fromUtf8(reinterpret_cast<const char*>(raw)), webBase);
-                        xmlFree(raw);
-                        if (kept.isEmpty())
-                            xmlRemoveProp(attribute);
-                        else
-                            xmlSetProp(child, attribute->name, reinterpret_cast<const xmlChar*>(kept.toUtf8().constData()));
-                    }
-                    attribute = nextAttribute;
-                }
-            }
-            webPolicyClean(child, webBase);
+    for (xmlAttrPtr attribute = element->properties; attribute;) {
+        xmlAttrPtr nextAttribute = attribute->next;
+        const QByteArray attributeName = QByteArray(reinterpret_cast<const char*>(attribute->name)).toLower();
+        if (attributeName.startsWith("on") || attributeName == "srcdoc") {
+            xmlRemoveProp(attribute);
+        } else if (webPolicyIsAddressAttribute(attributeName)) {
+            xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
+            const QString kept = webPolicyKeptAddress(QString::fromUtf8(reinterpret_cast<const char*>(raw)), webBase);
+            xmlFree(raw);
+            if (kept.isEmpty())
+                xmlRemoveProp(attribute);
+            else
+                xmlSetProp(element, attribute->name, reinterpret_cast<const xmlChar*>(kept.toUtf8().constData()));
         }
-        child = next;
+        attribute = nextAttribute;
+    }
+}
+
+/// Applies the policy to every node under `root`. The tree is walked with a list of its own,
+/// not by recursion: a hostile page can nest elements deeper than any thread's stack.
+void webPolicyClean(xmlNodePtr root, const QUrl& webBase)
+{
+    std::vector<xmlNodePtr> pending{root};
+    while (!pending.empty()) {
+        xmlNodePtr node = pending.back();
+        pending.pop_back();
+        for (xmlNodePtr child = node->children; child;) {
+            xmlNodePtr next = child->next;
+            const QByteArray name = child->type == XML_ELEMENT_NODE
+                                        ? QByteArray(reinterpret_cast<const char*>(child->name)).toLower()
+                                        : QByteArray();
+            // A meta element may steer the page elsewhere (http-equiv refresh); the viewport kind stays.
+            const bool steeringMeta = name == "meta" && xmlHasProp(child, reinterpret_cast<const xmlChar*>("http-equiv"));
+            if (webPolicyRemovedElements().contains(name) || steeringMeta) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else {
+                if (child->type == XML_ELEMENT_NODE)
+                    webPolicyCleanAttributes(child, webBase);
+                pending.push_back(child);
+            }
+            child = next;
+        }
     }
 }
 

@@ -17,6 +17,8 @@ bool isWebAddress(const QUrl& url);
 
 /// The page with the rules above applied; relative addresses resolve against `webBase` when it
 /// is a web address and are dropped otherwise. Markup libxml2 cannot read gives an empty text.
+/// The tree is walked without recursion, so any nesting depth is safe; the work grows with the
+/// page, so screens run it off the main thread (WebView does).
 QString sanitizedHtml(const QString& html, const QUrl& webBase);
 
 }  // namespace WebContentPolicy

@@ -86,14 +86,26 @@ void WebPageDownload::get(const QUrl& url, const Options& options, QObject* cont
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, options.cacheControl);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = webDownloadManager().get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
+    auto tooLarge = std::make_shared<bool>(false);
+    const qint64 maxBytes = options.maxBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge, maxBytes](qint64 received, qint64 total) {
+        if (*tooLarge || (received <= maxBytes && total <= maxBytes))
+            return;
+        *tooLarge = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish, tooLarge, maxBytes] {
         Result result;
         result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.body = reply->readAll();
-        result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
-        if (!result.ok)
-            result.error = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                    : QStringLiteral("HTTP status %1").arg(result.status);
+        if (*tooLarge) {
+            result.error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes);
+        } else {
+            result.body = reply->readAll();
+            result.ok = reply->error() == QNetworkReply::NoError && result.status >= 200 && result.status < 300;
+            if (!result.ok)
+                result.error = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                                        : QStringLiteral("HTTP status %1").arg(result.status);
+        }
         reply->deleteLater();
         finish(result);
     });

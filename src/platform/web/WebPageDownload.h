@@ -26,6 +26,9 @@ struct Options {
     /// AlwaysNetwork reloads ignoring every cache (help pages); PreferCache uses the disk cache
     /// (pictures).
     QNetworkRequest::CacheLoadControl cacheControl = QNetworkRequest::AlwaysNetwork;
+    /// A larger answer (announced or received) is cut off and fails: a server, or an address
+    /// from a push message, must not make the application hold unbounded data.
+    qint64 maxBytes = 16LL * 1024 * 1024;
 };
 
 /// Starts a GET of `url`; `completion` runs once. When `context` is destroyed first, the

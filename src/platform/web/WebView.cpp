@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
+#include <QThreadPool>
 #include <QWheelEvent>
 
+#include "platform/foundation/MainQueue.h"
 #include "platform/web/WebContentPolicy.h"
 #include "platform/web/WebPageDownload.h"
 
@@ -21,6 +23,9 @@ WebView::WebView(QWidget* parent) : QTextBrowser(parent)
     document()->setDocumentMargin(14);
     setReadOnly(true);
     setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
+    pictureRelayoutTimer_.setSingleShot(true);
+    pictureRelayoutTimer_.setInterval(kPictureRelayoutIntervalMs);
+    connect(&pictureRelayoutTimer_, &QTimer::timeout, this, &WebView::relayoutForPictures);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         const QUrl resolved = WebContentPolicy::isWebAddress(baseUrl_) ? baseUrl_.resolved(url) : url;
         if (WebContentPolicy::isWebAddress(resolved))
@@ -35,14 +40,27 @@ void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl)
     baseUrl_ = WebContentPolicy::isWebAddress(baseUrl) ? baseUrl : QUrl();
     if (!baseUrl.isEmpty() && baseUrl_.isEmpty())
         qCInfo(lcWebView) << "Base address ignored, not a web address:" << baseUrl.toDisplayString();
-    loadedHtml_ = WebContentPolicy::sanitizedHtml(html, baseUrl_);
+    const quint64 generation = ++loadGeneration_;
+    QPointer<WebView> self(this);
+    QThreadPool::globalInstance()->start([self, html, base = baseUrl_, generation] {
+        const QString clean = WebContentPolicy::sanitizedHtml(html, base);
+        MainQueue::async([self, clean, generation] {
+            if (self && self->loadGeneration_ == generation)  // a newer page replaced this one
+                self->showCleanPage(clean);
+        });
+    });
+}
+
+void WebView::showCleanPage(const QString& cleanHtml)
+{
+    loadedHtml_ = cleanHtml;
     pendingImages_.clear();
     failedImages_.clear();
+    pictureRelayoutTimer_.stop();
     document()->clear();
     document()->setBaseUrl(baseUrl_);
     setHtml(loadedHtml_);
-    const bool loaded = !loadedHtml_.isEmpty();
-    QTimer::singleShot(0, this, [this, loaded] { emit didFinishNavigation(loaded); });
+    emit didFinishNavigation(!loadedHtml_.isEmpty());
 }
 
 void WebView::setPageColors(const QColor& background, const QColor& text)
@@ -95,13 +113,26 @@ void WebView::fetchImage(const QUrl& url)
         if (!result.ok || !image.loadFromData(result.body)) {
             failedImages_.insert(url);
             qCInfo(lcWebView) << "Picture not shown:" << url.toDisplayString() << result.error;
+            if (pendingImages_.isEmpty() && pictureRelayoutTimer_.isActive())
+                relayoutForPictures();  // the last of a batch failed: show the others now
             return;
         }
         document()->addResource(QTextDocument::ImageResource, url, image);
-        const int scroll = verticalScrollBar()->value();
-        setHtml(loadedHtml_);  // lays the page out again with the picture's size
-        verticalScrollBar()->setValue(scroll);
+        // Laying a page out costs as much as the page: once for the whole batch.
+        if (pendingImages_.isEmpty())
+            relayoutForPictures();
+        else if (!pictureRelayoutTimer_.isActive())
+            pictureRelayoutTimer_.start();
     });
+}
+
+void WebView::relayoutForPictures()
+{
+    pictureRelayoutTimer_.stop();
+    ++pictureRelayoutCount_;
+    const int scroll = verticalScrollBar()->value();
+    setHtml(loadedHtml_);  // lays the page out again with the pictures' sizes
+    verticalScrollBar()->setValue(scroll);
 }
 
 void WebView::wheelEvent(QWheelEvent* event)

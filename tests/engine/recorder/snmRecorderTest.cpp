@@ -208,6 +208,21 @@ TEST_F(SnmRecorderTest, DoseStoreGetsTheUncalibratedLevelAtMostOncePerInterval)
     recorder().setMockDelegate(nullptr);
 }
 
+TEST_F(SnmRecorderTest, DoseStoreAndNoiseAlertSkipANonFiniteLevel)
+{
+    recorder().setMockDelegate(&receiver);
+    auto alert = std::make_shared<RecordingNoiseAlert>();
+    recorder().setNotificationService(alert);
+    for (float spike : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()})
+        recorder().dbaValue(spike);
+    EXPECT_TRUE(receiver.doseUpdates.empty()) << "filed as " << receiver.doseUpdates.front().first << " dB";
+    EXPECT_TRUE(alert->values.empty());
+    recorder().dbaValue(-60.0f);
+    EXPECT_EQ(receiver.doseUpdates.size(), 1u) << "the next finite level is filed";
+    recorder().setMockDelegate(nullptr);
+}
+
 TEST_F(SnmRecorderTest, DosimeterIntervalComesFromTheResponseTimeWhenTheControllerIsMade)
 {
     EXPECT_FLOAT_EQ(recorder().dosimeterInterval(), 0.8f);

@@ -1,0 +1,48 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+/// Fetches a video or sound file from the web into the temporary folder, so a media player opens
+/// a local file: Qt Multimedia's FFmpeg backend opens its source on the calling thread, and a web
+/// address whose server stalls would hold the whole window there, deadline timers included.
+/// Here the bytes arrive through the event loop and the caller's deadline stays in charge.
+///
+/// Only http and https addresses are fetched, at most kMaxBytes. The copy is written through a
+/// temporary file and renamed into place only when complete, and is reused by later downloads
+/// of the same address (the same video opens at once the next time). Destroying the download
+/// cancels it. Main thread only; the signals come on the main thread, one of them once.
+class MediaFileDownload : public QObject {
+    Q_OBJECT
+public:
+    /// The largest file kept; a larger answer fails.
+    static constexpr qint64 kMaxBytes = 256LL * 1024 * 1024;
+
+    explicit MediaFileDownload(QObject* parent = nullptr);
+    ~MediaFileDownload() override;
+
+    /// Starts fetching `url` (or answers with the copy kept from an earlier fetch).
+    void start(const QUrl& url);
+    /// Where the copy of `url` is kept.
+    static QString localPathFor(const QUrl& url);
+
+signals:
+    void finished(const QString& localPath);
+    void failed(const QString& reason);
+
+private:
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString& reason);
+
+    QNetworkAccessManager* manager_ = nullptr;
+    QPointer<QNetworkReply> reply_;
+    QSaveFile* file_ = nullptr;
+    QString localPath_;
+    bool done_ = false;
+};
