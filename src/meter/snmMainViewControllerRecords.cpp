@@ -190,10 +190,9 @@ void snmMainViewController::pdfReportButtonAction()
     log.log(QStringLiteral("PDF Report Has Data"));
     NativeUniversalLoadingView::showLoadingView();
     setPlayButtonSelected(false);
-    const float maxReading = snmRecorder::sharedInstance().getReadings().value(MeterReadings::kMax).toFloat();
     snmRecorder::sharedInstance().stopRecording();
     stopUpdateUIWithReadings();
-    records->presentNoiseReport(this, maxReading);
+    records->presentNoiseReport(this, snmRecorder::sharedInstance().getReadings().value(MeterReadings::kMax).toFloat());
 }
 
 void snmMainViewController::showHeatMap()
