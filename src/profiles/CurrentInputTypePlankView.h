@@ -6,7 +6,8 @@ class InputLogoView;
 /// A small rounded button naming, in capitals, the input whose profile is applied, with a
 /// microphone picture to the right of the name. Hidden until the first
 /// "InputProfilesService.CurrentProfileChanged" and following every later one by itself.
-/// The analyser screen places it, gives it its background colour and handles its clicks.
+/// The analyser screen places it, gives it its background colour and handles its clicks, and
+/// keeps it out of modes that have no room for it (setSuppressed()).
 /// Main thread only.
 class CurrentInputTypePlankView : public Button {
     Q_OBJECT
@@ -17,8 +18,14 @@ public:
     explicit CurrentInputTypePlankView(QWidget* parent = nullptr);
     ~CurrentInputTypePlankView() override;
 
-    /// Shows the plank; a notification carrying a profile under "newProfile" names its input.
+    /// Shows the plank (unless suppressed); a notification carrying a profile under
+    /// "newProfile" names its input.
     void updateProfileTitle(const QVariantMap& userInfo);
+
+    /// While suppressed the plank stays hidden, even when a profile is applied meanwhile; lifting
+    /// it shows the plank again once it names an input.
+    void setSuppressed(bool suppressed);
+    bool isSuppressed() const { return suppressed_; }
 
     QSize sizeHint() const override;
 
@@ -28,4 +35,5 @@ protected:
 
 private:
     InputLogoView* logo_;
+    bool suppressed_ = false;
 };

@@ -22,7 +22,9 @@ void ProfilesScenes::registerScenes()
 {
     Storyboard::registerScene(storyboard, profilesTable, [] { return new InputProfilesTableViewController; });
     Storyboard::registerScene(storyboard, profileSetup, [] { return new MicProfileSetupViewController; });
-    Storyboard::setInitialScene(storyboard, profilesTable);
+    Storyboard::registerScene(storyboard, profilesContainer,
+                              [] { return new NavigationController(new InputProfilesTableViewController); });
+    Storyboard::setInitialScene(storyboard, profilesContainer);
     Storyboard::registerScene(QStringLiteral("Main"), legacyCalibration, [] { return new snmSettingsController; });
 }
 
