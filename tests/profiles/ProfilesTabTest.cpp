@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "ProfileTestSupport.h"
+#include "engine/inputs/DeviceInputsService.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         ServiceTest::SetUp();
+        DeviceInputsService::sharedService().updateExternalInputs();  // the headset is plugged in
         ProfilesScenes::registerScenes();
         window.resize(390, 844);
         window.setRootViewController(host);
@@ -41,9 +43,11 @@ protected:
         tab->didMoveToParentViewController(host);
     }
 
-    /// What the main screen does when the user picks the tab.
+    /// The user leaves the tab (if it was shown) and picks it again.
     void chooseTab()
     {
+        tab->beginAppearanceTransition(false, false);
+        tab->endAppearanceTransition();
         tab->beginAppearanceTransition(true, false);
         tab->endAppearanceTransition();
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
@@ -81,8 +85,6 @@ TEST_F(ProfilesTab, ChoosingTheTabAgainShowsProfilesAddedMeanwhileAndTheOneAppli
     const auto desk = tunedProfile(1, "Desk mic", headsetInput(), {}, 0);
     service().addProfile(desk);
     service().enableProfile(desk, ProfileEnableSource::selectedFromTable);
-    tab->beginAppearanceTransition(false, false);
-    tab->endAppearanceTransition();
     chooseTab();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return list()->tableView()->numberOfRowsInSection(1) == 1; }));
     auto* cell = qobject_cast<InputProfileTableViewCell*>(list()->tableView()->cellForRowAtIndexPath({1, 0}));
