@@ -105,11 +105,12 @@ TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
 TEST_F(SnmRecorderTest, AProfilesMainGainMovesEveryReadingAndTheDosimeterByExactlyTheGain)
 {
     spectrum.metering = -40;
+    // 20 dB: the formulas' slopes (about 0.92) would show as 19.
     recorder().setMockDelegate(&receiver);
-    spectrum.mainGainDb = 10;
-    recorder().dbaValue(-50.7f);
+    spectrum.mainGainDb = 20;
+    recorder().dbaValue(-40.7f);
     ASSERT_EQ(receiver.doseUpdates.size(), 1u);
-    EXPECT_EQ(receiver.doseUpdates[0].first, 62 + 10) << "the dosimeter gets the gained A-weighted level";
+    EXPECT_EQ(receiver.doseUpdates[0].first, 62 + 20) << "the dosimeter gets the gained A-weighted level";
     recorder().setMockDelegate(nullptr);
 
     const auto readingsAt = [&](int gain) {
@@ -127,10 +128,10 @@ TEST_F(SnmRecorderTest, AProfilesMainGainMovesEveryReadingAndTheDosimeterByExact
         return readings;
     };
     const QList<int> plain = readingsAt(0);
-    const QList<int> gained = readingsAt(10);
+    const QList<int> gained = readingsAt(20);
     ASSERT_EQ(plain.size(), gained.size());
     for (qsizetype i = 0; i < plain.size(); ++i)
-        EXPECT_EQ(gained[i] - plain[i], 10) << "weighting " << i;
+        EXPECT_EQ(gained[i] - plain[i], 20) << "weighting " << i;
 }
 
 TEST_F(SnmRecorderTest, NonFiniteLevelInAnyHandlerIsASpike)
