@@ -40,12 +40,18 @@ CurrentInputTypePlankView::~CurrentInputTypePlankView()
 
 void CurrentInputTypePlankView::updateProfileTitle(const QVariantMap& userInfo)
 {
-    show();
+    setVisible(!suppressed_);
     const auto profile = userInfo.value(InputProfilesService::NewProfileKey).value<std::shared_ptr<InputProfile>>();
     if (!profile)
         return;
     setTitle(profile->inputDevice()->shortDescription().toUpper());
     updateGeometry();
+}
+
+void CurrentInputTypePlankView::setSuppressed(bool suppressed)
+{
+    suppressed_ = suppressed;
+    setVisible(!suppressed_ && !title().isEmpty());
 }
 
 QSize CurrentInputTypePlankView::sizeHint() const

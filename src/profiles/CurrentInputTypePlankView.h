@@ -7,7 +7,8 @@ class InputLogoView;
 /// A small rounded button naming, in capitals, the input whose profile is applied, with a
 /// microphone picture to the right of the name. Hidden until the first
 /// "InputProfilesService.CurrentProfileChanged" and following every later one by itself.
-/// The analyser screen places it, gives it its background colour and handles its clicks.
+/// The analyser screen places it, gives it its background colour and handles its clicks, and
+/// keeps it out of modes that have no room for it (setSuppressed()).
 /// Main thread only.
 class CurrentInputTypePlankView : public Button, public CurrentInputPlank {
     Q_OBJECT
@@ -18,13 +19,18 @@ public:
     explicit CurrentInputTypePlankView(QWidget* parent = nullptr);
     ~CurrentInputTypePlankView() override;
 
-    /// Shows the plank; a notification carrying a profile under "newProfile" names its input.
+    /// Shows the plank (unless suppressed); a notification carrying a profile under
+    /// "newProfile" names its input.
     void updateProfileTitle(const QVariantMap& userInfo);
+
+    /// While suppressed the plank stays hidden, even when a profile is applied meanwhile; lifting
+    /// it shows the plank again once it names an input.
+    void setSuppressed(bool suppressed) override;
+    bool isSuppressed() const { return suppressed_; }
 
     QSize sizeHint() const override;
 
     QWidget* plankView() override { return this; }
-    QString title() const override { return Button::title(); }
 
 protected:
     void paintBackground(QPainter& painter) override;
@@ -32,4 +38,5 @@ protected:
 
 private:
     InputLogoView* logo_;
+    bool suppressed_ = false;
 };

@@ -100,7 +100,7 @@ QWidget* InputProfileTableDataSource::viewForHeaderInSection(TableView* tableVie
 {
     const int width = tableView->viewport()->width();
     auto* header = new QWidget;
-    header->resize(width, int(kHeaderHeight));
+    header->resize(width, int(heightForHeaderInSection(tableView, section)));
     RefreshColorScheme::setBackgroundColor(header, ColorPalette::settingsHeaderBackground());
     auto* title = new Label(header);
     title->setGeometry(15, 35, width - 30, 18);
@@ -110,14 +110,23 @@ QWidget* InputProfileTableDataSource::viewForHeaderInSection(TableView* tableVie
         title->setText(localised(QStringLiteral("microphone_setup.predefined_profiles")));
     else if (section == kUserSection)
         title->setText(localised(QStringLiteral("microphone_setup.user_defined_profiles")));
+    if (section == kUserSection && userDefinedProfiles_.isEmpty()) {
+        // An empty section would leave the user guessing what belongs there.
+        auto* note = new Label(header);
+        note->setGeometry(15, int(kHeaderHeight) + 4, width - 30, int(kEmptyNoteHeight) - 8);
+        note->setTextColor(ColorPalette::settingsHeaderText());
+        note->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 12));
+        note->setNumberOfLines(3);
+        note->setText(localised(QStringLiteral("microphone_setup.no_user_profiles")));
+    }
     headerLine(header, 0, width);
-    headerLine(header, int(kHeaderHeight) - 1, width);
+    headerLine(header, int(heightForHeaderInSection(tableView, section)) - 1, width);
     return header;
 }
 
-double InputProfileTableDataSource::heightForHeaderInSection(TableView*, int)
+double InputProfileTableDataSource::heightForHeaderInSection(TableView*, int section)
 {
-    return kHeaderHeight;
+    return section == kUserSection && userDefinedProfiles_.isEmpty() ? kHeaderHeight + kEmptyNoteHeight : kHeaderHeight;
 }
 
 void InputProfileTableDataSource::editProfileRequested(InputProfileTableViewCell* cell)

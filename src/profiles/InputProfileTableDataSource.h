@@ -16,7 +16,8 @@ public:
 };
 
 /// The rows of the profiles list: section 0 the factory profiles, section 1 the user's own, as
-/// the profile service has them (its own objects). Rows are 43 pt, section headers 55 pt. The
+/// the profile service has them (its own objects). Rows are 43 pt, section headers 55 pt; while
+/// the user has no profiles, their header explains how to make one (kEmptyNoteHeight more). The
 /// applied profile's row is marked in the brand red.
 /// Main thread only.
 class InputProfileTableDataSource : public TableViewDataSource,
@@ -25,6 +26,7 @@ class InputProfileTableDataSource : public TableViewDataSource,
 public:
     static constexpr double kRowHeight = 43;
     static constexpr double kHeaderHeight = 55;
+    static constexpr double kEmptyNoteHeight = 48;
 
     InputProfileTableDataSource();
 

@@ -77,12 +77,16 @@ bool InputProfilesService::enableProfile(const std::shared_ptr<InputProfile>& pr
 
 void InputProfilesService::applyCorrection(const QVariantList& points, std::optional<int> mainGainDb)
 {
-    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+    // The gain goes into every level the input feeds (readings, bands, spectra, ratings, the
+    // dosimeter), not only the dB-A reading; it stands in for the stored coefficient.
+    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
         spectrum->setLinearCalibrationValues(points);
+        spectrum->setMainGain(mainGainDb.value_or(0));
+    }
     appliedMainGain_ = mainGainDb;
     snmRecorder& recorder = snmRecorderWrapper::getRecorder();
     if (mainGainDb)
-        recorder.setGlobalCalibrationCoefficient(*mainGainDb);
+        recorder.setGlobalCalibrationCoefficient(0);
     else
         recorder.resetGlobalCalibrationCoefficient();
 }
@@ -134,11 +138,19 @@ std::shared_ptr<InputProfile> InputProfilesService::defaultConnectedProfile()
     const auto builtIn = DeviceInputsService::sharedService().defaultBuiltInInput();
     if (!builtIn)
         return nullptr;
+    // The profile of the data source in use: applying another one would switch the sound card's
+    // port for every program recording from it, which only the user may choose.
+    std::shared_ptr<InputProfile> samePort;
     for (const auto& profile : internalPredefinedProfiles()) {
-        if (profile->inputDevice()->portId() == builtIn->portId())
+        const DeviceInputDescription& input = *profile->inputDevice();
+        if (input.portId() != builtIn->portId())
+            continue;
+        if (input.dataSourceId() == builtIn->dataSourceId())
             return profile;
+        if (!samePort)
+            samePort = profile;
     }
-    return nullptr;
+    return samePort;
 }
 
 QList<std::shared_ptr<InputProfile>> InputProfilesService::userDefinedProfiles()

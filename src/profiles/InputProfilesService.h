@@ -15,8 +15,8 @@ class ViewController;
 
 /// The one owner of the microphone profiles: the user's profiles (kept in the profile store),
 /// the factory profiles, which profile is selected, and applying a profile to the measurement
-/// chain: its calibration point list to the spectrum view, its main gain to the measurement
-/// controller, its input to the audio session, then "InputProfilesService.CurrentProfileChanged"
+/// chain: its calibration point list and its main gain to the spectrum view (so the gain moves
+/// every reading and view the input feeds), its input to the audio session, then "InputProfilesService.CurrentProfileChanged"
 /// {"newProfile": the profile} posted on the main queue.
 ///
 /// It is the engine's InputProfileSelection: the audio session's set-ups switch profiles off
@@ -48,15 +48,16 @@ public:
     /// `source` as passed, and answers true. Applies also while profiles are ignored.
     bool enableProfile(const std::shared_ptr<InputProfile>& profile, const QString& source);
 
-    /// Installs `points` in the spectrum view and `mainGainDb` in the measurement controller
-    /// (none: the stored calibration coefficient). Used by enableProfile() and by live tuning.
+    /// Installs `points` and `mainGainDb` in the spectrum view; with a gain the measurement
+    /// controller adds no calibration coefficient, without one (none) the stored coefficient.
+    /// Used by enableProfile() and by live tuning.
     void applyCorrection(const QVariantList& points, std::optional<int> mainGainDb);
 
     /// The selected profile while it is in force: it belongs to the current input and its
     /// bands are the installed curve. None otherwise.
     std::shared_ptr<InputProfile> currentProfile();
     /// The factory profile of the built-in microphone (DeviceInputsService's default built-in
-    /// input, compared by port); none without one.
+    /// input): the one of the data source in use, else the port's first; none without one.
     std::shared_ptr<InputProfile> defaultConnectedProfile();
     /// The user's profiles, each input's connected flag set from the connected external inputs
     /// now (false once its input is gone).

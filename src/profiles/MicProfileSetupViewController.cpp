@@ -158,8 +158,16 @@ void MicProfileSetupViewController::viewDidAppear(bool animated)
 void MicProfileSetupViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
-    if (setUp_ && inputProfile_)
+    if (setUp_ && inputProfile_ && isStillInForce())
         InputProfilesService::sharedService().enableProfile(inputProfile_, ProfileEnableSource::profileSetupDisappear);
+}
+
+// Once the profile's input has gone, or another profile has taken over (the fallback to the
+// built-in microphone), putting this profile back would correct another microphone with it.
+bool MicProfileSetupViewController::isStillInForce() const
+{
+    return InputProfilesService::sharedService().selectedProfileId() == inputProfile_->profileId()
+        && DeviceInputsService::sharedService().isAvailable(*inputProfile_->inputDevice());
 }
 
 void MicProfileSetupViewController::readSignalAction()
@@ -179,7 +187,7 @@ void MicProfileSetupViewController::dbaValue(float level)
     QPointer<Label> label(lblDba_);
     MainQueue::async([label, level] {
         if (label)
-            label->setText(QStringLiteral("dB-A %1").arg(static_cast<int>(level)));
+            label->setText(QString::number(static_cast<int>(level)));
     });
 }
 
@@ -190,7 +198,7 @@ void MicProfileSetupViewController::dbcValue(float level)
     QPointer<Label> label(lblDbc_);
     MainQueue::async([label, level] {
         if (label)
-            label->setText(QStringLiteral("dB-C %1").arg(static_cast<int>(level)));
+            label->setText(QString::number(static_cast<int>(level)));
     });
 }
 

@@ -17,7 +17,7 @@ class PBStyledButton;
 /// view. Opening it applies the profile. The sliders tune copies of the profile's bands, shown
 /// live in the measurement chain; Save copies them into the profile, stores it and applies it;
 /// leaving applies the stored profile again, so an abandoned edit is neither kept nor left
-/// applied. Remove deletes the profile; plugging or pulling an input closes the screen.
+/// applied (unless its input has gone or another profile took over meanwhile). Remove deletes the profile; plugging or pulling an input closes the screen.
 /// Opened with setInputProfile() set before it loads.
 /// Main thread only.
 class MicProfileSetupViewController : public ViewController, public FFTValuesDelegate {
@@ -66,6 +66,7 @@ protected:
 
 private:
     void setupProfile();
+    bool isStillInForce() const;
     void audioRouteDidChange(const Notification& notification);
     void layoutScene();
 

@@ -10,8 +10,10 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/AlertPresentation.h"
 #include "platform/views/InformationMessage.h"
+#include "profiles/InputOfferAnswers.h"
 #include "profiles/InputProfilesService.h"
 #include "profiles/ProfileEnableSource.h"
+#include "profiles/ProfilesLog.h"
 #include "profiles/ProfilesScenes.h"
 
 namespace {
@@ -24,9 +26,17 @@ void reportAction(const QString& event, const QString& option, const QString& op
                                        {QStringLiteral("options"), optionsLabel}});
 }
 
+// The name of the profile's input that the input's own name contains (case ignored): "AirPods Pro"
+// in "Anna's AirPods Pro". Longer names are the more specific models.
+qsizetype offerNameMatchLength(const DeviceInputDescription& input, const InputProfile& profile)
+{
+    const QString profileInputName = profile.inputDevice()->portName();
+    return input.portName().contains(profileInputName, Qt::CaseInsensitive) ? profileInputName.size() : 0;
+}
+
 // The profiles offered for enabling: all three when the input matched exactly the three AirPods
-// factory profiles (a headset of unknown model), else the last one made for this very input
-// (the first match when none is).
+// factory profiles (a headset of unknown model), else the last one made for this very input,
+// else the one for the input's model by name, else the first match.
 QList<std::shared_ptr<InputProfile>> offeredProfiles(const DeviceInputDescription& input,
                                                      const QList<std::shared_ptr<InputProfile>>& matches)
 {
@@ -39,7 +49,17 @@ QList<std::shared_ptr<InputProfile>> offeredProfiles(const DeviceInputDescriptio
         if ((*it)->inputDevice()->portId() == input.portId())
             return {*it};
     }
-    return {matches.first()};
+    std::shared_ptr<InputProfile> byName;
+    for (const auto& match : matches) {
+        if (offerNameMatchLength(input, *match) > (byName ? offerNameMatchLength(input, *byName) : 0))
+            byName = match;
+    }
+    return {byName ? byName : matches.first()};
+}
+
+bool isOfferedInputStillConnected(const DeviceInputDescription& input)
+{
+    return DeviceInputsService::sharedService().isAvailable(input);
 }
 
 // The offer waiting for its screen or shown on it, and the input it is for: the same input
@@ -61,6 +81,9 @@ void NewInputOffer::initiateDefaultProfile()
     if (!RemoteFeatureFlags::micProfilesLogicEnabled())
         return;
     MainQueue::after(kDefaultProfileDelayMs, [] {
+        // A profile chosen earlier in this run (the analyser loads after the main screen) stays.
+        if (InputProfilesService::sharedService().selectedProfileId())
+            return;
         DeviceInputsService& inputs = DeviceInputsService::sharedService();
         inputs.updateExternalInputs();
         if (inputs.checkCurrentInputsForExternalMic())
@@ -86,6 +109,12 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
                            .value<std::shared_ptr<DeviceInputDescription>>();
     if (!input || (pendingOffer().alert && pendingOffer().portId == input->portId()))
         return;
+    if (const auto answered = InputOfferAnswers::recall(input->portId())) {
+        // Asked before: the answer given then applies on its own.
+        if (*answered)
+            service.enableProfile(*answered, ProfileEnableSource::newDevicePopup);
+        return;
+    }
     const QList<std::shared_ptr<InputProfile>> matches = service.profilesForInputs({input});
     const QString optionsLabel = matches.isEmpty() ? QStringLiteral("2_options") : QStringLiteral("3_options");
 
@@ -97,26 +126,35 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
                           [presenter, input, optionsLabel](const AlertAction&) {
                               reportAction(QStringLiteral("microphone_popup_new_profile"),
                                            QStringLiteral("create_new_profile"), optionsLabel);
+                              // Tuning against another microphone would make a wrong profile.
+                              if (!isOfferedInputStillConnected(*input)) {
+                                  InformationMessage::show(localised(QStringLiteral("popup.microphone_not_connected")));
+                                  return;
+                              }
                               InputProfilesService::sharedService().createNewProfileForInputDescription(
-                                  input, presenter, [presenter](std::shared_ptr<InputProfile> profile) {
-                                      if (profile)
-                                          ProfilesScenes::pushProfileSetup(presenter, profile);
+                                  input, presenter, [presenter, input](std::shared_ptr<InputProfile> profile) {
+                                      if (!profile)
+                                          return;
+                                      InputOfferAnswers::rememberProfile(input->portId(), *profile);
+                                      ProfilesScenes::pushProfileSetup(presenter, profile);
                                   });
                           }});
     }
     alert->addAction({localised(QStringLiteral("popup.use_current")), AlertAction::Style::Default,
-                      [optionsLabel](const AlertAction&) {
+                      [input, optionsLabel](const AlertAction&) {
                           reportAction(QStringLiteral("microphone_popup_use_current_tap"),
                                        QStringLiteral("use_default_profile"), optionsLabel);
+                          InputOfferAnswers::rememberBuiltIn(input->portId());
                           InputProfilesService::sharedService().enableDefaultConnectedProfile(
                               ProfileEnableSource::newDevicePopup);
                           InformationMessage::showSuccess();
                       }});
     for (const auto& profile : offeredProfiles(*input, matches)) {
         alert->addAction({QStringLiteral("%1 %2").arg(localised(QStringLiteral("popup.enable_profile")), profile->displayName()),
-                          AlertAction::Style::Default, [profile, optionsLabel](const AlertAction&) {
+                          AlertAction::Style::Default, [input, profile, optionsLabel](const AlertAction&) {
                               reportAction(QStringLiteral("microphone_popup_enable_defined_profile"),
                                            QStringLiteral("enable_defined_profile"), optionsLabel);
+                              InputOfferAnswers::rememberProfile(input->portId(), *profile);
                               InputProfilesService::sharedService().enableProfile(profile,
                                                                                    ProfileEnableSource::newDevicePopup);
                               InformationMessage::showSuccess();
@@ -127,15 +165,18 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
 
     QPointer<AlertController> popup(alert);
     pendingOffer() = {popup, input->portId()};
-    MainQueue::after(kPopupDelayMs, [presenter, popup] {
+    MainQueue::after(kPopupDelayMs, [presenter, popup, input] {
         if (!popup)
             return;
-        if (!presenter) {
+        if (!presenter || !isOfferedInputStillConnected(*input)) {
+            qCInfo(lcProfiles).noquote() << "no offer for" << input->displayName() << "(its screen or the input is gone)";
             popup->deleteLater();
             return;
         }
-        // The screen may still be sliding in or show another question: the offer waits for it.
-        AlertPresentation::presentWhenPossible(popup, [presenter]() -> ViewController* { return presenter; },
-                                               kOfferPatienceMs);
+        // The screen may still be sliding in or show another question: the offer waits for it,
+        // but not for an input that went meanwhile.
+        AlertPresentation::presentWhenPossible(
+            popup, [presenter, input]() -> ViewController* { return isOfferedInputStillConnected(*input) ? presenter : nullptr; },
+            kOfferPatienceMs);
     });
 }

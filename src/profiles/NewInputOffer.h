@@ -14,17 +14,20 @@ inline constexpr int kPopupDelayMs = 3000;
 /// How long the popup waits for its screen to take it (sliding in, or showing another question).
 inline constexpr int kOfferPatienceMs = 60000;
 
-/// When the microphone-profile feature is on: 2 s later, unless an external microphone is in
-/// use, applies the built-in microphone's factory profile ("initial").
+/// When the microphone-profile feature is on: 2 s later, unless a profile was already applied in
+/// this run or an external microphone is connected (which is then offered), applies the
+/// built-in microphone's factory profile ("initial").
 void initiateDefaultProfile();
 
 /// Makes `screen` offer every new external input (newInputDeviceDetected) while it exists.
 void observeNewInputs(ViewController* screen);
 
-/// Handler of "DeviceInputsService.NewExternalInput": unless profiles are ignored, builds the
-/// popup for the input under "externalInput" ("popup.microphone_detected"): add a profile
-/// (not for AirPods), use the built-in microphone's profile, and enable the matching
-/// profile(s); `screen` presents it 3 s later.
+/// Handler of "DeviceInputsService.NewExternalInput": unless profiles are ignored, offers the
+/// input under "externalInput" once. An input answered before gets its remembered answer
+/// (InputOfferAnswers) applied on its own; otherwise builds the popup
+/// ("popup.microphone_detected"): add a profile (not for AirPods), use the built-in
+/// microphone's profile, and enable the matching profile(s); `screen` presents it 3 s later
+/// unless the input has gone by then. The answer is remembered.
 void newInputDeviceDetected(ViewController* screen, const Notification& notification);
 
 }  // namespace NewInputOffer

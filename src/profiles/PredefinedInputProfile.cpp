@@ -45,13 +45,17 @@ std::shared_ptr<PredefinedInputProfile> profileFor(std::shared_ptr<DeviceInputDe
     return std::make_shared<PredefinedInputProfile>(static_cast<qint64>(qHash(name)), name, std::move(input));
 }
 
-const FactoryCurve& curveForOrientation(const std::optional<QString>& orientation)
+// The phone curves were measured for microphones at a known place on the device. A data source
+// that does not say where it sits (a desktop sound card's port) gets no curve: the flat profile.
+const FactoryCurve* curveForOrientation(const std::optional<QString>& orientation)
 {
-    if (orientation == AudioSessionOrientation::Back)
-        return builtInBackCurve;
-    if (orientation == AudioSessionOrientation::Front)
-        return builtInFrontCurve;
-    return builtInOtherCurve;
+    if (!orientation)
+        return nullptr;
+    if (*orientation == AudioSessionOrientation::Back)
+        return &builtInBackCurve;
+    if (*orientation == AudioSessionOrientation::Front)
+        return &builtInFrontCurve;
+    return &builtInOtherCurve;
 }
 
 }  // namespace
@@ -77,7 +81,8 @@ QList<std::shared_ptr<PredefinedInputProfile>> PredefinedProfiles::build()
                                                                   source.orientation);
             input->setInputDeviceConnected(true);
             auto profile = profileFor(std::move(input));
-            applyCurve(*profile, curveForOrientation(source.orientation));
+            if (const FactoryCurve* curve = curveForOrientation(source.orientation))
+                applyCurve(*profile, *curve);
             profiles.append(std::move(profile));
         }
     }

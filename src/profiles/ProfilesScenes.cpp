@@ -24,7 +24,9 @@ void ProfilesScenes::registerScenes()
 {
     Storyboard::registerScene(storyboard, profilesTable, [] { return new InputProfilesTableViewController; });
     Storyboard::registerScene(storyboard, profileSetup, [] { return new MicProfileSetupViewController; });
-    Storyboard::setInitialScene(storyboard, profilesTable);
+    Storyboard::registerScene(storyboard, profilesContainer,
+                              [] { return new NavigationController(new InputProfilesTableViewController); });
+    Storyboard::setInitialScene(storyboard, profilesContainer);
     Storyboard::registerScene(QStringLiteral("Main"), legacyCalibration, [] { return new snmSettingsController; });
     RegisteredAccessor<InputProfileScreens>::set([] { return &ProfileScreensForOthers::shared(); });
 }

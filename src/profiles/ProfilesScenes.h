@@ -7,13 +7,16 @@ class InputProfile;
 class ViewController;
 
 /// The profile screens as scenes of the "AppSettings" storyboard: the profiles list
-/// ("inputProfilesTable", also the storyboard's initial scene) and the profile setup
-/// ("microphoneProfileSetup"), and the legacy calibration screen, scene "snmSettingsController"
+/// ("inputProfilesTable"), the same list at the root of a navigation stack of its own
+/// ("inputProfilesContainer", the storyboard's initial scene, which a tab item embeds: its
+/// bar carries the list's title and add button, and its stack takes the setup screen), and the
+/// profile setup ("microphoneProfileSetup"), and the legacy calibration screen, scene "snmSettingsController"
 /// of the "Main" storyboard, which no screen opens. Main thread only.
 namespace ProfilesScenes {
 
 inline const QString storyboard = QStringLiteral("AppSettings");
 inline const QString profilesTable = QStringLiteral("inputProfilesTable");
+inline const QString profilesContainer = QStringLiteral("inputProfilesContainer");
 inline const QString profileSetup = QStringLiteral("microphoneProfileSetup");
 inline const QString legacyCalibration = QStringLiteral("snmSettingsController");
 

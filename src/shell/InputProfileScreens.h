@@ -14,8 +14,9 @@ class CurrentInputPlank {
 public:
     virtual ~CurrentInputPlank() = default;
     virtual QWidget* plankView() = 0;
-    /// The profile's name; empty while no profile applies.
-    virtual QString title() const = 0;
+    /// While suppressed the plank stays hidden (a mode with no room for it); lifting it shows
+    /// the plank again once it names an input.
+    virtual void setSuppressed(bool suppressed) = 0;
 };
 
 /// What the main screen, the analyser and the settings screen ask of the microphone-profiles

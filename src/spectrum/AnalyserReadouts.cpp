@@ -15,19 +15,21 @@ int dbB(int i, int p)
     return d + int(float(d) / 14.0f) + (p - i + 53) / 7;
 }
 
-std::optional<QString> weightedReadout(const QString& weighting, float level, int recorderPower)
+std::optional<QString> weightedReadout(const QString& weighting, float level, int recorderPower, int mainGainDb)
 {
     if (!std::isfinite(level))
         return std::nullopt;
-    const int i = WeightedReadingFormulas::truncateLevel(level);
+    const auto reading = [&](auto formula) {
+        return WeightedReadingFormulas::withMainGain(level, mainGainDb, [&](int i) { return formula(i, recorderPower); });
+    };
     if (weighting == QLatin1String("dB-A"))
-        return QStringLiteral("%1 dB-A").arg(WeightedReadingFormulas::dbA(i, recorderPower));
+        return QStringLiteral("%1 dB-A").arg(reading(WeightedReadingFormulas::dbA));
     if (weighting == QLatin1String("dB-B"))
-        return QStringLiteral("%1 dB-B").arg(dbB(i, recorderPower));
+        return QStringLiteral("%1 dB-B").arg(reading(dbB));
     if (weighting == QLatin1String("dB-C"))
-        return QStringLiteral("%1 dB-C").arg(WeightedReadingFormulas::dbC(i, recorderPower));
+        return QStringLiteral("%1 dB-C").arg(reading(WeightedReadingFormulas::dbC));
     if (weighting == QLatin1String("dB-Z"))
-        return QStringLiteral("%1 dB-Z").arg(WeightedReadingFormulas::dbZ(i));
+        return QStringLiteral("%1 dB-Z").arg(reading([](int i, int) { return WeightedReadingFormulas::dbZ(i); }));
     return std::nullopt;
 }
 

@@ -12,9 +12,11 @@
 /// Any thread; no state.
 namespace AnalyserReadouts {
 
-/// "%d dB-A" (dB-B, dB-C, dB-Z) for the weighting `weighting` from `level`; none for a level
-/// that is not finite or another weighting.
-std::optional<QString> weightedReadout(const QString& weighting, float level, int recorderPower);
+/// "%d dB-A" (dB-B, dB-C, dB-Z) for the weighting `weighting` from `level`, which carries the
+/// microphone profile's main gain `mainGainDb` (the readout moves by exactly the gain, as the
+/// main screen's readings do: WeightedReadingFormulas::withMainGain); none for a level that is
+/// not finite or another weighting.
+std::optional<QString> weightedReadout(const QString& weighting, float level, int recorderPower, int mainGainDb);
 
 /// "%li NR" / "%li NC" from the ten full-octave band levels; none for other weightings.
 std::optional<QString> ratingReadout(const QString& weighting, const QList<float>& bandLevels);

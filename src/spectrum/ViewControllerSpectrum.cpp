@@ -289,8 +289,9 @@ void ViewControllerSpectrum::writeWeightedReadout(const QString& weighting, floa
 {
     if (currentWeighting() != weighting)
         return;
-    const int power = snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel();
-    if (const std::optional<QString> text = AnalyserReadouts::weightedReadout(weighting, level, power))
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    const int power = spectrum.getRecorderPeakPowerForChannel();
+    if (const std::optional<QString> text = AnalyserReadouts::weightedReadout(weighting, level, power, spectrum.mainGain()))
         lblFloatingRight()->setText(*text);
 }
 

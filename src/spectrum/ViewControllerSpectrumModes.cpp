@@ -139,9 +139,9 @@ void ViewControllerSpectrum::setModeViewsVisible(bool visible)
     for (QWidget* view : std::initializer_list<QWidget*>{lblFloatingLeft(), lblFloatingRight(), btnAim(), btnMaximizer()})
         view->setVisible(visible);
     lblNote()->setVisible(visible);  // the note belongs to the peak readout
-    // The input plank hangs under the maximise button; it has a text only once a profile applied.
+    // The input plank hangs under the maximise button.
     if (CurrentInputPlank* plank = vInputPlank())
-        plank->plankView()->setVisible(visible && !plank->title().isEmpty());
+        plank->setSuppressed(!visible);
 }
 
 // ---- Switching modes ---------------------------------------------------------------------------

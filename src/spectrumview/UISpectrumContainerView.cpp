@@ -216,6 +216,16 @@ std::optional<QVariantList> UISpectrumContainerView::currentCalibrationValues() 
     return calibration->calibrations();
 }
 
+void UISpectrumContainerView::setMainGain(int decibels)
+{
+    spectrumView_->setMainGain(decibels);
+}
+
+int UISpectrumContainerView::mainGain() const
+{
+    return spectrumView_->mainGain();
+}
+
 // ---- modes ----
 
 void UISpectrumContainerView::setMathParams(MathParams params)

@@ -104,6 +104,8 @@ public:
     void setLinearCalibrationValues(const QVariantList& points) override;
     /// The installed curve's points; none when no curve is installed.
     std::optional<QVariantList> currentCalibrationValues() const override;
+    void setMainGain(int decibels) override;
+    int mainGain() const override;
 
     // ---- modes ----
 

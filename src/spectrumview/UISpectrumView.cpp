@@ -183,6 +183,16 @@ const std::shared_ptr<Calibration>& UISpectrumView::currentCalibration() const
     return analysis_.currentCalibration();
 }
 
+void UISpectrumView::setMainGain(int decibels)
+{
+    analysis_.setMainGain(decibels);
+}
+
+int UISpectrumView::mainGain() const
+{
+    return analysis_.mainGain();
+}
+
 void UISpectrumView::setMaximusDelegate(MaximusDelegate* delegate)
 {
     maximusDelegate_ = delegate;

@@ -102,6 +102,9 @@ public:
 
     void setCurrentCalibration(std::shared_ptr<Calibration> calibration);
     const std::shared_ptr<Calibration>& currentCalibration() const;
+    /// A gain in dB added to every bin on top of the curve (SpectrumAnalysis::setMainGain).
+    void setMainGain(int decibels);
+    int mainGain() const;
 
     AreaParams areaParams() const { return geometry_.areaParams(); }
     void setAreaParams(AreaParams params) { geometry_.setAreaParams(params); }

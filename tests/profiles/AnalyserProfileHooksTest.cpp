@@ -66,7 +66,7 @@ TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputA
                                        NewInputOffer::kDefaultProfileDelayMs + 8000));
     EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return plank->isVisible(); }));
-    EXPECT_EQ(plank->title(), "BOTTOM");
+    EXPECT_EQ(plank->title(), "FRONT");
 
     // Right-aligned under the maximise button, 28 high, at most half the screen wide.
     const QRect maximizer = analyser->btnMaximizer()->geometry();
@@ -81,12 +81,15 @@ TEST_F(AnalyserProfileHooks, TheDefaultProfileIsAppliedAndThePlankNamesItsInputA
     analyser->switchToSpectrographMode();
     EXPECT_TRUE(plank->isHidden());
     EXPECT_TRUE(analyser->btnMaximizer()->isHidden());
+    service().enableProfile(service().defaultConnectedProfile(), QStringLiteral("test"));
+    TestSupport::spin(100);  // the change notification is delivered on the main queue
+    EXPECT_TRUE(plank->isHidden()) << "a profile change does not bring the plank back over the spectrograph";
     analyser->switchToOctaveMode();
     EXPECT_TRUE(plank->isVisible());
     analyser->switchToSpectrographMode();
     analyser->switchToFFTMode();
     EXPECT_TRUE(plank->isVisible());
-    EXPECT_EQ(plank->title(), "BOTTOM");
+    EXPECT_EQ(plank->title(), "FRONT");
 
     QTest::mouseClick(plank, Qt::LeftButton);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));

@@ -1,9 +1,15 @@
 // Band sliders and the tuning view: positions, titles, and what reaches the measurement chain.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "ProfileTestSupport.h"
 #include "engine/recorder/snmRecorder.h"
+#include "profiles/BandsCustomSwitch.h"
 #include "profiles/BandsTuneView.h"
+#include "support/ScreenTestSupport.h"
+#include "support/TestSupport.h"
+#include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/VerticalSlider.h"
 
@@ -70,7 +76,7 @@ TEST_F(TuneView, ShowingABandListAppliesItOnceClampedToTheTrack)
     EXPECT_EQ(view.bandSliders()[6]->lblTitle()->text(), "2k");
     ASSERT_EQ(spectrum.calibrations.size(), 1);
     EXPECT_EQ(spectrum.calibrations.last(), profile->calibrationValues());
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 2);
+    EXPECT_EQ(spectrum.mainGainDb, 2);
     EXPECT_GE(view.bandSliders().first()->width(), BandsTuneView::kMinBandWidth) << "the row scrolls";
 }
 
@@ -80,7 +86,7 @@ TEST_F(TuneView, EachSliderMoveInstallsTheWholeCurveAndGain)
     view.setBands(profile->tuneBands(), profile->mainGain());
     drag(view.mainGainView(), 4);
     EXPECT_EQ(spectrum.calibrations.last(), profile->calibrationValues()) << "the band curve is unchanged";
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 4);
+    EXPECT_EQ(spectrum.mainGainDb, 4);
     EXPECT_EQ(view.mainGainBand()->fixValue(), 4);
 
     drag(view.bandSliders()[2], -7);
@@ -116,6 +122,32 @@ TEST_F(TuneView, AnEmptyBandListShowsNothingAndAppliesNothing)
     EXPECT_TRUE(view.bandSliders().isEmpty());
     EXPECT_FALSE(view.mainGainView());
     EXPECT_TRUE(spectrum.calibrations.isEmpty());
+}
+
+// The band-count switch: its own labels over the three positions, the settled one white, and
+// they follow a tap like any switch's.
+TEST(BandsSwitch, LabelsTheThreePositionsWithBandCountsAndFollowsTheThumb)
+{
+    BandsCustomSwitch control;
+    control.resize(150, 30);
+    control.show();
+    const QColor grey(186, 186, 195);
+    for (const auto& [state, text] : {std::pair{SwitchState::first, "8"}, std::pair{SwitchState::second, "16"},
+                                      std::pair{SwitchState::third, "32"}}) {
+        const Label* label = control.positionLabel(state);
+        EXPECT_EQ(label->text(), text);
+        EXPECT_EQ(label->font().family(), AppFonts::namedFont(QStringLiteral("HelveticaNeue-Medium"), 13).family());
+        EXPECT_EQ(label->geometry(), QRectF(control.positionPoint(state) + QPointF(0, 1), control.currentThumbSize()).toRect());
+        EXPECT_EQ(label->textColor().resolved(), state == SwitchState::first ? QColor(Qt::white) : grey) << text;
+    }
+
+    QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(140, 15));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(140, 15));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !control.isAnimating(); }));
+    EXPECT_EQ(control.switchState(), SwitchState::third);
+    EXPECT_EQ(control.positionLabel(SwitchState::third)->textColor().resolved(), QColor(Qt::white));
+    EXPECT_EQ(control.positionLabel(SwitchState::first)->textColor().resolved(), grey);
+    EXPECT_TRUE(control.grab().save(ScreenTestSupport::grabPath(QStringLiteral("profiles-bands-switch.png"))));
 }
 
 }  // namespace

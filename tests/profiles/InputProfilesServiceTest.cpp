@@ -44,7 +44,8 @@ TEST_F(ProfilesService, EnablingInstallsTheCurveThenTheGainThenSelectsTheInputAn
 
     ASSERT_EQ(spectrum.calibrations.size(), 1);
     EXPECT_EQ(spectrum.calibrations.last(), profile->calibrationValues());
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), -6);
+    EXPECT_EQ(spectrum.mainGainDb, -6) << "the gain goes into every level";
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 0) << "and is not added to dB-A a second time";
     EXPECT_EQ(routes->preferredInputs, QStringList{Ports::headset().UID}) << "the profile's input is preferred";
     EXPECT_EQ(DeviceInputsService::sharedService().currentDevice()->portId(), Ports::headset().UID);
     EXPECT_EQ(service().selectedProfileId(), 5);
@@ -55,12 +56,14 @@ TEST_F(ProfilesService, EnablingInstallsTheCurveThenTheGainThenSelectsTheInputAn
     EXPECT_EQ(announced, QList<std::shared_ptr<InputProfile>>{profile});
 }
 
-TEST_F(ProfilesService, AProfileWithoutMainGainBringsBackTheStoredCoefficient)
+TEST_F(ProfilesService, AProfilesGainStandsInForTheStoredCoefficientAndWithoutOneItComesBack)
 {
     snmRecorder::sharedInstance().setGlobalCoef(3);
     service().enableProfile(tunedProfile(1, "gain", headsetInput(), {}, 9), ProfileEnableSource::initial);
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 9);
+    EXPECT_EQ(spectrum.mainGainDb, 9);
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 0);
     service().enableProfile(tunedProfile(2, "none", headsetInput(), {}, std::nullopt), ProfileEnableSource::initial);
+    EXPECT_EQ(spectrum.mainGainDb, 0);
     EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 3);
     EXPECT_EQ(service().appliedMainGain(), std::nullopt);
 }
@@ -72,7 +75,8 @@ TEST_F(ProfilesService, AStartOfMeasuringKeepsTheAppliedProfilesGain)
     service().enableProfile(tunedProfile(1, "gain", headsetInput(), {}, 6), ProfileEnableSource::initial);
     recorder.startRecording();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive(); }));
-    EXPECT_EQ(recorder.globalCalibrationCoef(), 6);
+    EXPECT_EQ(spectrum.mainGainDb, 6);
+    EXPECT_EQ(recorder.globalCalibrationCoef(), 0) << "the stored coefficient is not added on top of the gain";
     recorder.stopRecording();
 
     service().enableProfile(tunedProfile(2, "none", headsetInput(), {}, std::nullopt), ProfileEnableSource::initial);
@@ -145,14 +149,15 @@ TEST_F(ProfilesService, DeletingTheAppliedProfileRemovesItsCurveAndGain)
     service().addProfile(other);
     service().addProfile(applied);
     service().enableProfile(applied, ProfileEnableSource::selectedFromTable);
-    ASSERT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 8);
+    ASSERT_EQ(spectrum.mainGainDb, 8);
 
     service().deleteProfile(other);
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 8) << "another profile's deletion changes nothing";
+    EXPECT_EQ(spectrum.mainGainDb, 8) << "another profile's deletion changes nothing";
     EXPECT_EQ(spectrum.calibrations.last(), applied->calibrationValues());
 
     service().deleteProfile(applied);
     EXPECT_EQ(spectrum.calibrations.last(), CalibrationPointList::flat());
+    EXPECT_EQ(spectrum.mainGainDb, 0);
     EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 3) << "the stored coefficient is back";
     EXPECT_EQ(service().selectedProfileId(), std::nullopt);
     EXPECT_EQ(service().appliedMainGain(), std::nullopt);
@@ -237,7 +242,11 @@ TEST_F(ProfilesService, TheDefaultProfileIsTheFactoryProfileOfTheDefaultBuiltInP
     const auto profile = service().defaultConnectedProfile();
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->inputDevice()->portId(), Ports::phoneMicrophone().UID);
-    EXPECT_EQ(profile->displayName(), "Built-in Microphone (Bottom)") << "the first data source of that port";
+    EXPECT_EQ(profile->displayName(), "Built-in Microphone (Front)")
+        << "the data source in use: another would switch the microphone for every program";
+    ASSERT_TRUE(service().enableDefaultConnectedProfile(ProfileEnableSource::initial));
+    EXPECT_EQ(routes->dataSources, (QList<std::pair<QString, qint64>>{{Ports::phoneMicrophone().UID, 2}}))
+        << "only the data source already in use is asked for";
 
     routes->inputs = {Ports::headset()};
     EXPECT_FALSE(service().defaultConnectedProfile());
@@ -249,7 +258,8 @@ TEST_F(ProfilesService, TheDefaultProfileIsTheFactoryProfileOfTheDefaultBuiltInP
 TEST_F(ProfilesService, ARouteLossFallsBackToTheDefaultProfileOnTheMainThread)
 {
     DeviceInputsService::sharedService();
-    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    routes->inputs = {Ports::phoneMicrophone()};
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !announced.isEmpty(); }));
     EXPECT_EQ(announced.first(), service().defaultConnectedProfile());
     EXPECT_EQ(spectrum.calibrations.last(), service().defaultConnectedProfile()->calibrationValues());

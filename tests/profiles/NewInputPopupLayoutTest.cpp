@@ -39,9 +39,11 @@ protected:
 
     void TearDown() override { PBAppearance::appearance().setApplicationWindow(nullptr); }
 
-    // Offers `input` and waits for the popup to be on screen.
-    AlertController* offer(const std::shared_ptr<DeviceInputDescription>& input)
+    // Connects `port`, offers it and waits for the popup to be on screen.
+    AlertController* offer(const AudioSessionPortDescription& port)
     {
+        routes->inputs.append(port);
+        const auto input = DeviceInputDescription::initWithPort(port);
         NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
                                                  {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
         AlertController* popup = nullptr;
@@ -96,9 +98,8 @@ void expectButtonsApartAndWhole(AlertController* popup)
 
 TEST_P(NewInputPopupLayout, ButtonsShowTheirWholeTitlesApartForShortAndLongNames)
 {
-    const auto monitor = DeviceInputDescription::initWithPort(
-        Ports::port("remapped-monitor", "Remapped Monitor of Null Output", AudioSessionPortType::USBAudio));
-    AlertController* popup = offer(monitor);
+    AlertController* popup =
+        offer(Ports::port("remapped-monitor", "Remapped Monitor of Null Output", AudioSessionPortType::USBAudio));
     ASSERT_TRUE(popup);
     ASSERT_EQ(popup->actions().size(), 2) << "add and use current";
     expectButtonsApartAndWhole(popup);
@@ -107,12 +108,11 @@ TEST_P(NewInputPopupLayout, ButtonsShowTheirWholeTitlesApartForShortAndLongNames
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
 
     // A long input name, and a long profile name made for it: three buttons.
-    const auto longInput = DeviceInputDescription::initWithPort(
-        Ports::port("usb-long", "Focusrite Scarlett Solo USB Audio Interface Analog Stereo Input",
-                    AudioSessionPortType::USBAudio));
+    const auto longPort = Ports::port("usb-long", "Focusrite Scarlett Solo USB Audio Interface Analog Stereo Input",
+                                      AudioSessionPortType::USBAudio);
     service().addProfile(tunedProfile(service().newProfileId(), "Studio condenser on the long boom arm by the window",
-                                      longInput, {}, 0));
-    popup = offer(longInput);
+                                      DeviceInputDescription::initWithPort(longPort), {}, 0));
+    popup = offer(longPort);
     ASSERT_TRUE(popup);
     ASSERT_EQ(popup->actions().size(), 3) << "add, use current and enable the profile";
     expectButtonsApartAndWhole(popup);

@@ -78,6 +78,20 @@ TEST(PredefinedProfiles, ABuiltInPortWithoutDataSourcesGetsTheFlatProfile)
     expectProfiles(PredefinedProfiles::build(), expected);
 }
 
+TEST(PredefinedProfiles, DataSourcesThatDoNotSayWhereTheySitGetTheFlatProfile)
+{
+    // A desktop sound card with two microphone ports: no orientation is known.
+    auto routes = std::make_shared<ScriptedRouteSession>();
+    routes->inputs = {Ports::port("alsa_input.pci", "Built-in Audio", AudioSessionPortType::BuiltInMic,
+                                  {Ports::source(11, "Internal Microphone"), Ports::source(12, "Rear Microphone")}, 11)};
+    AudioRouteSession::setShared(routes);
+
+    QList<Expected> expected{{"Built-in Built-in Audio (Internal Microphone)", QList<qint64>(11, 0), 0},
+                             {"Built-in Built-in Audio (Rear Microphone)", QList<qint64>(11, 0), 0}};
+    expected.append(kHeadsets);
+    expectProfiles(PredefinedProfiles::build(), expected);
+}
+
 TEST(PredefinedProfiles, WithoutInputsOnlyTheHeadsetsAreBuilt)
 {
     AudioRouteSession::setShared(std::make_shared<ScriptedRouteSession>());

@@ -10,6 +10,7 @@
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/Storyboard.h"
@@ -156,7 +157,13 @@ TEST_F(ProfileScreens, ReadingTheSignalShowsLiveLevelsUntilTurnedOff)
     snmRecorder::sharedInstance().dbaValue(-40.0f);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return setup->bandsView()->bandSliders()[0]->lblCurrentValue()->text() == "40"; }));
     EXPECT_EQ(setup->bandsView()->bandSliders()[9]->lblCurrentValue()->text(), "49");
-    EXPECT_TRUE(setup->lblDba()->text().startsWith("dB-A ")) << setup->lblDba()->text().toStdString();
+    snmRecorder::sharedInstance().dbcValue(-38.0f);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !setup->lblDbc()->text().isEmpty(); }));
+    for (const Label* readout : {setup->lblDba(), setup->lblDbc()}) {
+        bool isNumber = false;
+        readout->text().toInt(&isNumber);
+        EXPECT_TRUE(isNumber) << "a bare number: " << readout->text().toStdString();
+    }
 
     setup->fftValues({1, 2, 3, 4, 5, 6, 7, 8, 9});  // nine levels: ignored
     TestSupport::spin(50);
@@ -189,6 +196,26 @@ TEST_F(ProfileScreens, PluggingOrPullingAnInputClosesTheSetupAndOtherRouteChange
     EXPECT_EQ(navigation->topViewController(), setup);
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }));
+}
+
+TEST_F(ProfileScreens, LeavingAfterTheProfilesInputWentKeepsTheBuiltInFallback)
+{
+    const auto profile = tunedProfile(1, "Desk mic", headsetInput(), {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, 9);
+    service().addProfile(profile);
+    auto* setup = openSetup(profile);
+    ASSERT_TRUE(setup);
+    ASSERT_EQ(spectrum.calibrations.last(), profile->calibrationValues());
+
+    routes->inputs = {Ports::phoneMicrophone()};
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }));
+    ASSERT_TRUE(waitForTransitions(window));
+    const auto fallback = service().defaultConnectedProfile();
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(service().selectedProfileId(), fallback->profileId());
+    EXPECT_EQ(spectrum.calibrations.last(), fallback->calibrationValues())
+        << "the built-in microphone keeps its own correction, not the headset's";
+    EXPECT_EQ(service().appliedMainGain(), fallback->mainGain()->fixValue());
 }
 
 // ---- profiles list ----
@@ -227,6 +254,42 @@ TEST_F(ProfileScreens, TheListShowsFactoryAndUserProfilesWithTheirConnectionAndT
     EXPECT_FALSE(usb->cellEnabled());
     EXPECT_FALSE(usb->btnEdit()->isVisible());
     EXPECT_NE(usb->lblTitle()->textColor(), PaletteColor::named("brandRed"));
+}
+
+TEST_F(ProfileScreens, WithoutUserProfilesTheListMarksTheDefaultProfileAndExplainsMyProfiles)
+{
+    routes->inputs = {Ports::phoneMicrophone()};
+    NewInputOffer::initiateDefaultProfile();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId().has_value(); }));
+
+    auto* list = push<InputProfilesTableViewController>(ProfilesScenes::profilesTable);
+    ASSERT_TRUE(list);
+    TableView* table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(1), 0);
+    QStringList marked;
+    for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
+        auto* cell = qobject_cast<InputProfileTableViewCell*>(table->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        if (cell->lblTitle()->textColor() == PaletteColor::named("brandRed"))
+            marked << cell->lblTitle()->text();
+    }
+    EXPECT_EQ(marked, QStringList{service().defaultConnectedProfile()->displayName()}) << "the profile in use";
+
+    const QString note = Localization::localizedString("microphone_setup.no_user_profiles");
+    EXPECT_NE(note, "microphone_setup.no_user_profiles");
+    const QList<Label*> labels = table->findChildren<Label*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const Label* label) {
+        return label->text() == note && label->isVisible();
+    })) << "an empty section says how to fill it";
+    EXPECT_TRUE(window.grab().save(grabPath(QStringLiteral("profiles-list-empty.png"))));
+
+    service().addProfile(tunedProfile(1, "Desk mic", headsetInput(), {}, 0));
+    NotificationCenter::defaultCenter().post(InputProfilesService::CurrentProfileChangedNotification);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return table->numberOfRowsInSection(1) == 1; }));
+    const QList<Label*> after = table->findChildren<Label*>();
+    EXPECT_FALSE(std::any_of(after.begin(), after.end(), [&](const Label* label) {
+        return label->text() == note && label->isVisible();
+    }));
 }
 
 TEST_F(ProfileScreens, TappingAConnectedProfileAppliesItAndGoesBackAndADisconnectedOneExplains)
@@ -322,17 +385,82 @@ TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
     ASSERT_EQ(service().profiles().size(), 1);
     EXPECT_EQ(service().selectedProfileId(), service().profiles().first()->profileId()) << "created and selected";
 
-    // Offered again: the profile made for it is the third button.
+    const qint64 desk = service().profiles().first()->profileId();
+
+    // Plugged in again: not asked again, the profile made for it applies on its own.
     navigation->popViewControllerAnimated(false);
     ASSERT_TRUE(waitForTransitions(window));
+    service().enableDefaultConnectedProfile(ProfileEnableSource::initial);
     NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
                                              {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
-    popup = presentedAlert(home);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return service().selectedProfileId() == desk; }));
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 500);
+    EXPECT_FALSE(home->presentedViewController()) << "asked once";
+}
+
+TEST_F(ProfileScreens, AnInputWithAProfileIsOfferedItAsAThirdButtonAndTheAnswerOutlastsARestart)
+{
+    NewInputOffer::observeNewInputs(home);
+    const auto usbPort = Ports::port("usb-1", "USB Mic", AudioSessionPortType::USBAudio);
+    routes->inputs.append(usbPort);
+    const auto usb = DeviceInputDescription::initWithPort(usbPort);
+    service().addProfile(tunedProfile(7, "USB desk", usb, {}, 0));
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(usb)}});
+    AlertController* popup = presentedAlert(home);
     ASSERT_TRUE(popup);
     ASSERT_EQ(popup->actions().size(), 3);
-    EXPECT_EQ(popup->actions()[2].title, "Enable Desk");
+    EXPECT_EQ(popup->actions()[2].title, "Enable USB desk");
     choose(popup, 1);  // use current: the built-in microphone's profile
-    EXPECT_EQ(service().selectedProfileId(), service().defaultConnectedProfile()->profileId());
+    const qint64 builtIn = service().defaultConnectedProfile()->profileId();
+    EXPECT_EQ(service().selectedProfileId(), builtIn);
+
+    relaunch();
+    AudioRouteSession::setShared(routes);
+    SpectrumWrapper::registerSpectrumObject([this] { return &spectrum; });
+    NewInputOffer::observeNewInputs(home);
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(usb)}});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return InputProfilesService::sharedService().selectedProfileId().has_value(); }));
+    EXPECT_EQ(InputProfilesService::sharedService().selectedProfileId(),
+              InputProfilesService::sharedService().defaultConnectedProfile()->profileId())
+        << "the answer given before applies on its own";
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 500);
+    EXPECT_FALSE(home->presentedViewController());
+
+    // The profile it named is deleted: the input is asked about again.
+    UserDefaults::standard().setObject(QVariantMap{{"usb-1", "profile:7"}}, "inputOfferAnswers");
+    InputProfilesService::sharedService().deleteProfile(InputProfilesService::sharedService().profiles().first());
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(usb)}});
+    ASSERT_TRUE(presentedAlert(home));
+}
+
+TEST_F(ProfileScreens, AnOfferForAnInputThatWentMeanwhileIsDropped)
+{
+    NewInputOffer::observeNewInputs(home);
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(headsetInput())}});
+    routes->inputs = {Ports::phoneMicrophone()};  // pulled out before the offer shows
+    TestSupport::spin(NewInputOffer::kPopupDelayMs + 1000);
+    EXPECT_FALSE(home->presentedViewController());
+}
+
+TEST_F(ProfileScreens, AddingFromAnOfferWhoseInputWentMakesNoProfile)
+{
+    NewInputOffer::observeNewInputs(home);
+    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(headsetInput())}});
+    AlertController* popup = presentedAlert(home);
+    ASSERT_TRUE(popup);
+    routes->inputs = {Ports::phoneMicrophone()};
+    choose(popup, 0);  // add
+    TestSupport::spin(200);
+    EXPECT_FALSE(home->presentedViewController()) << "no naming question";
+    EXPECT_TRUE(service().profiles().isEmpty());
+    const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("popup.microphone_not_connected"));
 }
 
 TEST_F(ProfileScreens, TheOfferWaitsForAQuestionAlreadyShownAndFollowsIt)
@@ -360,19 +488,29 @@ TEST_F(ProfileScreens, TheOfferWaitsForAQuestionAlreadyShownAndFollowsIt)
     EXPECT_FALSE(home->presentedViewController()) << "offered once";
 }
 
-TEST_F(ProfileScreens, AirPodsAreOfferedOnlyTheirOwnProfilesAndNoNewOne)
+TEST_F(ProfileScreens, AirPodsAreOfferedTheirOwnModelsProfileAndNoNewOne)
 {
     NewInputOffer::observeNewInputs(home);
-    const auto airPods = DeviceInputDescription::initWithPort(Ports::airPodsPro());
-    NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
-                                             {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(airPods)}});
-    AlertController* popup = presentedAlert(home);
-    ASSERT_TRUE(popup);
-    QStringList titles;
-    for (const AlertAction& action : popup->actions())
-        titles << action.title;
-    EXPECT_EQ(titles, (QStringList{"Use the built-in microphone's profile", "Enable AirPods Max"}))
-        << "the first matching factory profile";
+    const struct {
+        const char* name;
+        const char* offered;
+    } cases[] = {{"Anna's AirPods Pro", "Enable AirPods Pro"}, {"Ben's AirPods", "Enable AirPods"},
+                 {"AirPods Max", "Enable AirPods Max"}};
+    for (const auto& c : cases) {
+        const auto port = Ports::port(QStringLiteral("%1-tsco").arg(c.name), c.name, AudioSessionPortType::BluetoothHFP);
+        routes->inputs = {Ports::phoneMicrophone(), port};
+        const auto airPods = DeviceInputDescription::initWithPort(port);
+        NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
+                                                 {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(airPods)}});
+        AlertController* popup = presentedAlert(home);
+        ASSERT_TRUE(popup) << c.name;
+        QStringList titles;
+        for (const AlertAction& action : popup->actions())
+            titles << action.title;
+        EXPECT_EQ(titles, (QStringList{"Use the built-in microphone's profile", c.offered})) << c.name;
+        choose(popup, 1);
+        EXPECT_EQ(service().currentProfile()->displayName(), QString::fromLatin1(c.offered).section(' ', 1)) << c.name;
+    }
 }
 
 TEST_F(ProfileScreens, NoOfferWhileProfilesAreIgnored)
@@ -411,11 +549,11 @@ TEST_F(ProfileScreens, ThePlankAppearsWithTheAppliedInputsName)
     EXPECT_TRUE(plank.isHidden());
     service().enableProfile(service().defaultConnectedProfile(), ProfileEnableSource::initial);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !plank.isHidden(); }));
-    EXPECT_EQ(plank.title(), "BOTTOM");
+    EXPECT_EQ(plank.title(), "FRONT");
 
     NotificationCenter::defaultCenter().post(InputProfilesService::CurrentProfileChangedNotification);
     TestSupport::spin(50);
-    EXPECT_EQ(plank.title(), "BOTTOM") << "without a profile the title stays";
+    EXPECT_EQ(plank.title(), "FRONT") << "without a profile the title stays";
 }
 
 // ---- legacy calibration ----

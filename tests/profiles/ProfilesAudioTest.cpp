@@ -20,6 +20,7 @@
 #include "profiles/NewInputOffer.h"
 #include "profiles/ProfileEnableSource.h"
 #include "profiles/ProfilesScenes.h"
+#include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
@@ -92,7 +93,8 @@ TEST_F(ProfileOnTheMeasuringRoad, TheReadingMovesByTheProfilesGainAndCurve)
                                                         ProfileEnableSource::selectedFromTable);
     snmRecorder::sharedInstance().stopRecording();
     snmRecorder::sharedInstance().startRecording();
-    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 6) << "a new measurement keeps the profile's gain";
+    EXPECT_EQ(snmSpectrum::sharedInstance().mainGain(), 6) << "a new measurement keeps the profile's gain";
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 0) << "with nothing added on top";
 }
 
 /// Loads a source of no sound card on the test server (a virtual microphone) while it lives.
@@ -182,12 +184,17 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
     EXPECT_EQ(service.selectedProfileId(), profile->profileId());
     EXPECT_TRUE(service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected());
 
+    ASSERT_EQ(AudioSession::sharedInstance().preferredInput(), name) << "the new profile's input is in use";
+    TestSupport::LogCapture log;
     source.unload();
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return !service.userDefinedProfiles().first()->inputDevice()->inputDeviceConnected(); }))
         << "the unplugged input's profile is dimmed";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return navigation->topViewController() == home; }))
         << "the setup screen closes when its input goes away";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+    EXPECT_TRUE(AudioSession::sharedInstance().preferredInput().isEmpty()) << "capture no longer asks for the gone source";
+    EXPECT_FALSE(log.contains("( mic_profile_setup.disappear )")) << "leaving does not put the gone input's profile back";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class WeightedReadout : public testing::TestWithParam<ReadoutCase> {};
 TEST_P(WeightedReadout, FollowsTheWeightingsFormula)
 {
     const ReadoutCase c = GetParam();
-    const std::optional<QString> text = AnalyserReadouts::weightedReadout(c.weighting, c.level, c.power);
+    const std::optional<QString> text = AnalyserReadouts::weightedReadout(c.weighting, c.level, c.power, 0);
     if (*c.text == '\0')
         EXPECT_FALSE(text.has_value()) << qPrintable(text.value_or(QString()));
     else
@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // Truncation toward zero in every term: -108.9 is -108, (p - i + 53) = -3 gives 0.
                     ReadoutCase{"dB-A", -108.9f, -164, "2 dB-A"},
                     ReadoutCase{"NR", -60, 0, ""}, ReadoutCase{"dB-A", std::numeric_limits<float>::quiet_NaN(), 0, ""}));
+
+// A level that carries a profile's main gain of +20 dB reads exactly 20 dB more than the level
+// without it, in every weighting, although the formulas' slopes are not 1 (they would give 19).
+TEST(WeightedReadoutWithMainGain, MovesByExactlyTheGain)
+{
+    for (const char* weighting : {"dB-A", "dB-B", "dB-C", "dB-Z"}) {
+        const int plain = AnalyserReadouts::weightedReadout(weighting, -60.0f, -40, 0)->section(' ', 0, 0).toInt();
+        const int gained = AnalyserReadouts::weightedReadout(weighting, -40.0f, -40, 20)->section(' ', 0, 0).toInt();
+        EXPECT_EQ(gained - plain, 20) << weighting;
+    }
+}
 
 TEST(RatingReadout, RatesTenBandsAndFallsBackForShortLists)
 {

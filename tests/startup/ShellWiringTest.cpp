@@ -40,7 +40,7 @@ TEST_F(ShellWiring, AVanishedInputIsWatchedFromLaunchAndAnnouncedInTheProgressOv
     window.setRootViewController(new ViewController);
     window.makeKeyAndVisible();
 
-    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
 
     const QString message = Localization::localizedString(QStringLiteral("mic_profile.default_enabled"));
     ASSERT_TRUE(TestSupport::waitUntil([&] {

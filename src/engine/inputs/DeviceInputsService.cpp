@@ -222,14 +222,15 @@ QList<std::shared_ptr<DeviceInputDescription>> DeviceInputsService::selectableIn
 void DeviceInputsService::audioRouteDidChange(const Notification& notification)
 {
     const std::optional<uint> reason = reasonOf(notification);
+    const QList<std::shared_ptr<DeviceInputDescription>> before = connectedExternalInputs_;
     updateExternalInputs();
     switch (reason.value_or(AudioSession::ReasonUnknown)) {
     case AudioSession::NewDeviceAvailable:
         qCInfo(lcInputs).noquote() << reasonLine(reason);
-        checkCurrentInputsForExternalMic();
+        announceNewExternalInput(before);
         return;
     case AudioSession::OldDeviceUnavailable:
-        handleDeviceUnavailable();
+        handleDeviceUnavailable(notification.userInfo.value(AudioSession::RouteChangePreviousRouteKey).toString());
         break;
     case AudioSession::CategoryChange:
         handleCategoryChange();
@@ -240,8 +241,56 @@ void DeviceInputsService::audioRouteDidChange(const Notification& notification)
     qCInfo(lcInputs).noquote() << reasonLine(reason);
 }
 
-void DeviceInputsService::handleDeviceUnavailable()
+// The input that just came is announced, not the last one listed: an input connected all along
+// (a webcam's microphone) would otherwise be offered again for every new one.
+void DeviceInputsService::announceNewExternalInput(const QList<std::shared_ptr<DeviceInputDescription>>& before)
 {
+    if (!micProfilesLogicEnabled())
+        return;
+    for (auto it = connectedExternalInputs_.rbegin(); it != connectedExternalInputs_.rend(); ++it) {
+        const bool known = std::any_of(before.begin(), before.end(),
+                                       [&](const auto& input) { return input->portId() == (*it)->portId(); });
+        if (known)
+            continue;
+        const std::shared_ptr<DeviceInputDescription> input = *it;
+        MainQueue::async([input] {
+            NotificationCenter::defaultCenter().post(NewExternalInputNotification, {},
+                                                     {{ExternalInputKey, QVariant::fromValue(input)}});
+        });
+        return;
+    }
+}
+
+bool DeviceInputsService::isAvailable(const DeviceInputDescription& input) const
+{
+    const QList<AudioSessionPortDescription> ports = AudioRouteSession::shared()->availableInputs();
+    return std::any_of(ports.begin(), ports.end(), [&](const AudioSessionPortDescription& port) {
+        return input.matches(DeviceInputDescription::initWithPort(port).get());
+    });
+}
+
+// The input in use before the change is the route the session names with it, else the input
+// last preferred. Unknown, nothing counts as gone.
+bool DeviceInputsService::inputInUseWent(const QString& previousRoute) const
+{
+    const QString inUse = !previousRoute.isEmpty() ? previousRoute : currentDevice_ ? currentDevice_->portId() : QString();
+    if (inUse.isEmpty())
+        return false;
+    const QList<AudioSessionPortDescription> ports = AudioRouteSession::shared()->availableInputs();
+    return std::none_of(ports.begin(), ports.end(), [&](const auto& port) { return port.UID == inUse; });
+}
+
+void DeviceInputsService::handleDeviceUnavailable(const QString& previousRoute)
+{
+    // Another program's virtual source closing or a headset that is not used changing its
+    // profile leaves the measurement as it is.
+    if (!inputInUseWent(previousRoute))
+        return;
+    // New capture streams must not keep asking for the input that went: they open on the
+    // default source until a profile prefers another input.
+    qCInfo(lcInputs).noquote() << "the input in use went away; capture falls back to the default input";
+    AudioSession::sharedInstance().setPreferredInput(QString());
+    currentDevice_.reset();
     InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get();
     if (!profiles || !profiles->enableDefaultConnectedProfile(QStringLiteral("on_route_disconnect")))
         return;

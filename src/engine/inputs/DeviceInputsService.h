@@ -14,10 +14,11 @@
 ///
 /// It watches the audio session's route changes. On each, on the main thread and in order, it
 /// rebuilds connectedExternalInputs() and then acts on the reason: a new device announces the
-/// last external input with NewExternalInputNotification; a vanished device falls back to the
-/// default microphone profile (InputProfileSelection, "on_route_disconnect") and shows an
-/// information message;
-/// a category change prefers the current input again when the route moved away from it.
+/// external input that just came (the last of them) with NewExternalInputNotification; when the
+/// input in use vanishes (the route before the change names it), capture stops asking for it
+/// and falls back to the default microphone profile (InputProfileSelection,
+/// "on_route_disconnect") with an information message; any other vanished input changes
+/// nothing. A category change prefers the current input again when the route moved away from it.
 ///
 /// Threads: main thread only, except sharedService(), which any thread may call first.
 class DeviceInputsService {
@@ -73,13 +74,18 @@ public:
     /// that are not AirPods, one description per data source (or one without).
     QList<std::shared_ptr<DeviceInputDescription>> selectableInputs() const;
 
+    /// Whether the session offers `input` now (a port that `input` matches).
+    bool isAvailable(const DeviceInputDescription& input) const;
+
     /// Handles one route-change notification of the audio session.
     void audioRouteDidChange(const Notification& notification);
 
 private:
     DeviceInputsService();
 
-    void handleDeviceUnavailable();
+    void announceNewExternalInput(const QList<std::shared_ptr<DeviceInputDescription>>& before);
+    void handleDeviceUnavailable(const QString& previousRoute);
+    bool inputInUseWent(const QString& previousRoute) const;
     void handleCategoryChange();
 
     std::shared_ptr<DeviceInputDescription> currentDevice_;

@@ -17,6 +17,18 @@ inline constexpr float kLevelLimit = 100000.0f;
 /// behaviour, whatever the float). Precondition: `level` is finite.
 int truncateLevel(float level);
 
+/// The reading of `formula` (one of the formulas below, as a function of i) for a spectrum level
+/// that carries a microphone profile's main gain `gainDb` in every bin. The formulas were fitted
+/// on the microphone's own level, and the gain corrects the sound level, so it is taken off
+/// before the formula and added to its result: formula(trunc(level - gain)) + gain. Readings
+/// then move by exactly the gain, although the formulas' slopes are not 1.
+/// Precondition: `level` is finite.
+template <class Formula>
+int withMainGain(float level, int gainDb, Formula formula)
+{
+    return formula(truncateLevel(level - static_cast<float>(gainDb))) + gainDb;
+}
+
 /// dB-A without the calibration coefficient:
 /// g = i + trunc((i + 107) * 0.0625) + (p - i + 53) / 7 + 110, the product in single precision.
 int dbA(int i, int p);

@@ -104,10 +104,11 @@ void snmRecorder::startMeasuring(bool withRecord)
     statistics_.restart();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
         globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
-    // A microphone profile's main gain outlasts the start: it stands in for the stored coefficient.
+    // A microphone profile's main gain stands in for the stored coefficient: the spectrum adds it
+    // to every level, so the dB-A reading gets no coefficient on top.
     if (const InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get()) {
-        if (const std::optional<int> gain = profiles->appliedMainGain())
-            globalCalibrationCoef_ = *gain;
+        if (profiles->appliedMainGain())
+            globalCalibrationCoef_ = 0;
     }
     statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
@@ -274,10 +275,13 @@ int snmRecorder::recorderMetering() const
     return spectrum ? spectrum->getRecorderPeakPowerForChannel() : 0;
 }
 
-std::optional<int> snmRecorder::truncatedLevelOrSpike(float level)
+template <class Formula>
+std::optional<int> snmRecorder::readingOrSpike(float level, Formula formula)
 {
-    if (std::isfinite(level))
-        return WeightedReadingFormulas::truncateLevel(level);
+    if (std::isfinite(level)) {
+        const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+        return WeightedReadingFormulas::withMainGain(level, spectrum ? spectrum->mainGain() : 0, formula);
+    }
     qCWarning(lcRecorder, "Spike detected: %f", static_cast<double>(level));
     statistics_.setCalibratedValue(0);
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
@@ -293,21 +297,18 @@ void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
 
 void snmRecorder::dbaValue(float level)
 {
-    int g = 0;
-    const std::optional<int> i = truncatedLevelOrSpike(level);
-    if (i) {
-        g = WeightedReadingFormulas::dbA(*i, recorderMetering());
-        setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + g);
-    }
+    const int metering = recorderMetering();
+    const std::optional<int> reading =
+        readingOrSpike(level, [metering](int i) { return WeightedReadingFormulas::dbA(i, metering); });
+    if (reading)
+        setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + *reading);
+    const int g = reading.value_or(0);
 
     healthAlternation_ = !healthAlternation_;
     const int aWeightedReading = globalCalibrationCoef_ + g;
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbaValue(static_cast<float>(aWeightedReading));
-    // A spike has no level: filed as 0 dB it would become the day's minimum and pull the dose
-    // store's average down, so the dose and the noise alert skip it.
-    if (i)
-        sendDataToDosimeter(g);
+    sendDataToDosimeter(g);
 
     SoundExposureExport* healthStore = RegisteredAccessor<SoundExposureExport>::get();
     if (healthStore && healthAlternation_
@@ -320,25 +321,26 @@ void snmRecorder::dbaValue(float level)
 
 void snmRecorder::dbbValue(float level)
 {
-    if (const std::optional<int> i = truncatedLevelOrSpike(level))
-        setReadingIfSelected(QStringLiteral("dB-B"), WeightedReadingFormulas::dbB(*i));
+    if (const std::optional<int> value = readingOrSpike(level, WeightedReadingFormulas::dbB))
+        setReadingIfSelected(QStringLiteral("dB-B"), *value);
 }
 
 void snmRecorder::dbcValue(float level)
 {
-    const std::optional<int> i = truncatedLevelOrSpike(level);
-    if (!i)
+    const int metering = recorderMetering();
+    const std::optional<int> value =
+        readingOrSpike(level, [metering](int i) { return WeightedReadingFormulas::dbC(i, metering); });
+    if (!value)
         return;
-    const int value = WeightedReadingFormulas::dbC(*i, recorderMetering());
-    setReadingIfSelected(QStringLiteral("dB-C"), value);
+    setReadingIfSelected(QStringLiteral("dB-C"), *value);
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
-        receiver->dbcValue(static_cast<float>(value));
+        receiver->dbcValue(static_cast<float>(*value));
 }
 
 void snmRecorder::dbzValue(float level)
 {
-    if (const std::optional<int> i = truncatedLevelOrSpike(level))
-        setReadingIfSelected(QStringLiteral("dB-Z"), WeightedReadingFormulas::dbZ(*i));
+    if (const std::optional<int> value = readingOrSpike(level, WeightedReadingFormulas::dbZ))
+        setReadingIfSelected(QStringLiteral("dB-Z"), *value);
 }
 
 void snmRecorder::fftValues(const QList<float>& fullOctaveLevels)

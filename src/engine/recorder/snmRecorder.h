@@ -92,10 +92,13 @@ public:
     void setMinVal(int value) { statistics_.setMinVal(value); }
 
     // ---- calibration coefficient (dB added to the dB-A reading) ----
+    // A microphone profile's main gain is not this coefficient: the spectrum adds it to every
+    // level (SpectrumContainerControl::setMainGain), and while a profile has one the profiles
+    // set this coefficient to 0.
 
     /// Stores the coefficient under "globalCalibrationCoef" (written out at once) and applies it.
     void setGlobalCoef(int coefficient);
-    /// Applies a coefficient without storing it (a microphone profile's main gain).
+    /// Applies a coefficient without storing it (the profiles set 0 while a main gain stands in).
     void setGlobalCalibrationCoefficient(int coefficient);
     /// Applies the stored coefficient again (0 when none is stored).
     void resetGlobalCalibrationCoefficient();
@@ -120,11 +123,11 @@ public:
 
     // ---- DataProvideDelegate: called by the container on every display tick ----
 
-    /// dB-A: g = WeightedReadingFormulas::dbA(trunc(level), metering); the reading (with the
+    /// dB-A: g = WeightedReadingFormulas::dbA with the main gain; the reading (with the
     /// calibration coefficient) when "dB-A" is selected. Then, whatever the weighting: the
     /// secondary receiver gets coefficient + g, the dosimeter g (throttled), and on every second
     /// delivery, when "SAVE_TO_HEALTH_APP_KEY" is "YES", the health store coefficient + g
-    /// clamped to 0..130. A level that is not finite is a spike (truncatedLevelOrSpike).
+    /// clamped to 0..130. A level that is not finite is a spike (readingOrSpike).
     void dbaValue(float level) override;
     /// dB-B, dB-C (with the metering term; the secondary receiver gets it too) and dB-Z
     /// readings per WeightedReadingFormulas; the reading when that weighting is selected.
@@ -132,7 +135,8 @@ public:
     void dbcValue(float level) override;
     void dbzValue(float level) override;
     /// "NR" or "NC" selected: the reading is the Noise Rating or Noise Criterion number of the
-    /// ten band levels. The secondary receiver gets the levels whatever the weighting.
+    /// ten band levels (which carry the main gain). The secondary receiver gets the levels
+    /// whatever the weighting.
     void fftValues(const QList<float>& fullOctaveLevels) override;
     void selectedValues(const std::optional<QList<QVariantMap>>&) override {}
     void maximusArray(const QList<QVariantMap>&, const QList<QVariantMap>&, const QList<QVariantMap>&) override {}
@@ -154,10 +158,12 @@ private:
 
     void handleRecordPermission(bool granted);
     void startMeasuring(bool withRecord);
-    /// A finite level truncated toward zero (saturated). A level that is not a finite number is
-    /// a spike: logs "Spike detected: %f", sets the reading to 0 whatever the weighting, asks the
+    /// The reading of `formula` for a finite spectrum level, with the spectrum's main gain
+    /// (WeightedReadingFormulas::withMainGain). A level that is not a finite number is a spike:
+    /// logs "Spike detected: %f", sets the reading to 0 whatever the weighting, asks the
     /// spectrum view to restart its holds and answers none.
-    std::optional<int> truncatedLevelOrSpike(float level);
+    template <class Formula>
+    std::optional<int> readingOrSpike(float level, Formula formula);
     /// When `weighting` is the selected one, the reading becomes `value`.
     void setReadingIfSelected(const QString& weighting, int value);
     int recorderMetering() const;

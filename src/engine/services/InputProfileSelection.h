@@ -21,7 +21,8 @@ public:
     /// Selects and applies the predefined profile of the default built-in input; `source` tells
     /// what chose it for the analytics event. false when there is no such profile.
     virtual bool enableDefaultConnectedProfile(const QString& source) = 0;
-    /// The main gain (dB) of the profile applied last, which replaces the stored calibration
-    /// coefficient when measuring starts; none when that profile has none (or none is applied).
+    /// The main gain (dB) of the profile applied last, which the spectrum adds to every level;
+    /// while there is one, a start of measuring adds no stored calibration coefficient to dB-A.
+    /// None when that profile has none (or none is applied).
     virtual std::optional<int> appliedMainGain() const { return std::nullopt; }
 };

@@ -102,7 +102,8 @@ void SpectrumAnalysis::prepareForBinCount(size_t bins)
 void SpectrumAnalysis::prepareCorrections()
 {
     for (size_t i = 0; i < binCount_; ++i)
-        corrections_[i] = currentCalibration_ ? currentCalibration_->getCorrectionForFrequency(binFrequencies_[i]) : 0.0f;
+        corrections_[i] = float(mainGainDb_)
+                        + (currentCalibration_ ? currentCalibration_->getCorrectionForFrequency(binFrequencies_[i]) : 0.0f);
     correctionsValid_ = true;
 }
 
@@ -251,6 +252,14 @@ const SpectrumAnalysis::PeakDictionaries& SpectrumAnalysis::peakDictionaries()
 void SpectrumAnalysis::setCurrentCalibration(std::shared_ptr<Calibration> calibration)
 {
     currentCalibration_ = std::move(calibration);
+    correctionsValid_ = false;
+}
+
+void SpectrumAnalysis::setMainGain(int decibels)
+{
+    if (decibels == mainGainDb_)
+        return;
+    mainGainDb_ = decibels;
     correctionsValid_ = false;
 }
 

@@ -13,9 +13,9 @@ class BufferManager;
 class Calibration;
 
 // The analysis half of the spectrum view: on every display tick it reads one averaged FFT
-// spectrum from the capture chain's BufferManager, adds the calibration curve to every bin, sums
-// the bins into A-, B-, C- and Z-weighted levels, sums the bins' power into the bands of the
-// current scale, computes the ten full-octave band levels, keeps the running maximum and minimum curves
+// spectrum from the capture chain's BufferManager, adds the calibration curve and the main gain
+// to every bin, sums the bins into A-, B-, C- and Z-weighted levels, sums the bins' power into
+// the bands of the current scale, computes the ten full-octave band levels, keeps the running maximum and minimum curves
 // and finds the peaks. No widgets: the UISpectrumView widget owns one and draws its results.
 //
 // Frequencies use the fixed Nyquist frequency 22050 Hz (the capture rate is 44100 Hz). Per-bin
@@ -102,6 +102,10 @@ public:
     /// The curve added to every bin; none means 0 dB everywhere. Takes effect at the next tick.
     void setCurrentCalibration(std::shared_ptr<Calibration> calibration);
     const std::shared_ptr<Calibration>& currentCalibration() const { return currentCalibration_; }
+    /// A gain in dB added to every bin's correction, over the whole frequency range (the curve
+    /// corrects only between its first and last points); 0 until set.
+    void setMainGain(int decibels);
+    int mainGain() const { return mainGainDb_; }
 
     void setScaleType(int scaleType);
     int scaleType() const { return scaleType_; }
@@ -154,6 +158,7 @@ private:
     void updatePeaks();
 
     std::shared_ptr<Calibration> currentCalibration_;
+    int mainGainDb_ = 0;
     int scaleType_ = Logarithmic;
     bool holdMaximum_ = false;
     bool holdMinimum_ = false;

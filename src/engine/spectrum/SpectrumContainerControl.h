@@ -34,6 +34,13 @@ public:
     /// The points last installed, unchanged; none before the first.
     virtual std::optional<QVariantList> currentCalibrationValues() const = 0;
 
+    /// A microphone profile's main gain in dB, added to every bin on top of the curve from the
+    /// next display tick, so every level, band, spectrum and rating moves by it; 0 until set.
+    /// The reading formulas take it off the level and add it to the reading
+    /// (WeightedReadingFormulas::withMainGain), so readings move by exactly the gain too.
+    virtual void setMainGain(int decibels) = 0;
+    virtual int mainGain() const = 0;
+
     /// Asks the spectrum view to restart its held maximum and minimum curves at the next tick.
     virtual void resetMaxMinData() = 0;
 

@@ -166,6 +166,28 @@ TEST_F(InputTracking, NewDeviceIsAnnouncedOnTheMainThreadWithTheLastExternalInpu
     EXPECT_EQ(log.messages(), QStringList{"headphone plugged in"});
 }
 
+TEST_F(InputTracking, NewDeviceAnnouncesTheInputThatJustCameNotOneConnectedAllAlong)
+{
+    service();
+    session->inputs = {Ports::phoneMicrophone(), Ports::headset()};
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 1; }));
+
+    const auto usb = Ports::port("usb-1", "USB Mic", AudioSessionPortType::USBAudio);
+    session->inputs = {Ports::phoneMicrophone(), usb, Ports::headset()};  // listed before the headset
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced.last()->portId(), "usb-1");
+
+    // A new built-in port (or a known input again): nothing external is new, nothing is offered.
+    session->inputs.append(Ports::port("alsa_input.usb-2", "Line In", AudioSessionPortType::BuiltInMic));
+    TestSupport::LogCapture log;
+    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone plugged in"); }));
+    TestSupport::spin(50);
+    EXPECT_EQ(announced.size(), 2);
+}
+
 TEST_F(InputTracking, ServiceFirstUsedOffTheMainThreadStillHandlesRoutesOnTheMainThread)
 {
     std::thread([] { DeviceInputsService::sharedService(); }).join();
@@ -192,8 +214,9 @@ TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageT
     profiles->events = &events;
     session->inputs = {Ports::phoneMicrophone()};
     service().setConnectedExternalInputs({DeviceInputDescription::initWithPort(Ports::headset())});
+    AudioSession::sharedInstance().setPreferredInput(QStringLiteral("headset source"));
     TestSupport::LogCapture log;
-    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
 
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
     EXPECT_FALSE(session->readOffMainThread);
@@ -202,18 +225,61 @@ TEST_F(InputTracking, VanishedDeviceEnablesTheDefaultProfileThenShowsTheMessageT
     EXPECT_NE(message, "mic_profile.default_enabled") << "the message has no English text";
     EXPECT_EQ(events, (QStringList{"enable on_route_disconnect", "show " + message}));
     EXPECT_TRUE(service().connectedExternalInputs().isEmpty());
+    EXPECT_TRUE(AudioSession::sharedInstance().preferredInput().isEmpty()) << "capture no longer asks for the headset";
 }
 
 TEST_F(InputTracking, VanishedDeviceWithoutDefaultProfileOnlyLogs)
 {
     service();
     profiles->hasDefaultProfile = false;
+    AudioSession::sharedInstance().setPreferredInput(QStringLiteral("headset source"));
     TestSupport::LogCapture log;
-    ScriptedRouteSession::postReasonFromOwnThread(AudioSession::OldDeviceUnavailable);
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
     EXPECT_TRUE(profiles->enabledSources.isEmpty());
     EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(AudioSession::sharedInstance().preferredInput().isEmpty())
+        << "without a profile to fall back to, capture still leaves the input that went";
 }
+
+// Only the input in use going away switches anything: the route before the change names it,
+// else the input last preferred.
+struct VanishedCase {
+    const char* name;
+    QString previousRoute;
+    std::optional<AudioSessionPortDescription> preferredBefore;
+    bool fallsBack;
+};
+
+class VanishedInput : public InputTracking, public testing::WithParamInterface<VanishedCase> {};
+
+TEST_P(VanishedInput, FallsBackOnlyWhenTheInputInUseWent)
+{
+    const VanishedCase& c = GetParam();
+    service();  // watches routes from here on
+    session->inputs = {Ports::phoneMicrophone(), Ports::headset()};
+    if (c.preferredBefore)
+        service().setPreferredInput(*c.preferredBefore);
+    session->inputs = {Ports::phoneMicrophone()};  // a USB microphone or the headset went
+    AudioSession::sharedInstance().setPreferredInput(QStringLiteral("source in use"));
+    TestSupport::LogCapture log;
+    QVariantMap info{{AudioSession::RouteChangeReasonKey, uint(AudioSession::OldDeviceUnavailable)}};
+    if (!c.previousRoute.isEmpty())
+        info.insert(AudioSession::RouteChangePreviousRouteKey, c.previousRoute);
+    ScriptedRouteSession::postFromOwnThread(info);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
+    EXPECT_EQ(profiles->enabledSources, c.fallsBack ? QStringList{"on_route_disconnect"} : QStringList{});
+    EXPECT_EQ(AudioSession::sharedInstance().preferredInput().isEmpty(), c.fallsBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputTracking, VanishedInput,
+    testing::Values(VanishedCase{"RouteWasTheHeadset", Ports::headset().UID, std::nullopt, true},
+                    VanishedCase{"RouteWasTheBuiltInMicrophone", Ports::phoneMicrophone().UID, Ports::headset(), false},
+                    VanishedCase{"RouteUnknownHeadsetPreferred", {}, Ports::headset(), true},
+                    VanishedCase{"RouteUnknownBuiltInPreferred", {}, Ports::phoneMicrophone(), false},
+                    VanishedCase{"NothingKnown", {}, std::nullopt, false}),
+    [](const testing::TestParamInfo<VanishedCase>& info) { return std::string(info.param.name); });
 
 struct CategoryCase {
     const char* name;

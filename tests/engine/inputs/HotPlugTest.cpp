@@ -2,6 +2,7 @@
 
 #include "engine/inputs/DeviceInputsService.h"
 #include "engine/services/InputProfileSelection.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"
 #include "platform/registry/RegisteredAccessor.h"
@@ -31,8 +32,9 @@ bool listsInput(const QList<std::shared_ptr<DeviceInputDescription>>& inputs, co
 }
 
 // Plugging in: a virtual source is a new source on the real server (the sink's monitor that comes
-// with it is no input). Pulling out: the source is unloaded.
-TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile)
+// with it is no input). Pulling out: the source is unloaded. Only the input in use going away
+// moves capture to the default input and the default profile.
+TEST(InputHotPlug, NewSourceIsAnnouncedAndOnlyTheRemovalOfTheInputInUseFallsBack)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     auto profiles = std::make_shared<DefaultProfileSelection>();
@@ -63,10 +65,24 @@ TEST(InputHotPlug, NewSourceIsAnnouncedAndItsRemovalFallsBackToTheDefaultProfile
     EXPECT_FALSE(listsInput(announced, sink->monitorSourceName()));
     EXPECT_TRUE(profiles->enabledSources.isEmpty());
 
-    sink.reset();
+    // Measuring on it, a second source comes and goes: nothing switches.
+    input->selectCurrentSource();
+    ASSERT_EQ(AudioSession::sharedInstance().preferredInput(), source);
+    auto second = std::make_unique<PulseTestSink>(QStringLiteral("hotplug-second"));
+    ASSERT_TRUE(second->isReady());
+    const QString secondSource = second->sourceName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return listsInput(service.connectedExternalInputs(), secondSource); }));
+    second.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !listsInput(service.connectedExternalInputs(), secondSource); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone pulled out"); }));
-    EXPECT_TRUE(profiles->enabledSources.contains("on_route_disconnect"));
+    EXPECT_TRUE(profiles->enabledSources.isEmpty()) << "the input in use is still there";
+    EXPECT_EQ(AudioSession::sharedInstance().preferredInput(), source);
+
+    // The input in use goes: capture leaves it and the default profile takes over.
+    sink.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return profiles->enabledSources.contains("on_route_disconnect"); }));
     EXPECT_FALSE(listsInput(service.connectedExternalInputs(), source));
+    EXPECT_TRUE(AudioSession::sharedInstance().preferredInput().isEmpty());
 }
 
 }  // namespace

@@ -65,6 +65,12 @@ public:
     {
         postFromOwnThread({{AudioSession::RouteChangeReasonKey, reason}});
     }
+    /// The input `routeBefore` (a port UID), in use until now, went away.
+    static void postInputInUseGoneFromOwnThread(const QString& routeBefore)
+    {
+        postFromOwnThread({{AudioSession::RouteChangeReasonKey, uint(AudioSession::OldDeviceUnavailable)},
+                           {AudioSession::RouteChangePreviousRouteKey, routeBefore}});
+    }
 
 private:
     void noteReader() const

@@ -33,6 +33,8 @@ public:
         return calibrations.last();
     }
     bool isAudioMissing() const override { return audioMissing; }
+    void setMainGain(int decibels) override { mainGainDb = decibels; }
+    int mainGain() const override { return mainGainDb; }
 
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
@@ -41,6 +43,7 @@ public:
     int holdResets = 0;
     int metering = 0;
     bool audioMissing = false;
+    int mainGainDb = 0;
 
 private:
     DataProvideDelegate* delegate_ = nullptr;

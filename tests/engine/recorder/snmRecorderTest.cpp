@@ -100,6 +100,40 @@ TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
     EXPECT_EQ(recorder().calibratedValue(), 66);
 }
 
+// A microphone profile's main gain is in every level the spectrum delivers; every reading and
+// the dosimeter move by exactly that gain.
+TEST_F(SnmRecorderTest, AProfilesMainGainMovesEveryReadingAndTheDosimeterByExactlyTheGain)
+{
+    spectrum.metering = -40;
+    // 20 dB: the formulas' slopes (about 0.92) would show as 19.
+    recorder().setMockDelegate(&receiver);
+    spectrum.mainGainDb = 20;
+    recorder().dbaValue(-40.7f);
+    ASSERT_EQ(receiver.doseUpdates.size(), 1u);
+    EXPECT_EQ(receiver.doseUpdates[0].first, 62 + 20) << "the dosimeter gets the gained A-weighted level";
+    recorder().setMockDelegate(nullptr);
+
+    const auto readingsAt = [&](int gain) {
+        spectrum.mainGainDb = gain;
+        const float level = -60.7f + float(gain);  // the spectrum adds the gain to every bin
+        QList<int> readings;
+        for (const char* weighting : {"dB-A", "dB-B", "dB-C", "dB-Z"}) {
+            selectWeighting(weighting);
+            recorder().dbaValue(level);
+            recorder().dbbValue(level);
+            recorder().dbcValue(level);
+            recorder().dbzValue(level);
+            readings.append(recorder().calibratedValue());
+        }
+        return readings;
+    };
+    const QList<int> plain = readingsAt(0);
+    const QList<int> gained = readingsAt(20);
+    ASSERT_EQ(plain.size(), gained.size());
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        EXPECT_EQ(gained[i] - plain[i], 20) << "weighting " << i;
+}
+
 TEST_F(SnmRecorderTest, NonFiniteLevelInAnyHandlerIsASpike)
 {
     using Handler = void (snmRecorder::*)(float);
@@ -369,7 +403,7 @@ TEST_F(SnmRecorderTest, StartDeletesThePreviousRecordsFilesUnlessItWasSaved)
 
 TEST_F(SnmRecorderTest, StoredCoefficientReplacesAProfilesCoefficientAtStart)
 {
-    recorder().setGlobalCalibrationCoefficient(7);  // a profile's gain, not stored
+    recorder().setGlobalCalibrationCoefficient(7);  // applied, not stored
     startAndWaitForAnswer();
     EXPECT_EQ(recorder().globalCalibrationCoef(), 7);  // nothing stored: kept
     recorder().stopRecording();
