@@ -308,7 +308,10 @@ void snmRecorder::dbaValue(float level)
     const int aWeightedReading = globalCalibrationCoef_ + g;
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbaValue(static_cast<float>(aWeightedReading));
-    sendDataToDosimeter(g);
+    // A spike has no level: filed as 0 dB it would become the day's minimum and pull the dose
+    // store's average down, so the dose and the noise alert skip it.
+    if (reading)
+        sendDataToDosimeter(g);
 
     SoundExposureExport* healthStore = RegisteredAccessor<SoundExposureExport>::get();
     if (healthStore && healthAlternation_
