@@ -65,8 +65,9 @@ void RemoteImageLoader::load(ImageView* view, const QUrl& url)
         QImage image;
         if (!result.ok || !image.loadFromData(result.body))
             return;
+        const int kilobytes = std::max(1, int(image.sizeInBytes() / 1024));
         const QPixmap picture = QPixmap::fromImage(image);
-        state.pictures.insert(url, new QPixmap(picture), std::max(1, int(picture.sizeInBytes() / 1024)));
+        state.pictures.insert(url, new QPixmap(picture), kilobytes);
         for (const QPointer<ImageView>& view : views)
             showIfStillAsked(view, url, picture);
     });
