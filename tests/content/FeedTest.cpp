@@ -22,6 +22,7 @@
 #include "content/HTMLPreviewViewController.h"
 #include "content/snmFeedTableViewController.h"
 #include "ui/VideoLayerView.h"
+#include "platform/audio/AudioSession.h"
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/cloud/SqliteCloudDocumentStore.h"
 #include "platform/foundation/Localization.h"
@@ -463,6 +464,7 @@ TEST_F(FeedScreen, ADeepLinkAfterTheLoadOpensAtOnceAndAVideoPageOpensInTheBrowse
 
 TEST_F(FeedScreen, AVideoFilePlaysToItsEndInThePlayerAndItsTrackerIsReleased)
 {
+    AudioSession::sharedInstance().setActive(true);  // as the app's start-up does
     video = TestSupport::makeTestVideo(QStringLiteral("feed-clip.mp4"), true);
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
