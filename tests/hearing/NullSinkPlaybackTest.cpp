@@ -210,10 +210,12 @@ TEST(HearingTestPlayback, PauseFadesTheToneOutAndResumeFadesItIn)
 
     const size_t resumedFrom = left.size();
     ASSERT_TRUE(stream.resume(error)) << qPrintable(error);
-    ASSERT_TRUE(TestSupport::waitUntil(loudNow));
-    left = sink.channel(0);
-    const size_t begin = firstSound(left, resumedFrom);
-    ASSERT_LT(begin + 3 * tenMs, left.size());
+    size_t begin = 0;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        left = sink.channel(0);
+        begin = firstSound(left, resumedFrom);
+        return begin + 3 * tenMs < left.size();
+    }));
     EXPECT_LT(ToneMeasurements::peak(left, begin, begin + twoMs), 0.25f) << "the tone starts at a low level";
     EXPECT_GT(ToneMeasurements::peak(left, begin + 2 * tenMs, begin + 3 * tenMs), 0.85f) << "full level after the fade";
     stream.stop();

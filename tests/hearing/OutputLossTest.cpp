@@ -58,6 +58,7 @@ protected:
     void SetUp() override
     {
         SONARIUM_REQUIRE_AUDIO_SERVER();
+        address = std::make_unique<PulseServerAddress>(server.address());
         ASSERT_TRUE(server.start());
         CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
         AudioOutputRoute::setShared(route);
@@ -68,6 +69,7 @@ protected:
         session.reset();
         server.resume();
         HearingTestSupport::finishBackgroundWork();
+        address.reset();
     }
 
     /// A flow for `ear` (both ears: without headphones) and its ear session, started.
@@ -124,7 +126,7 @@ protected:
     }
 
     PrivatePulseServer server;
-    PulseServerAddress address{server.address()};
+    std::unique_ptr<PulseServerAddress> address;  // set once the test's own server is known to be needed
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
     std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
     std::shared_ptr<UserTestController> flow;

@@ -55,7 +55,7 @@ protected:
         AlertController* alert = nullptr;
         TestSupport::waitUntil([&] {
             alert = dynamic_cast<AlertController*>(ear.presentedViewController());
-            return alert && alert->isViewLoaded() && alert->buttonForAction(0);
+            return alert && alert->isViewLoaded() && alert->buttonForAction(0) && !alert->isBeingPresented();
         });
         return alert;
     }
@@ -298,7 +298,7 @@ TEST_F(EarTestScreensTest, TheAudioServerStoppingMidTestShowsWhyAndStoresNothing
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         clock->advance(500);
         alert = dynamic_cast<AlertController*>(ear->presentedViewController());
-        return alert && alert->isViewLoaded() && alert->buttonForAction(1);
+        return alert && alert->isViewLoaded() && alert->buttonForAction(1) && !alert->isBeingPresented();
     }));
     EXPECT_TRUE(alert->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.message"))));
     EXPECT_TRUE(ear->pausedLabel()->isVisibleTo(ear->view()));

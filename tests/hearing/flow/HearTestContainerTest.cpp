@@ -143,18 +143,26 @@ TEST(HearTestContainerTest, StoppingWithoutAStoredResultKeepsTheQuestionsAndSche
 {
     CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
     auto clock = FakeHearingClock::install();
-    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-60, -60));  // an older test
-    HearingTestNotificationManager::add3DaysLocalNotification();
-    clock->advance(60'000);
     FlowWindow screen;
     FinishCounter delegate;
-    ASSERT_TRUE(screen.present(HearTestNavigationController::hearTestInitialFlow()));
-    screen.flow()->setHearTestDelegate(&delegate);
-    screen.flow()->userDidFinishTest();  // the ear screen's stop button
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
+    const auto stopMidTest = [&] {
+        if (!screen.present(HearTestNavigationController::hearTestInitialFlow()))
+            return false;
+        screen.flow()->setHearTestDelegate(&delegate);
+        screen.flow()->userDidFinishTest();  // the ear screen's stop button
+        return TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); });
+    };
+    // A first test stopped half-way: the question about taking one stays.
+    ASSERT_TRUE(stopMidTest());
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_FALSE(monthReminderPending());
     EXPECT_TRUE(hearingNotificationPending(HearingTestNotificationManager::k3DaysQuestion));
+    // An older stored test does not count for a later flow stopped half-way.
+    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-60, -60));
+    clock->advance(60'000);
+    ASSERT_TRUE(stopMidTest());
+    EXPECT_EQ(delegate.finished, 2);
+    EXPECT_FALSE(monthReminderPending());
     HearingTestSupport::finishBackgroundWork();
 }
 
