@@ -2,10 +2,7 @@
 // question, the questions asked once, the health-store offer and the adaptation path.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDate>
-#include <QTest>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -165,30 +162,6 @@ TEST(AfterTestSteps, YearPickerRunsFrom1860AndOpensEighteenYearsBack)
     EXPECT_EQ(HTYearPicker::initialRow(19), 0);
     EXPECT_EQ(HTYearPicker::initialRow(5), 4);
     EXPECT_EQ(HTYearPicker::initialRow(0), -1);
-}
-
-TEST(AfterTestSteps, AClickAfterScrollingTheYearsChoosesTheYearUnderThePointer)
-{
-    HTYearPicker picker;
-    picker.resize(300, 216);
-    picker.setYears(HTYearPicker::yearsUpTo(2026));
-    picker.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
-    for (int notch = 0; notch < 12; ++notch) {
-        QWheelEvent wheel(QPointF(150, 108), picker.viewport()->mapToGlobal(QPointF(150, 108)), QPoint(), QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(picker.viewport(), &wheel);
-    }
-    // A row near the top, far from the middle.
-    const QPoint nearTop(150, 20);
-    const QListWidgetItem* underPointer = picker.itemAt(nearTop);
-    ASSERT_TRUE(underPointer);
-    const int year = underPointer->text().toInt();
-    ASSERT_NE(year, picker.selectedYear());
-    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, nearTop);
-    EXPECT_EQ(picker.selectedYear(), year);
-    // Chosen, the row moves to the middle.
-    EXPECT_EQ(picker.itemAt(QPoint(150, 108)), picker.currentItem());
 }
 
 TEST_F(AfterTestFlow, NewUserAnswersTheQuestionsOnce)

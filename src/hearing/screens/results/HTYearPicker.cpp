@@ -15,11 +15,9 @@ HTYearPicker::HTYearPicker(QWidget* parent) : QListWidget(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 22));
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
-        // Scrolled under a held button, the list would hand the press to the row that moved
-        // under the pointer.
-        if (!mouseHeld_)
-            centreCurrentRow();
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
     });
     applyLook();
 }
@@ -69,27 +67,9 @@ void HTYearPicker::applyLook()
                       .arg(text, band));
 }
 
-void HTYearPicker::centreCurrentRow()
-{
-    if (currentItem())
-        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
-}
-
 void HTYearPicker::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    centreCurrentRow();
-}
-
-void HTYearPicker::mousePressEvent(QMouseEvent* event)
-{
-    mouseHeld_ = true;
-    QListWidget::mousePressEvent(event);
-}
-
-void HTYearPicker::mouseReleaseEvent(QMouseEvent* event)
-{
-    QListWidget::mouseReleaseEvent(event);
-    mouseHeld_ = false;
-    centreCurrentRow();
+    if (currentItem())
+        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
 }

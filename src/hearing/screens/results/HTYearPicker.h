@@ -5,8 +5,7 @@
 #include "ui/RefreshColorScheme.h"
 
 /// The year-of-birth list: every year from 1860 to the current one, one per row, the chosen
-/// row kept in the middle. A row chosen with the mouse moves to the middle only once the button
-/// is released, so the row under the pointer is the one chosen. Main thread only.
+/// row kept in the middle. Main thread only.
 class HTYearPicker : public QListWidget, public SchemeColoredView {
     Q_OBJECT
 public:
@@ -29,12 +28,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void applyLook();
-    void centreCurrentRow();
     QVector<int> years_;
-    bool mouseHeld_ = false;
 };
