@@ -15,6 +15,7 @@
 #include "platform/audio/ToneOutput.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/ViewTools.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -97,10 +98,11 @@ void EarTestViewController::loadView()
     lblPaused_->setTextAlignment(Qt::AlignCenter);
     lblPaused_->setFont(AppFonts::gothamBoldFontWithSize(17));
     lblPaused_->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
+    lblPaused_->setMinimumHeight(20);  // a short screen must not squeeze it away
     lblPaused_->hide();
     contentArea()->addSpacing(8);
     contentArea()->addWidget(progressView_);
-    contentArea()->addSpacing(12);
+    contentArea()->addSpacing(4);
     contentArea()->addWidget(lblPaused_);
     contentArea()->addStretch(1);
     contentArea()->addWidget(btnIHearIt_, 0, Qt::AlignHCenter);
@@ -235,8 +237,10 @@ void EarTestViewController::showPaused(bool paused)
         paintHearingButton(EarTestSession::kReleasedColor);
     if (lblPaused_)
         lblPaused_->setVisible(paused);
-    if (btnIHearIt_)
+    if (btnIHearIt_) {
         btnIHearIt_->setEnabled(!paused);
+        ViewTools::setAlpha(btnIHearIt_, paused ? 0.4 : 1.0);
+    }
 }
 
 void EarTestViewController::showOutputInterrupted(const QString& reason)
