@@ -1,8 +1,22 @@
 #include "hearing/EarTestSession.h"
 
+#include <QLoggingCategory>
+
+#include "services/Utils.h"
 #include "hearing/UserTestController.h"
 #include "platform/audio/ToneOutput.h"
+#include "platform/audio/routes/AudioOutputRoute.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
+
+namespace {
+Q_LOGGING_CATEGORY(lcEarTestSession, "sonarium.hearing.session")
+
+bool earTestOutputIsHeadphones()
+{
+    return Utils::usingExternalOutput(AudioOutputRoute::shared()->currentOutputPortTypes(), {});
+}
+}  // namespace
 
 EarTestSession::EarTestSession(TestEar ear, std::shared_ptr<UserTestController> flow, std::unique_ptr<ToneOutput> output,
                                QObject* parent)
@@ -28,6 +42,10 @@ void EarTestSession::start()
     if (started_)
         return;
     started_ = true;
+    if (ear_ != TestEar::Both) {
+        startedOnHeadphones_ = earTestOutputIsHeadphones();
+        connect(AudioOutputRoute::shared().get(), &AudioOutputRoute::routeChanged, this, &EarTestSession::followOutputRoute);
+    }
     controller_->startTest();
     updateProgressTimer_ = HearingTestClock::scheduleRepeating(kProgressIntervalMs, [this] {
         emit progressChanged(controller_->getProgress());
@@ -36,7 +54,7 @@ void EarTestSession::start()
 
 bool EarTestSession::pressHearingButton()
 {
-    if (!controller_->isRunning())
+    if (!controller_->confirmPlaying())
         return false;
     controller_->setIsResponding(true);
     addResult();
@@ -52,20 +70,28 @@ void EarTestSession::releaseHearingButton()
 
 void EarTestSession::pauseTest()
 {
+    releaseHearingButton();
     controller_->pauseTest();
-    if (!paused_) {
-        paused_ = true;
-        emit pausedChanged(true);
-    }
+    setPaused(true);
 }
 
 void EarTestSession::resumeTest()
 {
-    controller_->resumeTest();
-    if (paused_ && controller_->isRunning()) {
-        paused_ = false;
-        emit pausedChanged(false);
+    if (headphonesWereUnplugged()) {
+        emit outputInterrupted(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
+        return;
     }
+    controller_->resumeTest();
+    if (controller_->isRunning())
+        setPaused(false);
+}
+
+void EarTestSession::setPaused(bool paused)
+{
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    emit pausedChanged(paused);
 }
 
 void EarTestSession::restartTest()
@@ -83,9 +109,37 @@ void EarTestSession::invalidateTimers()
 
 void EarTestSession::addResult()
 {
+    // A sample of a tone nobody hears would read as a hearing loss.
+    if (!controller_->confirmPlaying())
+        return;
     const QVariantMap result = controller_->getResult();
     if (!result.isEmpty())
         results_.push_back(ResultItemModel::initWithDictionary(result));
+}
+
+bool EarTestSession::headphonesWereUnplugged() const
+{
+    return startedOnHeadphones_ && !earTestOutputIsHeadphones();
+}
+
+void EarTestSession::followOutputRoute()
+{
+    if (!headphonesWereUnplugged() || paused_)
+        return;
+    qCWarning(lcEarTestSession) << "The output is no longer headphones: the ear test stops";
+    controller_->pauseTest();
+    testOutputFailed(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
+}
+
+void EarTestSession::testOutputFailed(const QString& reason)
+{
+    // What the listener heard since the last check is unknown, so this ear's run starts again.
+    releaseHearingButton();
+    controller_->resetTest();
+    results_.clear();
+    emit progressChanged(controller_->getProgress());
+    setPaused(true);
+    emit outputInterrupted(reason);
 }
 
 void EarTestSession::testFinished()

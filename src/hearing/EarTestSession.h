@@ -16,6 +16,13 @@ class UserTestController;
 /// application leaves the front ("appWasMinimized"). When the test time is over the samples go
 /// to the UserTestController (which moves the flow on).
 ///
+/// Samples are taken only while the tone really plays. When the output fails (the audio server
+/// went away or hung, the stream moved to another device) or, in a one-ear test begun on
+/// headphones, the output stops being headphones, nobody knows what the listener heard: the
+/// session pauses, drops this ear's samples and resets its clock (the ear starts again on
+/// resume), and says why (outputInterrupted). A one-ear test does not resume while the output
+/// is not headphones.
+///
 /// The screen calls start() when it appears, pauseTest() when it disappears, binds the hearing
 /// button's press and release (every way of releasing) to pressHearingButton() and
 /// releaseHearingButton(), and paints the button with kPressedColor or kReleasedColor as they
@@ -40,11 +47,12 @@ public:
 
     /// Starts the tone and the progress clock (once).
     void start();
-    /// Only while the test runs: the button counts as held, a sample is taken now and every
-    /// 0.5 s after. Answers whether the press was taken (paint kPressedColor).
+    /// Only while the test runs and the tone plays: the button counts as held, a sample is taken
+    /// now and every 0.5 s after. Answers whether the press was taken (paint kPressedColor).
     bool pressHearingButton();
     /// The button counts as released and sampling stops, running or not (paint kReleasedColor).
     void releaseHearingButton();
+    /// Pauses the tone and the clock; a held button counts as released (paint kReleasedColor).
     void pauseTest();
     void resumeTest();
     /// Pauses, resets the controller and drops the samples: the user resumes from 0.
@@ -57,10 +65,18 @@ signals:
     void progressChanged(float progress);
     /// Paused or resumed: the screen swaps its pause and play buttons.
     void pausedChanged(bool paused);
+    /// The run was stopped because the tone output failed or changed (`reason`, a text for the
+    /// user): the session is paused and this ear starts again on resume.
+    void outputInterrupted(const QString& reason);
 
 private:
     void testFinished() override;
+    void testOutputFailed(const QString& reason) override;
     void addResult();
+    void setPaused(bool paused);
+    /// A one-ear test begun on headphones that no longer plays through them.
+    bool headphonesWereUnplugged() const;
+    void followOutputRoute();
 
     const TestEar ear_;
     std::shared_ptr<UserTestController> flow_;
@@ -70,4 +86,5 @@ private:
     std::unique_ptr<HearingTestTimer> updateProgressTimer_;
     bool started_ = false;
     bool paused_ = false;
+    bool startedOnHeadphones_ = false;
 };

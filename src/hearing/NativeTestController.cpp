@@ -97,6 +97,8 @@ void NativeTestController::startTest()
     QString error;
     if (!output_->start(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not start engine: " + error;
+        if (testDelegate_)
+            testDelegate_->testOutputFailed(error);
         return;
     }
     startSecondsClock();
@@ -115,9 +117,36 @@ void NativeTestController::resumeTest()
     QString error;
     if (!output_->resume(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not resume engine: " + error;
+        if (testDelegate_)
+            testDelegate_->testOutputFailed(error);
         return;
     }
     startSecondsClock();
+}
+
+bool NativeTestController::confirmPlaying()
+{
+    if (!isRunning())
+        return false;
+    switch (output_->state()) {
+    case ToneOutputState::Playing:
+        return true;
+    case ToneOutputState::Failed:
+        failForOutput(output_->failureReason());
+        return false;
+    case ToneOutputState::Opening:
+    case ToneOutputState::Stopped:
+        return false;
+    }
+    return false;
+}
+
+void NativeTestController::failForOutput(const QString& reason)
+{
+    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + reason;
+    stopTest();
+    if (testDelegate_)
+        testDelegate_->testOutputFailed(reason);
 }
 
 void NativeTestController::stopTest()
@@ -153,9 +182,14 @@ void NativeTestController::startSecondsClock()
 
 void NativeTestController::secondTick()
 {
+    // A second the listener did not hear is not test time.
+    if (!confirmPlaying())
+        return;
     if (++currentTestDuration_ < overallTestDuration_)
         return;
-    stopTest();
+    // Faded out rather than cut; the output closes with the controller.
+    output_->pause();
+    secondsTickTimer_.reset();
     resetTest();
     if (testDelegate_)
         testDelegate_->testFinished();

@@ -13,11 +13,14 @@
 
 class ToneOutput;
 
-/// Told when a tracking test has run its whole time.
+/// Told when a tracking test has run its whole time, or could not go on.
 class TestControllerDelegate {
 public:
     virtual ~TestControllerDelegate() = default;
     virtual void testFinished() = 0;
+    /// The output did not start, failed, stopped playing or changed device: the test is stopped
+    /// (no clock) and what the listener heard since the last check is unknown. `reason` says why.
+    virtual void testOutputFailed(const QString& /*reason*/) {}
 };
 
 /// Tracking audiometry for one ear (or both at once without headphones): a pulsed tone
@@ -27,6 +30,11 @@ public:
 /// gives a flat gain. The tone goes to the ear under test (channel 0 left, 1 right; every
 /// channel for both ears); the other channel carries a white noise at 2^-24 × 10 (about
 /// -124.5 dBFS). The test runs 150 s of playing time, then stops and tells its delegate.
+///
+/// Playing time is what the output really played: a second of the clock counts only when the
+/// output is Playing at its tick (an output still opening adds nothing). An output that failed
+/// (the server went away or hung, the stream moved to another device) stops the test and the
+/// delegate hears testOutputFailed(); so does an output that cannot start.
 ///
 /// Threads: everything on the main thread, except the render callback and the glide chaining
 /// (the output's audio thread). The gain, the button state, the queue position and the
@@ -56,14 +64,15 @@ public:
     bool isResponding() const { return isResponding_.load(std::memory_order_relaxed); }
     void setIsResponding(bool responding) { isResponding_.store(responding, std::memory_order_relaxed); }
 
-    /// Builds the generators, starts the first glide and the output; when the output plays, the
-    /// one-second clock starts. A refused output is logged ("Could not start engine: ...") and
-    /// the test stays stopped (no clock, so it never finishes without sound). Once per controller.
+    /// Builds the generators, starts the first glide and the output; when the output accepts,
+    /// the one-second clock starts. A refused output is logged ("Could not start engine: ..."),
+    /// the test stays stopped (no clock, so it never finishes without sound) and the delegate
+    /// hears testOutputFailed(). Once per controller.
     void startTest();
-    /// Pauses the output and the clock.
+    /// Pauses the output (fading out) and the clock.
     void pauseTest();
     /// Plays again and restarts the clock; a refused output is logged ("Could not resume
-    /// engine: ...") and the test stays paused.
+    /// engine: ..."), the test stays paused and the delegate hears testOutputFailed().
     void resumeTest();
     /// Stops the output (dropping what was queued) and the clock.
     void stopTest();
@@ -74,6 +83,10 @@ public:
     float getProgress() const { return float(currentTestDuration_) / float(overallTestDuration_); }
     /// True while the clock runs (started or resumed, not paused, stopped or finished).
     bool isRunning() const { return secondsTickTimer_ != nullptr; }
+    /// True while the clock runs and the output plays, so what getResult() says is what the
+    /// listener hears. When the output has failed, first stops the test and tells the delegate
+    /// (testOutputFailed), then answers false.
+    bool confirmPlaying();
     /// This moment: "timestamp" (seconds since 1970, double), "frequency" (Hz) and "gain"
     /// (20·log10 of the gain, dBFS), the two integers rounded to two decimals and then truncated
     /// toward zero. Empty before startTest().
@@ -92,6 +105,7 @@ private:
     void renderAudio(float* const* channels, int channelCount, uint32_t frames);  // audio thread
     void advanceTestQueue();                                                     // audio thread
     void startSecondsClock();
+    void failForOutput(const QString& reason);
 
     const TestEar earSide_;
     std::unique_ptr<ToneOutput> output_;

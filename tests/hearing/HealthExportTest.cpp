@@ -1,7 +1,9 @@
 // Sound-exposure batching and the audiogram export into the SQLite health store.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "FakeHearingClock.h"
 #include "HearingTestSupport.h"
@@ -175,4 +177,19 @@ TEST(HealthPermission, RequestGrantsOnceAndADenialStays)
     EXPECT_TRUE(answered);  // a decided status answers at once
     EXPECT_FALSE(granted);
     EXPECT_FALSE(permissions.dbaValuePermissionGranted());
+}
+
+TEST(HealthPermission, DamagedStoreIsMovedAsideAndANewOneGrants)
+{
+    const QFileInfo store(HealthStore::shared().path());
+    ASSERT_TRUE(QDir().mkpath(store.path()));
+    breakHealthStoreFile();
+    EXPECT_TRUE(authorize(HealthSampleType::EnvironmentalAudioExposure));
+    EXPECT_TRUE(snmHealthKitPermissionService::sharedService().dbaValuePermissionGranted());
+    // The damaged file is kept beside the new store, as it was.
+    const QStringList aside = QDir(store.path()).entryList({store.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(store.path() + QLatin1Char('/') + aside.first());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(4096, 'x'));
 }

@@ -6,6 +6,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -156,4 +157,66 @@ TEST(HearingTestPlayback, RightEarToneReachesOnlyChannelOneOfTheSink)
     const double firstPulse = ToneMeasurements::dB(ToneMeasurements::peak(right, firstSound, firstSound + 12791));
     EXPECT_GT(firstPulse, -41.0);
     EXPECT_LT(firstPulse, -36.0);
+}
+
+TEST(HearingTestPlayback, PauseFadesTheToneOutAndResumeFadesItIn)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    StereoNullSinkRecorder sink;
+    ASSERT_TRUE(sink.isReady());
+    TonePlaybackStream stream(sink.sinkName());
+    // A steady 1 kHz sine at 0.9 on both channels: any cut in it is a click.
+    uint64_t frame = 0;  // PulseAudio thread
+    stream.setRenderCallback([&frame](float* const* channels, int channelCount, uint32_t frames) {
+        for (uint32_t i = 0; i < frames; ++i, ++frame) {
+            const float sample = 0.9f * float(std::sin(2.0 * M_PI * 1000.0 * double(frame) / 44100.0));
+            for (int channel = 0; channel < channelCount; ++channel)
+                channels[channel][i] = sample;
+        }
+    });
+    const auto loudNow = [&] {
+        const auto left = sink.channel(0);
+        return left.size() > 4410 && ToneMeasurements::peak(left, left.size() - 4410, left.size()) > 0.85f;
+    };
+    // The index of the first (or last) sample of `samples` from `from` on that is not silent.
+    const auto firstSound = [](const std::vector<float>& samples, size_t from) {
+        while (from < samples.size() && std::abs(samples[from]) < 1e-3f)
+            ++from;
+        return from;
+    };
+    const auto lastSound = [](const std::vector<float>& samples) {
+        size_t index = samples.size();
+        while (index > 0 && std::abs(samples[index - 1]) < 1e-3f)
+            --index;
+        return index;
+    };
+    const size_t twoMs = 88;
+    const size_t tenMs = 441;
+
+    QString error;
+    ASSERT_TRUE(stream.start(error)) << qPrintable(error);
+    ASSERT_TRUE(TestSupport::waitUntil(loudNow));
+    stream.pause();
+    // The sink goes on giving out silence once the tone has stopped.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        const auto left = sink.channel(0);
+        return left.size() > lastSound(left) + 13230;
+    }));
+    std::vector<float> left = sink.channel(0);
+    const size_t end = lastSound(left);
+    ASSERT_GT(end, 3 * tenMs);
+    EXPECT_GT(ToneMeasurements::peak(left, end - 3 * tenMs, end - 2 * tenMs), 0.85f) << "full level before the fade";
+    EXPECT_LT(ToneMeasurements::peak(left, end - twoMs, end), 0.25f) << "the tone ends at a low level";
+
+    const size_t resumedFrom = left.size();
+    ASSERT_TRUE(stream.resume(error)) << qPrintable(error);
+    size_t begin = 0;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        left = sink.channel(0);
+        begin = firstSound(left, resumedFrom);
+        return begin + 3 * tenMs < left.size();
+    }));
+    EXPECT_LT(ToneMeasurements::peak(left, begin, begin + twoMs), 0.25f) << "the tone starts at a low level";
+    EXPECT_GT(ToneMeasurements::peak(left, begin + 2 * tenMs, begin + 3 * tenMs), 0.85f) << "full level after the fade";
+    stream.stop();
 }

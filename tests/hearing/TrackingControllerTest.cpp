@@ -35,7 +35,9 @@ struct OfflineTest {
 
 struct FinishCounter : TestControllerDelegate {
     void testFinished() override { ++count; }
+    void testOutputFailed(const QString& reason) override { failures.append(reason); }
     int count = 0;
+    QStringList failures;
 };
 
 /// The route as an independent model: each entry glides exponentially from the previous target
@@ -245,6 +247,7 @@ TEST(TrackingController, RefusedOutputLeavesTheTestStoppedWithoutAClock)
     EXPECT_FALSE(controller.isRunning());
     clock->advance(200'000);
     EXPECT_EQ(finished.count, 0);
+    EXPECT_EQ(finished.failures, QStringList{QStringLiteral("no audio server")});
 
     // A refused resume leaves it paused too; once the output plays, the clock runs.
     controller.resumeTest();
@@ -252,6 +255,30 @@ TEST(TrackingController, RefusedOutputLeavesTheTestStoppedWithoutAClock)
     output->refuseStart({});
     controller.resumeTest();
     EXPECT_TRUE(controller.isRunning());
+}
+
+TEST(TrackingController, OutputFailingMidTestStopsTheClockAndTellsTheDelegateOnce)
+{
+    OfflineTest test(TestEar::Left);
+    FinishCounter finished;
+    test.controller->setTestDelegate(&finished);
+    test.controller->startTest();
+    test.clock->advance(40'000);
+    ASSERT_EQ(test.controller->currentTestDuration(), 40);
+    test.output->failWhileRunning(QStringLiteral("The audio server ended the tone stream"));
+    EXPECT_FALSE(test.controller->confirmPlaying());
+    EXPECT_FALSE(test.controller->isRunning());
+    EXPECT_EQ(test.controller->currentTestDuration(), 40);  // the failed second does not count
+    test.clock->advance(200'000);
+    EXPECT_EQ(finished.count, 0);
+    EXPECT_EQ(finished.failures, QStringList{QStringLiteral("The audio server ended the tone stream")});
+    EXPECT_EQ(test.output->state(), ToneOutputState::Stopped);
+
+    // Playing again, the clock goes on.
+    test.controller->resumeTest();
+    EXPECT_TRUE(test.controller->confirmPlaying());
+    test.clock->advance(110'000);
+    EXPECT_EQ(finished.count, 1);
 }
 
 TEST(TrackingController, ResetReturnsGainTimeAndRouteToTheirStart)

@@ -20,12 +20,20 @@ bool OfflineToneOutput::start(QString& error)
         return false;
     }
     running_ = true;
+    failure_.clear();
     return true;
+}
+
+ToneOutputState OfflineToneOutput::state() const
+{
+    if (!running_)
+        return ToneOutputState::Stopped;
+    return failure_.isEmpty() ? ToneOutputState::Playing : ToneOutputState::Failed;
 }
 
 uint64_t OfflineToneOutput::renderFrames(uint64_t frames)
 {
-    if (!running_ || !callback_)
+    if (state() != ToneOutputState::Playing || !callback_)
         return 0;
     uint64_t done = 0;
     while (done < frames) {

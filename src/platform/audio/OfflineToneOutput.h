@@ -19,6 +19,8 @@ public:
     void stop() override { running_ = false; }
     bool resume(QString& error) override { return start(error); }
     bool isRunning() const override { return running_; }
+    ToneOutputState state() const override;
+    QString failureReason() const override { return running_ ? failure_ : QString(); }
 
     /// Renders `frames` frames (whole buffers; the last may be shorter) when running; answers the
     /// frames rendered (0 while paused or stopped).
@@ -28,6 +30,9 @@ public:
     void clearRendered();
     /// Makes start() and resume() fail with `error` (empty: they succeed again).
     void refuseStart(const QString& error) { refusal_ = error; }
+    /// Makes the running output Failed with `reason` (as a device that went away), until the
+    /// next start() or resume().
+    void failWhileRunning(const QString& reason) { failure_ = reason; }
 
 private:
     const double sampleRate_;
@@ -36,6 +41,7 @@ private:
     ToneRenderCallback callback_;
     bool running_ = false;
     QString refusal_;
+    QString failure_;
     std::vector<std::vector<float>> rendered_;
     std::vector<std::vector<float>> scratch_;
     std::vector<float*> scratchPointers_;

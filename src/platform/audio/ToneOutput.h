@@ -8,8 +8,20 @@
 /// the output's audio thread: it must not allocate, lock, log or wait.
 using ToneRenderCallback = std::function<void(float* const* channels, int channelCount, uint32_t frames)>;
 
+/// What a tone output does now, as the main thread sees it.
+enum class ToneOutputState {
+    Stopped,  ///< never started, paused or stopped
+    Opening,  ///< started; the device does not play yet
+    Playing,  ///< the device takes what the callback renders
+    Failed,   ///< started, but the device cannot play, stopped taking audio or changed: failureReason()
+};
+
 /// An output that plays what a render callback computes, in 32-bit float: the desktop's audio
 /// server (TonePlaybackStream) or memory (OfflineToneOutput, for tests). Separate from capture.
+///
+/// Nothing here waits for the device: start() and resume() ask for playback and return, and the
+/// device's answer shows in state() later. A caller that must know what the listener hears
+/// checks state() (a hearing test counts only time spent Playing).
 ///
 /// Threads: everything on the main thread, except the render callback (audio thread).
 class ToneOutput {
@@ -23,14 +35,19 @@ public:
     /// Set before start(); kept until the output is destroyed.
     virtual void setRenderCallback(ToneRenderCallback callback) = 0;
 
-    /// Starts rendering. Answers false with the reason in `error` when the output cannot play.
+    /// Starts rendering. Answers false with the reason in `error` when the output cannot play at
+    /// all; a refusal that comes later shows as ToneOutputState::Failed.
     virtual bool start(QString& error) = 0;
-    /// Holds rendering; resume() continues where it stopped.
+    /// Holds rendering (fading out first where the device plays for real); resume() continues.
     virtual void pause() = 0;
-    /// Stops rendering and drops what is queued; resume() starts afresh.
+    /// Stops rendering at once and drops what is queued; resume() starts afresh.
     virtual void stop() = 0;
     /// Renders again after pause() or stop(). Answers false with the reason in `error`.
     virtual bool resume(QString& error) = 0;
-    /// True while rendering (started or resumed, not paused or stopped).
+    /// True while asked to render (started or resumed, not paused or stopped), whether or not the
+    /// device plays yet: see state().
     virtual bool isRunning() const = 0;
+    virtual ToneOutputState state() const = 0;
+    /// Why the output is Failed, for the user and the log; empty otherwise.
+    virtual QString failureReason() const = 0;
 };

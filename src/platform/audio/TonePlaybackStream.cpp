@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/AudioSlice.h"
 #include "platform/audio/PulseMainLoop.h"
 
 namespace {
-constexpr int kTonePlaybackWaitMs = 3000;
 constexpr size_t kToneFrameBytes = sizeof(float) * TonePlaybackStream::kChannels;
 constexpr uint32_t kToneLatencyFrames = 2048;  // ~46 ms queued at the server
+// The cork waits until the fade and everything queued before it have played.
+constexpr int kToneCorkDelayMs = 150;
+constexpr int64_t kToneNsPerMs = 1000000;
 }  // namespace
 
 TonePlaybackStream::TonePlaybackStream(QString sinkName)
@@ -18,83 +21,163 @@ TonePlaybackStream::TonePlaybackStream(QString sinkName)
 {
     for (int channel = 0; channel < kChannels; ++channel)
         scratchChannels_[channel] = scratch_.data() + size_t(channel) * kMaxRenderFrames;
+    corkTimer_.setSingleShot(true);
+    corkTimer_.setInterval(kToneCorkDelayMs);
+    QObject::connect(&corkTimer_, &QTimer::timeout, [this] { sendCork(true); });
 }
 
 TonePlaybackStream::~TonePlaybackStream()
 {
     stop();
+    // The connection goes before the members its ready hook reads.
+    loop_.reset();
 }
 
 bool TonePlaybackStream::start(QString& error)
 {
-    if (stream_)
-        return cork(false, error);
-    if (!loop_)
+    if (wanted_)
+        return true;
+    const int64_t now = monotonicNowNs();
+    if (!loop_) {
         loop_ = std::make_unique<PulseMainLoop>(QStringLiteral("Sonarium hearing test"));
-    if (!loop_->isConnected() && !loop_->connect(kTonePlaybackWaitMs)) {
+        loop_->setReadyHook([this] {
+            if (streamWanted_.load() && !stream_)
+                openStreamLocked();
+        });
+    }
+    PulseMainLoop::Lock lock(*loop_);
+    if (stream_ && failure_.load() == Failure::None) {
+        // Paused: the stream is still there; play on from it.
+        corkTimer_.stop();
+        wanted_ = true;
+        silenced_.store(false);
+        lastRenderNs_.store(now);  // the server takes a moment to ask again after a cork
+        if (corkSent_)
+            sendCork(false);
+        return true;
+    }
+    PulseMainLoop::releaseStreamLocked(stream_);
+    failure_.store(Failure::None);
+    ready_.store(false);
+    silenced_.store(false);
+    openedAtNs_ = now;
+    streamWanted_.store(true);
+    if (loop_->isConnected()) {
+        openStreamLocked();
+    } else if (!loop_->isConnecting() && !loop_->connectAsync()) {
         error = loop_->lastError();
+        streamWanted_.store(false);
         return false;
     }
-    failed_ = false;
-    corked_ = false;
-    PulseMainLoop::Lock lock(*loop_);
+    wanted_ = true;
+    return true;
+}
+
+void TonePlaybackStream::openStreamLocked()
+{
+    fadeLevel_ = 0.0f;  // no render runs now: the loop's lock is held
+    corkSent_ = false;
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(kSampleRate), uint8_t(kChannels)};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
-    stream_ = pa_stream_new(loop_->context(), "Sonarium hearing test tone", &spec, &map);
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "test");
+    stream_ = pa_stream_new_with_proplist(loop_->context(), "Sonarium hearing test tone", &spec, &map, properties);
+    pa_proplist_free(properties);
     if (!stream_) {
-        error = QString::fromUtf8(pa_strerror(pa_context_errno(loop_->context())));
-        return false;
+        failureError_.store(pa_context_errno(loop_->context()));
+        failure_.store(Failure::Refused);
+        return;
     }
     pa_stream_set_write_callback(stream_, &TonePlaybackStream::writeCallback, this);
+    pa_stream_set_state_callback(stream_, &TonePlaybackStream::stateCallback, this);
+    pa_stream_set_moved_callback(stream_, &TonePlaybackStream::movedCallback, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xff, sizeof attributes);  // server defaults for all but the queue length
     attributes.tlength = uint32_t(kToneLatencyFrames * kToneFrameBytes);
+    // 100 % of the device's volume, whatever the server remembers for this application.
+    pa_cvolume volume;
+    pa_cvolume_set(&volume, kChannels, PA_VOLUME_NORM);
     const QByteArray sink = sinkName_.toUtf8();
-    if (pa_stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attributes,
-                                   PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0
-        || !loop_->waitForStreamReadyLocked(stream_, kTonePlaybackWaitMs)) {
-        error = QString::fromUtf8(pa_strerror(pa_context_errno(loop_->context())));
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_UNMUTED | PA_STREAM_RELATIVE_VOLUME);
+    if (pa_stream_connect_playback(stream_, sink.isEmpty() ? nullptr : sink.constData(), &attributes, flags, &volume,
+                                   nullptr)
+        < 0) {
+        failureError_.store(pa_context_errno(loop_->context()));
+        failure_.store(Failure::Refused);
         PulseMainLoop::releaseStreamLocked(stream_);
-        return false;
     }
-    // Taken over from the readiness wait: from now on a failure of the stream is remembered.
-    pa_stream_set_state_callback(stream_, &TonePlaybackStream::stateCallback, this);
-    return true;
 }
 
 void TonePlaybackStream::pause()
 {
-    QString ignored;
-    if (stream_)
-        cork(true, ignored);
+    if (!wanted_)
+        return;
+    wanted_ = false;
+    silenced_.store(true);
+    corkTimer_.start();
 }
 
 void TonePlaybackStream::stop()
 {
-    if (!stream_)
+    corkTimer_.stop();
+    wanted_ = false;
+    if (!loop_)
         return;
+    streamWanted_.store(false);
     PulseMainLoop::Lock lock(*loop_);
     PulseMainLoop::releaseStreamLocked(stream_);
-    corked_ = false;
+    ready_.store(false);
+    corkSent_ = false;
 }
 
 bool TonePlaybackStream::resume(QString& error)
 {
-    if (stream_ && hasFailed())
+    if (failure_.load() != Failure::None || assess().state == ToneOutputState::Failed)
         stop();
     return start(error);
 }
 
-bool TonePlaybackStream::cork(bool corked, QString& error)
+void TonePlaybackStream::sendCork(bool corked)
 {
+    if (!loop_)
+        return;
     PulseMainLoop::Lock lock(*loop_);
-    if (!loop_->waitForOperationLocked(pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr), kTonePlaybackWaitMs)) {
-        error = QString::fromUtf8(pa_strerror(pa_context_errno(loop_->context())));
-        return false;
+    if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    // Not waited for: a hung server must not hold the screen.
+    if (pa_operation* operation = pa_stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr))
+        pa_operation_unref(operation);
+    corkSent_ = corked;
+}
+
+TonePlaybackStream::Assessment TonePlaybackStream::assess() const
+{
+    if (!wanted_)
+        return {ToneOutputState::Stopped, {}};
+    const auto errorText = [this] { return QString::fromUtf8(pa_strerror(failureError_.load())); };
+    switch (failure_.load()) {
+    case Failure::Refused:
+        return {ToneOutputState::Failed, QStringLiteral("The audio server refused the tone stream: %1").arg(errorText())};
+    case Failure::Ended:
+        return {ToneOutputState::Failed, QStringLiteral("The audio server ended the tone stream: %1").arg(errorText())};
+    case Failure::Moved:
+        return {ToneOutputState::Failed, QStringLiteral("The sound output changed to another device")};
+    case Failure::None:
+        break;
     }
-    corked_ = corked;
-    return true;
+    const int64_t now = monotonicNowNs();
+    if (!ready_.load()) {
+        if (!loop_->isConnected() && !loop_->isConnecting())
+            return {ToneOutputState::Failed, QStringLiteral("No audio server answers")};
+        if (now - openedAtNs_ > kOpenTimeoutMs * kToneNsPerMs)
+            return {ToneOutputState::Failed,
+                    QStringLiteral("The audio server did not open the tone stream within %1 s").arg(kOpenTimeoutMs / 1000)};
+        return {ToneOutputState::Opening, {}};
+    }
+    if (now - lastRenderNs_.load() > kStallMs * kToneNsPerMs)
+        return {ToneOutputState::Failed, QStringLiteral("The audio server stopped playing the tone")};
+    return {ToneOutputState::Playing, {}};
 }
 
 void TonePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)
@@ -104,26 +187,47 @@ void TonePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)
 
 void TonePlaybackStream::stateCallback(pa_stream* stream, void* userdata)
 {
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-        static_cast<TonePlaybackStream*>(userdata)->failed_.store(true, std::memory_order_relaxed);
+    auto* self = static_cast<TonePlaybackStream*>(userdata);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        self->lastRenderNs_.store(monotonicNowNs());
+        self->ready_.store(true);
+    } else if (!PA_STREAM_IS_GOOD(state)) {
+        self->failureError_.store(pa_context_errno(pa_stream_get_context(stream)));
+        self->failure_.store(self->ready_.load() ? Failure::Ended : Failure::Refused);
+    }
+}
+
+void TonePlaybackStream::movedCallback(pa_stream*, void* userdata)
+{
+    // Whether the asked-for device went away or the default output changed, the tone now plays
+    // somewhere the listener did not set up for it.
+    static_cast<TonePlaybackStream*>(userdata)->failure_.store(Failure::Moved);
 }
 
 void TonePlaybackStream::render(size_t bytes)
 {
+    lastRenderNs_.store(monotonicNowNs(), std::memory_order_relaxed);
     void* data = nullptr;
     size_t size = bytes;
     if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
         return;
     const size_t frames = size / kToneFrameBytes;
     auto* out = static_cast<float*>(data);
+    const bool silenced = silenced_.load(std::memory_order_relaxed);
+    const float target = silenced ? 0.0f : 1.0f;
+    const float fadeStep = 1.0f / float(kFadeFrames);
     for (size_t done = 0; done < frames;) {
         const auto chunk = uint32_t(std::min<size_t>(kMaxRenderFrames, frames - done));
         std::fill(scratch_.begin(), scratch_.end(), 0.0f);
-        if (callback_)
+        // Once faded out, the callback's owner is not asked for more (its tone stays where it was).
+        if (callback_ && !(silenced && fadeLevel_ == 0.0f))
             callback_(scratchChannels_, kChannels, chunk);
         for (uint32_t frame = 0; frame < chunk; ++frame) {
+            if (fadeLevel_ != target)
+                fadeLevel_ = silenced ? std::max(0.0f, fadeLevel_ - fadeStep) : std::min(1.0f, fadeLevel_ + fadeStep);
             for (int channel = 0; channel < kChannels; ++channel)
-                out[(done + frame) * kChannels + size_t(channel)] = scratchChannels_[channel][frame];
+                out[(done + frame) * kChannels + size_t(channel)] = scratchChannels_[channel][frame] * fadeLevel_;
         }
         done += chunk;
     }

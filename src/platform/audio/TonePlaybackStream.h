@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,9 +18,17 @@ class PulseMainLoop;
 /// planar chunks of at most kMaxRenderFrames and interleaves them into the server's buffer. The
 /// scratch buffers are made once, so the audio thread never allocates.
 ///
-/// pause() corks the stream (the server holds what it has), stop() closes it (what was queued
-/// is dropped), resume() uncorks or opens a new stream. A server that refuses or goes away makes
-/// start()/resume() answer its reason.
+/// The stream plays at exactly the level rendered: its own volume is pinned at 100 % of the
+/// device's (a per-application volume the server remembers would shift every level) and it is
+/// unmuted, with the media role "test".
+///
+/// Nothing waits for the server. start() asks for a connection and the stream and returns;
+/// state() says Opening until the server plays it, and Failed when it refuses, does not answer
+/// within kOpenTimeoutMs, ends the stream (the server went away), moves it to another device
+/// (the asked-for device went away, or the default output changed), or stops asking for audio
+/// for kStallMs (a hung server). pause() fades the sound out over kFadeFrames, then corks the
+/// stream once the faded audio has played; resume() uncorks and fades in. stop() closes the
+/// stream at once (what was queued is dropped).
 ///
 /// Threads: main thread, except the render callback (PulseAudio thread, loop's lock held).
 class TonePlaybackStream final : public ToneOutput {
@@ -26,6 +36,9 @@ public:
     static constexpr double kSampleRate = 44100.0;
     static constexpr int kChannels = 2;
     static constexpr uint32_t kMaxRenderFrames = 1024;
+    static constexpr uint32_t kFadeFrames = 441;  // 10 ms
+    static constexpr int kOpenTimeoutMs = 5000;
+    static constexpr int kStallMs = 1000;
 
     /// Plays to `sinkName` (empty: the server's default output).
     explicit TonePlaybackStream(QString sinkName = {});
@@ -38,23 +51,44 @@ public:
     void pause() override;
     void stop() override;
     bool resume(QString& error) override;
-    bool isRunning() const override { return stream_ && !corked_; }
-
-    /// True once the server refused or ended the running stream. Any thread.
-    bool hasFailed() const { return failed_.load(std::memory_order_relaxed); }
+    bool isRunning() const override { return wanted_; }
+    ToneOutputState state() const override { return assess().state; }
+    QString failureReason() const override { return assess().reason; }
 
 private:
+    enum class Failure { None, Refused, Ended, Moved };
+    struct Assessment {
+        ToneOutputState state;
+        QString reason;
+    };
+    Assessment assess() const;
+
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void stateCallback(pa_stream* stream, void* userdata);
+    static void movedCallback(pa_stream* stream, void* userdata);
+    void openStreamLocked();  // under the loop's lock, any thread
     void render(size_t bytes);  // PulseAudio thread
-    bool cork(bool corked, QString& error);
+    void sendCork(bool corked);
 
     const QString sinkName_;
     std::unique_ptr<PulseMainLoop> loop_;
-    pa_stream* stream_ = nullptr;
-    bool corked_ = false;
+    pa_stream* stream_ = nullptr;  // under the loop's lock
     ToneRenderCallback callback_;
     std::vector<float> scratch_;  // planar: kChannels × kMaxRenderFrames
     float* scratchChannels_[kChannels] = {};
-    std::atomic<bool> failed_{false};
+
+    // Main thread.
+    bool wanted_ = false;
+    bool corkSent_ = false;
+    int64_t openedAtNs_ = 0;
+    QTimer corkTimer_;  // corks once the fade-out has played
+
+    // Shared with the PulseAudio thread.
+    std::atomic<bool> streamWanted_{false};  // the ready hook opens the stream
+    std::atomic<bool> ready_{false};
+    std::atomic<Failure> failure_{Failure::None};
+    std::atomic<int> failureError_{0};
+    std::atomic<int64_t> lastRenderNs_{0};
+    std::atomic<bool> silenced_{false};  // the fade's target: out (true) or in
+    float fadeLevel_ = 0.0f;              // PulseAudio thread
 };

@@ -1,6 +1,8 @@
 #include "platform/health/HealthStore.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,8 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/registry/SharedInstance.h"
 #include "platform/sqlite/SqliteDatabase.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,19 +27,40 @@ const QString kHealthSchema[] = {
                    "points TEXT CHECK (points IS NULL OR json_valid(points)))"),
 };
 
-std::unique_ptr<SqliteDatabase> openHealthDatabase(const QString& path, QString& error)
+/// Opens the store and makes its tables; answers none with the reason in `error`, and the
+/// SQLite result code in `code`.
+std::unique_ptr<SqliteDatabase> openHealthDatabaseOnce(const QString& path, QString& error, int& code)
 {
-    int code = 0;
     auto database = SqliteDatabase::open(path, &code, &error);
     if (!database)
         return nullptr;
     for (const QString& statement : kHealthSchema) {
         if (!database->execute(statement)) {
             error = database->lastError();
+            code = database->lastErrorCode();
             return nullptr;
         }
     }
     return database;
+}
+
+/// Opens the store. A file that is no database or a damaged one can never be written again, so
+/// it is moved aside ("health.sqlite.corrupt-<time>", kept for the user) and a new store starts.
+std::unique_ptr<SqliteDatabase> openHealthDatabase(const QString& path, QString& error)
+{
+    int code = 0;
+    if (auto database = openHealthDatabaseOnce(path, error, code))
+        return database;
+    if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
+        return nullptr;
+    const QString aside = path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    if (!QFile::rename(path, aside)) {
+        qCCritical(lcHealthStore).noquote() << "The health store" << path << "is damaged (" + error + ") and cannot be moved aside";
+        return nullptr;
+    }
+    qCCritical(lcHealthStore).noquote() << "The health store was damaged (" + error + "); it was moved to" << aside
+                                        << "and a new one started";
+    return openHealthDatabaseOnce(path, error, code);
 }
 
 HealthAuthorizationStatus healthStatusIn(SqliteDatabase& database, HealthSampleType type)

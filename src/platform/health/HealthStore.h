@@ -11,6 +11,8 @@
 /// AppDataLocation/Health, owner-only) holding audiogram and sound-exposure samples and the
 /// sharing authorisation of each type. As the store is the user's own local file, a request
 /// for authorisation grants it (and remembers that); a status stored as denied stays denied.
+/// A file that is damaged or no database is moved aside ("health.sqlite.corrupt-<time>") with a
+/// logged error and a new, empty store takes its place, so saving works again.
 ///
 /// Threads: main thread for the calls. save() writes in one transaction on the global thread
 /// pool and calls its completion there (the store's thread); requestAuthorization() answers on

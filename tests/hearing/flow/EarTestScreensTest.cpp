@@ -12,9 +12,13 @@
 #include "hearing/screens/flow/HTShortTutorialViewController.h"
 #include "hearing/screens/flow/HearTestStepBars.h"
 #include "platform/audio/OfflineToneOutput.h"
+#include "platform/audio/TonePlaybackStream.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/views/AlertController.h"
 #include "platform/views/Storyboard.h"
+#include "support/PulseTestSink.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
@@ -44,6 +48,16 @@ protected:
             return nullptr;
         tutorial->btnOption1()->click();
         return screen.waitForTop<EarTestViewController>();
+    }
+    /// The alert `ear` presents, once its buttons exist; none when no alert came.
+    AlertController* waitForAlertWithButtons(EarTestViewController& ear)
+    {
+        AlertController* alert = nullptr;
+        TestSupport::waitUntil([&] {
+            alert = dynamic_cast<AlertController*>(ear.presentedViewController());
+            return alert && alert->isViewLoaded() && alert->buttonForAction(0) && !alert->isBeingPresented();
+        });
+        return alert;
     }
     PaletteColor hearingButtonColor(EarTestViewController& ear)
     {
@@ -137,8 +151,160 @@ TEST_F(EarTestScreensTest, TheStopButtonLeavesTheFlowWithoutAResult)
     EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
     ASSERT_TRUE(ear);
     ASSERT_TRUE(ear->stopButton());
-    EXPECT_FALSE(ear->pauseButton());
+    EXPECT_FALSE(ear->navigationItem().rightBarButtonWidget());
     ear->stopButton()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+}
+
+TEST_F(EarTestScreensTest, WithGoingBackHiddenAPausedTestShowsAPlayButtonThatResumesIt)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"hideInTestBackButton": true})"));
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+    ASSERT_TRUE(ear && ear->session());
+    EXPECT_FALSE(ear->navigationItem().rightBarButtonWidget());
+    // Minimising pauses, as a screen lock or the restart button does.
+    NotificationCenter::defaultCenter().post(QStringLiteral("appWasMinimized"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ear->session()->isPaused(); }));
+    auto* play = qobject_cast<Button*>(ear->navigationItem().rightBarButtonWidget());
+    ASSERT_TRUE(play);
+    play->click();
+    EXPECT_FALSE(ear->session()->isPaused());
+    EXPECT_TRUE(ear->session()->testController().isRunning());
+}
+
+TEST_F(EarTestScreensTest, PausingReleasesAHeldButtonAndSaysPaused)
+{
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+    ASSERT_TRUE(ear && ear->session());
+    EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    emit ear->btnIHearIt()->pressed();
+    clock->advance(1'000);
+    ASSERT_EQ(ear->session()->resultsArray().size(), 3u);
+    ear->pauseButton()->click();  // the button still held
+    EXPECT_FALSE(ear->session()->testController().isResponding());
+    EXPECT_EQ(hearingButtonColor(*ear).resolved(), ColorPalette::colorWithHex(EarTestSession::kReleasedColor));
+    EXPECT_TRUE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    EXPECT_EQ(ear->pausedLabel()->text(), Localization::localizedString(QStringLiteral("hearing_test.paused")));
+    EXPECT_FALSE(ear->btnIHearIt()->isEnabled());
+    clock->advance(10'000);
+    EXPECT_EQ(ear->session()->resultsArray().size(), 3u);
+
+    ear->pauseButton()->click();  // play
+    EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    EXPECT_TRUE(ear->btnIHearIt()->isEnabled());
+}
+
+TEST_F(EarTestScreensTest, ADoubleClickOnStartStartsOneTest)
+{
+    auto* tutorial = new HTShortTutorialViewController;
+    tutorial->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(HTHeadphonesDescription::OnEar));
+    ASSERT_TRUE(screen.present(new HearTestTransparentNavigationController(tutorial)));
+    tutorial->startTest();
+    tutorial->startTest();
+    tutorial->btnOption1()->click();
+    ASSERT_TRUE(screen.waitForTop<EarTestViewController>());
+    EXPECT_EQ(screen.flow()->viewControllers().size(), 2);
+}
+
+TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoAndOffersAWayOut)
+{
+    HearingToneOutputs::setMakerForTesting([] {
+        auto output = std::make_unique<OfflineToneOutput>();
+        output->refuseStart(QStringLiteral("No audio server answers"));
+        return output;
+    });
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+    ASSERT_TRUE(ear);
+    AlertController* alert = waitForAlertWithButtons(*ear);
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("No audio server answers")));
+    ASSERT_EQ(alert->actions().size(), 2);
+    EXPECT_EQ(alert->actions().at(1).title, Localization::localizedString(QStringLiteral("hearing_test.output.leave")));
+    alert->buttonForAction(1)->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+}
+
+TEST_F(EarTestScreensTest, AnOutputFailingMidTestSaysSoAndTheEarStartsAgain)
+{
+    OfflineToneOutput* output = nullptr;
+    HearingToneOutputs::setMakerForTesting([&output] {
+        auto made = std::make_unique<OfflineToneOutput>();
+        output = made.get();
+        return made;
+    });
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+    ASSERT_TRUE(ear && output);
+    emit ear->btnIHearIt()->pressed();
+    clock->advance(20'000);
+    ASSERT_FALSE(ear->session()->resultsArray().empty());
+    output->failWhileRunning(QStringLiteral("The audio server ended the tone stream"));
+    clock->advance(1'000);
+    AlertController* alert = waitForAlertWithButtons(*ear);
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(ear->session()->isPaused());
+    EXPECT_TRUE(ear->session()->resultsArray().empty());
+    EXPECT_EQ(ear->progress(), 0.0);
+    EXPECT_EQ(hearingButtonColor(*ear).resolved(), ColorPalette::colorWithHex(EarTestSession::kReleasedColor));
+
+    alert->buttonForAction(0)->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ear->presentedViewController(); }));
+    EXPECT_FALSE(ear->session()->isPaused());
+    EXPECT_TRUE(ear->session()->testController().isRunning());
+}
+
+TEST_F(EarTestScreensTest, AOneChannelOutputIsRefusedForATestOfOneEarAtATime)
+{
+    auto route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
+    route->channels = 1;
+    AudioOutputRoute::setShared(route);
+    auto* tutorial = new HTShortTutorialViewController;
+    tutorial->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(HTHeadphonesDescription::OnEar));
+    ASSERT_TRUE(screen.present(new HearTestTransparentNavigationController(tutorial)));
+    tutorial->btnOption1()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dynamic_cast<AlertController*>(tutorial->presentedViewController()); }));
+    EXPECT_EQ(dynamic_cast<AlertController*>(tutorial->presentedViewController())->message(),
+              Localization::localizedString(QStringLiteral("hearing_test.mono_output.message")));
+    EXPECT_EQ(screen.flow()->viewControllers().size(), 1);
+}
+
+TEST_F(EarTestScreensTest, BothEarsAtOnceNeedNoSecondChannel)
+{
+    auto route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
+    route->channels = 1;
+    AudioOutputRoute::setShared(route);
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::NoHeadphones);
+    ASSERT_TRUE(ear);
+    EXPECT_EQ(ear->testEar(), TestEar::Both);
+}
+
+TEST_F(EarTestScreensTest, TheAudioServerStoppingMidTestShowsWhyAndStoresNothing)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    PulseServerAddress address(server.address());
+    ASSERT_TRUE(server.start());
+    HearingToneOutputs::setMakerForTesting([] { return std::make_unique<TonePlaybackStream>(); });
+    EarTestViewController* ear = startTest(HTHeadphonesDescription::NoHeadphones);
+    ASSERT_TRUE(ear && ear->session());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ear->session()->testController().confirmPlaying(); }));
+    emit ear->btnIHearIt()->pressed();
+    clock->advance(30'000);
+    ASSERT_FALSE(ear->session()->resultsArray().empty());
+
+    server.stop();
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        clock->advance(500);
+        alert = dynamic_cast<AlertController*>(ear->presentedViewController());
+        return alert && alert->isViewLoaded() && alert->buttonForAction(1) && !alert->isBeingPresented();
+    }));
+    EXPECT_TRUE(alert->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.message"))));
+    EXPECT_TRUE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    clock->advance(200'000);
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+    alert->buttonForAction(1)->click();  // leave the test
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
 }

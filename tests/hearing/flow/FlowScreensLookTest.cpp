@@ -104,6 +104,8 @@ TEST_P(FlowScreensLook, EveryStepFromTheIntroToTheLeftEar)
     emit ear->btnIHearIt()->pressed();
     grab<EarTestViewController>("8-left-ear-held");
     emit ear->btnIHearIt()->released();
+    ear->pauseButton()->click();
+    EXPECT_TRUE(grab<EarTestViewController>("8-left-ear-paused")->pausedLabel()->isVisibleTo(ear->view()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, FlowScreensLook,

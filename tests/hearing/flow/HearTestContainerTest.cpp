@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "HearingFlowSupport.h"
-#include "support/AppTestSupport.h"
+#include "app/AppTestSupport.h"
 #include "services/RemoteFeatureFlags.h"
+#include "hearing/FakeHearingClock.h"
 #include "hearing/HearingTestNotificationManager.h"
+#include "hearing/HearingTestSupport.h"
+#include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/flow/HTIntroScreens.h"
+#include "platform/cloud/CloudDocumentStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/NavigationBar.h"
@@ -24,15 +28,20 @@ public:
     int finished = 0;
 };
 
-bool monthReminderPending()
+bool hearingNotificationPending(const char* identifier)
 {
     bool answered = false;
     UserNotificationCenter::current().getPendingNotificationRequests([&](const QList<NotificationRequest>&) { answered = true; });
     TestSupport::waitUntil([&] { return answered; });
     for (const NotificationRequest& request : UserNotificationCenter::current().pendingNotificationRequests())
-        if (request.identifier == QLatin1String(HearingTestNotificationManager::kOneMonthReminder))
+        if (request.identifier == QLatin1String(identifier))
             return true;
     return false;
+}
+
+bool monthReminderPending()
+{
+    return hearingNotificationPending(HearingTestNotificationManager::kOneMonthReminder);
 }
 
 }  // namespace
@@ -121,11 +130,40 @@ TEST(HearTestContainerTest, FinishingTellsTheDelegateOnceAndSchedulesTheMonthRem
     FinishCounter delegate;
     ASSERT_TRUE(screen.present(HearTestNavigationController::hearTestInitialFlow()));
     screen.flow()->setHearTestDelegate(&delegate);
+    CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
+    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-60, -60));
     screen.flow()->userDidFinishTest();
     screen.flow()->userDidFinishTest();  // a second tap while it goes
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
     EXPECT_EQ(delegate.finished, 1);
     EXPECT_TRUE(monthReminderPending());
+}
+
+TEST(HearTestContainerTest, StoppingWithoutAStoredResultKeepsTheQuestionsAndSchedulesNoReminder)
+{
+    CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
+    auto clock = FakeHearingClock::install();
+    FlowWindow screen;
+    FinishCounter delegate;
+    const auto stopMidTest = [&] {
+        if (!screen.present(HearTestNavigationController::hearTestInitialFlow()))
+            return false;
+        screen.flow()->setHearTestDelegate(&delegate);
+        screen.flow()->userDidFinishTest();  // the ear screen's stop button
+        return TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); });
+    };
+    // A first test stopped half-way: the question about taking one stays.
+    ASSERT_TRUE(stopMidTest());
+    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_FALSE(monthReminderPending());
+    EXPECT_TRUE(hearingNotificationPending(HearingTestNotificationManager::k3DaysQuestion));
+    // An older stored test does not count for a later flow stopped half-way.
+    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-60, -60));
+    clock->advance(60'000);
+    ASSERT_TRUE(stopMidTest());
+    EXPECT_EQ(delegate.finished, 2);
+    EXPECT_FALSE(monthReminderPending());
+    HearingTestSupport::finishBackgroundWork();
 }
 
 TEST(HearTestContainerTest, FinishingWithoutADelegateStillClosesTheFlow)

@@ -24,6 +24,7 @@ public:
         return true;
     }
     QStringList currentOutputPortTypes() const override { return portTypes; }
+    int outputChannelCount() const override { return channels; }
 
     void setVolume(float value)
     {
@@ -38,6 +39,7 @@ public:
 
     float volume = 0.5f;
     QStringList portTypes{AudioOutputRoute::Speaker};
+    int channels = 2;
 };
 
 /// An input session with no inputs: only the output route decides whether headphones are in.

@@ -187,3 +187,25 @@ TEST(QuietPlaceTest, AToneThroughTheRealCaptureDrivesTheBars)
                                 .entryList({"*.caf", "*.wav", "*.csv"}, QDir::Files);
     EXPECT_TRUE(documents.isEmpty()) << documents.join(',').toStdString();
 }
+
+TEST(QuietPlaceTest, ReachedFromTheBeforeTestPageItHasACloseButtonThatLeavesTheFlow)
+{
+    FlowWindow screen;
+    HTQuitePlaceViewController* first = presentQuietPlace(screen);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->closeButton());
+    screen.flow()->closeHearingTest();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
+
+    UserDefaults::standard().setBool(false, QString::fromLatin1(HearTestNavigationController::kWhyPassedKey));
+    UserDefaults::standard().setBool(true, QString::fromLatin1(HearTestNavigationController::kIntroPassedKey));
+    ASSERT_TRUE(screen.present(HearTestNavigationController::hearTestInitialFlow()));
+    ASSERT_TRUE(screen.waitForTop<HTBaseIntroViewController>());
+    screen.topAs<HTBaseIntroViewController>()->btnOption1()->click();
+    HTQuitePlaceViewController* pushed = screen.waitForTop<HTQuitePlaceViewController>();
+    ASSERT_TRUE(pushed);
+    ASSERT_TRUE(pushed->closeButton());
+    EXPECT_EQ(pushed->navigationItem().rightBarButtonWidget(), pushed->closeButton());
+    pushed->closeButton()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
+}

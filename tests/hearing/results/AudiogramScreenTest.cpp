@@ -109,7 +109,9 @@ TEST_F(AudiogramScreen, RefusedPermissionExplainsAndExportsNothing)
     screen->exportButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(screen->presentedViewController()) != nullptr; }));
     auto* alert = qobject_cast<AlertController*>(screen->presentedViewController());
-    EXPECT_EQ(alert->title(), "Access denied");
+    // A desktop has no Health settings to send the user to: the alert says what happened.
+    EXPECT_EQ(alert->title(), "Cannot save to Health");
+    EXPECT_FALSE(alert->message().contains("settings"));
     EXPECT_FALSE(result->isExported());
     EXPECT_NE(screen->exportButton(), nullptr);
     const auto samples = HealthStore::shared().samples(HealthSampleType::Audiogram);

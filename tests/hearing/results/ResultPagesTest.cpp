@@ -37,7 +37,8 @@ TEST(ResultPages, WithoutResultsPagesKeepTheirFixedTexts)
 
     auto* others = new HearingCompareToOthersViewController();
     window = showInNavigation(others);
-    EXPECT_EQ(others->lblTitle()->text(), "Compared to others");
+    EXPECT_EQ(others->lblTitle()->text(), "How hearing changes with age");
+    EXPECT_NE(others->lblSubtitle()->text(), others->lblTitle()->text());
     EXPECT_EQ(others->lblWeak()->text(), "Weak");
     EXPECT_EQ(others->lblAverage()->text(), "Average");
     EXPECT_EQ(others->lblGood()->text(), "Good");

@@ -14,6 +14,8 @@
 #include "hearing/screens/flow/HearTestStepBars.h"
 #include "platform/audio/ToneOutput.h"
 #include "platform/foundation/Localization.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ViewTools.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -72,6 +74,7 @@ void EarTestViewController::setUserTestController(std::shared_ptr<UserTestContro
             progressView_->setProgress(progress);
     });
     connect(session_.get(), &EarTestSession::pausedChanged, this, &EarTestViewController::showPaused);
+    connect(session_.get(), &EarTestSession::outputInterrupted, this, &EarTestViewController::showOutputInterrupted);
 }
 
 double EarTestViewController::progress() const
@@ -91,8 +94,16 @@ void EarTestViewController::loadView()
     hearingButton->setTitleColor(PaletteColor(Qt::white));
     hearingButton->setTitleFont(AppFonts::gothamBoldFontWithSize(22));
     hearingButton->setCursor(Qt::PointingHandCursor);
+    lblPaused_ = new Label(view());
+    lblPaused_->setTextAlignment(Qt::AlignCenter);
+    lblPaused_->setFont(AppFonts::gothamBoldFontWithSize(17));
+    lblPaused_->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
+    lblPaused_->setMinimumHeight(20);  // a short screen must not squeeze it away
+    lblPaused_->hide();
     contentArea()->addSpacing(8);
     contentArea()->addWidget(progressView_);
+    contentArea()->addSpacing(4);
+    contentArea()->addWidget(lblPaused_);
     contentArea()->addStretch(1);
     contentArea()->addWidget(btnIHearIt_, 0, Qt::AlignHCenter);
     contentArea()->addStretch(1);
@@ -109,6 +120,7 @@ void EarTestViewController::viewDidLoad()
                                       Localization::localizedString(QStringLiteral("hearTestShortTutorialDescription")), 6);
     lblDescription()->show();
     btnIHearIt_->setTitle(Localization::localizedString(QStringLiteral("iHear")));
+    lblPaused_->setText(Localization::localizedString(QStringLiteral("hearing_test.paused")));
     paintHearingButton(EarTestSession::kReleasedColor);
     // Every way of letting go (release, sliding off the button) ends the answer.
     connect(btnIHearIt_, &QAbstractButton::pressed, this, &EarTestViewController::iHearItAction);
@@ -139,9 +151,9 @@ void EarTestViewController::makeBarButtons()
         restartButton_->setParent(left);
         row->addWidget(restartButton_);
         item.setLeftBarButtonWidget(left);
-        return;
+    } else {
+        item.setLeftBarButtonWidget(restartButton_);
     }
-    item.setLeftBarButtonWidget(restartButton_);
     pauseButton_ = HTScreenLayout::makeBarButton(QStringLiteral("pauseLogo"));
     connect(pauseButton_, &QAbstractButton::clicked, this, [this] {
         if (session_ && session_->isPaused())
@@ -149,7 +161,11 @@ void EarTestViewController::makeBarButtons()
         else
             pauseTest();
     });
-    item.setRightBarButtonWidget(pauseButton_);
+    // Without the switch the pause button is there from the start; with it, the play button
+    // appears when the test is paused (by leaving the screen or the application, or a restart),
+    // so a paused test can always go on.
+    if (!RemoteFeatureFlags::getHideInTestBackButton())
+        item.setRightBarButtonWidget(pauseButton_);
 }
 
 void EarTestViewController::viewDidAppear(bool animated)
@@ -207,9 +223,47 @@ void EarTestViewController::restartTest()
 
 void EarTestViewController::showPaused(bool paused)
 {
-    if (pauseButton_)
+    if (pauseButton_) {
         pauseButton_->setImage(
             ImageAssets::imageNamed(paused ? QStringLiteral("playLogo") : QStringLiteral("pauseLogo"), QSizeF(22, 22)));
+        if (navigationItem().rightBarButtonWidget() != pauseButton_) {
+            navigationItem().setRightBarButtonWidget(pauseButton_);
+            if (NavigationController* container = navigationController())
+                container->navigationBarNeedsUpdate();
+        }
+    }
+    // Pausing releases the button: a press held through the pause must not look held.
+    if (paused)
+        paintHearingButton(EarTestSession::kReleasedColor);
+    if (lblPaused_)
+        lblPaused_->setVisible(paused);
+    if (btnIHearIt_) {
+        btnIHearIt_->setEnabled(!paused);
+        ViewTools::setAlpha(btnIHearIt_, paused ? 0.4 : 1.0);
+    }
+}
+
+void EarTestViewController::showOutputInterrupted(const QString& reason)
+{
+    if (presentedViewController())
+        return;
+    auto* alert = new AlertController(Localization::localizedString(QStringLiteral("hearing_test.output.title")),
+                                      reason + QStringLiteral("\n\n")
+                                          + Localization::localizedString(QStringLiteral("hearing_test.output.message")),
+                                      AlertController::Style::Alert);
+    alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.output.try_again")), AlertAction::Style::Default,
+                      [this](const AlertAction&) { resumeTest(); }});
+    alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.output.leave")), AlertAction::Style::Cancel,
+                      [this](const AlertAction&) { leaveTest(); }});
+    presentViewController(alert, true);
+}
+
+void EarTestViewController::leaveTest()
+{
+    if (qobject_cast<HearTestNavigationController*>(navigationController()))
+        forceCloseViewController();
+    else if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
 }
 
 void EarTestViewController::forceCloseViewController()
@@ -217,8 +271,10 @@ void EarTestViewController::forceCloseViewController()
     auto* container = qobject_cast<HearTestNavigationController*>(navigationController());
     if (!container)
         return;
-    if (session_)
+    if (session_) {
+        session_->pauseTest();  // the tone fades out while the flow goes
         session_->invalidateTimers();
+    }
     container->userDidFinishTest();
 }
 

@@ -8,15 +8,18 @@
 #include "hearing/screens/flow/HTBaseViewControllers.h"
 
 class Button;
+class Label;
 class HTEarTestProgressView;
 
 /// An ear-test screen of the test proper: the ear step bar, the title of the ear under test, how
 /// to answer, the progress of the run and the hearing button. It runs one EarTestSession: the
 /// tone plays while the screen is shown, holding the button takes samples twice a second, and
 /// when the test time is over the samples go to the test flow, which moves on. The bar buttons
-/// restart the run and pause or resume it (or, when the remote switch hides going back, stop the
-/// test without a result, and restart). Leaving the screen or the application pauses it.
-/// Main thread only.
+/// restart the run and pause or resume it (when the remote switch hides going back: stop the
+/// test without a result and restart, and a play button appears once the test is paused).
+/// Leaving the screen or the application pauses it; while paused the screen says so and the
+/// hearing button is dimmed. When the tone output fails or changes, an alert says why and offers
+/// to start the ear again or to leave the test. Main thread only.
 class EarTestViewController : public HTBaseTitleSubtitleViewController,
                               public EarTestStep,
                               public HTViewControllerWithTopStepBarProtocol {
@@ -43,6 +46,8 @@ public:
     Button* restartButton() const { return restartButton_; }
     Button* pauseButton() const { return pauseButton_; }
     Button* stopButton() const { return stopButton_; }
+    /// "Paused", shown while the test is paused.
+    Label* pausedLabel() const { return lblPaused_; }
 
     void iHearItAction();
     void iDontHearItAction();
@@ -51,6 +56,9 @@ public:
     void restartTest();
     /// Leaves the flow without a result.
     void forceCloseViewController();
+    /// The alert's way out: leaves the hearing-test container (or goes back out of another
+    /// container) without a result.
+    void leaveTest();
 
 protected:
     void loadView() override;
@@ -65,11 +73,13 @@ private:
     void makeBarButtons();
     void paintHearingButton(unsigned color);
     void showPaused(bool paused);
+    void showOutputInterrupted(const QString& reason);
 
     TestEar testEar_ = TestEar::Left;
     std::unique_ptr<EarTestSession> session_;
     QPointer<ViewController> stepBar_;
     Button* btnIHearIt_ = nullptr;
+    Label* lblPaused_ = nullptr;
     HTEarTestProgressView* progressView_ = nullptr;
     QPointer<Button> restartButton_;
     QPointer<Button> pauseButton_;

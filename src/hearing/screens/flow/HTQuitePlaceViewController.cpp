@@ -6,8 +6,11 @@
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
+#include "hearing/screens/flow/HearTestNavigationController.h"
 #include "platform/foundation/Localization.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/ViewTools.h"
+#include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageView.h"
@@ -148,6 +151,25 @@ void HTQuitePlaceViewController::setSoundLevel(int level)
         RefreshColorScheme::setBackgroundColor(soundLevelBars_[k - 1], PaletteColor(color));
     }
     gaugeValueIsHigh(lit >= 5);
+}
+
+void HTQuitePlaceViewController::viewWillAppear(bool animated)
+{
+    HTTopStepBarViewController::viewWillAppear(animated);
+    NavigationController* container = navigationController();
+    if (closeButton_ || !container || container->viewControllers().value(0) == this)
+        return;
+    Button* close = HTScreenLayout::makeBarButton(QStringLiteral("closeLogo"));
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        // Through the container, so the capture chain follows the audio session again.
+        if (auto* flow = qobject_cast<HearTestNavigationController*>(navigationController()))
+            flow->closeHearingTest();
+        else
+            closeButtonAction();
+    });
+    closeButton_ = close;
+    navigationItem().setRightBarButtonWidget(close);
+    container->navigationBarNeedsUpdate();
 }
 
 QColor HTQuitePlaceViewController::barColor(int k)

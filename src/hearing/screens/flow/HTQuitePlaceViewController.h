@@ -12,8 +12,12 @@ class View;
 /// The quiet-place check (scene "findQuitePlace", preparation step 1): while it is shown it runs
 /// the meter without a record file and, every 0.4 s, maps the current peak to eight bars from
 /// quiet to loud. From the fifth bar on the room is too loud: the bars turn red, a warning shows
-/// and continue is disabled. Continue leads to the headphone steps ("goNext").
-/// Main thread only.
+/// and continue is disabled. Continue leads to the headphone steps ("goNext"). The half-circle
+/// gauge is decoration: its needle stays upright and the bars are the live display. Reached
+/// from an earlier page (not as the flow's first screen, which carries the container's stop
+/// item), it has a close button that leaves the flow. Main thread only.
+class QAbstractButton;
+
 class HTQuitePlaceViewController : public HTTopStepBarViewController, public HTQuitePlaceGaugeViewDelegate {
     Q_OBJECT
 public:
@@ -36,6 +40,8 @@ public:
     /// Paints the bars for a level: below 0 none lit; 0 or 1 one green; up to 4 that many green;
     /// from 5 four green and the rest up to the level red (eight at most); red means too loud.
     void setSoundLevel(int level);
+    /// The close button of a screen reached from an earlier page; none when first.
+    QAbstractButton* closeButton() const { return closeButton_; }
     void gaugeValueIsHigh(bool high) override;
 
     /// The colour bar `k` (from 1) shows now.
@@ -50,6 +56,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void setupSchemeDependentUI() override;
@@ -64,5 +71,6 @@ private:
     ImageView* ivWarning_ = nullptr;
     Label* lblWarning_ = nullptr;
     QList<View*> soundLevelBars_;
+    QPointer<QAbstractButton> closeButton_;
     int level_ = 1;
 };

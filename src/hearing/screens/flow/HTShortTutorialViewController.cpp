@@ -4,6 +4,9 @@
 
 #include "hearing/UserTestController.h"
 #include "platform/foundation/Localization.h"
+#include "platform/audio/routes/AudioOutputRoute.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/NavigationController.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"
 #include "ui/ImageView.h"
@@ -52,8 +55,23 @@ void HTShortTutorialViewController::viewDidAppear(bool animated)
 
 void HTShortTutorialViewController::startTest()
 {
+    // One test per tap: a second click while the ear screen comes in would start a second flow.
+    NavigationController* container = navigationController();
+    if (!container || container->topViewController() != this)
+        return;
     auto headphones = headphonesDescription();
     if (!headphones)
         headphones = std::make_shared<HTHeadphonesDescription>();
-    UserTestController::create()->startTestWithNavigationController(navigationController(), headphones);
+    // One channel (a headset's call profile) plays the other ear's tone into both ears.
+    if (headphones->headphoneType() != HTHeadphonesDescription::NoHeadphones
+        && AudioOutputRoute::shared()->outputChannelCount() == 1) {
+        auto* alert = new AlertController(Localization::localizedString(QStringLiteral("hearing_test.mono_output.title")),
+                                          Localization::localizedString(QStringLiteral("hearing_test.mono_output.message")),
+                                          AlertController::Style::Alert);
+        alert->addAction({Localization::localizedString(QStringLiteral("Ok")), AlertAction::Style::Default, {}});
+        presentViewController(alert, true);
+        return;
+    }
+    btnOption1()->setEnabled(false);  // on again when the screen shows again
+    UserTestController::create()->startTestWithNavigationController(container, headphones);
 }

@@ -15,6 +15,8 @@ public:
     ImageView* ivLogo() { return view() ? ivLogo_ : nullptr; }
 
     /// Starts the test proper: the first ear screen is pushed onto this screen's container.
+    /// Only while this screen is the container's top screen, so a double click starts one test.
+    /// A test of one ear at a time does not start on a one-channel output: an alert says why.
     void startTest();
 
 protected:

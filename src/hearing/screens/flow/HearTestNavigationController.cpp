@@ -2,12 +2,15 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <utility>
 
 #include "services/RemoteFeatureFlags.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
+#include "hearing/HearingTestClock.h"
 #include "hearing/HearingTestNotificationManager.h"
+#include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/flow/HTIntroScreens.h"
 #include "hearing/screens/flow/HTQuitePlaceTransitionAnimator.h"
 #include "hearing/screens/flow/HTQuitePlaceViewController.h"
@@ -36,7 +39,7 @@ void setProfilesIgnored(bool ignored)
 }  // namespace
 
 HearTestNavigationController::HearTestNavigationController(ViewController* root, QObject* parent)
-    : NavigationController(root, parent)
+    : NavigationController(root, parent), openedAt_(HearingTestClock::now())
 {
     ignoreProfilesTimer_.setSingleShot(true);
     ignoreProfilesTimer_.setInterval(kIgnoreProfilesDelayMs);
@@ -105,7 +108,12 @@ void HearTestNavigationController::userDidFinishTest()
     if (std::exchange(finished_, true))
         return;
     if (HearTestNavigationControllerDelegate* delegate = hearTestDelegate()) {
-        HearingTestNotificationManager::addHearingTestMonthReminderLocalNotification();
+        const auto& results = HearingTestsDataManager::sharedInstance().results();
+        const bool storedResult = std::any_of(results.begin(), results.end(), [this](const HearingTestResult& result) {
+            return result->testDate() >= openedAt_;
+        });
+        if (storedResult)
+            HearingTestNotificationManager::addHearingTestMonthReminderLocalNotification();
         delegate->userDidFinishHearingTest();
     }
     dismissAndResumeCapture();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -20,7 +21,8 @@ using HearTestNavigationControllerDelegate = HearingTestFlowDelegate;
 ///
 /// A flow ends in one of two ways: closeHearingTest() (the Stop item of the first screen, the
 /// close buttons) only dismisses; userDidFinishTest() (the last screen, the ear screens' stop
-/// button) also schedules the monthly reminder and tells the delegate. Either way the
+/// button) also tells the delegate and, when the flow stored a result, schedules the monthly
+/// reminder (a test stopped half-way stores nothing, so no reminder counts from it). Either way the
 /// capture controller reacts to audio-session events again afterwards.
 ///
 /// It chooses its own transitions: from the before-the-test page into the quiet-place check the
@@ -63,9 +65,9 @@ public:
 
     /// Dismisses the container; nothing else.
     void closeHearingTest();
-    /// The end of a test: with a delegate, schedules the monthly reminder and tells it; then
-    /// dismisses the container (also without a delegate, so the flow can always be left).
-    /// Only the first call counts.
+    /// The end of a test: with a delegate, tells it and, when a result was stored since the
+    /// container was made, schedules the monthly reminder; then dismisses the container (also
+    /// without a delegate, so the flow can always be left). Only the first call counts.
     void userDidFinishTest() override;
 
     /// True while the delayed switch-off of profiles is waiting.
@@ -96,6 +98,7 @@ private:
     QPointer<QObject> delegateObject_;  // set when the delegate is a QObject: its lifetime guard
     bool delegateIsObject_ = false;
     bool finished_ = false;
+    const QDateTime openedAt_;
     QTimer ignoreProfilesTimer_;
     std::shared_ptr<AnimatedTransitioning> animator_;
 };

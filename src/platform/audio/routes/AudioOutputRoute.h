@@ -40,6 +40,9 @@ public:
     virtual bool setOutputVolume(float volume) = 0;
     /// The port types of the outputs the current route plays through (at most one here).
     virtual QStringList currentOutputPortTypes() const = 0;
+    /// The channels of the current output (1 for a mono headset profile); 0 until the first
+    /// answer of the audio server.
+    virtual int outputChannelCount() const = 0;
 
 signals:
     void outputVolumeChanged(float volume);

@@ -75,6 +75,11 @@ QStringList PulseAudioOutputRoute::currentOutputPortTypes() const
     return current.portType.isEmpty() ? QStringList() : QStringList{current.portType};
 }
 
+int PulseAudioOutputRoute::outputChannelCount() const
+{
+    return snapshot().channels;
+}
+
 bool PulseAudioOutputRoute::setOutputVolume(float volume)
 {
     const Snapshot current = snapshot();

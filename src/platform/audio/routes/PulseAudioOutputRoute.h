@@ -43,6 +43,7 @@ public:
     float outputVolume() const override;
     bool setOutputVolume(float volume) override;
     QStringList currentOutputPortTypes() const override;
+    int outputChannelCount() const override;
 
 private:
     struct Snapshot {

@@ -1,0 +1,267 @@
+// An ear test whose tone plays through a private PulseAudio server that is stopped, frozen or
+// made to move the stream while the test runs: the test stops its clock, takes no samples and
+// stores nothing; a run on a server that keeps playing stores its result.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <optional>
+
+#include "FakeHearingClock.h"
+#include "HearingTestSupport.h"
+#include "hearing/EarTestSession.h"
+#include "hearing/HearingTestsDataManager.h"
+#include "hearing/HearingToneOutputs.h"
+#include "hearing/UserTestController.h"
+#include "hearing/flow/HearingFlowSupport.h"
+#include "platform/audio/TonePlaybackStream.h"
+#include "platform/cloud/CloudDocumentStore.h"
+#include "support/PulseTestSink.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+/// Runs pactl against the server at `address`; answers its output, none when it failed.
+std::optional<QByteArray> pactlOnServer(const QString& address, const QStringList& arguments)
+{
+    QProcess pactl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), address);
+    pactl.setProcessEnvironment(environment);
+    pactl.start(QStringLiteral("pactl"), arguments);
+    if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
+        return std::nullopt;
+    return pactl.readAllStandardOutput();
+}
+
+/// The server's playback stream of the hearing test ("application.name"), as pactl lists it.
+QJsonObject hearingToneSinkInput(const QString& address)
+{
+    const QJsonArray inputs =
+        QJsonDocument::fromJson(pactlOnServer(address, {QStringLiteral("--format=json"), QStringLiteral("list"),
+                                                        QStringLiteral("sink-inputs")})
+                                    .value_or(QByteArray()))
+            .array();
+    for (const QJsonValue& input : inputs) {
+        const QJsonObject properties = input.toObject().value(QStringLiteral("properties")).toObject();
+        if (properties.value(QStringLiteral("application.name")).toString() == QStringLiteral("Sonarium hearing test"))
+            return input.toObject();
+    }
+    return {};
+}
+
+class EarTestOutputLossTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SONARIUM_REQUIRE_AUDIO_SERVER();
+        address = std::make_unique<PulseServerAddress>(server.address());
+        ASSERT_TRUE(server.start());
+        CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
+        AudioOutputRoute::setShared(route);
+        HearingToneOutputs::setMakerForTesting([] { return std::make_unique<TonePlaybackStream>(); });
+    }
+    void TearDown() override
+    {
+        session.reset();
+        server.resume();
+        HearingTestSupport::finishBackgroundWork();
+        address.reset();
+    }
+
+    /// A flow for `ear` (both ears: without headphones) and its ear session, started.
+    void beginEarTest(TestEar ear)
+    {
+        flow = UserTestController::create();
+        const int headphones = ear == TestEar::Both ? HTHeadphonesDescription::NoHeadphones : HTHeadphonesDescription::OnEar;
+        flow->startTestWithNavigationController(nullptr, std::make_shared<HTHeadphonesDescription>(headphones));
+        session = std::make_unique<EarTestSession>(ear, flow);
+        QObject::connect(session.get(), &EarTestSession::outputInterrupted,
+                         [this](const QString& reason) { interruptions.append(reason); });
+        session->start();
+    }
+    /// beginEarTest(), answering once the tone plays.
+    void startEarTest(TestEar ear)
+    {
+        beginEarTest(ear);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }));
+    }
+    /// `seconds` of test time, the button held for two of every five.
+    void answerFor(int seconds)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            if (second % 5 == 0)
+                session->pressHearingButton();
+            if (second % 5 == 2)
+                session->releaseHearingButton();
+            clock->advance(1'000);
+        }
+        session->releaseHearingButton();
+    }
+    /// Moves the test clock on (the button held) until the session reports an interruption.
+    bool waitForInterruption()
+    {
+        return TestSupport::waitUntil([&] {
+            session->pressHearingButton();
+            clock->advance(100);
+            return !interruptions.isEmpty();
+        });
+    }
+    /// After an interruption: nothing runs, nothing was kept, and holding the button through far
+    /// more than a whole test's time neither takes samples nor stores a result.
+    void expectNothingKeptOrStored()
+    {
+        EXPECT_TRUE(session->isPaused());
+        EXPECT_FALSE(session->testController().isRunning());
+        EXPECT_TRUE(session->resultsArray().empty());
+        EXPECT_EQ(session->testController().currentTestDuration(), 0);
+        EXPECT_FALSE(session->pressHearingButton());
+        clock->advance(200'000);
+        EXPECT_TRUE(session->resultsArray().empty());
+        EXPECT_TRUE(flow->resultModel()->leftEarResults().empty());
+        EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+    }
+
+    PrivatePulseServer server;
+    std::unique_ptr<PulseServerAddress> address;  // set once the test's own server is known to be needed
+    std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
+    std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
+    std::shared_ptr<UserTestController> flow;
+    std::unique_ptr<EarTestSession> session;
+    QStringList interruptions;
+};
+
+}  // namespace
+
+TEST_F(EarTestOutputLossTest, RunOnAServerThatKeepsPlayingStoresItsResult)
+{
+    startEarTest(TestEar::Both);
+    answerFor(150);
+    EXPECT_TRUE(interruptions.isEmpty());
+    ASSERT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 1);
+    // 30 presses of 2 s: samples at 0, 0.5, 1.0, 1.5 and 2.0 s of each.
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemAtIndex(0)->leftEarResults().size(), 150u);
+}
+
+TEST_F(EarTestOutputLossTest, StoppedServerStopsTheRunAndStoresNothing)
+{
+    startEarTest(TestEar::Both);
+    answerFor(20);
+    ASSERT_FALSE(session->resultsArray().empty());
+    server.stop();
+    ASSERT_TRUE(waitForInterruption());
+    expectNothingKeptOrStored();
+}
+
+TEST_F(EarTestOutputLossTest, FrozenServerStopsTheRunWhichStartsAgainOnceItAnswers)
+{
+    startEarTest(TestEar::Both);
+    answerFor(20);
+    ASSERT_TRUE(server.hang());
+    ASSERT_TRUE(waitForInterruption());
+    expectNothingKeptOrStored();
+
+    ASSERT_TRUE(server.resume());
+    interruptions.clear();
+    session->resumeTest();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }));
+    answerFor(150);
+    EXPECT_TRUE(interruptions.isEmpty());
+    ASSERT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 1);
+    // Only the run after the interruption counts.
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemAtIndex(0)->leftEarResults().size(), 150u);
+}
+
+TEST_F(EarTestOutputLossTest, StartingOnAHungServerWaitsForItWithoutCountingTime)
+{
+    ASSERT_TRUE(server.hang());
+    beginEarTest(TestEar::Both);  // returns while the server answers nothing
+    clock->advance(3'000);
+    EXPECT_FALSE(session->testController().confirmPlaying());
+    EXPECT_FALSE(session->pressHearingButton());
+    EXPECT_EQ(session->testController().currentTestDuration(), 0);
+    EXPECT_TRUE(interruptions.isEmpty());
+    ASSERT_TRUE(server.resume());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }));
+    EXPECT_TRUE(interruptions.isEmpty());
+}
+
+TEST_F(EarTestOutputLossTest, StreamMovedToAnotherSinkStopsTheRun)
+{
+    startEarTest(TestEar::Both);
+    answerFor(20);
+    ASSERT_TRUE(pactlOnServer(server.address(), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                                  QStringLiteral("sink_name=sonarium_speakers")})
+                     .has_value());
+    const QJsonObject tone = hearingToneSinkInput(server.address());
+    ASSERT_FALSE(tone.isEmpty());
+    ASSERT_TRUE(pactlOnServer(server.address(), {QStringLiteral("move-sink-input"),
+                                                  QString::number(tone.value(QStringLiteral("index")).toInt()),
+                                                  QStringLiteral("sonarium_speakers")})
+                     .has_value());
+    ASSERT_TRUE(waitForInterruption());
+    expectNothingKeptOrStored();
+}
+
+TEST_F(EarTestOutputLossTest, HeadphonesUnpluggedStopTheEarTestUntilTheyAreBack)
+{
+    route->setPortTypes({AudioOutputRoute::Headphones});
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    ASSERT_FALSE(session->resultsArray().empty());
+    route->setPortTypes({AudioOutputRoute::Speaker});
+    ASSERT_EQ(interruptions.size(), 1);
+    expectNothingKeptOrStored();
+
+    // Going on from the speakers is refused; with the headphones back the ear starts again.
+    session->resumeTest();
+    EXPECT_TRUE(session->isPaused());
+    EXPECT_EQ(interruptions.size(), 2);
+    route->setPortTypes({AudioOutputRoute::Headphones});
+    session->resumeTest();
+    EXPECT_FALSE(session->isPaused());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }));
+    answerFor(150);
+    EXPECT_EQ(flow->resultModel()->leftEarResults().size(), 150u);
+}
+
+TEST_F(EarTestOutputLossTest, ToneStreamPlaysAtFullVolumeWhateverTheServerRemembers)
+{
+    ASSERT_TRUE(pactlOnServer(server.address(), {QStringLiteral("load-module"), QStringLiteral("module-stream-restore")})
+                     .has_value());
+    // A first test run whose stream the user turned down: the server remembers that volume.
+    startEarTest(TestEar::Both);
+    QJsonObject tone = hearingToneSinkInput(server.address());
+    ASSERT_FALSE(tone.isEmpty());
+    EXPECT_EQ(tone.value(QStringLiteral("properties")).toObject().value(QStringLiteral("media.role")).toString(),
+              QStringLiteral("test"));
+    ASSERT_TRUE(pactlOnServer(server.address(), {QStringLiteral("set-sink-input-volume"),
+                                                  QString::number(tone.value(QStringLiteral("index")).toInt()),
+                                                  QStringLiteral("30%")})
+                     .has_value());
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return hearingToneSinkInput(server.address())
+                   .value(QStringLiteral("volume"))
+                   .toObject()
+                   .value(QStringLiteral("front-left"))
+                   .toObject()
+                   .value(QStringLiteral("value_percent"))
+                   .toString()
+               == QStringLiteral("30%");
+    }));
+    session.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hearingToneSinkInput(server.address()).isEmpty(); }));
+
+    // The next run plays at the device's volume again, unmuted.
+    startEarTest(TestEar::Both);
+    tone = hearingToneSinkInput(server.address());
+    ASSERT_FALSE(tone.isEmpty());
+    EXPECT_FALSE(tone.value(QStringLiteral("mute")).toBool());
+    const QJsonObject volume = tone.value(QStringLiteral("volume")).toObject();
+    for (const QString& channel : {QStringLiteral("front-left"), QStringLiteral("front-right")})
+        EXPECT_EQ(volume.value(channel).toObject().value(QStringLiteral("value_percent")).toString(), QStringLiteral("100%"))
+            << qPrintable(channel);
+}
