@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
-uint32_t MovieAudioTimeline::place(int64_t firstSampleHostNs, uint32_t count)
+uint32_t MovieAudioTimeline::place(uint64_t sampleTime, int64_t firstSampleHostNs, uint32_t count)
 {
+    const bool continuesStream = streamStarted_ && sampleTime == nextSampleTime_;
+    streamStarted_ = true;
+    nextSampleTime_ = sampleTime + count;
+    if (continuesStream)
+        return 0;
+
     int64_t origin = origin_.load(std::memory_order_relaxed);
     if (origin == kNoOrigin) {
         origin = firstSampleHostNs;

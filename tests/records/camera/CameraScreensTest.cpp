@@ -13,11 +13,13 @@
 #include "engine/spectrum/snmSpectrum.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "records/RecordPlayer.h"
 #include "records/camera/AVCameraPainter.h"
 #include "records/camera/AVFrameDrawer.h"
 #include "records/camera/CameraOverlayViewController.h"
@@ -89,6 +91,58 @@ TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
     EXPECT_EQ(harness.shareScreen(), nullptr);
 }
 
+/// A camera that starts but gives no pictures until told, and can be made to fail.
+class SilentCamera : public CameraFrameSource {
+public:
+    bool start(FrameHandler) override { return true; }
+    void stop() override {}
+    QString description() const override { return QStringLiteral("silent test camera"); }
+    void failNow(const QString& reason) { reportFailure(reason); }
+};
+
+/// A harness over one SilentCamera, reachable through `camera`.
+CameraScreenHarness silentCameraHarness(SilentCamera*& camera)
+{
+    return CameraScreenHarness(QStringLiteral("iPhone 12"), [&camera]() -> std::unique_ptr<CameraFrameSource> {
+        auto made = std::make_unique<SilentCamera>();
+        camera = made.get();
+        return made;
+    });
+}
+
+TEST(CameraScreen, ACameraThatStopsWorkingSaysSoAndOffersNothingToRecord)
+{
+    SilentCamera* silent = nullptr;
+    CameraScreenHarness harness = silentCameraHarness(silent);
+    ASSERT_TRUE(harness.open());
+    ASSERT_TRUE(waitUntil([&] { return silent && harness.camera->painter() && harness.camera->painter()->isCapturing(); }));
+    EXPECT_TRUE(harness.camera->recordButton()->isVisible());
+
+    silent->failNow(QStringLiteral("the device was unplugged"));
+    ASSERT_TRUE(waitUntil([&] { return !harness.camera->cameraPreview()->message().isEmpty(); }));
+    EXPECT_EQ(harness.camera->cameraPreview()->message(), Localization::localizedString("camera.failed"));
+    EXPECT_NE(harness.camera->cameraPreview()->message(), "camera.failed") << "a localised text";
+    EXPECT_FALSE(harness.camera->recordButton()->isVisible());
+    harness.camera->recordButtonAction();  // nothing to take
+    EXPECT_EQ(harness.shareScreen(), nullptr);
+}
+
+TEST(CameraScreen, APhotoWhosePictureNeverComesIsGivenUpWithAMessage)
+{
+    SilentCamera* silent = nullptr;
+    CameraScreenHarness harness = silentCameraHarness(silent);
+    ASSERT_TRUE(harness.open());
+    harness.camera->recordButtonAction();
+    EXPECT_TRUE(harness.camera->drawService().imageCaptureMode());
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(harness.window.get())) != nullptr; }, 15000))
+        << "the user is told";
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("camera.photo_failed"));
+    EXPECT_FALSE(harness.camera->drawService().imageCaptureMode()) << "the live overlay shows again";
+    EXPECT_EQ(harness.shareScreen(), nullptr);
+    EXPECT_TRUE(harness.camera->painter()->isCapturing()) << "the next photo can be tried";
+}
+
 TEST(CameraScreen, APhotoReachesTheShareScreenWithItsOverlayAndOutline)
 {
     CameraScreenHarness harness;
@@ -148,6 +202,8 @@ TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
     EXPECT_TRUE(waitUntil([&] { return !preview->currentFrame().isNull(); }));
+    ASSERT_TRUE(preview->sound().isReady()) << "the movie's sound is played with it";
+    EXPECT_TRUE(waitUntil([&] { return preview->sound().currentTime() > 0.2; })) << "through the application's own output";
     EXPECT_TRUE(waitUntil([&] { return preview->loopCount() >= 1; }, 60000));
 }
 
