@@ -136,7 +136,9 @@ TEST_F(MainScreenSaving, ANoiseReportBeforeTheFirstReadingSaysThereIsNoDataAndKe
 
 TEST_F(MainScreenSaving, AFreshInstallMakesANoiseReportAfterOneReading)
 {
-    // No remote configuration, no address service: the defaults of a new install.
+    // No remote configuration, no address service: the defaults of a new install. The fixture's
+    // spectrum container analyses no sound, so the analyser's last frame is given here.
+    FileRecorderManager::sharedRecoder().setSpectrumFrameSource([] { return QList<float>(512, -60.0f); });
     startMeasuring();
     setLevel(64);
     screen->measureDB();

@@ -26,6 +26,7 @@
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
+#include "ui/StyledNavigationController.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
     {
         window = std::make_unique<Window>();
         window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-        auto* navigation = new NavigationController(screen);
+        auto* navigation = new StyledNavigationController(screen);  // the bar the application gives these screens
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));

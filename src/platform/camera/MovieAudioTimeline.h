@@ -11,11 +11,12 @@
 /// application, and after a stall of the audio thread the stream's backlog arrives in a burst
 /// of slices with nearly the same stamp: placed by those stamps, they would overlap one another
 /// and be lost. The stamps place only the first slice of the recording and the first slice of
-/// each new stream (its sample count starts again, as after an audio-server outage): the
-/// timeline then answers how many of its first samples overlap sound already placed (to be
-/// left out), or notes a gap (silence to be written) before a slice that starts later than the
-/// sound placed so far. Differences within kToleranceSamples are capture-time jitter and are
-/// ignored.
+/// each new stream (its sample count starts again, as after an audio-server outage): a new
+/// stream that starts later than the sound placed so far gets a gap (silence to be written)
+/// before it, and one that starts inside that sound is left out until it reaches its end (the
+/// timeline answers how many of each slice's first samples to leave out). Differences within
+/// kToleranceSamples are capture-time jitter: the stream then follows on. Within a stream,
+/// samples the ring could not take leave a gap of their size, so later sound stays in place.
 ///
 /// Positions count samples on the time line from the first slice's time (origin()); "kept"
 /// samples are those the audio thread handed on to the sample ring, in order, so a gap is
@@ -67,7 +68,8 @@ private:
     int64_t placedSamples_ = 0;  // the time line's end: kept samples plus silences noted
     uint64_t keptSamples_ = 0;
     bool streamStarted_ = false;
-    uint64_t nextSampleTime_ = 0;  // the sample time that continues the current stream
+    uint64_t nextSampleTime_ = 0;      // the sample time that continues the current stream
+    int64_t streamStartPosition_ = 0;  // where the current stream's sample time 0 lies
     // Gap queue: written by the audio thread, read by the consumer.
     std::array<Gap, kGapSlots> gaps_{};
     std::atomic<uint64_t> gapsWritten_{0};

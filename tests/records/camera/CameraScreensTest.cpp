@@ -7,10 +7,17 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
+#include <cmath>
+#include <vector>
+
 #include "CameraScreenHarness.h"
 #include "MovieDecoding.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/snmSpectrum.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/AudioSlice.h"
+#include "platform/camera/MovieWriter.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
@@ -202,9 +209,41 @@ TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
     EXPECT_TRUE(waitUntil([&] { return !preview->currentFrame().isNull(); }));
-    ASSERT_TRUE(preview->sound().isReady()) << "the movie's sound is played with it";
-    EXPECT_TRUE(waitUntil([&] { return preview->sound().currentTime() > 0.2; })) << "through the application's own output";
     EXPECT_TRUE(waitUntil([&] { return preview->loopCount() >= 1; }, 60000));
+}
+
+TEST(CameraScreen, TheSharePreviewPlaysTheMoviesSoundThroughOurOwnOutput)
+{
+    // A 2 s movie with a tone in its sound track.
+    const QString path = TestSupport::tempPath(QStringLiteral("tone.mov"));
+    MovieWriter writer(MovieWriter::Settings{path, QSize(160, 288), true});
+    const int64_t start = monotonicNowNs();
+    ASSERT_TRUE(writer.start(start, nullptr));
+    std::vector<float> samples(441);  // 10 ms slices
+    uint64_t sampleTime = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int64_t frameNs = int64_t(i) * 1000000000 / 30;
+        for (; int64_t(sampleTime) * 1000000000 / 44100 <= frameNs; sampleTime += samples.size()) {
+            for (size_t k = 0; k < samples.size(); ++k)
+                samples[k] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(sampleTime + k) / 44100));
+            writer.appendAudio(samples.data(), uint32_t(samples.size()), sampleTime, start + int64_t(sampleTime) * 1000000000 / 44100);
+        }
+        writer.appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+        ASSERT_TRUE(waitUntil([&] { return writer.recordedDurationNs() >= frameNs; }));
+    }
+    std::atomic<bool> finished{false};
+    writer.finish([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+
+    // The application's audio session is active long before anything is shared.
+    AudioSession::sharedInstance().setActive(true);
+    ASSERT_TRUE(waitUntil([] { return AudioSession::sharedInstance().isServerAvailable(); }));
+    snmVideoPreviewView preview(path);
+    preview.resize(200, 360);
+    preview.show();
+    ASSERT_TRUE(preview.sound().isReady()) << "the movie's sound is played with its pictures";
+    EXPECT_TRUE(preview.sound().isPlaying());
+    EXPECT_TRUE(waitUntil([&] { return preview.sound().currentTime() > 0.2; })) << "through the application's own output";
 }
 
 TEST(CameraScreen, LeavingWhileRecordingStillFinishesTheMovie)

@@ -84,21 +84,22 @@ struct TimelineCase {
     int64_t offsetSamples;
     uint32_t count;
     uint32_t expectedSkipped;
-    int64_t expectedSilence;  // 0: no gap noted
+    int64_t expectedSilence;          // 0: no gap noted
+    uint32_t expectedFollowOnSkipped;  // of the stream's next slice of 441 samples
 };
 
 TEST(MovieAudioPlacement, TheTimelineFollowsTheSampleCountAndPlacesNewStreamsByTime)
 {
     constexpr int64_t kTolerance = MovieAudioTimeline::kToleranceSamples;
     const TimelineCase cases[] = {
-        {"a new stream on time", false, 0, 441, 0, 0},
-        {"a new stream late within the jitter", false, kTolerance, 441, 0, 0},
-        {"a new stream early within the jitter", false, -kTolerance, 441, 0, 0},
-        {"a new stream after an outage", false, 44100, 441, 0, 44100},
-        {"a new stream overlapping by part of itself", false, -(kTolerance + 100), 4410, uint32_t(kTolerance + 100), 0},
-        {"a new stream wholly inside the placed sound", false, -20000, 441, 441, 0},
-        {"the stream's backlog after a stall, stamped early", true, -(kTolerance + 5000), 4410, 0, 0},
-        {"the stream's next slice stamped late", true, 44100, 441, 0, 0},
+        {"a new stream on time", false, 0, 441, 0, 0, 0},
+        {"a new stream late within the jitter", false, kTolerance, 441, 0, 0, 0},
+        {"a new stream early within the jitter", false, -kTolerance, 441, 0, 0, 0},
+        {"a new stream after an outage", false, 44100, 441, 0, 44100, 0},
+        {"a new stream overlapping by part of itself", false, -(kTolerance + 100), 4410, uint32_t(kTolerance + 100), 0, 0},
+        {"a new stream wholly inside the placed sound", false, -20000, 441, 441, 0, 441},
+        {"the stream's backlog after a stall, stamped early", true, -(kTolerance + 5000), 4410, 0, 0, 0},
+        {"the stream's next slice stamped late", true, 44100, 441, 0, 0, 0},
     };
     for (const TimelineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,10 +119,24 @@ TEST(MovieAudioPlacement, TheTimelineFollowsTheSampleCountAndPlacesNewStreamsByT
             EXPECT_EQ(gap.silenceSamples, c.expectedSilence);
             timeline.takeGap();
         }
-        // The slice that follows in the same stream is taken whole, with no gap, whatever its stamp.
-        EXPECT_EQ(timeline.place(sampleTime + c.count, origin, 441), 0u);
+        // The slice that follows in the same stream comes right after it, whatever its stamp:
+        // with no gap, and left out only while still inside the placed sound.
+        EXPECT_EQ(timeline.place(sampleTime + c.count, origin, 441), c.expectedFollowOnSkipped);
         EXPECT_FALSE(timeline.nextGap(&gap));
     }
+}
+
+TEST(MovieAudioPlacement, SoundTheRingCouldNotTakeLeavesAGapOfItsSize)
+{
+    MovieAudioTimeline timeline(kPlacementRate);
+    const int64_t origin = 5 * kPlacementSecondNs;
+    ASSERT_EQ(timeline.place(0, origin, 441), 0u);
+    timeline.keep(341);  // the ring was full: 100 samples were dropped
+    EXPECT_EQ(timeline.place(441, placementStamp(origin, 441), 441), 0u);
+    MovieAudioTimeline::Gap gap;
+    ASSERT_TRUE(timeline.nextGap(&gap));
+    EXPECT_EQ(gap.afterKeptSamples, 341u);
+    EXPECT_EQ(gap.silenceSamples, 100) << "the sound after the loss stays where it belongs";
 }
 
 TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
