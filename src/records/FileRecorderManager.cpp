@@ -82,7 +82,9 @@ void FileRecorderManager::writeReadingToFile(const QString& line)
     if (csvFile_.isOpen() && (csvFile_.write(line.toUtf8()) < 0 || !csvFile_.flush()))
         qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
 
-    if (!RemoteFeatureFlags::extendedCSVEnabled() || extendedCSVWritingInProcess_ || !currentDetailedData_ || !frameSource_)
+    // The statistics are gathered whatever the extended-CSV switch says: the noise report needs
+    // them, and the switch only decides whether they are also written out as files.
+    if (extendedCSVWritingInProcess_ || !currentDetailedData_ || !frameSource_)
         return;
     extendedCSVWritingInProcess_ = true;
     currentDetailedData_->newFftArrayReceived(frameSource_(), [this](bool) { extendedCSVWritingInProcess_ = false; });

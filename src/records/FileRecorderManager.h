@@ -21,8 +21,8 @@
 ///   "<name>_extended_logarithm.csv"   per-bin statistics on the log axis      } the record is saved
 ///                                                                             } with the remote
 ///                                                                             } extended-CSV switch on
-/// While the switch is on, every reading line also folds one spectrum frame of the shared
-/// spectrum container into currentDetailedData().
+/// Every reading line also folds one spectrum frame of the shared spectrum container into
+/// currentDetailedData(), the statistics the noise report is made from.
 /// Main thread only.
 class FileRecorderManager : public QObject, public RecordFiles {
     Q_OBJECT
@@ -43,8 +43,8 @@ public:
     bool saveExtendedCSVFile();
     /// Writes "<name>_extended_logarithm.csv" atomically; answers false (logged) when it could not.
     bool saveExtendedLogarithmicCSVFile();
-    /// Appends `line` (UTF-8) to the CSV and flushes it; with the extended-CSV switch on, folds
-    /// one spectrum frame into the statistics.
+    /// Appends `line` (UTF-8) to the CSV and flushes it, and folds one spectrum frame into the
+    /// statistics.
     void writeReadingToFile(const QString& line) override;
 
     QString currentRecordName() const override { return currentRecordName_; }

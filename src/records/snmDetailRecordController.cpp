@@ -23,6 +23,7 @@
 #include "records/FileRecorderManager.h"
 #include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
+#include "records/RecordMapLook.h"
 #include "records/RecordNameAlert.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
@@ -134,8 +135,7 @@ void snmDetailRecordController::viewDidLoad()
     lblTime_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
     lblTime_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kDetailTimeColour)));
     lblTime_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
-    btnPlayStop_->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.start_record")));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, false, 37);
     connect(btnPlayStop_, &QAbstractButton::clicked, this, &snmDetailRecordController::stopStartPlayingRecord);
     slider_->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 3px; background: #494952; }"
                                           "QSlider::sub-page:horizontal { background: #E8394A; }"
@@ -144,7 +144,8 @@ void snmDetailRecordController::viewDidLoad()
     connect(slider_, &QSlider::sliderMoved, this, &snmDetailRecordController::changeTime);
 
     shareButton_ = new Button();
-    shareButton_->setImage(RecordGlyphs::glyph(RecordGlyphs::kShare, 24, QColor::fromRgbF(0.733f, 0.733f, 0.764f)));
+    shareButton_->setImage(RecordGlyphs::glyph(RecordGlyphs::kShare, 24, Qt::black));
+    shareButton_->setTintColor(ColorPalette::detailsText());
     shareButton_->setFixedSize(36, 36);
     shareButton_->setAccessibleName(Localization::localizedString(QStringLiteral("Export Type")));
     connect(shareButton_, &QAbstractButton::clicked, this, &snmDetailRecordController::shareRecord);
@@ -156,6 +157,7 @@ void snmDetailRecordController::viewDidLoad()
 void snmDetailRecordController::setupSchemeDependentUI()
 {
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RecordMapLook::apply(*mapView_);
 }
 
 void snmDetailRecordController::viewDidLayoutSubviews()
@@ -303,7 +305,7 @@ void snmDetailRecordController::startPlaying()
 {
     if (!QFile::exists(fileUrl_))
         return;
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(true, 37));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     if (slider_->value() < slider_->maximum() && slider_->maximum() > 0) {
         spectrum.setCurrentPositionPercent(float(slider_->value()) / float(slider_->maximum()) * 100.0f);
@@ -321,7 +323,7 @@ void snmDetailRecordController::updateTime()
     const float percent = snmSpectrum::sharedInstance().getCurrentPositionPercent();
     slider_->setValue(int(slider_->maximum() * percent / 100.0f));
     if (slider_->value() >= slider_->maximum() - 0.1 * kDetailSliderSteps) {
-        btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+        RecordGlyphs::showPlayStop(*btnPlayStop_, false, 37);
         slider_->setValue(slider_->maximum());
         timer_.stop();
         isPlaying_ = false;
@@ -332,7 +334,7 @@ void snmDetailRecordController::stopPlaying()
 {
     if (!isViewLoaded())
         return;
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, false, 37);
     if (isPlaying_)
         snmSpectrum::sharedInstance().stopAnimation();
     isPlaying_ = false;
@@ -348,10 +350,11 @@ void snmDetailRecordController::changeTime(int sliderValue)
 
 QStringList snmDetailRecordController::shareChoices() const
 {
-    QStringList choices{choiceAudio()};
-    if (recordModel_ && QFile::exists(FileRecorderManager::pathForDocumentWithName(recordModel_->fileName + QStringLiteral(".wav"))))
-        choices.append(choiceWav());
-    choices.append(choiceCsv());
+    // A choice whose files are all missing would do nothing: it is not offered.
+    QStringList choices;
+    for (const QString& choice : {choiceAudio(), choiceWav(), choiceCsv()})
+        if (!filesForChoice(choice).isEmpty())
+            choices.append(choice);
     return choices;
 }
 

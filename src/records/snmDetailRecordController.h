@@ -43,7 +43,8 @@ public:
     void stopPlaying();
     void changeTime(int sliderValue);
     void shareRecord();
-    /// The share sheet's choices: the audio, the lossless copy (when it exists), the CSV files.
+    /// The share sheet's choices, of those whose files exist: the audio, the lossless copy, the
+    /// CSV files.
     QStringList shareChoices() const;
     /// The files a choice shares (only those that exist).
     QStringList filesForChoice(const QString& choice) const;

@@ -43,6 +43,11 @@ void snmLocationService::getUserFriendlyLocation(AddressCompletion completion)
 {
     // The request it replaces is answered now, so no caller waits for ever.
     finishAddressRequest(std::nullopt, QStringLiteral("replaced by a newer request"));
+    if (!AddressLookup::shared().isAvailable()) {
+        // Without an address service no fix could become an address: nothing to wait for.
+        completion(std::nullopt, QStringLiteral("no address service"));
+        return;
+    }
     getLocationCompletionBlock_ = std::move(completion);
     addressTimeout_.start();
     manager_.requestWhenInUseAuthorization();

@@ -16,9 +16,9 @@
 /// stop; less accurate fixes are ignored.
 ///
 /// An address request is answered exactly once, on the main thread: with the address, or with
-/// none when the place cannot be had (no positioning service, a failure, refused access, no
-/// accurate fix within 10 s) or when a newer request replaces it. The address comes from
-/// AddressLookup (none registered: no address).
+/// none when the place cannot be had (no address service or no positioning service: at once; a
+/// failure, refused access, no accurate fix within 10 s) or when a newer request replaces it.
+/// The address comes from AddressLookup::shared().
 ///
 /// The first time access is granted, a hint tells the user that finding the place may take a
 /// moment ("SHOWED_LOCATION_HINT_KEY" remembers it).

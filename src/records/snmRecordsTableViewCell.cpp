@@ -64,8 +64,7 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
         else if (dx > kSwipeDistance)
             setDeleteButtonShown(false);
     });
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
-    btnPlayStop_->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.start_record")));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, false, 37);
     connect(btnPlayStop_, &QAbstractButton::clicked, this, [this] {
         if (delegate_)
             delegate_->startStopPlaying(this);
@@ -150,7 +149,7 @@ void snmRecordsTableViewCell::startPlaying()
 {
     if (!player_ || !player_->play())
         return;
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(true, 37));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);
     slider_->setValue(int(player_->currentTime() * kRowSliderSteps));
     slider_->show();
     isPlaying_ = true;
@@ -159,7 +158,7 @@ void snmRecordsTableViewCell::startPlaying()
 
 void snmRecordsTableViewCell::stopPlaying()
 {
-    btnPlayStop_->setImage(RecordGlyphs::playStopButton(false, 37));
+    RecordGlyphs::showPlayStop(*btnPlayStop_, false, 37);
     if (player_) {
         player_->stop();
         player_->setCurrentTime(player_->currentTime() + kResumeStepSeconds);

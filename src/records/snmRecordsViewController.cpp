@@ -35,7 +35,6 @@ Q_LOGGING_CATEGORY(lcRecordsList, "sonarium.records.list")
 
 namespace {
 const QString kHelpKey = QStringLiteral("deleteRowHelp");
-const QColor kBarGlyphColour = QColor::fromRgbF(0.733f, 0.733f, 0.764f);
 constexpr int kHelpTop = 67;
 constexpr int kHelpFadeInMs = 400;
 constexpr int kHelpFadeOutMs = 330;
@@ -44,7 +43,9 @@ constexpr double kHelpOpacity = 0.83;
 Button* barButton(char32_t glyph, const QString& accessibilityKey, QWidget* parent)
 {
     auto* button = new Button(parent);
-    button->setImage(RecordGlyphs::glyph(glyph, 24, kBarGlyphColour));
+    // Tinted with the scheme's text colour: a fixed light grey all but vanishes on the light scheme.
+    button->setImage(RecordGlyphs::glyph(glyph, 24, Qt::black));
+    button->setTintColor(ColorPalette::detailsText());
     button->setFixedSize(36, 36);
     if (!accessibilityKey.isEmpty())
         button->setAccessibleName(Localization::localizedString(accessibilityKey));

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "platform/foundation/Localization.h"
+#include "ui/Button.h"
 #include "ui/Fonts.h"
 
 namespace {
@@ -49,4 +51,11 @@ QPixmap RecordGlyphs::playStopButton(bool playing, double side)
         painter.drawPolygon(triangle, 3);
     }
     return pixmap;
+}
+
+void RecordGlyphs::showPlayStop(Button& button, bool playing, double side)
+{
+    button.setImage(playStopButton(playing, side));
+    button.setAccessibleName(Localization::localizedString(playing ? QStringLiteral("records.accessibility.stop_playing")
+                                                                   : QStringLiteral("records.accessibility.play")));
 }

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+class Button;
+
 /// The small pictures of the record screens, drawn from the icon font (Ionicons) so they stay
 /// sharp at every scale. Main thread.
 namespace RecordGlyphs {
@@ -19,5 +21,8 @@ inline constexpr char32_t kTrash = 0xF252;
 QPixmap glyph(char32_t codePoint, double side, const QColor& color);
 /// Play or stop inside a ring, as the record rows and the detail screen show it.
 QPixmap playStopButton(bool playing, double side);
+/// Gives a record's play button its picture (`side` points) and the name screen readers say
+/// for it: "play the record", or "stop playing" while it plays.
+void showPlayStop(Button& button, bool playing, double side);
 
 }  // namespace RecordGlyphs

@@ -55,14 +55,17 @@ TEST_F(FileRecorderManagerTest, ANewRecordHasAGuidNameAndACsvHeaderOfTheStoredWe
     }
 }
 
-TEST_F(FileRecorderManagerTest, ReadingsAreAppendedWithoutSamplingWhileTheSwitchIsOff)
+TEST_F(FileRecorderManagerTest, WithTheSwitchOffReadingsStillGatherStatisticsButNoStatisticsFilesAreWritten)
 {
+    // The noise report of a default install depends on these statistics.
     manager().startRecording();
     manager().writeReadingToFile("Dec 13 2026,3:04:05 PM,64,70,60\n");
     manager().writeReadingToFile("Dec 13 2026,3:04:06 PM,65,70,61\n");
     EXPECT_TRUE(readFile(manager().currentRecordFilePath("csv"))
                     .endsWith("Average (dB-A)\nDec 13 2026,3:04:05 PM,64,70,60\nDec 13 2026,3:04:06 PM,65,70,61\n"));
-    EXPECT_EQ(framesTaken, 0);
+    EXPECT_EQ(framesTaken, 2);
+    EXPECT_TRUE(manager().currentDetailedData()->hasData());
+    EXPECT_EQ(manager().currentDetailedData()->currentAvgIteration(), 2u);
     manager().saveExtendedCSVFiles();
     const QString name = manager().currentRecordName();
     EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv")));

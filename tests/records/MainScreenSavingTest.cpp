@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/ProgressOverlay.h"
 #include "records/FileRecorderManager.h"
+#include "records/PdfPreviewViewController.h"
 #include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "ui/NativeUniversalLoadingView.h"
@@ -112,12 +114,9 @@ TEST_F(MainScreenSaving, AQuickSavedRecordIsNotSavedAgainWithAName)
     EXPECT_EQ(records().itemAtIndex(0)->fileName, recordName);
 }
 
-TEST_F(MainScreenSaving, ANoiseReportWithoutDataSaysSoAndKeepsMeasuring)
+TEST_F(MainScreenSaving, ANoiseReportBeforeTheFirstReadingSaysThereIsNoDataAndKeepsMeasuring)
 {
-    // Extended statistics are off by default, so the measurement has no per-frequency data.
     startMeasuring();
-    setLevel(64);
-    screen->measureDB();
     ASSERT_TRUE(screen->btnNoiseReport()->isEnabled());
     const QString recordName = snmRecorder::sharedInstance().currentRecordName();
     const bool playSelected = screen->btnPlay()->isSelected();
@@ -133,6 +132,27 @@ TEST_F(MainScreenSaving, ANoiseReportWithoutDataSaysSoAndKeepsMeasuring)
     EXPECT_EQ(screen->btnPlay()->isSelected(), playSelected);
     EXPECT_EQ(NativeUniversalLoadingView::currentLoadingView(), nullptr);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(MainScreenSaving, AFreshInstallMakesANoiseReportAfterOneReading)
+{
+    // No remote configuration, no address service: the defaults of a new install. The fixture's
+    // spectrum container analyses no sound, so the analyser's last frame is given here.
+    FileRecorderManager::sharedRecoder().setSpectrumFrameSource([] { return QList<float>(512, -60.0f); });
+    startMeasuring();
+    setLevel(64);
+    screen->measureDB();
+    QTest::mouseClick(screen->btnNoiseReport(), Qt::LeftButton);
+    PdfPreviewViewController* preview = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            preview = qobject_cast<PdfPreviewViewController*>(screen->presentedViewController());
+            return preview && !preview->pdfFile().isEmpty();
+        },
+        20000))
+        << "the report's preview comes";
+    EXPECT_EQ(QFileInfo(preview->pdfFile()).fileName(), "item.pdf");
+    EXPECT_TRUE(RecordsTest::readFile(preview->pdfFile()).startsWith("%PDF"));
 }
 
 TEST_F(MainScreenSaving, ATappedSaveButtonAsksForANameThatCannotBeEmpty)

@@ -6,6 +6,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/AddressLookup.h"
 #include "platform/location/LocationManager.h"
+#include "platform/location/OnlineAddressLookup.h"
+#include "platform/maps/MapServiceAddresses.h"
 #include "platform/location/ReplayPositionSource.h"
 #include "platform/registry/ServiceSlot.h"
 #include "records/snmLocationService.h"
@@ -19,6 +21,7 @@ const QDateTime kNoon(QDate(2026, 6, 1), QTime(12, 0));
 /// Answers a fixed place for every position and remembers what it was asked.
 class FixedAddressLookup : public AddressLookup {
 public:
+    bool isAvailable() const override { return true; }
     void reverseGeocode(double latitude, double longitude, Completion completion) override
     {
         asked.append({latitude, longitude});
@@ -30,12 +33,15 @@ public:
 
 class RecordPlaces : public testing::Test {
 protected:
+    void SetUp() override { ServiceSlot<AddressLookup>::set(lookup); }
+
     /// The service's position source replays `fixes`.
     void replay(QList<LocationFix> fixes) { LocationManager::setSourceFactory(ReplayPositionSource::factory(fixes, log)); }
 
     static snmRecordsLocationDataManager& places() { return snmRecordsLocationDataManager::sharedInstance(); }
 
     std::shared_ptr<ReplayPositionSource::Log> log = std::make_shared<ReplayPositionSource::Log>();
+    std::shared_ptr<FixedAddressLookup> lookup = std::make_shared<FixedAddressLookup>();
 };
 
 TEST_F(RecordPlaces, OnlyAnAccurateFixIsStoredAndThenUpdatesStop)
@@ -63,8 +69,6 @@ TEST_F(RecordPlaces, OnlyAnAccurateFixIsStoredAndThenUpdatesStop)
 
 TEST_F(RecordPlaces, OneFixServesASaveAndAnAddressRequestWaitingTogether)
 {
-    auto lookup = std::make_shared<FixedAddressLookup>();
-    ServiceSlot<AddressLookup>::set(lookup);
     replay({ReplayPositionSource::fix(40.0, -74.0, 20, kNoon)});
     std::optional<QString> address;
     int answers = 0;
@@ -95,11 +99,27 @@ TEST_F(RecordPlaces, EveryAddressRequestIsAnsweredOnce)
     EXPECT_EQ(answers, QStringList{"first:none"});
 
     SharedInstances::resetAllForTesting();
+    ServiceSlot<AddressLookup>::set(lookup);
     LocationManager::setSourceFactory([](QObject*) { return nullptr; });
     answers.clear();
     snmLocationService::sharedService().getUserFriendlyLocation(record("nosource"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); }));
     EXPECT_EQ(answers, QStringList{"nosource:none"});
+}
+
+TEST_F(RecordPlaces, WithoutAnAddressServiceAnAddressRequestIsAnsweredAtOnce)
+{
+    // The default lookup with its service address stored empty: turned off.
+    ServiceSlot<AddressLookup>::set(std::make_shared<OnlineAddressLookup>());
+    UserDefaults::standard().setString(QString(), MapServiceAddresses::kGeocoderKey);
+    replay({ReplayPositionSource::fix(1, 2, 5, kNoon)});
+    int answers = 0;
+    snmLocationService::sharedService().getUserFriendlyLocation([&](const std::optional<QString>& text, const QString&) {
+        EXPECT_FALSE(text);
+        ++answers;
+    });
+    EXPECT_EQ(answers, 1) << "the report does not wait for a position that cannot become an address";
+    EXPECT_FALSE(log->running);
 }
 
 TEST_F(RecordPlaces, WithoutAnAccurateFixTheAddressRequestEndsAfterTenSeconds)
@@ -120,7 +140,8 @@ TEST_F(RecordPlaces, WithoutAnAccurateFixTheAddressRequestEndsAfterTenSeconds)
 
 TEST_F(RecordPlaces, RefusedAccessStoresNothingAndAnswersWithoutAPlace)
 {
-    LocationManager::setSourceFactory(ReplayPositionSource::factory({ReplayPositionSource::fix(1, 2, 5, kNoon)}, log, true));
+    LocationManager::setSourceFactory(ReplayPositionSource::factory({ReplayPositionSource::fix(1, 2, 5, kNoon)}, log,
+                                                                    ReplayPositionSource::StartFailure::RefuseAccess));
     bool answered = false;
     snmLocationService::sharedService().saveCurrentLocation();
     snmLocationService::sharedService().getUserFriendlyLocation([&](const std::optional<QString>& text, const QString&) {
@@ -128,6 +149,23 @@ TEST_F(RecordPlaces, RefusedAccessStoresNothingAndAnswersWithoutAPlace)
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return answered; }));
     EXPECT_EQ(places().itemsCount(), 0);
+}
+
+TEST_F(RecordPlaces, AfterTheServiceFailsTheNextSaveStartsUpdatesAgain)
+{
+    LocationManager::setSourceFactory(ReplayPositionSource::factory(
+        {ReplayPositionSource::fix(48.2, 11.6, 20, kNoon)}, log, ReplayPositionSource::StartFailure::FirstStartCloses));
+    bool answered = false;
+    snmLocationService::sharedService().getUserFriendlyLocation([&](const std::optional<QString>&, const QString&) {
+        answered = true;
+    });
+    snmLocationService::sharedService().saveCurrentLocation();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answered; })) << "the failure answers the waiting report";
+    EXPECT_EQ(places().itemsCount(), 0);
+
+    snmLocationService::sharedService().saveCurrentLocation();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return places().itemsCount() == 1; })) << "a later save still gets its place";
+    EXPECT_DOUBLE_EQ(*places().itemAtIndex(0)->latitude, 48.2);
 }
 
 TEST_F(RecordPlaces, TheFirstGrantShowsTheHintOnce)

@@ -20,8 +20,13 @@
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
 #include "support/AudioTestFiles.h"
+#include "records/snmHeatMapViewController.h"
+#include "support/ColorContrast.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/Button.h"
+#include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
+#include "ui/StyledNavigationController.h"
 
 namespace {
 
@@ -74,7 +79,7 @@ protected:
     {
         window = std::make_unique<Window>();
         window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-        auto* navigation = new NavigationController(screen);
+        auto* navigation = new StyledNavigationController(screen);  // the bar the application gives these screens
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
@@ -90,14 +95,31 @@ protected:
     std::unique_ptr<Window> window;
 };
 
+/// The strongest contrast of any pixel of `area` in `picture` against `background`.
+double strongestContrast(const QImage& picture, const QRect& area, const QColor& background)
+{
+    double strongest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, ColorContrast::ratio(picture.pixelColor(x, y), background));
+    return strongest;
+}
+
 TEST_P(RecordScreensLook, ListEmptyAndFull)
 {
     show(RecordsScenes::makeRecordsScreen());
     save("list-empty");
     window.reset();
     addRecords();
-    show(RecordsScenes::makeRecordsScreen());
+    auto* list = new snmRecordsViewController();
+    show(list);
     save("list");
+    const QImage picture = window->grab().toImage();
+    const QColor bar = picture.pixelColor(2, 2);
+    for (const Button* icon : {list->heatMapButton(), list->shareButton()}) {
+        const QRect area(icon->mapTo(window.get(), QPoint(0, 0)), icon->size());
+        EXPECT_GE(strongestContrast(picture, area, bar), 3.0) << "the bar's icons stand out from it";
+    }
 }
 
 TEST_P(RecordScreensLook, DetailsAndHeatMap)
@@ -109,8 +131,12 @@ TEST_P(RecordScreensLook, DetailsAndHeatMap)
     TestSupport::spin(800);
     save("details");
     window.reset();
-    show(RecordsScenes::makeHeatMapScreen());
+    auto* heatMap = static_cast<snmHeatMapViewController*>(RecordsScenes::makeHeatMapScreen());
+    show(heatMap);
     save("heatmap");
+    // Without tiles the plain map takes the scheme's shade: light on the light scheme.
+    const bool lightScheme = ColorPalette::defaultBackground().resolved().lightness() >= 128;
+    EXPECT_EQ(heatMap->mapView()->plainBackground().lightness() >= 128, lightScheme);
 }
 
 TEST_P(RecordScreensLook, ReportPreview)

@@ -1,7 +1,6 @@
 // The records list, the detail screen and the heat map in a phone-sized window.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -12,7 +11,9 @@
 #include "startup/AppStartup.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/location/LocationManager.h"
+#include "platform/maps/MapServiceAddresses.h"
 #include "platform/maps/MapView.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
@@ -20,6 +21,7 @@
 #include "platform/views/NavigationBar.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "records/MapSourceAlert.h"
 #include "records/RecordsExport.h"
 #include "records/snmDetailRecordController.h"
 #include "records/snmHeatMapViewController.h"
@@ -194,6 +196,11 @@ TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace
     ASSERT_EQ(details->mapView()->pins().size(), 1);
     EXPECT_NEAR(details->mapView()->pins().first().coordinate.latitude, 48.0, 1e-4) << "10 min before beats 20 min after";
     EXPECT_EQ(details->lblTime()->text(), "00:02");
+    EXPECT_EQ(details->btnPlayStop()->accessibleName(), Localization::localizedString("records.accessibility.play"));
+    details->startPlaying();
+    EXPECT_EQ(details->btnPlayStop()->accessibleName(), Localization::localizedString("records.accessibility.stop_playing"));
+    details->stopPlaying();
+    EXPECT_EQ(details->btnPlayStop()->accessibleName(), Localization::localizedString("records.accessibility.play"));
 
     details->changeName();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }));
@@ -254,8 +261,12 @@ TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)
     EXPECT_EQ(details->filesForChoice("Export CSV"), (QStringList{base + ".csv", base + "_extended.csv"}));
 
     details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(1));
-    EXPECT_EQ(details->shareChoices(), (QStringList{"Export Audio", "Export WAV", "Export CSV"}));
-    EXPECT_TRUE(details->filesForChoice("Export CSV").isEmpty()) << "a missing CSV is not offered";
+    EXPECT_EQ(details->shareChoices(), (QStringList{"Export Audio", "Export WAV"})) << "a missing CSV is not offered";
+    EXPECT_TRUE(details->filesForChoice("Export CSV").isEmpty());
+
+    addRecord("cccc", "Gone", {".csv"});
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(2));
+    EXPECT_EQ(details->shareChoices(), (QStringList{"Export CSV"})) << "a missing audio file is not offered";
 }
 
 TEST_F(RecordScreens, TheHeatMapDrawsOneBlobPerPairedPlace)
@@ -280,37 +291,44 @@ TEST_F(RecordScreens, TheHeatMapDrawsOneBlobPerPairedPlace)
         EXPECT_NE(blob, plain) << "a blob at the place";
     }
     grab.save(ScreenTestSupport::grabPath("heatmap.png"));
+    EXPECT_FALSE(heatMap->noPlacesLabel()->isVisible());
 }
 
-TEST_F(RecordScreens, MapTilesComeFromTheTileServerOnceAndThenFromTheCache)
+TEST_F(RecordScreens, AHeatMapWithoutPlacesSaysSoAndTheMapStillMoves)
 {
-    QImage tile(256, 256, QImage::Format_RGB32);
-    tile.fill(QColor(10, 200, 30));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "PNG");
-    LoopbackHttpServer server([png](const LoopbackHttpServer::Request&) {
-        return LoopbackHttpServer::Response{200, png, {{"Content-Type", "image/png"}}};
-    });
-    UserDefaults::standard().setString(server.url("/tiles/").toString() + "{z}/{x}/{y}.png", MapView::kTileServerKey);
-    int requestsAfterFirstView = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        MapView map;
-        map.resize(300, 200);
-        map.setRegion({52.52, 13.405}, 804.672);
-        map.show();
-        const QImage first = map.grab().toImage();
-        if (pass == 0)
-            ASSERT_TRUE(TestSupport::waitUntil([&] { return server.requestCount() > 0 && map.grab().toImage().pixelColor(150, 100) == QColor(10, 200, 30); }));
-        else
-            EXPECT_EQ(first.pixelColor(150, 100), QColor(10, 200, 30)) << "drawn from the disk cache at once";
-        TestSupport::spin(300);
-        if (pass == 0)
-            requestsAfterFirstView = server.requestCount();
-    }
-    EXPECT_EQ(server.requestCount(), requestsAfterFirstView) << "cached tiles are not fetched again";
-    EXPECT_TRUE(server.requests().first().path.startsWith("/tiles/"));
+    addRecord("aaaa", "A", {".caf"}, 0);  // a record, but no place was ever found
+    auto* heatMap = show(new snmHeatMapViewController());
+    EXPECT_TRUE(heatMap->mapView()->heatPoints().isEmpty());
+    ASSERT_TRUE(heatMap->noPlacesLabel()->isVisible());
+    EXPECT_EQ(heatMap->noPlacesLabel()->text(), Localization::localizedString("records.heat_map.no_places"));
+    EXPECT_TRUE(heatMap->view()->rect().contains(heatMap->noPlacesLabel()->geometry()));
+
+    MapView* map = heatMap->mapView();
+    const MapCoordinate before = map->centre();
+    MouseDriver mouse(map);
+    mouse.press({100, 300}, 0);
+    mouse.move({180, 260}, 30);
+    mouse.release({180, 260}, 60);
+    EXPECT_NE(map->centre().longitude, before.longitude) << "the map follows a drag";
+    const int zoom = map->zoomLevel();
+    QTest::keyClick(map, Qt::Key_Plus);
+    EXPECT_EQ(map->zoomLevel(), zoom + 1);
+}
+
+TEST_F(RecordScreens, TheMapSourceButtonStoresAnotherTileServer)
+{
+    auto* heatMap = show(new snmHeatMapViewController());
+    QTest::mouseClick(heatMap->mapSourceButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(heatMap->presentedViewController()); }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* alert = qobject_cast<AlertController*>(heatMap->presentedViewController());
+    alert->textFields().first()->setText("http://127.0.0.1:9/{z}/{x}/{y}.png");
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !MapServiceAddresses::tileServer().isEmpty(); }));
+    EXPECT_EQ(MapServiceAddresses::tileServer(), "http://127.0.0.1:9/{z}/{x}/{y}.png");
+
+    MapSourceAlert::storeTileServer("  ");
+    EXPECT_FALSE(UserDefaults::standard().hasStoredValue(MapServiceAddresses::kTileServerKey)) << "empty: back to the built-in server";
 }
 
 }  // namespace

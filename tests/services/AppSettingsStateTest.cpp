@@ -2,7 +2,7 @@
 // choice of the first gauge.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/AppSettingsState.h"
 #include "services/UserDefaultStored.h"
 #include "platform/foundation/UserDefaults.h"

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/UserDefaultsEventLogger.h"
 #include "services/snmEventManager.h"
 #include "services/snmEventTracer.h"

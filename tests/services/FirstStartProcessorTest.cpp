@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/PlistFile.h"
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmFirstStartProcessor.h"

@@ -2,7 +2,7 @@
 // flag, and the retries after errors.
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/iAdAttributionService.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/LoopbackHttpServer.h"

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QTemporaryDir>
 
-#include "AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/AppVersionService.h"
 #include "services/Localised.h"
 #include "services/PlistFile.h"

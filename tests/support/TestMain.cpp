@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/maps/MapServiceAddresses.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     FileSystem::applyApplicationIdentity();
+    MapServiceAddresses::setPublicServersAsDefault(false);  // tests talk to 127.0.0.1 only
     testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironmentListener);
     return RUN_ALL_TESTS();
 }

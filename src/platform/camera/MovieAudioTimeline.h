@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <limits>
 
-/// Places a movie's sound slices on the time line of their capture time stamps, so the sound
-/// stays with the pictures when the audio stream stops for a while (an audio-server outage, a
-/// full ring): the audio thread reports each slice's time and length, and the timeline answers
-/// how many of its first samples overlap sound already placed (to be left out) and notes a gap
-/// (silence to be written) before a slice that starts later than the sound placed so far.
-/// Differences within kToleranceSamples are capture-time jitter and are ignored.
+/// Places a movie's sound slices on one time line, so the sound stays with the pictures.
+///
+/// Within one capture stream a slice is placed by its sample count: it follows the slice before
+/// it directly, whatever its time stamp says. Slices are stamped when they reach the
+/// application, and after a stall of the audio thread the stream's backlog arrives in a burst
+/// of slices with nearly the same stamp: placed by those stamps, they would overlap one another
+/// and be lost. The stamps place only the first slice of the recording and the first slice of
+/// each new stream (its sample count starts again, as after an audio-server outage): a new
+/// stream that starts later than the sound placed so far gets a gap (silence to be written)
+/// before it, and one that starts inside that sound is left out until it reaches its end (the
+/// timeline answers how many of each slice's first samples to leave out). Differences within
+/// kToleranceSamples are capture-time jitter: the stream then follows on. Within a stream,
+/// samples the ring could not take leave a gap of their size, so later sound stays in place.
 ///
 /// Positions count samples on the time line from the first slice's time (origin()); "kept"
 /// samples are those the audio thread handed on to the sample ring, in order, so a gap is
@@ -31,10 +38,12 @@ public:
 
     explicit MovieAudioTimeline(int sampleRate) : sampleRate_(sampleRate) {}
 
-    /// Audio thread: a slice of `count` samples whose first was captured at `firstSampleHostNs`
-    /// arrives. Answers how many of its first samples to leave out (up to `count`: the whole
-    /// slice lies in sound already placed). Call keep() with what is then handed on.
-    uint32_t place(int64_t firstSampleHostNs, uint32_t count);
+    /// Audio thread: a slice of `count` samples arrives; `sampleTime` is the number of samples
+    /// its stream delivered before it and `firstSampleHostNs` the capture time of its first
+    /// sample (CLOCK_MONOTONIC, ns). Answers how many of its first samples to leave out (up to
+    /// `count`: the whole slice lies in sound already placed). Call keep() with what is then
+    /// handed on.
+    uint32_t place(uint64_t sampleTime, int64_t firstSampleHostNs, uint32_t count);
     /// Audio thread: `count` samples after place()'s skipped ones went into the sample ring.
     void keep(uint32_t count);
 
@@ -58,6 +67,9 @@ private:
     // Audio thread only.
     int64_t placedSamples_ = 0;  // the time line's end: kept samples plus silences noted
     uint64_t keptSamples_ = 0;
+    bool streamStarted_ = false;
+    uint64_t nextSampleTime_ = 0;      // the sample time that continues the current stream
+    int64_t streamStartPosition_ = 0;  // where the current stream's sample time 0 lies
     // Gap queue: written by the audio thread, read by the consumer.
     std::array<Gap, kGapSlots> gaps_{};
     std::atomic<uint64_t> gapsWritten_{0};

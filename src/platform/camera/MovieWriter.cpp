@@ -179,11 +179,11 @@ void MovieWriter::appendVideoFrame(const QImage& frame, int64_t timeNs)
     wake_.notify_one();
 }
 
-void MovieWriter::appendAudio(const float* samples, uint32_t count, int64_t firstSampleHostNs)
+void MovieWriter::appendAudio(const float* samples, uint32_t count, uint64_t sampleTime, int64_t firstSampleHostNs)
 {
     if (!settings_.withAudio)
         return;
-    const uint32_t overlapping = audioTimeline_.place(firstSampleHostNs, count);
+    const uint32_t overlapping = audioTimeline_.place(sampleTime, firstSampleHostNs, count);
     if (overlapping < count)
         audioTimeline_.keep(uint32_t(audioRing_.push(samples + overlapping, count - overlapping)));
 }

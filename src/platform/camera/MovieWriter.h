@@ -23,9 +23,11 @@
 /// Time: frames and sound carry CLOCK_MONOTONIC time stamps in ns. Frames before the `startNs`
 /// given to start(), and frames not later than the previous one, are left out; time zero of the
 /// movie is the first picture kept, and sound from before it is cut off, so both tracks start
-/// together. Sound is placed by its time stamps too: where no sound arrived for a while (the
-/// audio server went away) the track gets silence up to the next slice's time, and sound that
-/// overlaps what was placed already is left out, so the sound stays with the pictures.
+/// together. Sound is placed by MovieAudioTimeline: by its sample count within one capture
+/// stream, by its time stamps where a stream starts; where no sound arrived for a while (the
+/// audio server went away) the track gets silence up to the new stream's first slice, and
+/// sound that overlaps what was placed already is left out, so the sound stays with the
+/// pictures.
 ///
 /// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
 /// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
@@ -60,9 +62,10 @@ public:
     /// Queues one picture (converted to the movie's size when it differs). A full queue drops
     /// the picture and counts it.
     void appendVideoFrame(const QImage& frame, int64_t timeNs);
-    /// Audio thread: `count` mono samples whose first was captured at `firstSampleHostNs`
+    /// Audio thread: `count` mono samples; `sampleTime` counts the samples their capture stream
+    /// delivered before them, and their first was captured at `firstSampleHostNs`
     /// (CLOCK_MONOTONIC, ns).
-    void appendAudio(const float* samples, uint32_t count, int64_t firstSampleHostNs);
+    void appendAudio(const float* samples, uint32_t count, uint64_t sampleTime, int64_t firstSampleHostNs);
     /// Writes what is queued, ends the file and then calls `completion` on the writer thread.
     /// Nothing when not running.
     void finish(Completion completion);

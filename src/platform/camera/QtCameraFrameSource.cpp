@@ -7,6 +7,7 @@
 #include <QVideoSink>
 
 #include "platform/audio/AudioSlice.h"
+#include "platform/camera/FrameCaptureClock.h"
 
 Q_LOGGING_CATEGORY(lcCamera, "sonarium.camera")
 
@@ -43,13 +44,17 @@ bool QtCameraFrameSource::start(FrameHandler handler)
     sink_ = std::make_unique<QVideoSink>();
     session_->setCamera(camera_.get());
     session_->setVideoSink(sink_.get());
-    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(), [handler](const QVideoFrame& frame) {
+    auto clock = std::make_shared<FrameCaptureClock>();
+    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, sink_.get(), [handler, clock](const QVideoFrame& frame) {
+        // Stamped before the conversion, which takes a varying while.
+        const int64_t capturedNs = clock->captureTimeNs(frame.startTime(), monotonicNowNs());
         const QImage image = frame.toImage();
         if (!image.isNull())
-            handler(image, monotonicNowNs());
+            handler(image, capturedNs);
     }, Qt::DirectConnection);
     QObject::connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
         qCWarning(lcCamera).noquote() << "The camera" << description() << "stopped:" << text;
+        reportFailure(text);
     });
     camera_->start();
     return camera_->error() == QCamera::NoError;

@@ -11,9 +11,10 @@ class QMediaCaptureSession;
 class QVideoSink;
 
 /// A camera of the machine through Qt Multimedia: a capture session feeds a video sink, whose
-/// frames become images stamped with the monotonic clock at arrival. Asks for 1280 × 720 when
-/// the camera offers it. A camera that stops with an error is logged; the screen then simply
-/// gets no more frames. Main thread (frames arrive on whatever thread the sink reports on).
+/// frames become images stamped with their capture time on the monotonic clock
+/// (FrameCaptureClock). Asks for 1280 × 720 when
+/// the camera offers it. A camera that stops with an error is logged and reported to the
+/// failure handler. Main thread (frames arrive on whatever thread the sink reports on).
 class QtCameraFrameSource : public QObject, public CameraFrameSource {
     Q_OBJECT
 public:

@@ -12,22 +12,19 @@ struct PlaceAddress {
     QString country;
 };
 
-/// Turns a position into the place's address (reverse geocoding). The desktop has no such
-/// service of its own: without a registered lookup every answer is "no place".
-/// Main thread only; the completion runs on the main thread.
+/// Turns a position into the place's address (reverse geocoding). Unless start-up or a test
+/// registers another, the shared lookup is OnlineAddressLookup.
+/// Main thread only; the completion runs on the main thread, later, exactly once.
 class AddressLookup {
 public:
     using Completion = std::function<void(const std::optional<PlaceAddress>& place, const QString& error)>;
 
     virtual ~AddressLookup() = default;
+    /// Whether an answer can carry a place at all; callers without one need not wait for a
+    /// position.
+    virtual bool isAvailable() const = 0;
     virtual void reverseGeocode(double latitude, double longitude, Completion completion) = 0;
 
-    /// The registered lookup, or one that answers no place.
+    /// The registered lookup, or an OnlineAddressLookup.
     static AddressLookup& shared();
-};
-
-/// Answers no place for every position.
-class NoAddressLookup : public AddressLookup {
-public:
-    void reverseGeocode(double latitude, double longitude, Completion completion) override;
 };

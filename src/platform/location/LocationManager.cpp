@@ -58,6 +58,9 @@ bool LocationManager::ensureSource()
     connect(source_, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
         if (error == QGeoPositionInfoSource::NoError)
             return;
+        // A source that reports an error has stopped its updates: the next start must start it
+        // again rather than take it for running.
+        updating_ = false;
         if (error == QGeoPositionInfoSource::AccessError)
             setStatus(LocationAuthorizationStatus::Denied);
         emit didFailWithError(errorText(error));

@@ -27,7 +27,8 @@ enum class LocationAuthorizationStatus { NotDetermined, Denied, AuthorizedWhenIn
 /// The position updates of the application, over a Qt Positioning source (GeoClue 2 on a
 /// desktop). Updates run from startUpdatingLocation() until stopUpdatingLocation(); each fix
 /// comes through didUpdateLocations, a failure through didFailWithError, and a change of the
-/// authorisation through didChangeAuthorizationStatus.
+/// authorisation through didChangeAuthorizationStatus. A failure ends the updates: the source
+/// stops on an error, so isUpdating() reads false and the next start starts it again.
 ///
 /// The source is made by the source factory on first start: the system's default source unless
 /// replaced (tests replay fixes, ReplayPositionSource).

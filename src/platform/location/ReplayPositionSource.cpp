@@ -8,9 +8,9 @@ namespace {
 class ReplayingSource : public QGeoPositionInfoSource {
     Q_OBJECT
 public:
-    ReplayingSource(QList<LocationFix> fixes, std::shared_ptr<ReplayPositionSource::Log> log, bool refuseAccess,
-                    QObject* parent)
-        : QGeoPositionInfoSource(parent), fixes_(std::move(fixes)), log_(std::move(log)), refuseAccess_(refuseAccess)
+    ReplayingSource(QList<LocationFix> fixes, std::shared_ptr<ReplayPositionSource::Log> log,
+                    ReplayPositionSource::StartFailure failure, QObject* parent)
+        : QGeoPositionInfoSource(parent), fixes_(std::move(fixes)), log_(std::move(log)), failure_(failure)
     {
         if (!log_)
             log_ = std::make_shared<ReplayPositionSource::Log>();
@@ -23,9 +23,12 @@ public:
 
     void startUpdates() override
     {
-        if (refuseAccess_) {
-            error_ = AccessError;
-            QTimer::singleShot(0, this, [this] { emit errorOccurred(AccessError); });
+        using ReplayPositionSource::StartFailure;
+        if (failure_ != StartFailure::None) {
+            error_ = failure_ == StartFailure::RefuseAccess ? AccessError : ClosedError;
+            if (failure_ == StartFailure::FirstStartCloses)
+                failure_ = StartFailure::None;
+            QTimer::singleShot(0, this, [this, error = error_] { emit errorOccurred(error); });
             return;
         }
         if (log_->running)
@@ -72,7 +75,7 @@ private:
 
     QList<LocationFix> fixes_;
     std::shared_ptr<ReplayPositionSource::Log> log_;
-    bool refuseAccess_;
+    ReplayPositionSource::StartFailure failure_;
     qsizetype next_ = 0;
     QGeoPositionInfo last_;
     Error error_ = NoError;
@@ -80,10 +83,11 @@ private:
 
 }  // namespace
 
-LocationManager::SourceFactory ReplayPositionSource::factory(QList<LocationFix> fixes, std::shared_ptr<Log> log, bool refuseAccess)
+LocationManager::SourceFactory ReplayPositionSource::factory(QList<LocationFix> fixes, std::shared_ptr<Log> log,
+                                                            StartFailure failure)
 {
-    return [fixes, log, refuseAccess](QObject* parent) -> QGeoPositionInfoSource* {
-        return new ReplayingSource(fixes, log, refuseAccess, parent);
+    return [fixes, log, failure](QObject* parent) -> QGeoPositionInfoSource* {
+        return new ReplayingSource(fixes, log, failure, parent);
     };
 }
 

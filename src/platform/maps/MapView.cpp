@@ -1,31 +1,32 @@
 #include "platform/maps/MapView.h"
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QPainterPath>
-#include <QFile>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 #include <QStandardPaths>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/maps/MapServiceAddresses.h"
 
 Q_LOGGING_CATEGORY(lcMap, "sonarium.platform.maps")
 
 namespace {
 constexpr double kEarthCircumferenceMetres = 40075016.686;
 constexpr double kMaxLatitude = 85.05112878;
-constexpr int kMaxZoom = 19;
 constexpr double kHeatRadius = 40;
-const QColor kPlainBackground(0x2b, 0x2d, 0x33);
-const QColor kGraticule(0x3a, 0x3d, 0x45);
 
 QColor heatColour(double strength)
 {
@@ -36,22 +37,25 @@ QColor heatColour(double strength)
     return colour;
 }
 
-QString tileServer()
+QString serverTag(const QString& server)
 {
-    return UserDefaults::standard().stringForKey(QString::fromLatin1(MapView::kTileServerKey)).trimmed();
+    return QString::fromLatin1(QCryptographicHash::hash(server.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 }  // namespace
 
 MapView::MapView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::OpenHandCursor);
 }
 
 void MapView::setRegion(const MapCoordinate& centre, double spanMetres)
 {
     centre_ = centre;
     spanMetres_ = std::max(1.0, spanMetres);
-    updateZoom();
+    showsSpan_ = true;
+    zoomToShowSpan();
     update();
 }
 
@@ -67,13 +71,21 @@ void MapView::setHeatPoints(const QList<HeatPoint>& points)
     update();
 }
 
+void MapView::setPlainColours(const QColor& background, const QColor& graticule)
+{
+    plainBackground_ = background;
+    graticule_ = graticule;
+    update();
+}
+
 void MapView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateZoom();
+    if (showsSpan_)
+        zoomToShowSpan();
 }
 
-void MapView::updateZoom()
+void MapView::zoomToShowSpan()
 {
     // The largest whole zoom at which the span fits the shorter side of the view.
     const double side = std::max(1, std::min(width(), height()));
@@ -92,9 +104,94 @@ QPointF MapView::worldPoint(const MapCoordinate& coordinate, int zoom)
     return {x, y};
 }
 
+MapCoordinate MapView::coordinateForWorldPoint(const QPointF& point, int zoom)
+{
+    const double scale = kTileSize * std::pow(2.0, zoom);
+    const double longitude = point.x() / scale * 360.0 - 180.0;
+    const double mercator = std::numbers::pi * (1 - 2 * point.y() / scale);
+    const double latitude = std::atan(std::sinh(mercator)) * 180 / std::numbers::pi;
+    // The world repeats east and west; north and south it ends.
+    const double wrapped = std::remainder(longitude, 360.0);
+    return {std::clamp(latitude, -kMaxLatitude, kMaxLatitude), wrapped == 180.0 ? -180.0 : wrapped};
+}
+
 QPointF MapView::pointForCoordinate(const MapCoordinate& coordinate) const
 {
     return worldPoint(coordinate, zoom_) - worldPoint(centre_, zoom_) + QPointF(width() / 2.0, height() / 2.0);
+}
+
+MapCoordinate MapView::coordinateForPoint(const QPointF& point) const
+{
+    return coordinateForWorldPoint(worldPoint(centre_, zoom_) + point - QPointF(width() / 2.0, height() / 2.0), zoom_);
+}
+
+void MapView::panBy(const QPointF& delta)
+{
+    centre_ = coordinateForPoint(QPointF(width() / 2.0, height() / 2.0) - delta);
+    update();
+    emit regionChangedByUser();
+}
+
+void MapView::zoomBy(int levels, const QPointF& anchor)
+{
+    const int zoom = std::clamp(zoom_ + levels, 0, kMaxZoom);
+    if (zoom == zoom_)
+        return;
+    const MapCoordinate anchored = coordinateForPoint(anchor);
+    zoom_ = zoom;
+    showsSpan_ = false;
+    // Put the anchored place back under the anchor.
+    centre_ = coordinateForWorldPoint(worldPoint(anchored, zoom_) - anchor + QPointF(width() / 2.0, height() / 2.0), zoom_);
+    update();
+    emit regionChangedByUser();
+}
+
+void MapView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    dragging_ = true;
+    lastDragPoint_ = event->position();
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_)
+        return QWidget::mouseMoveEvent(event);
+    panBy(event->position() - lastDragPoint_);
+    lastDragPoint_ = event->position();
+}
+
+void MapView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragging_ || event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    dragging_ = false;
+    setCursor(Qt::OpenHandCursor);
+}
+
+void MapView::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / QWheelEvent::DefaultDeltasPerStep;
+    if (steps == 0)
+        return event->ignore();
+    zoomBy(steps, event->position());
+}
+
+void MapView::keyPressEvent(QKeyEvent* event)
+{
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    switch (event->key()) {
+    case Qt::Key_Left: panBy({kKeyPanPoints, 0}); break;
+    case Qt::Key_Right: panBy({-kKeyPanPoints, 0}); break;
+    case Qt::Key_Up: panBy({0, kKeyPanPoints}); break;
+    case Qt::Key_Down: panBy({0, -kKeyPanPoints}); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomBy(1, middle); break;
+    case Qt::Key_Minus: zoomBy(-1, middle); break;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 QString MapView::tileAddress(const QString& serverTemplate, int x, int y, int zoom)
@@ -109,58 +206,73 @@ QString MapView::tileAddress(const QString& serverTemplate, int x, int y, int zo
 
 QString MapView::cachePath(int x, int y, int zoom) const
 {
-    const QString server = QString::fromLatin1(QCryptographicHash::hash(tileServer().toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-           + QStringLiteral("/map-tiles/%1/%2/%3/%4.png").arg(server).arg(zoom).arg(x).arg(y);
+           + QStringLiteral("/map-tiles/%1/%2/%3/%4.png").arg(serverTag(MapServiceAddresses::tileServer())).arg(zoom).arg(x).arg(y);
 }
 
 QPixmap MapView::tile(int x, int y)
 {
-    const QString key = QStringLiteral("%1/%2/%3").arg(zoom_).arg(x).arg(y);
-    if (const auto cached = tiles_.constFind(key); cached != tiles_.constEnd())
-        return *cached;
+    const QString key = QStringLiteral("%1/%2/%3/%4").arg(serverTag(MapServiceAddresses::tileServer())).arg(zoom_).arg(x).arg(y);
+    if (const auto known = tiles_.constFind(key); known != tiles_.constEnd())
+        return *known;
+    const QString path = cachePath(x, y, zoom_);
+    const QFileInfo cached(path);
     QPixmap fromDisk;
-    if (fromDisk.load(cachePath(x, y, zoom_))) {
+    if (cached.exists() && cached.lastModified().daysTo(QDateTime::currentDateTime()) < kTileCacheDays && fromDisk.load(path)) {
         tiles_.insert(key, fromDisk);
         return fromDisk;
     }
-    fetchTile(x, y, zoom_, key);
+    queueTileFetch(x, y, zoom_, key);
     return {};
 }
 
-void MapView::fetchTile(int x, int y, int zoom, const QString& key)
+void MapView::queueTileFetch(int x, int y, int zoom, const QString& key)
 {
-    const QString address = tileAddress(tileServer(), x, y, zoom);
-    if (address.isEmpty() || pending_.contains(key))
+    if (fetchingTiles_.contains(key))
         return;
-    pending_.insert(key);
-    QNetworkRequest request{QUrl(address)};
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Sonarium map view"));
-    QNetworkReply* reply = network_.get(request);
-    const QString path = cachePath(x, y, zoom);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, path] {
-        reply->deleteLater();
-        pending_.remove(key);
-        const QByteArray bytes = reply->readAll();
-        QPixmap pixmap;
-        if (reply->error() != QNetworkReply::NoError || !pixmap.loadFromData(bytes)) {
-            qCWarning(lcMap) << "Map tile" << key << "not loaded:" << reply->errorString();
-            tiles_.insert(key, QPixmap());  // drawn plain; not asked again for this view
+    waitingTiles_.append({key, x, y, zoom});
+}
+
+void MapView::startTileFetches()
+{
+    const QString server = MapServiceAddresses::tileServer();
+    while (fetchingTiles_.size() < kMaxTileRequests && !waitingTiles_.isEmpty()) {
+        const TileRequest wanted = waitingTiles_.takeFirst();
+        const QString address = tileAddress(server, wanted.x, wanted.y, wanted.zoom);
+        if (address.isEmpty())
             return;
-        }
-        FileSystem::writeFileAtomically(path, bytes, false);
-        tiles_.insert(key, pixmap);
-        update();
-    });
+        fetchingTiles_.insert(wanted.key);
+        QNetworkRequest request{QUrl(address)};
+        request.setHeader(QNetworkRequest::UserAgentHeader, MapServiceAddresses::userAgent());
+        QNetworkReply* reply = network_.get(request);
+        const QString path = cachePath(wanted.x, wanted.y, wanted.zoom);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, key = wanted.key, path] {
+            reply->deleteLater();
+            fetchingTiles_.remove(key);
+            const QByteArray bytes = reply->readAll();
+            QPixmap pixmap;
+            if (reply->error() != QNetworkReply::NoError || !pixmap.loadFromData(bytes)) {
+                qCWarning(lcMap) << "Map tile" << key << "not loaded:" << reply->errorString();
+                tiles_.insert(key, QPixmap());  // drawn plain; not asked again for this view
+            } else {
+                FileSystem::writeFileAtomically(path, bytes, false);
+                tiles_.insert(key, pixmap);
+            }
+            update();  // paints the tile and starts the next fetch
+        });
+    }
 }
 
 void MapView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), kPlainBackground);
+    painter.fillRect(rect(), plainBackground_);
     const QPointF origin = worldPoint(centre_, zoom_) - QPointF(width() / 2.0, height() / 2.0);
     const int tiles = 1 << zoom_;
-    if (!tileServer().isEmpty()) {
+    const QString attribution = MapServiceAddresses::tileAttribution();
+    if (!MapServiceAddresses::tileServer().isEmpty()) {
+        // Only what is in view now is fetched: tiles that scrolled away are not asked for.
+        waitingTiles_.clear();
         const int firstX = int(std::floor(origin.x() / kTileSize));
         const int firstY = int(std::floor(origin.y() / kTileSize));
         const int lastX = int(std::floor((origin.x() + width()) / kTileSize));
@@ -174,17 +286,20 @@ void MapView::paintEvent(QPaintEvent*)
                                        image, QRectF(image.rect()));
             }
         }
+        startTileFetches();
     } else {
         paintGraticule(painter, origin);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     paintHeatLayer(painter);
     paintPins(painter);
+    if (!attribution.isEmpty())
+        paintAttribution(painter, attribution);
 }
 
 void MapView::paintGraticule(QPainter& painter, const QPointF& origin) const
 {
-    painter.setPen(QPen(kGraticule, 1));
+    painter.setPen(QPen(graticule_, 1));
     const double step = kTileSize / 4.0;
     for (double x = -std::fmod(origin.x(), step); x < width(); x += step)
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
@@ -230,4 +345,19 @@ void MapView::paintPins(QPainter& painter) const
         painter.setBrush(Qt::white);
         painter.drawEllipse(tip + QPointF(0, -22), 4, 4);
     }
+}
+
+void MapView::paintAttribution(QPainter& painter, const QString& attribution) const
+{
+    QFont font = painter.font();
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QRectF box(width() - metrics.horizontalAdvance(attribution) - 10, height() - metrics.height() - 4,
+                     metrics.horizontalAdvance(attribution) + 10, metrics.height() + 4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.drawRect(box);
+    painter.setPen(QColor(0x33, 0x33, 0x33));
+    painter.drawText(box, Qt::AlignCenter, attribution);
 }

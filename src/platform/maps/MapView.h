@@ -28,16 +28,21 @@ struct HeatPoint {
     double weight = 0;
 };
 
-/// Our map view: a Web Mercator map of raster tiles with pins and a Gaussian heat layer.
+/// Our map view: a Web Mercator map of raster tiles with pins and a Gaussian heat layer, which
+/// the user moves by dragging or with the arrow keys and zooms with the wheel (about the
+/// pointer) or the + and - keys.
 ///
-/// Tiles come from the tile server whose address template is the stored setting
-/// "MAP_TILE_SERVER_URL" (e.g. "https://tiles.example.org/{z}/{x}/{y}.png"); without one the map
-/// is a plain background with a graticule. Fetched tiles are kept in a disk cache
-/// (CacheLocation/map-tiles) and read from there first. A tile that cannot be fetched leaves
-/// its square plain (logged once per server answer).
+/// Tiles come from MapServiceAddresses::tileServer() (OpenStreetMap's standard tiles unless
+/// the setting names another server; none: a plain background with a graticule), and the
+/// server's attribution is shown in the lower right corner. Following the tile servers' usage
+/// policy, requests carry the application's User-Agent, at most kMaxTileRequests run at once,
+/// only tiles in view are asked for (a tile that scrolled away before its turn is not fetched),
+/// and fetched tiles are kept in a disk cache (CacheLocation/map-tiles) and read from there
+/// first, for kTileCacheDays days. A tile that cannot be fetched leaves its square plain
+/// (logged).
 ///
-/// The shown region is a centre and a span in metres; the zoom level is the whole level that
-/// shows the span in the view. The heat layer draws each point as a Gaussian blob whose
+/// The shown region is a centre and a whole zoom level; setRegion() picks the level that shows
+/// a span in metres in the view. The heat layer draws each point as a Gaussian blob whose
 /// strength is its weight relative to the largest weight, coloured from blue through yellow to
 /// red.
 /// Main thread only.
@@ -45,7 +50,11 @@ class MapView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kTileSize = 256;
-    static constexpr auto kTileServerKey = "MAP_TILE_SERVER_URL";
+    static constexpr int kMaxZoom = 19;
+    static constexpr int kMaxTileRequests = 2;
+    static constexpr int kTileCacheDays = 7;
+    /// How far one press of an arrow key moves the map, in points.
+    static constexpr int kKeyPanPoints = 64;
 
     explicit MapView(QWidget* parent = nullptr);
 
@@ -58,32 +67,71 @@ public:
     QList<MapPin> pins() const { return pins_; }
     void setHeatPoints(const QList<HeatPoint>& points);
     QList<HeatPoint> heatPoints() const { return heat_; }
+    /// The colours of the plain map drawn where there are no tiles (default: dark grey).
+    void setPlainColours(const QColor& background, const QColor& graticule);
+    QColor plainBackground() const { return plainBackground_; }
 
     /// Where `coordinate` lies in the view, in points.
     QPointF pointForCoordinate(const MapCoordinate& coordinate) const;
+    /// The place shown at `point` of the view.
+    MapCoordinate coordinateForPoint(const QPointF& point) const;
     /// The Web Mercator world point of `coordinate` at zoom `zoom` (pixels of 256-point tiles).
     static QPointF worldPoint(const MapCoordinate& coordinate, int zoom);
+    /// The coordinate of a world point at zoom `zoom`.
+    static MapCoordinate coordinateForWorldPoint(const QPointF& point, int zoom);
     /// The address of tile (x, y, zoom) from the tile-server template; empty without a server.
     static QString tileAddress(const QString& serverTemplate, int x, int y, int zoom);
+
+    /// Moves the shown region by `delta` points (the map follows a drag of `delta`).
+    void panBy(const QPointF& delta);
+    /// Zooms in (positive `levels`) or out, keeping the place at `anchor` (view points) where
+    /// it is.
+    void zoomBy(int levels, const QPointF& anchor);
+
+signals:
+    /// The user moved or zoomed the map.
+    void regionChangedByUser();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void updateZoom();
+    struct TileRequest {
+        QString key;
+        int x = 0;
+        int y = 0;
+        int zoom = 0;
+    };
+
+    void zoomToShowSpan();
     QPixmap tile(int x, int y);
-    void fetchTile(int x, int y, int zoom, const QString& key);
+    void queueTileFetch(int x, int y, int zoom, const QString& key);
+    void startTileFetches();
     QString cachePath(int x, int y, int zoom) const;
     void paintHeatLayer(QPainter& painter) const;
     void paintPins(QPainter& painter) const;
     void paintGraticule(QPainter& painter, const QPointF& origin) const;
+    void paintAttribution(QPainter& painter, const QString& attribution) const;
 
     MapCoordinate centre_;
     double spanMetres_ = 5e6;
+    bool showsSpan_ = true;  // until the user zooms, a resize keeps the span in view
     int zoom_ = 2;
     QList<MapPin> pins_;
     QList<HeatPoint> heat_;
+    QColor plainBackground_{0x2b, 0x2d, 0x33};
+    QColor graticule_{0x3a, 0x3d, 0x45};
+    QPointF lastDragPoint_;
+    bool dragging_ = false;
+
     QNetworkAccessManager network_;
     QHash<QString, QPixmap> tiles_;
-    QSet<QString> pending_;
+    QList<TileRequest> waitingTiles_;
+    QSet<QString> fetchingTiles_;
 };

@@ -89,6 +89,14 @@ bool AVCameraPainter::startCameraCapture()
     composer_->start(overlay_.get(), !shouldRecordOverlay_,
                      [this](const QImage& composed, const QImage& bare, int64_t timeNs) { frameComposed(composed, bare, timeNs); });
     FrameComposer* composer = composer_.get();
+    QPointer<AVCameraPainter> self(this);
+    camera_->setFailureHandler([self](const QString& reason) {
+        // Queued: the screen may tear the camera down in answer.
+        MainQueue::async([self, reason] {
+            if (self && self->isCapturing_)
+                emit self->cameraFailed(reason);
+        });
+    });
     if (!camera_->start([composer](const QImage& frame, int64_t timeNs) { composer->submit(frame, timeNs); })) {
         composer_->stop();
         qCWarning(lcCameraPainter).noquote() << "The camera" << camera_->description() << "did not start";
@@ -107,8 +115,7 @@ void AVCameraPainter::stopCameraCapture()
     camera_->stop();
     composer_->stop();
     isCapturing_ = false;
-    stillRequested_ = false;
-    stillCompletion_ = {};
+    cancelStillImage();
 }
 
 bool AVCameraPainter::startCameraRecording(const QString& path, QSize size)
@@ -233,6 +240,12 @@ bool AVCameraPainter::captureStillImage(std::function<void(const QImage&)> compl
     stillCompletion_ = std::move(completion);
     stillRequested_ = true;
     return true;
+}
+
+void AVCameraPainter::cancelStillImage()
+{
+    stillRequested_ = false;
+    stillCompletion_ = {};
 }
 
 int64_t AVCameraPainter::recordTime() const

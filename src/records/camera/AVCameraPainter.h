@@ -81,6 +81,8 @@ public:
     /// The next composed picture, handed to `completion` on the main thread. Refused (false)
     /// while recording or not capturing.
     bool captureStillImage(std::function<void(const QImage&)> completion);
+    /// Forgets a still asked for whose picture has not come: its completion is not called.
+    void cancelStillImage();
 
     /// The recorded duration while recording, in ns; −1 otherwise.
     int64_t recordTime() const;
@@ -94,6 +96,9 @@ signals:
     void recordingFailed(const QString& reason);
     /// The movie's file was deleted or moved while recording; the recording has been cancelled.
     void recordingCancelled();
+    /// The camera stopped working while capturing; no more frames come. Sent once, later
+    /// than the camera's report (never from inside it).
+    void cameraFailed(const QString& reason);
 
 private:
     void frameComposed(const QImage& composed, const QImage& bare, int64_t timeNs);  // composer thread

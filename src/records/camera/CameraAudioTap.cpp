@@ -13,11 +13,11 @@ CameraAudioTap::CameraAudioTap(MovieWriter& writer) : writer_(writer), firstChan
 void CameraAudioTap::didRenderAudioSampleBuffer(const AudioSlice& sampleBuffer)
 {
     if (sampleBuffer.channelCount <= 1) {
-        writer_.appendAudio(sampleBuffer.samples, sampleBuffer.frameCount, sampleBuffer.hostTimeNs);
+        writer_.appendAudio(sampleBuffer.samples, sampleBuffer.frameCount, sampleBuffer.sampleTime, sampleBuffer.hostTimeNs);
         return;
     }
     const uint32_t frames = std::min<uint32_t>(sampleBuffer.frameCount, uint32_t(firstChannel_.size()));
     for (uint32_t i = 0; i < frames; ++i)
         firstChannel_[i] = sampleBuffer.samples[size_t(i) * sampleBuffer.channelCount];
-    writer_.appendAudio(firstChannel_.data(), frames, sampleBuffer.hostTimeNs);
+    writer_.appendAudio(firstChannel_.data(), frames, sampleBuffer.sampleTime, sampleBuffer.hostTimeNs);
 }

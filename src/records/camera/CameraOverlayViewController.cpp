@@ -118,6 +118,9 @@ CameraOverlayViewController::CameraOverlayViewController(QObject* parent)
     : ViewController(parent), repaintState_(std::make_shared<RepaintState>())
 {
     setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    photoTimeout_.setSingleShot(true);
+    photoTimeout_.setInterval(kPhotoTimeoutMs);
+    connect(&photoTimeout_, &QTimer::timeout, this, &CameraOverlayViewController::photoTimedOut);
     readingsTimer_.setInterval(kRepaintIntervalMs);
     connect(&readingsTimer_, &QTimer::timeout, this, &CameraOverlayViewController::takeOverlayReading);
 }
@@ -281,16 +284,35 @@ void CameraOverlayViewController::initCameraCapture()
         repaintState_->initDateMs = 0;
         updateRecordButton();
     });
+    connect(painter_.get(), &AVCameraPainter::cameraFailed, this, &CameraOverlayViewController::cameraFailed);
     cameraPreview_->clear();
     takeOverlayReading();  // the first frame's overlay already shows a reading
     const bool capturing = painter_->startCameraCapture();
     if (capturing)
         readingsTimer_.start();
     cameraPreview_->setMessage(capturing ? QString() : Localization::localizedString(QStringLiteral("camera.no_camera")));
+    showCaptureControls(capturing);
+    NativeUniversalLoadingView::hideLoadingView();
+}
+
+void CameraOverlayViewController::showCaptureControls(bool shown)
+{
     for (QWidget* control : {static_cast<QWidget*>(btnRecord_), static_cast<QWidget*>(swipeBar_), static_cast<QWidget*>(btnOverlays_),
                              static_cast<QWidget*>(lblOverlay_)})
-        control->setVisible(capturing);
-    NativeUniversalLoadingView::hideLoadingView();
+        control->setVisible(shown);
+}
+
+void CameraOverlayViewController::cameraFailed(const QString& reason)
+{
+    qCWarning(lcCameraScreen).noquote() << "The camera stopped working:" << reason;
+    drawService_->setImageCaptureMode(false);
+    if (painter_ && painter_->isRecording())
+        stopCameraCapture();  // what was filmed is finished and offered for sharing
+    else
+        releasePainter();
+    cameraPreview_->clear();
+    cameraPreview_->setMessage(Localization::localizedString(QStringLiteral("camera.failed")));
+    showCaptureControls(false);
 }
 
 void CameraOverlayViewController::takeOverlayReading()
@@ -301,6 +323,7 @@ void CameraOverlayViewController::takeOverlayReading()
 void CameraOverlayViewController::releasePainter()
 {
     readingsTimer_.stop();
+    photoTimeout_.stop();
     if (!painter_)
         return;
     painter_->stopCameraCapture();
@@ -364,6 +387,7 @@ void CameraOverlayViewController::savePhoto()
             if (!self)
                 return;
             const std::unique_ptr<snmDataDrawer> drawer = self->drawService_->currentDrawerCopy();
+            self->photoTimeout_.stop();
             auto* item = new snmImageOverlayShareItem(drawer->drawDataToImage(sample, still));
             self->drawService_->setImageCaptureMode(false);
             self->performSegueWithIdentifier(QStringLiteral("itemSharing"), item);
@@ -371,8 +395,19 @@ void CameraOverlayViewController::savePhoto()
         if (!self->painter_ || !self->painter_->captureStillImage(compose)) {
             qCWarning(lcCameraScreen) << "No image returned;";
             self->drawService_->setImageCaptureMode(false);
+            return;
         }
+        self->photoTimeout_.start();
     });
+}
+
+void CameraOverlayViewController::photoTimedOut()
+{
+    qCWarning(lcCameraScreen) << "The camera gave no picture for the photo within" << kPhotoTimeoutMs << "ms";
+    if (painter_)
+        painter_->cancelStillImage();
+    drawService_->setImageCaptureMode(false);
+    InformationMessage::show(Localization::localizedString(QStringLiteral("camera.photo_failed")));
 }
 
 void CameraOverlayViewController::btnPhotoAction()

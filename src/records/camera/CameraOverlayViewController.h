@@ -24,7 +24,9 @@ class snmDataDrawService;
 /// The full-screen camera: photos or videos with the live level drawn over the picture in the
 /// chosen overlay style, repainted from the measurement controller's readings at most every
 /// 0.33 s. It measures while shown. After a photo or a video it pushes the share screen (segue
-/// "itemSharing") with the result. Without a camera it says so and offers nothing to record.
+/// "itemSharing") with the result. Without a camera, or when the camera stops working, it says
+/// so and offers nothing to record; a photo whose picture does not come within
+/// kPhotoTimeoutMs is given up with a message.
 ///
 /// The movie is "file.mov" in the application's private temporary folder.
 ///
@@ -38,6 +40,8 @@ public:
     enum class ItemType { Photo = 0, Video = 1 };
     static constexpr int kRepaintIntervalMs = 330;
     static constexpr int kPhotoDelayMs = 500;
+    /// How long a photo waits for the camera's picture before the user is told it failed.
+    static constexpr int kPhotoTimeoutMs = 4000;
     /// Priorities of the constraint that hides the style chooser: hidden, shown.
     static constexpr int kOverlayHiddenPriority = 800;
     static constexpr int kOverlayShownPriority = 250;
@@ -114,11 +118,17 @@ private:
     void chooseItemType(ItemType type, const QString& event);
     void applicationStateChanged(int state);
     void layoutChooser(double shownShare);
+    void showCaptureControls(bool shown);
+    /// The camera stopped working: a running movie is finished, the preview says so.
+    void cameraFailed(const QString& reason);
+    /// The photo's picture did not come in time: the photo is given up and the user told.
+    void photoTimedOut();
 
     std::shared_ptr<RepaintState> repaintState_;
     std::shared_ptr<snmDataDrawService> drawService_;
     std::unique_ptr<AVCameraPainter> painter_;
     QTimer readingsTimer_;
+    QTimer photoTimeout_;
     QString outUrl_;
     int overlayHiddenPriority_ = kOverlayHiddenPriority;
     double chooserShown_ = 0;  ///< 0 hidden .. 1 shown

@@ -6,16 +6,14 @@
 
 #include "platform/camera/MovieStill.h"
 #include "platform/media/VideoFrameReceiver.h"
+#include "records/RecordPlayer.h"
 #include "records/camera/OverlayPreviewBorder.h"
 
 snmVideoPreviewView::snmVideoPreviewView(const QString& itemUrl, QWidget* parent) : QWidget(parent)
 {
     frames_ = new VideoFrameReceiver(this);  // before the player: it chooses the media backend
     player_ = new QMediaPlayer(this);
-    // No audio output: Qt Multimedia's sound output does not survive the audio server going
-    // away (its render thread then writes into a dead stream and crashes the application), so
-    // the preview shows the pictures only; the shared movie keeps its sound.
-    player_->setVideoSink(frames_->sink());
+    player_->setVideoSink(frames_->sink());  // and no audio output: the sound plays through sound_
     connect(frames_, &VideoFrameReceiver::frameShown, this, [this] {
         update();
         emit frameShown();
@@ -28,10 +26,13 @@ snmVideoPreviewView::snmVideoPreviewView(const QString& itemUrl, QWidget* parent
     player_->setSource(QUrl::fromLocalFile(itemUrl));
     player_->setPosition(0);
     player_->play();
+    sound_ = std::make_unique<RecordPlayer>(itemUrl);
+    sound_->play();
 }
 
 snmVideoPreviewView::~snmVideoPreviewView()
 {
+    sound_->stop();
     player_->pause();
     player_->setVideoSink(nullptr);
     player_->setSource(QUrl());
@@ -47,6 +48,9 @@ void snmVideoPreviewView::playerDidFinishPlaying()
     ++loops_;
     player_->setPosition(0);
     player_->play();
+    sound_->stop();
+    sound_->setCurrentTime(0);
+    sound_->play();
 }
 
 void snmVideoPreviewView::resizeEvent(QResizeEvent* event)

@@ -27,13 +27,19 @@ namespace CameraTest {
 class CameraScreenHarness {
 public:
     explicit CameraScreenHarness(const QString& device = QStringLiteral("iPhone 12"), bool withCamera = true)
+        : CameraScreenHarness(device, [withCamera]() -> std::unique_ptr<CameraFrameSource> {
+              if (!withCamera)
+                  return nullptr;
+              return std::make_unique<SyntheticFrameSource>();
+          })
+    {
+    }
+
+    /// Over the cameras `maker` makes.
+    CameraScreenHarness(const QString& device, CameraFrameSources::Maker maker)
     {
         LocationManager::setSourceFactory([](QObject*) { return nullptr; });
-        CameraFrameSources::setMaker([withCamera]() -> std::unique_ptr<CameraFrameSource> {
-            if (!withCamera)
-                return nullptr;
-            return std::make_unique<SyntheticFrameSource>();
-        });
+        CameraFrameSources::setMaker(std::move(maker));
         DeviceProfile::setCurrent(DeviceProfile::preset(device));
         AppStartup::registerComponents();
     }

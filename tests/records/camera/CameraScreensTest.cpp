@@ -7,17 +7,26 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
+#include <cmath>
+#include <vector>
+
 #include "CameraScreenHarness.h"
 #include "MovieDecoding.h"
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/snmSpectrum.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/AudioSlice.h"
+#include "platform/camera/MovieWriter.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "records/RecordPlayer.h"
 #include "records/camera/AVCameraPainter.h"
 #include "records/camera/AVFrameDrawer.h"
 #include "records/camera/CameraOverlayViewController.h"
@@ -89,6 +98,58 @@ TEST(CameraScreen, WithoutACameraItSaysSoAndOffersNothingToRecord)
     EXPECT_EQ(harness.shareScreen(), nullptr);
 }
 
+/// A camera that starts but gives no pictures until told, and can be made to fail.
+class SilentCamera : public CameraFrameSource {
+public:
+    bool start(FrameHandler) override { return true; }
+    void stop() override {}
+    QString description() const override { return QStringLiteral("silent test camera"); }
+    void failNow(const QString& reason) { reportFailure(reason); }
+};
+
+/// A harness over one SilentCamera, reachable through `camera`.
+CameraScreenHarness silentCameraHarness(SilentCamera*& camera)
+{
+    return CameraScreenHarness(QStringLiteral("iPhone 12"), [&camera]() -> std::unique_ptr<CameraFrameSource> {
+        auto made = std::make_unique<SilentCamera>();
+        camera = made.get();
+        return made;
+    });
+}
+
+TEST(CameraScreen, ACameraThatStopsWorkingSaysSoAndOffersNothingToRecord)
+{
+    SilentCamera* silent = nullptr;
+    CameraScreenHarness harness = silentCameraHarness(silent);
+    ASSERT_TRUE(harness.open());
+    ASSERT_TRUE(waitUntil([&] { return silent && harness.camera->painter() && harness.camera->painter()->isCapturing(); }));
+    EXPECT_TRUE(harness.camera->recordButton()->isVisible());
+
+    silent->failNow(QStringLiteral("the device was unplugged"));
+    ASSERT_TRUE(waitUntil([&] { return !harness.camera->cameraPreview()->message().isEmpty(); }));
+    EXPECT_EQ(harness.camera->cameraPreview()->message(), Localization::localizedString("camera.failed"));
+    EXPECT_NE(harness.camera->cameraPreview()->message(), "camera.failed") << "a localised text";
+    EXPECT_FALSE(harness.camera->recordButton()->isVisible());
+    harness.camera->recordButtonAction();  // nothing to take
+    EXPECT_EQ(harness.shareScreen(), nullptr);
+}
+
+TEST(CameraScreen, APhotoWhosePictureNeverComesIsGivenUpWithAMessage)
+{
+    SilentCamera* silent = nullptr;
+    CameraScreenHarness harness = silentCameraHarness(silent);
+    ASSERT_TRUE(harness.open());
+    harness.camera->recordButtonAction();
+    EXPECT_TRUE(harness.camera->drawService().imageCaptureMode());
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(harness.window.get())) != nullptr; }, 15000))
+        << "the user is told";
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("camera.photo_failed"));
+    EXPECT_FALSE(harness.camera->drawService().imageCaptureMode()) << "the live overlay shows again";
+    EXPECT_EQ(harness.shareScreen(), nullptr);
+    EXPECT_TRUE(harness.camera->painter()->isCapturing()) << "the next photo can be tried";
+}
+
 TEST(CameraScreen, APhotoReachesTheShareScreenWithItsOverlayAndOutline)
 {
     CameraScreenHarness harness;
@@ -149,6 +210,40 @@ TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
     EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
     EXPECT_TRUE(waitUntil([&] { return !preview->currentFrame().isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return preview->loopCount() >= 1; }, 60000));
+}
+
+TEST(CameraScreen, TheSharePreviewPlaysTheMoviesSoundThroughOurOwnOutput)
+{
+    // A 2 s movie with a tone in its sound track.
+    const QString path = TestSupport::tempPath(QStringLiteral("tone.mov"));
+    MovieWriter writer(MovieWriter::Settings{path, QSize(160, 288), true});
+    const int64_t start = monotonicNowNs();
+    ASSERT_TRUE(writer.start(start, nullptr));
+    std::vector<float> samples(441);  // 10 ms slices
+    uint64_t sampleTime = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int64_t frameNs = int64_t(i) * 1000000000 / 30;
+        for (; int64_t(sampleTime) * 1000000000 / 44100 <= frameNs; sampleTime += samples.size()) {
+            for (size_t k = 0; k < samples.size(); ++k)
+                samples[k] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(sampleTime + k) / 44100));
+            writer.appendAudio(samples.data(), uint32_t(samples.size()), sampleTime, start + int64_t(sampleTime) * 1000000000 / 44100);
+        }
+        writer.appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+        ASSERT_TRUE(waitUntil([&] { return writer.recordedDurationNs() >= frameNs; }));
+    }
+    std::atomic<bool> finished{false};
+    writer.finish([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+
+    // The application's audio session is active long before anything is shared.
+    AudioSession::sharedInstance().setActive(true);
+    ASSERT_TRUE(waitUntil([] { return AudioSession::sharedInstance().isServerAvailable(); }));
+    snmVideoPreviewView preview(path);
+    preview.resize(200, 360);
+    preview.show();
+    ASSERT_TRUE(preview.sound().isReady()) << "the movie's sound is played with its pictures";
+    EXPECT_TRUE(preview.sound().isPlaying());
+    EXPECT_TRUE(waitUntil([&] { return preview.sound().currentTime() > 0.2; })) << "through the application's own output";
 }
 
 TEST(CameraScreen, LeavingWhileRecordingStillFinishesTheMovie)

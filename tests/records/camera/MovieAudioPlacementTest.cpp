@@ -1,6 +1,7 @@
-// The movie writer places sound by its capture time stamps: a stretch without sound becomes
-// silence, and sound stamped inside what was written already is left out, so the sound stays
-// with the pictures.
+// The movie writer places sound by its sample count within one capture stream and by its
+// capture time stamps where a stream starts: a stretch without sound becomes silence, sound
+// stamped inside what was written already is left out, and a burst of slices after a stall is
+// kept whole, so the sound stays with the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,15 +26,29 @@ constexpr int kPlacementRate = 44100;
 constexpr uint32_t kPlacementSlice = 441;  // 10 ms
 constexpr int64_t kPlacementSecondNs = 1000000000;
 
-/// Hands `seconds` of a sine of `frequency` to the writer in 10 ms slices stamped from `fromNs`.
-void appendTone(MovieWriter& writer, double frequency, int64_t fromNs, double seconds)
+/// The stamp of a slice that starts `samples` after `fromNs`.
+int64_t placementStamp(int64_t fromNs, uint64_t samples)
+{
+    return fromNs + int64_t(samples) * kPlacementSecondNs / kPlacementRate;
+}
+
+/// Slice `index` (10 ms) of a sine of `frequency` at amplitude 0.5.
+std::vector<float> toneSlice(double frequency, uint32_t index)
 {
     std::vector<float> slice(kPlacementSlice);
+    for (uint32_t i = 0; i < kPlacementSlice; ++i)
+        slice[i] = 0.5f * float(std::sin(2 * M_PI * frequency * double(index * kPlacementSlice + i) / kPlacementRate));
+    return slice;
+}
+
+/// Hands `seconds` of a sine of `frequency` to the writer in 10 ms slices of a new capture
+/// stream, stamped on time from `fromNs`.
+void appendTone(MovieWriter& writer, double frequency, int64_t fromNs, double seconds)
+{
     const uint32_t slices = uint32_t(std::lround(seconds * kPlacementRate / kPlacementSlice));
     for (uint32_t s = 0; s < slices; ++s) {
-        for (uint32_t i = 0; i < kPlacementSlice; ++i)
-            slice[i] = 0.5f * float(std::sin(2 * M_PI * frequency * double(s * kPlacementSlice + i) / kPlacementRate));
-        writer.appendAudio(slice.data(), kPlacementSlice, fromNs + int64_t(s) * kPlacementSlice * kPlacementSecondNs / kPlacementRate);
+        const uint64_t sampleTime = uint64_t(s) * kPlacementSlice;
+        writer.appendAudio(toneSlice(frequency, s).data(), kPlacementSlice, sampleTime, placementStamp(fromNs, sampleTime));
     }
 }
 
@@ -52,36 +67,48 @@ double rms(const std::vector<float>& samples)
     return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
-/// After 20000 samples placed back to back, a slice of `count` samples stamped
-/// `offsetSamples` after their end.
+/// The smallest RMS of the `windowSeconds` windows of `sound` between the two times.
+double quietestWindowRms(const std::vector<float>& sound, double fromSeconds, double toSeconds, double windowSeconds)
+{
+    double quietest = 1e9;
+    for (double at = fromSeconds; at + windowSeconds <= toSeconds; at += windowSeconds)
+        quietest = std::min(quietest, rms(stretch(sound, at, at + windowSeconds)));
+    return quietest;
+}
+
+/// After 20000 samples of one stream placed back to back, a slice of `count` samples stamped
+/// `offsetSamples` after their end, either continuing that stream or starting a new one.
 struct TimelineCase {
     const char* name;
+    bool continuesStream;
     int64_t offsetSamples;
     uint32_t count;
     uint32_t expectedSkipped;
-    int64_t expectedSilence;  // 0: no gap noted
+    int64_t expectedSilence;          // 0: no gap noted
+    uint32_t expectedFollowOnSkipped;  // of the stream's next slice of 441 samples
 };
 
-TEST(MovieAudioPlacement, TheTimelineFillsGapsLeavesOutOverlapsAndIgnoresJitter)
+TEST(MovieAudioPlacement, TheTimelineFollowsTheSampleCountAndPlacesNewStreamsByTime)
 {
     constexpr int64_t kTolerance = MovieAudioTimeline::kToleranceSamples;
     const TimelineCase cases[] = {
-        {"on time", 0, 441, 0, 0},
-        {"late within the jitter", kTolerance, 441, 0, 0},
-        {"early within the jitter", -kTolerance, 441, 0, 0},
-        {"after an outage", 44100, 441, 0, 44100},
-        {"overlapping by part of itself", -(kTolerance + 100), 4410, uint32_t(kTolerance + 100), 0},
-        {"wholly inside the placed sound", -20000, 441, 441, 0},
+        {"a new stream on time", false, 0, 441, 0, 0, 0},
+        {"a new stream late within the jitter", false, kTolerance, 441, 0, 0, 0},
+        {"a new stream early within the jitter", false, -kTolerance, 441, 0, 0, 0},
+        {"a new stream after an outage", false, 44100, 441, 0, 44100, 0},
+        {"a new stream overlapping by part of itself", false, -(kTolerance + 100), 4410, uint32_t(kTolerance + 100), 0, 0},
+        {"a new stream wholly inside the placed sound", false, -20000, 441, 441, 0, 441},
+        {"the stream's backlog after a stall, stamped early", true, -(kTolerance + 5000), 4410, 0, 0, 0},
+        {"the stream's next slice stamped late", true, 44100, 441, 0, 0, 0},
     };
     for (const TimelineCase& c : cases) {
         SCOPED_TRACE(c.name);
         MovieAudioTimeline timeline(kPlacementRate);
         const int64_t origin = 5 * kPlacementSecondNs;
-        const auto stamp = [&](int64_t position) { return origin + position * kPlacementSecondNs / kPlacementRate; };
-        ASSERT_EQ(timeline.place(origin, 20000), 0u);
+        ASSERT_EQ(timeline.place(0, origin, 20000), 0u);
         timeline.keep(20000);
-        const int64_t at = 20000 + c.offsetSamples;
-        const uint32_t skipped = timeline.place(stamp(at), c.count);
+        const uint64_t sampleTime = c.continuesStream ? 20000 : 0;
+        const uint32_t skipped = timeline.place(sampleTime, placementStamp(origin, uint64_t(20000 + c.offsetSamples)), c.count);
         EXPECT_EQ(skipped, c.expectedSkipped);
         timeline.keep(c.count - skipped);
         EXPECT_EQ(timeline.origin(), origin);
@@ -92,11 +119,24 @@ TEST(MovieAudioPlacement, TheTimelineFillsGapsLeavesOutOverlapsAndIgnoresJitter)
             EXPECT_EQ(gap.silenceSamples, c.expectedSilence);
             timeline.takeGap();
         }
-        // The slice that follows on where the time line now ends is taken whole, with no gap.
-        const int64_t end = 20000 + c.expectedSilence + (c.count - c.expectedSkipped);
-        EXPECT_EQ(timeline.place(stamp(end), 441), 0u);
+        // The slice that follows in the same stream comes right after it, whatever its stamp:
+        // with no gap, and left out only while still inside the placed sound.
+        EXPECT_EQ(timeline.place(sampleTime + c.count, origin, 441), c.expectedFollowOnSkipped);
         EXPECT_FALSE(timeline.nextGap(&gap));
     }
+}
+
+TEST(MovieAudioPlacement, SoundTheRingCouldNotTakeLeavesAGapOfItsSize)
+{
+    MovieAudioTimeline timeline(kPlacementRate);
+    const int64_t origin = 5 * kPlacementSecondNs;
+    ASSERT_EQ(timeline.place(0, origin, 441), 0u);
+    timeline.keep(341);  // the ring was full: 100 samples were dropped
+    EXPECT_EQ(timeline.place(441, placementStamp(origin, 441), 441), 0u);
+    MovieAudioTimeline::Gap gap;
+    ASSERT_TRUE(timeline.nextGap(&gap));
+    EXPECT_EQ(gap.afterKeptSamples, 341u);
+    EXPECT_EQ(gap.silenceSamples, 100) << "the sound after the loss stays where it belongs";
 }
 
 TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
@@ -138,6 +178,43 @@ TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
     EXPECT_GT(meanToneShare(stretch(movie.sound, 2.1, 2.9), 1000, kPlacementRate), 0.5);
     // The tone comes back where the pictures are at 2 s.
     EXPECT_NEAR(toneOnsetSeconds(movie.sound, kPlacementRate, 1.1), 2.0, 0.1);
+}
+
+TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
+{
+    const QString path = TestSupport::tempPath(QStringLiteral("stall.mov"));
+    auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
+    const int64_t start = monotonicNowNs();
+    ASSERT_TRUE(writer->start(start, nullptr));
+
+    // 2 s of pictures and one stream of a 1 kHz tone in 10 ms slices. The audio thread stalls
+    // from 1.0 s to 1.2 s: the 20 slices captured meanwhile arrive together at 1.2 s, each
+    // stamped as if it had just been captured; the stream then goes on at its pace.
+    constexpr uint32_t kSlices = 200;
+    const int64_t sliceNs = kPlacementSecondNs / 100;
+    const auto inBacklog = [](uint32_t slice) { return slice >= 100 && slice < 120; };
+    const auto handedOverNs = [&](uint32_t slice) { return (inBacklog(slice) ? 120 : int64_t(slice)) * sliceNs; };
+    // Stamped at arrival less the slice's own length, as the capture stream does.
+    const auto stampNs = [&](uint32_t slice) { return start + (inBacklog(slice) ? 119 : int64_t(slice)) * sliceNs; };
+    uint32_t slice = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int64_t frameNs = int64_t(i) * kPlacementSecondNs / 30;
+        for (; slice < kSlices && handedOverNs(slice) <= frameNs; ++slice)
+            writer->appendAudio(toneSlice(1000, slice).data(), kPlacementSlice, uint64_t(slice) * kPlacementSlice,
+                                stampNs(slice));
+        writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+        ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
+    }
+    std::atomic<bool> finished{false};
+    writer->finish([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+    ASSERT_FALSE(writer->hasFailed());
+
+    const DecodedMovie movie = decodeMovie(path);
+    ASSERT_TRUE(movie.opened);
+    EXPECT_GT(quietestWindowRms(movie.sound, 0.1, 1.9, 0.02), 0.2) << "no stretch of the tone became silence";
+    EXPECT_GT(meanToneShare(stretch(movie.sound, 0.9, 1.4), 1000, kPlacementRate), 0.5);
+    EXPECT_EQ(writer->droppedAudioSamples(), 0u);
 }
 
 }  // namespace
