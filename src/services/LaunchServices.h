@@ -21,7 +21,7 @@ public:
     /// Step 4: the issue-report and survey service.
     virtual void startIssueReportService() {}
     /// Step 6: the cloud backend client's log level.
-    virtual void setCloudLogLevel(int level) {}
+    virtual void setCloudLogLevel(int /*level*/) {}
     /// Step 9 (first launch only): the push service's "First start" event and the hearing-test tag.
     virtual void queueFirstStartPushRequests() {}
     /// Step 15: the look of navigation bars.
@@ -35,5 +35,5 @@ public:
     /// Step 25: the hearing-test store's user identifier (signs in anonymously; answer ignored).
     virtual void requestHearingTestUserId() {}
     /// Step 26: the progress overlay's dismiss times, seconds.
-    virtual void setProgressOverlayDismissTimes(double maximum, double minimum) {}
+    virtual void setProgressOverlayDismissTimes(double /*maximum*/, double /*minimum*/) {}
 };
