@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
+
 #include "app/snmEventTracer.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/MainScreenState.h"
@@ -46,7 +48,7 @@ snmRecordModel MainViewControllerPresenter::recordFromReadings(const QVariantMap
         readings.value(MeterReadings::kMax),
         readings.value(MeterReadings::kAvg),
         start,
-        stringFromTimeInterval(start.msecsTo(saveDate) / 1000.0),
+        stringFromTimeInterval(std::max(0.0, start.msecsTo(saveDate) / 1000.0 - MainScreenState::shared().audioGapSeconds)),
         snmRecorder::sharedInstance().currentRecordName(),
         saveDate,
     };

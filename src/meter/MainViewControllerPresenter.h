@@ -34,7 +34,8 @@ public:
     void saveInBackground(const QDateTime& start);
 
     /// The record of a save: readings "peak", "max", "avg", "min", the start, the length from
-    /// the start to `saveDate`, the current record's file name, `saveDate`, and with `name` the
+    /// the start to `saveDate` less the time without audio (MainScreenState::audioGapSeconds:
+    /// the length is what was recorded), the current record's file name, `saveDate`, and with `name` the
     /// 9-item (named) form, else the 8-item form.
     static snmRecordModel recordFromReadings(const QVariantMap& readings, const QDateTime& start,
                                              const QDateTime& saveDate, const std::optional<QString>& name = std::nullopt);

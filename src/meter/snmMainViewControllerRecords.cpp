@@ -1,15 +1,14 @@
 // The main screen's saving of records: quick, named and automatic saves, the save animation and
-// the clean-up of record files no saved record owns.
-#include <QDir>
+// the start-up tidy of record files.
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVariantAnimation>
 
-#include <algorithm>
-
 #include "app/snmEventTracer.h"
+#include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenState.h"
 #include "meter/snmMainViewController.h"
@@ -19,7 +18,6 @@
 #include "platform/views/Storyboard.h"
 #include "records/PDFNoiseReport.h"
 #include "ui/NativeUniversalLoadingView.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
@@ -58,7 +56,12 @@ void snmMainViewController::setupRecordActions()
             saveRecord();
     });
     connect(&FileRecorderManager::sharedRecoder(), &FileRecorderManager::currentRecordNameChanged, this,
-            [this](const QString&) { updateRecordButtons(); });
+            [this](const QString&) {
+                MainScreenState& state = MainScreenState::shared();
+                state.audioGapSeconds = 0;
+                state.lastTickDate = MainScreenState::now();
+                updateRecordButtons();
+            });
 
     static bool cleanedThisProcess = false;
     if (!cleanedThisProcess) {
@@ -80,7 +83,7 @@ void snmMainViewController::saveRecord()
     presenter_->getCurrentLocation();
 
     // A save during the animation of the previous one still gets its list entry (its files
-    // would otherwise be removed as orphans at the next start); only the animation is skipped.
+    // would otherwise be marked for deletion at quit); only the animation is skipped.
     if (!MainScreenState::shared().saveAnimationRunning)
         playSaveAnimation();
     const MainScreenState& state = MainScreenState::shared();
@@ -89,19 +92,39 @@ void snmMainViewController::saveRecord()
     snmEventTracer::addEvent(QStringLiteral("Record_saved"));
 }
 
+bool snmMainViewController::saveRecordWhenStorageFailed()
+{
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    const bool failed = (spectrum && spectrum->hasRecordWriteFailed()) || FileRecorderManager::sharedRecoder().hasWriteFailed();
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (!failed || !recorder.isActive() || recorder.currentRecordSaved())
+        return false;
+    qCWarning(lcMainRecords) << "The record's files cannot be written on: the record is kept as it is";
+    saveRecord();
+    InformationMessage::show(Localization::localizedString(QStringLiteral("records.storage_full")));
+    return true;
+}
+
 void snmMainViewController::saveWithName()
 {
     // A record saved already (held save button, automatic save) keeps its one list entry.
     if (snmRecorder::sharedInstance().currentRecordSaved())
         return;
     const QString defaultName = DateTemplateFormatter::format(MainScreenState::now(), QStringLiteral("d-MM-y, HH:mm"));
+    const QString askedFor = snmRecorder::sharedInstance().currentRecordName();
     QPointer<snmMainViewController> self(this);
     AlertController* alert = RecordNameAlert::make(
         defaultName,
-        [self](const QString& name) {
-            // Saved meanwhile (the automatic save runs while the alert is open).
-            if (!self || snmRecorder::sharedInstance().currentRecordSaved())
+        [self, askedFor](const QString& name) {
+            if (!self)
                 return;
+            // Saved meanwhile (the automatic save runs while the alert is open, and the next
+            // record may have begun): the name goes to the record it was asked for.
+            snmRecorder& recorder = snmRecorder::sharedInstance();
+            if (recorder.currentRecordName() != askedFor || recorder.currentRecordSaved()) {
+                nameSavedRecord(askedFor, name);
+                return;
+            }
             snmRecorder::sharedInstance().saveRecordAndStopRecording();
             self->stopUpdateUIWithReadings();
             snmEventTracer::addEvent(QStringLiteral("Record_saved_with_name"));
@@ -110,6 +133,21 @@ void snmMainViewController::saveWithName()
         },
         [] { snmEventTracer::addEvent(QStringLiteral("Record_cancel_saved_with_name")); });
     presentViewController(alert, true);
+}
+
+void snmMainViewController::nameSavedRecord(const QString& recordFileName, const QString& name)
+{
+    snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i) {
+        const std::shared_ptr<snmRecordModel> record = records.itemAtIndex(i);
+        if (record->fileName == recordFileName) {
+            record->recordName = name;
+            records.saveRecords();
+            snmEventTracer::addEvent(QStringLiteral("Record_renamed"));
+            return;
+        }
+    }
+    qCInfo(lcMainRecords) << "The record" << recordFileName << "asked a name for is not in the list";
 }
 
 void snmMainViewController::saveRecordWithName(const QString& name)
@@ -229,19 +267,5 @@ void snmMainViewController::showHeatMap()
 
 void snmMainViewController::reallyRemoveAllFiles()
 {
-    QStringList owners;
-    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
-    for (int i = 0; i < records.itemsCount(); ++i)
-        owners.append(records.itemAtIndex(i)->fileName);
-
-    const QDir documents(FileSystem::documentsDirectory());
-    for (const QFileInfo& entry : documents.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString name = entry.fileName();
-        const bool owned = std::any_of(owners.cbegin(), owners.cend(), [&](const QString& owner) { return name.contains(owner); });
-        const QString suffix = entry.suffix();
-        if (owned || (suffix != QLatin1String("caf") && suffix != QLatin1String("csv") && suffix != QLatin1String("wav")))
-            continue;
-        if (!QFile::remove(entry.filePath()))
-            qCInfo(lcMainRecords) << "Could not remove the orphaned record file" << entry.filePath();
-    }
+    FileRecorderManager::sharedRecoder().cleanUpRecordFiles();
 }

@@ -33,6 +33,7 @@ public:
         return calibrations.last();
     }
     bool isAudioMissing() const override { return audioMissing; }
+    bool hasRecordWriteFailed() const override { return recordWriteFailed; }
 
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
@@ -41,6 +42,7 @@ public:
     int holdResets = 0;
     int metering = 0;
     bool audioMissing = false;
+    bool recordWriteFailed = false;
 
 private:
     DataProvideDelegate* delegate_ = nullptr;
