@@ -355,6 +355,7 @@ TEST_F(SnmRecorderTest, StartDeletesThePreviousRecordsFilesUnlessItWasSaved)
 TEST_F(SnmRecorderTest, ARefusedStartAfterASaveDoesNotCostTheSavedRecordItsFiles)
 {
     const QString documents = FileSystem::documentsDirectory();
+    recorder().setDelegate(&receiver);
     startAndWaitForAnswer();
     const QString saved = recorder().currentRecordName();
     recorder().saveRecordAndStopRecording();
