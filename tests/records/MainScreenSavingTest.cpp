@@ -272,13 +272,18 @@ TEST_F(MainScreenSaving, AMeasurementStartedBeforeTheCleanUpKeepsItsFilesAndIsNo
     ASSERT_TRUE(QFile::exists(csv));
     RecordFilesCleanup::markForDeletion({running});  // even a stale mark does not touch it
 
+    const qsizetype linesBefore = RecordsTest::readFile(csv).count(u'\n');
+    ASSERT_GE(linesBefore, 2) << "the header and a reading";
+
     snmMainViewController::reallyRemoveAllFiles();
     EXPECT_TRUE(QFile::exists(csv));
     EXPECT_EQ(records().itemsCount(), 0) << "a measurement in progress is not a saved record";
+    advanceClock(1);
+    screen->measureDB();
+    EXPECT_EQ(RecordsTest::readFile(csv).count(u'\n'), linesBefore + 1) << "its readings still reach its file";
     screen->saveRecord();
     ASSERT_EQ(records().itemsCount(), 1);
     EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
-    EXPECT_TRUE(RecordsTest::readFile(csv).contains(",64,64,64\n"));
 }
 
 TEST_F(MainScreenSaving, AnUnsavedMeasurementAtQuitIsDeletedAtTheNextStartButASavedOneIsNot)

@@ -139,13 +139,14 @@ TEST(RecordsExport, AnEntryOf4GiBOrMoreIsWrittenWhole)
     ASSERT_TRUE(QFile::resize(record.filePath(".caf"), size));
     const RecordsExport::Result result = RecordsExport::build({record}, kToday);
     ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
-    unzFile zip = unzOpen64(QFile::encodeName(result.archivePath).constData());
-    ASSERT_NE(zip, nullptr);
-    ASSERT_EQ(unzGoToFirstFile(zip), UNZ_OK);
-    unz_file_info64 info;
-    ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
-    EXPECT_EQ(qint64(info.uncompressed_size), size);
-    unzClose(zip);
+    // Read by a ZIP64-aware reader (minizip's reader does not take the size from the ZIP64 field).
+    QProcess python;
+    python.start("python3", {"-c", "import sys, zipfile\n"
+                                   "print(' '.join(str(i.file_size) for i in zipfile.ZipFile(sys.argv[1]).infolist()))",
+                             result.archivePath});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString::number(size));
 }
 
 TEST(RecordsExport, UserNamesBecomeSafeFileNames)
