@@ -147,10 +147,14 @@ TEST_F(RecordScreens, RowsShowEachRecordsNameReadingsAndAudioLength)
     EXPECT_EQ(UserDefaults::standard().stringForKey("deleteRowHelp"), "YES");
 }
 
-/// Files this process has open now.
-int openFileCount()
+/// Audio files of records this process has open now.
+int openAudioFileCount()
 {
-    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    const QDir descriptors("/proc/self/fd");
+    int open = 0;
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        open += QFileInfo(descriptors.filePath(fd)).symLinkTarget().endsWith(".caf") ? 1 : 0;
+    return open;
 }
 
 TEST_F(RecordScreens, ALongListHoldsNoAudioFileOpenAcrossReloads)
@@ -158,12 +162,11 @@ TEST_F(RecordScreens, ALongListHoldsNoAudioFileOpenAcrossReloads)
     constexpr int kRecords = 40;
     for (int i = 0; i < kRecords; ++i)
         addRecord(QString("r%1").arg(i, 3, 10, QChar('0')), QString("Autosave %1").arg(i), {".caf"}, i);
-    const int before = openFileCount();
     auto* list = show(new snmRecordsViewController());
     for (int reload = 0; reload < 3; ++reload)
         list->tableView()->reloadData();
     TestSupport::spin(50);
-    EXPECT_LT(openFileCount() - before, kRecords / 4) << "rows keep no file open";
+    EXPECT_EQ(openAudioFileCount(), 0) << "rows keep no audio file open";
     auto* row = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, kRecords - 1}));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->lblTime()->text(), "00:02") << "the length is still shown";
