@@ -1,5 +1,7 @@
 #include "meter/MainScreenState.h"
 
+#include <algorithm>
+
 #include <memory>
 
 #include "platform/foundation/SharedInstances.h"
@@ -43,4 +45,9 @@ void MainScreenState::setClockForTesting(std::function<QDateTime()> clock)
 {
     shared();  // registers the reset that restores the real clock
     clockSlot() = std::move(clock);
+}
+
+double MainScreenState::recordedSeconds(const QDateTime& start, const QDateTime& end) const
+{
+    return std::max(0.0, start.msecsTo(end) / 1000.0 - audioGapSeconds);
 }

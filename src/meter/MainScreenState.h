@@ -16,6 +16,11 @@ struct MainScreenState {
     QPointer<QTimer> measuringTimer;
     /// Start of the current measurement; the gauges' elapsed time counts from it.
     QDateTime recordStartDate;
+    /// Seconds of the current record during which no audio arrived: neither its audio file nor
+    /// its CSV holds them, so its saved length leaves them out. Counted by the measuring tick
+    /// from lastTickDate; both restart when a record begins.
+    double audioGapSeconds = 0;
+    QDateTime lastTickDate;
     bool mainScreenVisible = false;
     bool landscapeShown = false;
     bool mainScreenAppeared = false;
@@ -34,6 +39,9 @@ struct MainScreenState {
     double layoutScaleFactor = 1.0;
 
     static MainScreenState& shared();
+
+    /// Seconds recorded from `start` to `end`: the time between them less audioGapSeconds.
+    double recordedSeconds(const QDateTime& start, const QDateTime& end) const;
 
     /// The current time (tests replace the clock).
     static QDateTime now();

@@ -18,8 +18,10 @@ void MainViewControllerPresenter::saveInBackground(const QDateTime& start)
     snmEventTracer::addEvent(QStringLiteral("Record_saved"));
     getCurrentLocation();
 
-    if (RecordKeeping* records = RegisteredAccessor<RecordKeeping>::get())
-        records->addRecord(readings, start, MainScreenState::now());
+    if (RecordKeeping* records = RegisteredAccessor<RecordKeeping>::get()) {
+        const QDateTime now = MainScreenState::now();
+        records->addRecord(readings, start, MainScreenState::shared().recordedSeconds(start, now), now);
+    }
     snmEventTracer::addEvent(QStringLiteral("Record_saved_background"));
 }
 

@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "services/Constants.h"
 #include "platform/device/DeviceProfile.h"
 #include "services/RemoteFeatureFlags.h"
@@ -19,7 +21,9 @@
 #include "services/NewFeatureManager.h"
 #include "engine/capture/AudioSessionService.h"
 #include "engine/recorder/MeasurementSettings.h"
+#include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenState.h"
@@ -380,8 +384,11 @@ void snmMainViewController::measureDB()
 {
     MainScreenState& state = MainScreenState::shared();
     const double elapsed = state.recordStartDate.msecsTo(MainScreenState::now()) / 1000.0;
+    countAudioGap();
     snmRecorder& recorder = snmRecorder::sharedInstance();
     const QVariantMap readings = recorder.getReadingsWithFileRecord(true);
+    if (saveRecordWhenStorageFailed())
+        return;
 
     if (elapsed / 60.0 > RemoteFeatureFlags::getAutosaveTimeInMinutes() && RemoteFeatureFlags::isAutosaveEnabled()) {
         presenter_->saveInBackground(state.recordStartDate);
@@ -401,6 +408,16 @@ void snmMainViewController::measureDB()
     const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
     updateCaption(level);
     updateLowLevelPrompt(level);
+}
+
+void snmMainViewController::countAudioGap()
+{
+    MainScreenState& state = MainScreenState::shared();
+    const QDateTime tick = MainScreenState::now();
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    if (spectrum && spectrum->isAudioMissing() && state.lastTickDate.isValid())
+        state.audioGapSeconds += std::max<qint64>(0, state.lastTickDate.msecsTo(tick)) / 1000.0;
+    state.lastTickDate = tick;
 }
 
 void snmMainViewController::updateCaption(int level)

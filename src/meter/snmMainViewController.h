@@ -91,17 +91,20 @@ public:
 
     // ---- Records: saving, the list (snmMainViewControllerRecords.cpp) ----
     /// Wires the save (tap: saveWithName, 1 s hold: saveRecord) and noise-report
-    /// (pdfReportButtonAction) buttons and the record-name observation; runs the orphaned-file clean-up once per process.
+    /// (pdfReportButtonAction) buttons and the record-name observation; runs the record-file tidy once per process.
     void setupRecordActions();
     /// Saves the running record at once, without a name.
     void saveRecord();
     /// Asks for a name (default: now by the template "d-MM-y, HH:mm") and saves.
     void saveWithName();
     void saveRecordWithName(const QString& name);
+    /// Gives the listed record of `recordFileName` the name `name` (a name asked for a record
+    /// that was saved automatically while the prompt was open).
+    static void nameSavedRecord(const QString& recordFileName, const QString& name);
     /// The screen's picture flies into the records button (0.5 s).
     void playSaveAnimation();
-    /// Deletes ".caf", ".csv" and ".wav" files of the documents folder whose name contains no
-    /// saved record's file name.
+    /// The start-up tidy of record files: deletes only the files of records marked for deletion,
+    /// never those of the measurement in progress; lists again records found without an entry.
     static void reallyRemoveAllFiles();
     /// Stops measuring and shows the noise report of the current record ("pdfPreviewVC").
     void pdfReportButtonAction();
@@ -239,6 +242,11 @@ private:
     void observeNotifications();
     void layoutDidChange();
     void updateRecordButtons();
+    /// When the record's files can no longer be written (the storage is full): keeps the record
+    /// as it is (a quick save, which stops measuring) and tells the user. Answers whether it did.
+    bool saveRecordWhenStorageFailed();
+    /// Adds the time since the last tick to the record's audio gap when no audio arrives.
+    void countAudioGap();
     void updateCaption(int level);
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();

@@ -1,23 +1,21 @@
 // The main screen's saving of records: quick, named and automatic saves, the save animation and
-// the clean-up of record files no saved record owns.
-#include <QDir>
+// the start-up tidy of record files.
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QVariantAnimation>
 
-#include <algorithm>
-
 #include "services/snmEventTracer.h"
 #include "engine/recorder/MeterReadings.h"
+#include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenState.h"
 #include "meter/snmMainViewController.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "ui/NativeUniversalLoadingView.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
@@ -59,8 +57,14 @@ void snmMainViewController::setupRecordActions()
         if (recognizer->state() == GestureRecognizer::State::Began)
             saveRecord();
     });
-    if (RecordKeeping* records = recordKeeping())
-        records->observeCurrentRecordName(this, [this] { updateRecordButtons(); });
+    if (RecordKeeping* records = recordKeeping()) {
+        records->observeCurrentRecordName(this, [this] {
+            MainScreenState& state = MainScreenState::shared();
+            state.audioGapSeconds = 0;
+            state.lastTickDate = MainScreenState::now();
+            updateRecordButtons();
+        });
+    }
 
     static bool cleanedThisProcess = false;
     if (!cleanedThisProcess) {
@@ -82,12 +86,29 @@ void snmMainViewController::saveRecord()
     presenter_->getCurrentLocation();
 
     // A save during the animation of the previous one still gets its list entry (its files
-    // would otherwise be removed as orphans at the next start); only the animation is skipped.
+    // would otherwise be marked for deletion at quit); only the animation is skipped.
     if (!MainScreenState::shared().saveAnimationRunning)
         playSaveAnimation();
-    if (RecordKeeping* records = recordKeeping())
-        records->addRecord(readings, MainScreenState::shared().recordStartDate, MainScreenState::now());
+    if (RecordKeeping* records = recordKeeping()) {
+        const MainScreenState& state = MainScreenState::shared();
+        const QDateTime now = MainScreenState::now();
+        records->addRecord(readings, state.recordStartDate, state.recordedSeconds(state.recordStartDate, now), now);
+    }
     snmEventTracer::addEvent(QStringLiteral("Record_saved"));
+}
+
+bool snmMainViewController::saveRecordWhenStorageFailed()
+{
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    const RecordKeeping* records = recordKeeping();
+    const bool failed = (spectrum && spectrum->hasRecordWriteFailed()) || (records && records->recordWriteFailed());
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    if (!failed || !recorder.isActive() || recorder.currentRecordSaved())
+        return false;
+    qCWarning(lcMainRecords) << "The record's files cannot be written on: the record is kept as it is";
+    saveRecord();
+    InformationMessage::show(Localization::localizedString(QStringLiteral("records.storage_full")));
+    return true;
 }
 
 void snmMainViewController::saveWithName()
@@ -99,13 +120,20 @@ void snmMainViewController::saveWithName()
     RecordKeeping* records = recordKeeping();
     if (!records)
         return;
+    const QString askedFor = snmRecorder::sharedInstance().currentRecordName();
     QPointer<snmMainViewController> self(this);
     AlertController* alert = records->makeNameAlert(
         defaultName,
-        [self](const QString& name) {
-            // Saved meanwhile (the automatic save runs while the alert is open).
-            if (!self || snmRecorder::sharedInstance().currentRecordSaved())
+        [self, askedFor](const QString& name) {
+            if (!self)
                 return;
+            // Saved meanwhile (the automatic save runs while the alert is open, and the next
+            // record may have begun): the name goes to the record it was asked for.
+            snmRecorder& recorder = snmRecorder::sharedInstance();
+            if (recorder.currentRecordName() != askedFor || recorder.currentRecordSaved()) {
+                nameSavedRecord(askedFor, name);
+                return;
+            }
             snmRecorder::sharedInstance().saveRecordAndStopRecording();
             self->stopUpdateUIWithReadings();
             snmEventTracer::addEvent(QStringLiteral("Record_saved_with_name"));
@@ -114,6 +142,15 @@ void snmMainViewController::saveWithName()
         },
         [] { snmEventTracer::addEvent(QStringLiteral("Record_cancel_saved_with_name")); });
     presentViewController(alert, true);
+}
+
+void snmMainViewController::nameSavedRecord(const QString& recordFileName, const QString& name)
+{
+    RecordKeeping* records = recordKeeping();
+    if (records && records->renameRecord(recordFileName, name))
+        snmEventTracer::addEvent(QStringLiteral("Record_renamed"));
+    else
+        qCInfo(lcMainRecords) << "The record" << recordFileName << "asked a name for is not in the list";
 }
 
 void snmMainViewController::saveRecordWithName(const QString& name)
@@ -132,7 +169,9 @@ void snmMainViewController::saveRecordWithName(const QString& name)
     setPlayButtonSelected(false);
     if (!MainScreenState::shared().saveAnimationRunning)
         playSaveAnimation();
-    records->addRecord(readings, MainScreenState::shared().recordStartDate, MainScreenState::now(), name);
+    const MainScreenState& state = MainScreenState::shared();
+    const QDateTime now = MainScreenState::now();
+    records->addRecord(readings, state.recordStartDate, state.recordedSeconds(state.recordStartDate, now), now, name);
     snmEventTracer::addEvent(QStringLiteral("Record_saved_with_name"));
 }
 
@@ -205,19 +244,6 @@ void snmMainViewController::showHeatMap()
 
 void snmMainViewController::reallyRemoveAllFiles()
 {
-    RecordKeeping* records = recordKeeping();
-    if (!records)
-        return;  // without the record list, no file can be told to be an orphan
-    const QStringList owners = records->listedFileNames();
-
-    const QDir documents(FileSystem::documentsDirectory());
-    for (const QFileInfo& entry : documents.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString name = entry.fileName();
-        const bool owned = std::any_of(owners.cbegin(), owners.cend(), [&](const QString& owner) { return name.contains(owner); });
-        const QString suffix = entry.suffix();
-        if (owned || (suffix != QLatin1String("caf") && suffix != QLatin1String("csv") && suffix != QLatin1String("wav")))
-            continue;
-        if (!QFile::remove(entry.filePath()))
-            qCInfo(lcMainRecords) << "Could not remove the orphaned record file" << entry.filePath();
-    }
+    if (RecordKeeping* records = recordKeeping())
+        records->cleanUpRecordFiles();
 }

@@ -1,5 +1,6 @@
 #include "records/FileRecorderManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
 
@@ -10,6 +11,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/SharedInstance.h"
 #include "records/Guid.h"
+#include "records/RecordFilesCleanup.h"
+#include "records/snmRecordsDataManager.h"
 
 Q_LOGGING_CATEGORY(lcRecordFiles, "sonarium.records.files")
 
@@ -26,6 +29,15 @@ QList<float> sharedSpectrumFrame()
 {
     return snmSpectrum::sharedInstance().spectrumView()->getFftArray();
 }
+
+bool isSavedRecord(const QString& recordFileName)
+{
+    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i)
+        if (records.itemAtIndex(i)->fileName == recordFileName)
+            return true;
+    return false;
+}
 }  // namespace
 
 FileRecorderManager& FileRecorderManager::sharedRecoder()
@@ -33,7 +45,11 @@ FileRecorderManager& FileRecorderManager::sharedRecoder()
     return SharedInstance<FileRecorderManager>::get([] { return new FileRecorderManager; });
 }
 
-FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame) {}
+FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &FileRecorderManager::markUnsavedRecordForDeletion);
+}
 
 QString FileRecorderManager::pathForDocumentWithName(const QString& name)
 {
@@ -49,6 +65,7 @@ QString FileRecorderManager::startRecording()
 {
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
     extendedCSVWritingInProcess_ = false;
+    writeFailed_ = false;
     currentRecordName_ = Guid::randomGuid().description();
     emit currentRecordNameChanged(currentRecordName_);
 
@@ -69,6 +86,10 @@ void FileRecorderManager::clearCurrentRecordFiles()
 {
     if (currentRecordName_.isEmpty())
         return;
+    if (isSavedRecord(currentRecordName_)) {
+        qCWarning(lcRecordFiles) << "Not deleting the files of the saved record" << currentRecordName_;
+        return;
+    }
     csvFile_.close();
     for (const QString& extension : kRecordExtensions) {
         const QString path = currentRecordFilePath(extension);
@@ -77,10 +98,27 @@ void FileRecorderManager::clearCurrentRecordFiles()
     }
 }
 
+void FileRecorderManager::cleanUpRecordFiles()
+{
+    RecordFilesCleanup::run(currentRecordName_);
+}
+
+void FileRecorderManager::markUnsavedRecordForDeletion()
+{
+    if (currentRecordName_.isEmpty() || isSavedRecord(currentRecordName_))
+        return;
+    RecordFilesCleanup::markForDeletion({currentRecordName_});
+    UserDefaults::standard().synchronize();
+}
+
 void FileRecorderManager::writeReadingToFile(const QString& line)
 {
-    if (csvFile_.isOpen() && (csvFile_.write(line.toUtf8()) < 0 || !csvFile_.flush()))
-        qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
+    if (csvFile_.isOpen() && !writeFailed_) {
+        const QByteArray bytes = line.toUtf8();
+        writeFailed_ = csvFile_.write(bytes) != bytes.size() || !csvFile_.flush();
+        if (writeFailed_)
+            qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
+    }
 
     // The statistics are gathered whatever the extended-CSV switch says: the noise report needs
     // them, and the switch only decides whether they are also written out as files.

@@ -35,8 +35,15 @@ public:
     /// CSV file created with its header and kept open. Answers the path of "<name>.caf", which
     /// is not created here. A CSV file that cannot be created is logged; its lines are dropped.
     QString startRecording() override;
-    /// Deletes the current record's ".caf", ".csv" and ".wav" files; the name stays.
+    /// Deletes the current record's ".caf", ".csv" and ".wav" files; the name stays. Refused
+    /// (logged) when a saved record names these files.
     void clearCurrentRecordFiles() override;
+    /// The start-up tidy of the documents folder (RecordFilesCleanup::run), sparing the files of
+    /// the current record.
+    void cleanUpRecordFiles();
+    /// Marks the current record's files for deletion at the next start when no saved record
+    /// names them; run when the application quits.
+    void markUnsavedRecordForDeletion();
     /// Both extended CSV files, when the remote extended-CSV switch is on.
     void saveExtendedCSVFiles() override;
     /// Writes "<name>_extended.csv" atomically; answers false (logged) when it could not.
@@ -48,6 +55,9 @@ public:
     void writeReadingToFile(const QString& line) override;
 
     QString currentRecordName() const override { return currentRecordName_; }
+    /// True once a reading could not be appended to the current record's CSV (the storage is
+    /// full); false again when a record starts.
+    bool hasWriteFailed() const { return writeFailed_; }
     /// The statistics of the current record; none before the first record.
     std::shared_ptr<const DetailedRecordValuesData> currentDetailedData() const { return currentDetailedData_; }
     /// Path of the current record's file with the given suffix ("csv", "caf", "wav").
@@ -74,6 +84,7 @@ private:
     QString currentRecordName_;
     QFile csvFile_;
     bool extendedCSVWritingInProcess_ = false;
+    bool writeFailed_ = false;
     std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
     SpectrumFrameSource frameSource_;
 };

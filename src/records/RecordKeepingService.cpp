@@ -67,15 +67,15 @@ RecordKeepingService& RecordKeepingService::shared()
     return keeping;
 }
 
-void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTime& start, const QDateTime& saveDate,
-                                     const std::optional<QString>& name)
+void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTime& start, double recordedSeconds,
+                                     const QDateTime& saveDate, const std::optional<QString>& name)
 {
     QVariantList array{
         readings.value(MeterReadings::kPeak),
         readings.value(MeterReadings::kMax),
         readings.value(MeterReadings::kAvg),
         start,
-        RecordDuration::storedText(start.msecsTo(saveDate) / 1000.0),
+        RecordDuration::storedText(recordedSeconds),
         snmRecorder::sharedInstance().currentRecordName(),
         saveDate,
     };
@@ -83,6 +83,20 @@ void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTim
         array.append(*name);
     array.append(readings.value(MeterReadings::kMin));
     snmRecordsDataManager::sharedInstance().addItem(snmRecordModel::initWithArray(array));
+}
+
+bool RecordKeepingService::renameRecord(const QString& fileName, const QString& name)
+{
+    snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i) {
+        const std::shared_ptr<snmRecordModel> record = records.itemAtIndex(i);
+        if (record->fileName == fileName) {
+            record->recordName = name;
+            records.saveRecords();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RecordKeepingService::isListed(const QString& fileName) const
@@ -103,6 +117,16 @@ void RecordKeepingService::observeCurrentRecordName(QObject* owner, std::functio
 {
     QObject::connect(&FileRecorderManager::sharedRecoder(), &FileRecorderManager::currentRecordNameChanged, owner,
                      [changed = std::move(changed)](const QString&) { changed(); });
+}
+
+bool RecordKeepingService::recordWriteFailed() const
+{
+    return FileRecorderManager::sharedRecoder().hasWriteFailed();
+}
+
+void RecordKeepingService::cleanUpRecordFiles()
+{
+    FileRecorderManager::sharedRecoder().cleanUpRecordFiles();
 }
 
 void RecordKeepingService::saveCurrentLocation()

@@ -8,11 +8,14 @@ class RecordKeepingService : public RecordKeeping {
 public:
     static RecordKeepingService& shared();
 
-    void addRecord(const QVariantMap& readings, const QDateTime& start, const QDateTime& saveDate,
+    void addRecord(const QVariantMap& readings, const QDateTime& start, double recordedSeconds, const QDateTime& saveDate,
                    const std::optional<QString>& name = std::nullopt) override;
+    bool renameRecord(const QString& fileName, const QString& name) override;
     bool isListed(const QString& fileName) const override;
     QStringList listedFileNames() const override;
     void observeCurrentRecordName(QObject* owner, std::function<void()> changed) override;
+    bool recordWriteFailed() const override;
+    void cleanUpRecordFiles() override;
     void saveCurrentLocation() override;
     bool hasReportData() const override;
     void presentNoiseReport(ViewController* over, float maxReading) override;

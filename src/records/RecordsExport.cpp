@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QStandardPaths>
+
+#include <algorithm>
 
 #include <minizip/zip.h>
 
@@ -14,7 +17,8 @@
 Q_LOGGING_CATEGORY(lcExport, "sonarium.records.export")
 
 namespace {
-const QString kFolderName = QStringLiteral("sonariumExport");
+/// Record files go into the archive in pieces of this size, never whole.
+constexpr qsizetype kExportStreamChunkBytes = 1 << 20;
 /// Entries "made by" Unix (host 3, format version 2.0) as a plain file readable by all: tools
 /// then take the name's bytes as they are instead of translating them from an MS-DOS code page.
 constexpr uLong kMadeByUnix = (3u << 8) | 20u;
@@ -41,13 +45,19 @@ QString cutToUtf8Bytes(const QString& text, int maxBytes)
     return text.left(end);
 }
 
-QString withoutUnsafeCharacters(QString text)
+/// `text` without control characters, with "-" for every character some desktop refuses in a
+/// file name, and without trailing blanks and dots (which Windows drops).
+QString withoutUnsafeCharacters(const QString& text)
 {
-    text.replace(u':', u'-').replace(u'/', u'-');
+    static const QString refused = QStringLiteral(":/\\<>*?\"|");
     QString kept;
-    for (const QChar c : std::as_const(text))
-        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
-            kept += c;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            continue;
+        kept += refused.contains(c) ? QChar(u'-') : c;
+    }
+    while (kept.endsWith(u' ') || kept.endsWith(u'.'))
+        kept.chop(1);
     return kept;
 }
 
@@ -60,9 +70,89 @@ QString cutTitle(const QString& title)
     return cutToUtf8Bytes(title.left(end), RecordsExport::kMaxTitleBytes);
 }
 
-/// Writes `files` into a new archive at `path` (through a temporary name, so a failed archive
-/// never stands under the real name). Answers an error text, empty on success.
-QString writeArchive(const QString& path, const QStringList& files)
+/// One record file and its name in the archive.
+struct ExportEntry {
+    QString source;
+    QString name;
+};
+
+const QStringList kExportSuffixes = {QStringLiteral("_extended.csv"), QStringLiteral("_extended_logarithm.csv"),
+                                     QStringLiteral(".caf"), QStringLiteral(".csv")};
+
+/// The entries of every record with audio, in list order, under titles that give no entry name
+/// in use already (compared without case: archives unpack on case-blind file systems too).
+QList<ExportEntry> plannedExportEntries(const QList<snmRecordModel>& records)
+{
+    QList<ExportEntry> entries;
+    QSet<QString> usedNames;
+    const auto clashes = [&](const QString& title) {
+        return std::any_of(kExportSuffixes.cbegin(), kExportSuffixes.cend(),
+                           [&](const QString& suffix) { return usedNames.contains((title + suffix).toLower()); });
+    };
+    for (const snmRecordModel& record : records) {
+        if (!QFile::exists(record.filePath(QStringLiteral(".caf"))))
+            continue;
+        const QString base = RecordsExport::fileTitle(record);
+        QString title = base;
+        for (int n = 2; clashes(title); ++n) {
+            const QString number = QStringLiteral(" (%1)").arg(n);
+            title = cutToUtf8Bytes(base, RecordsExport::kMaxTitleBytes - int(number.toUtf8().size())) + number;
+        }
+        for (const QString& suffix : kExportSuffixes) {
+            const QString source = record.filePath(suffix);
+            if (suffix == QLatin1String(".caf") || QFileInfo::exists(source)) {
+                entries.append({source, title + suffix});
+                usedNames.insert((title + suffix).toLower());
+            }
+        }
+    }
+    return entries;
+}
+
+/// Streams `source` into the archive as a new entry `name`. Answers an error text, empty on
+/// success; `unreadable` is set (and nothing added) when the source cannot be opened.
+QString addExportEntry(zipFile zip, const ExportEntry& entry, bool& unreadable)
+{
+    QFile input(entry.source);
+    unreadable = !input.open(QIODevice::ReadOnly);
+    if (unreadable)
+        return QString();
+    zip_fileinfo info{};
+    info.external_fa = kPlainFileAttributes;
+    const QDateTime modified = QFileInfo(input).lastModified();
+    info.tmz_date = {uInt(modified.time().second()), uInt(modified.time().minute()), uInt(modified.time().hour()),
+                     uInt(modified.date().day()), uInt(modified.date().month() - 1), uInt(modified.date().year())};
+    const QByteArray entryName = entry.name.toUtf8();
+    const int zip64 = input.size() >= qint64(0xffffffffLL) ? 1 : 0;
+    if (zipOpenNewFileInZip4_64(zip, entryName.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                kMadeByUnix, kNameIsUtf8, zip64)
+        != ZIP_OK)
+        return QStringLiteral("cannot add %1 to the archive").arg(entry.source);
+    QByteArray chunk(kExportStreamChunkBytes, Qt::Uninitialized);
+    QString error;
+    for (;;) {
+        const qint64 read = input.read(chunk.data(), chunk.size());
+        if (read < 0) {
+            error = QStringLiteral("cannot read %1: %2").arg(entry.source, input.errorString());
+            break;
+        }
+        if (read == 0)
+            break;
+        if (zipWriteInFileInZip(zip, chunk.constData(), unsigned(read)) != ZIP_OK) {
+            error = QStringLiteral("cannot write %1 into the archive").arg(entry.source);
+            break;
+        }
+    }
+    if (zipCloseFileInZip(zip) != ZIP_OK && error.isEmpty())
+        error = QStringLiteral("cannot finish the entry of %1").arg(entry.source);
+    return error;
+}
+
+/// Writes `entries` into a new archive at `path` (through a temporary name, so a failed archive
+/// never stands under the real name). Answers an error text, empty on success; entries whose
+/// file cannot be read go to `missing`.
+QString writeArchive(const QString& path, const QList<ExportEntry>& entries, QStringList& written, QStringList& missing)
 {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
@@ -70,51 +160,34 @@ QString writeArchive(const QString& path, const QStringList& files)
     if (!zip)
         return QStringLiteral("cannot create %1").arg(partial);
     QString error;
-    for (const QString& file : files) {
-        QFile input(file);
-        if (!input.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("cannot read %1").arg(file);
+    for (const ExportEntry& entry : entries) {
+        bool unreadable = false;
+        error = addExportEntry(zip, entry, unreadable);
+        if (!error.isEmpty())
             break;
-        }
-        const QByteArray bytes = input.readAll();
-        zip_fileinfo info{};
-        info.external_fa = kPlainFileAttributes;
-        const QDateTime modified = QFileInfo(file).lastModified();
-        info.tmz_date = {uInt(modified.time().second()), uInt(modified.time().minute()), uInt(modified.time().hour()),
-                         uInt(modified.date().day()), uInt(modified.date().month() - 1), uInt(modified.date().year())};
-        const QByteArray entryName = QFileInfo(file).fileName().toUtf8();
-        if (zipOpenNewFileInZip4_64(zip, entryName.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
-                                    kMadeByUnix, kNameIsUtf8, bytes.size() > 0xffffffffLL ? 1 : 0)
-                != ZIP_OK
-            || zipWriteInFileInZip(zip, bytes.constData(), unsigned(bytes.size())) != ZIP_OK
-            || zipCloseFileInZip(zip) != ZIP_OK) {
-            error = QStringLiteral("cannot add %1 to the archive").arg(file);
-            break;
+        if (unreadable) {
+            qCWarning(lcExport) << "Cannot read" << entry.source << "- left out of the export";
+            missing.append(entry.name);
+        } else {
+            written.append(entry.name);
         }
     }
     if (zipClose(zip, nullptr) != ZIP_OK && error.isEmpty())
         error = QStringLiteral("cannot finish %1").arg(partial);
-    if (error.isEmpty()) {
-        QFile::remove(path);
-        if (!QFile::rename(partial, path))
-            error = QStringLiteral("cannot name the archive %1").arg(path);
-    }
+    if (error.isEmpty() && !QFile::rename(partial, path))
+        error = QStringLiteral("cannot name the archive %1").arg(path);
     if (!error.isEmpty())
         QFile::remove(partial);
     return error;
 }
 
-/// Copies `source` to `destination` and lists it in `entries`; a file that cannot be copied is
-/// logged and left out. Answers whether it was copied.
-bool copyInto(const QString& source, const QString& destination, QStringList& entries)
+/// `folder`/`stem`.zip, or `stem` (2).zip, (3), ... when that name is taken.
+QString freeExportArchivePath(const QDir& folder, const QString& stem)
 {
-    if (!QFile::copy(source, destination)) {
-        qCWarning(lcExport) << "Cannot copy" << source << "to" << destination << "- left out of the export";
-        return false;
-    }
-    entries.append(destination);
-    return true;
+    QString path = folder.filePath(stem + QStringLiteral(".zip"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder.filePath(QStringLiteral("%1 (%2).zip").arg(stem).arg(n));
+    return path;
 }
 }  // namespace
 
@@ -126,61 +199,24 @@ QString RecordsExport::fileTitle(const snmRecordModel& record)
     return cutTitle(withoutUnsafeCharacters(title));
 }
 
-RecordsExport::Result RecordsExport::build(const QList<snmRecordModel>& records, const QDateTime& now)
+QString RecordsExport::defaultFolder()
 {
-    Result result;
-    const QDir documents(FileSystem::documentsDirectory());
-    result.folderPath = documents.filePath(kFolderName);
-    // A folder left by an earlier export would mix its files into this one.
-    QDir folder(result.folderPath);
-    if ((folder.exists() && !folder.removeRecursively()) || !documents.mkdir(kFolderName)) {
-        qCWarning(lcExport) << "ERROR: attempting to write create MyFolder directory" << result.folderPath;
-        result.error = QStringLiteral("cannot make a fresh export folder");
-        return result;
-    }
-
-    QSet<QString> usedTitles;
-    QStringList files;
-    int skipped = 0;
-    for (const snmRecordModel& record : records) {
-        const QString source = documents.filePath(record.fileName);
-        if (record.fileName.isEmpty() || !QFile::exists(source + QStringLiteral(".caf")))
-            continue;
-        const QString base = fileTitle(record);
-        QString title = base;
-        for (int n = 2; usedTitles.contains(title); ++n) {
-            const QString number = QStringLiteral(" (%1)").arg(n);
-            title = cutToUtf8Bytes(base, kMaxTitleBytes - int(number.toUtf8().size())) + number;
-        }
-        usedTitles.insert(title);
-
-        // A file that cannot be copied costs only itself, not the whole export.
-        const QString target = folder.filePath(title);
-        for (const QString& extended : {QStringLiteral("_extended.csv"), QStringLiteral("_extended_logarithm.csv")})
-            if (QFile::exists(source + extended))
-                skipped += copyInto(source + extended, target + extended, files) ? 0 : 1;
-        skipped += copyInto(source + QStringLiteral(".caf"), target + QStringLiteral(".caf"), files) ? 0 : 1;
-        if (QFile::exists(source + QStringLiteral(".csv")))
-            skipped += copyInto(source + QStringLiteral(".csv"), target + QStringLiteral(".csv"), files) ? 0 : 1;
-    }
-    if (skipped > 0)
-        qCWarning(lcExport) << skipped << "record files are left out of the export";
-
-    QString date = DateTemplateFormatter::format(now, QStringLiteral("d-MM-y"));
-    date.replace(u':', u'-').replace(u'/', u'-');
-    result.archivePath = documents.filePath(QStringLiteral("sonariumExport_%1.zip").arg(withoutUnsafeCharacters(date)));
-    result.error = writeArchive(result.archivePath, files);
-    for (const QString& file : std::as_const(files))
-        result.entries.append(QFileInfo(file).fileName());
-    if (!result.succeeded())
-        qCWarning(lcExport) << "The export failed:" << result.error;
-    return result;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QDir().mkpath(downloads))
+        return downloads;
+    return FileSystem::documentsDirectory();
 }
 
-void RecordsExport::cleanUp(const Result& result)
+RecordsExport::Result RecordsExport::build(const QList<snmRecordModel>& records, const QDateTime& now, const QString& folder)
 {
-    if (!result.archivePath.isEmpty() && QFile::exists(result.archivePath))
-        qCInfo(lcExport).noquote() << (QFile::remove(result.archivePath) ? "removed" : "error");
-    if (!result.folderPath.isEmpty() && QDir(result.folderPath).exists())
-        qCInfo(lcExport).noquote() << (QDir(result.folderPath).removeRecursively() ? "removed" : "error");
+    Result result;
+    QString date = DateTemplateFormatter::format(now, QStringLiteral("d-MM-y"));
+    date.replace(u':', u'-').replace(u'/', u'-');
+    result.archivePath = freeExportArchivePath(QDir(folder), QStringLiteral("sonariumExport_%1").arg(withoutUnsafeCharacters(date)));
+    result.error = writeArchive(result.archivePath, plannedExportEntries(records), result.entries, result.missing);
+    if (!result.succeeded())
+        qCWarning(lcExport) << "The export failed:" << result.error;
+    else if (result.isPartial())
+        qCWarning(lcExport) << result.missing.size() << "record files are left out of the export:" << result.missing;
+    return result;
 }

@@ -6,19 +6,22 @@
 
 #include "records/snmRecordModel.h"
 
-/// The export of all records as one ZIP archive in the documents folder:
-/// "sonariumExport_<today by the template "d-MM-y">.zip", built from a fresh folder
-/// "sonariumExport" that holds, for every record with audio, in list order, copies named by
+/// The export of all records as one ZIP archive "sonariumExport_<today by the template
+/// "d-MM-y">.zip" in a folder of the user's (the downloads folder unless told otherwise; a name
+/// taken already gets " (2)", " (3)", ...). The archive stays there: the user finds it again
+/// after sharing it. It holds, for every record with audio, in list order, its files named by
 /// its title: "<title>_extended.csv", "<title>_extended_logarithm.csv" (when they exist),
-/// "<title>.caf" and "<title>.csv". Entries carry the bare file names, flagged as UTF-8.
+/// "<title>.caf" and "<title>.csv", streamed from the records' own files (no copies are made).
+/// Entries carry bare file names, flagged as UTF-8, in ZIP64 form when 4 GiB or larger.
 ///
 /// The title is the record's name, or its start date by the template "d-MM-y HH-mm"; as a file
-/// name it loses ":", "/" and control characters (":" and "/" become "-") and is cut, between
-/// characters, to kMaxTitleLength characters and kMaxTitleBytes bytes of UTF-8, so that every
-/// name the export makes from it stays within the file system's kMaxFileNameBytes; a title
-/// already used gets " (2)", " (3)", ... (cut further to keep that limit). Records without a
-/// ".caf" file are left out; ".wav" files are not exported. A file that cannot be copied is
-/// logged and left out; the archive holds the others.
+/// name it loses control characters and every character some desktop refuses in a file name
+/// (":", "/", "\", "<", ">", "*", "?", '"', "|" become "-"; trailing blanks and dots go), and is
+/// cut, between characters, to kMaxTitleLength characters and kMaxTitleBytes bytes of UTF-8, so
+/// every entry name stays within kMaxFileNameBytes. A title that would give an entry name in use
+/// already (compared without case) gets " (2)", " (3)", ... (cut further to keep that limit).
+/// Records without a ".caf" file are left out; ".wav" files are not exported. A record file that
+/// cannot be read is listed in Result::missing and the archive holds the others.
 ///
 /// Any thread: it works on a copy of the list, taken by the caller on the main thread.
 namespace RecordsExport {
@@ -33,21 +36,24 @@ inline constexpr int kMaxTitleBytes = kMaxFileNameBytes - int(sizeof kLongestSuf
 
 struct Result {
     QString archivePath;
-    QString folderPath;
     /// The archive's entries in order.
     QStringList entries;
+    /// Entry names of record files that could not be read and are not in the archive.
+    QStringList missing;
     /// Empty when the archive was written; otherwise why not (logged).
     QString error;
     bool succeeded() const { return error.isEmpty(); }
+    /// Written, but without every record file.
+    bool isPartial() const { return succeeded() && !missing.isEmpty(); }
 };
 
 /// The file-name form of a record's title.
 QString fileTitle(const snmRecordModel& record);
 
-/// Builds the archive from `records` (any earlier export folder and archive are replaced).
-Result build(const QList<snmRecordModel>& records, const QDateTime& now);
+/// Where exports go: the user's downloads folder (created), else the documents folder.
+QString defaultFolder();
 
-/// Deletes the export's archive and folder (logged "removed" or "error").
-void cleanUp(const Result& result);
+/// Writes the archive of `records` into `folder`.
+Result build(const QList<snmRecordModel>& records, const QDateTime& now, const QString& folder = defaultFolder());
 
 }  // namespace RecordsExport

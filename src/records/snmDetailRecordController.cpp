@@ -18,9 +18,9 @@
 #include "platform/maps/MapView.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/InformationMessage.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TapGestureRecognizer.h"
-#include "records/FileRecorderManager.h"
 #include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordMapLook.h"
@@ -207,7 +207,7 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     lblLeft_->setText(r.minSound ? QString::asprintf("MIN %li", long(*r.minSound)) : QString::asprintf("PEAK %li", long(r.peakSound.value_or(0))));
     lblMiddle_->setText(QString::asprintf("MAX %li", long(r.maxSound.value_or(0))));
     lblRight_->setText(QString::asprintf("AVG %li", long(r.avgSound.value_or(0))));
-    fileUrl_ = FileRecorderManager::pathForDocumentWithName(r.fileName + QStringLiteral(".caf"));
+    fileUrl_ = r.filePath(QStringLiteral(".caf"));
 
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     spectrum.setAxisColor(PaletteColor(ColorPalette::colorWithHex(kAxisColour)));
@@ -303,8 +303,13 @@ void snmDetailRecordController::stopStartPlayingRecord()
 
 void snmDetailRecordController::startPlaying()
 {
-    if (!QFile::exists(fileUrl_))
+    if (!(duration_ > 0)) {
+        // A file cut short is completed when it is opened; one that still does not read is
+        // damaged beyond that (or gone), and the user is told instead of nothing happening.
+        qCWarning(lcRecordDetails) << "The record's audio cannot be played:" << fileUrl_;
+        InformationMessage::show(Localization::localizedString(QStringLiteral("records.audio_unplayable")));
         return;
+    }
     RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     if (slider_->value() < slider_->maximum() && slider_->maximum() > 0) {
@@ -362,13 +367,13 @@ QStringList snmDetailRecordController::filesForChoice(const QString& choice) con
 {
     if (!recordModel_)
         return {};
-    const QString base = FileRecorderManager::pathForDocumentWithName(recordModel_->fileName);
+    const snmRecordModel& record = *recordModel_;
     if (choice == choiceAudio())
-        return existing({base + QStringLiteral(".caf")});
+        return existing({record.filePath(QStringLiteral(".caf"))});
     if (choice == choiceWav())
-        return existing({base + QStringLiteral(".wav")});
-    return existing({base + QStringLiteral(".csv"), base + QStringLiteral("_extended.csv"),
-                     base + QStringLiteral("_extended_logarithm.csv")});
+        return existing({record.filePath(QStringLiteral(".wav"))});
+    return existing({record.filePath(QStringLiteral(".csv")), record.filePath(QStringLiteral("_extended.csv")),
+                     record.filePath(QStringLiteral("_extended_logarithm.csv"))});
 }
 
 void snmDetailRecordController::shareRecord()

@@ -1,7 +1,13 @@
 #include "records/snmRecordModel.h"
 
+#include <QDir>
+#include <QLoggingCategory>
+
 #include "platform/device/DeviceProfile.h"
 #include "platform/dates/DateTemplateFormatter.h"
+#include "platform/foundation/FileSystem.h"
+
+Q_LOGGING_CATEGORY(lcRecordModel, "sonarium.records.model")
 
 namespace {
 bool isRecordNumber(const QVariant& value)
@@ -51,6 +57,9 @@ snmRecordModel snmRecordModel::initWithArray(const QVariantList& array)
     record.lastDate = dateAt(array, 3);
     record.recordLength = textAt(array, 4);
     record.fileName = textAt(array, 5).value_or(QString());
+    if (!record.fileName.isEmpty() && !record.hasUsableFileName())
+        qCWarning(lcRecordModel) << "A stored record names the file" << record.fileName
+                                 << "outside the records folder: its files are not used";
     record.saveDate = dateAt(array, 6);
     if (const std::optional<QString> name = textAt(array, 7)) {
         record.recordName = *name;
@@ -88,6 +97,20 @@ std::optional<QVariantList> snmRecordModel::itemArrayDescription()
     return std::nullopt;
 }
 
+QVariantList snmRecordModel::storedItemArray()
+{
+    if (std::optional<QVariantList> array = itemArrayDescription())
+        return *array;
+    // Every value at its fixed position; one the record lacks keeps what the array it was read
+    // from held there (a value of the wrong type, kept unread), else false, which no position reads.
+    const auto keptAt = [this](qsizetype index) { return index < storedForm.size() ? storedForm[index] : QVariant(false); };
+    const auto valueOr = [&](const auto& value, qsizetype index) { return value ? QVariant(*value) : keptAt(index); };
+    if (!saveDate)
+        saveDate = QDateTime::currentDateTime();
+    return {valueOr(peakSound, 0), valueOr(maxSound, 1), valueOr(avgSound, 2), valueOr(lastDate, 3),
+            valueOr(recordLength, 4), fileName, *saveDate, recordName, valueOr(minSound, 8)};
+}
+
 QString snmRecordModel::displayName() const
 {
     if (!recordName.isEmpty())
@@ -96,4 +119,15 @@ QString snmRecordModel::displayName() const
         return QString();
     const QString dateTemplate = DeviceProfile::current().iPad() ? QStringLiteral("d-MM-y, HH:mm") : QStringLiteral("d-MM-y");
     return DateTemplateFormatter::format(*lastDate, dateTemplate);
+}
+
+bool snmRecordModel::hasUsableFileName() const
+{
+    return !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..")
+           && !fileName.contains(u'/') && !fileName.contains(u'\\') && !fileName.contains(QChar(0));
+}
+
+QString snmRecordModel::filePath(const QString& suffix) const
+{
+    return hasUsableFileName() ? QDir(FileSystem::documentsDirectory()).filePath(fileName + suffix) : QString();
 }

@@ -21,10 +21,21 @@ public:
     /// The record item array: the 9-item form with a minimum, else 8 items with the name at 7.
     /// None when it has no minimum and lacks one of the first five values.
     std::optional<QVariantList> itemArrayDescription();
+    /// What the list stores: itemArrayDescription(), or, for a record it cannot describe, all
+    /// nine positions with each missing value kept as the array it was read from held it (or
+    /// false, which no position reads), so edits such as a new name are stored too.
+    QVariantList storedItemArray();
 
     /// The user's name when there is one, else the start date by the template "d-MM-y" on a
     /// phone and "d-MM-y, HH:mm" on a tablet, in the current locale.
     QString displayName() const;
+
+    /// The documents-folder path of the record's file "<fileName><suffix>" (suffix e.g. ".caf",
+    /// "_extended.csv"); empty when the record has no file name or one that is not a plain file
+    /// name (a path separator, "." or ".."), so a stored list can never point outside the folder.
+    QString filePath(const QString& suffix) const;
+    /// Whether fileName is a plain, non-empty file name.
+    bool hasUsableFileName() const;
 
     std::optional<qint64> peakSound;
     std::optional<qint64> minSound;
@@ -35,7 +46,7 @@ public:
     QString fileName;
     std::optional<QDateTime> saveDate;
     QString recordName;
-    /// The array this record was read from (empty for a new record): stored again as it was
-    /// when itemArrayDescription() cannot describe the record, so an old record is never lost.
+    /// The array this record was read from (empty for a new record): its values the record
+    /// could not read are stored again by storedItemArray(), so an old record loses nothing.
     QVariantList storedForm;
 };

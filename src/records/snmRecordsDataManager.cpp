@@ -5,8 +5,14 @@
 #include "services/snmEventManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/SharedInstance.h"
+#include "records/RecordFilesCleanup.h"
 
 Q_LOGGING_CATEGORY(lcRecords, "sonarium.records")
+
+namespace {
+/// Every record item array, of any version, holds at least peak, max, avg, date and length.
+constexpr qsizetype kMinimumItemCount = 5;
+}  // namespace
 
 snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 {
@@ -42,6 +48,7 @@ bool snmRecordsDataManager::removeItemAtIndex(int index)
 {
     if (index < 0 || index >= records_.size())
         return false;
+    RecordFilesCleanup::markForDeletion({records_[index]->fileName});
     records_.removeAt(index);
     saveRecords();
     snmEventManager::eventOccurred(snmEventManager::RecordWasDeleted);
@@ -50,21 +57,27 @@ bool snmRecordsDataManager::removeItemAtIndex(int index)
 
 void snmRecordsDataManager::removeAllItems()
 {
+    QStringList fileNames;
+    for (const auto& record : std::as_const(records_))
+        fileNames.append(record->fileName);
+    RecordFilesCleanup::markForDeletion(fileNames);
     records_.clear();
+    saveRecords();
+}
+
+void snmRecordsDataManager::addRecoveredItems(const QList<snmRecordModel>& recovered)
+{
+    for (const snmRecordModel& record : recovered)
+        records_.append(std::make_shared<snmRecordModel>(record));
     saveRecords();
 }
 
 void snmRecordsDataManager::saveRecords()
 {
     QVariantList stored;
-    for (const auto& record : std::as_const(records_)) {
-        if (std::optional<QVariantList> array = record->itemArrayDescription())
-            stored.append(QVariant(*array));
-        else if (!record->storedForm.isEmpty())
-            stored.append(QVariant(record->storedForm));
-        else
-            qCWarning(lcRecords) << "A record without its readings cannot be stored:" << record->fileName;
-    }
+    for (const auto& record : std::as_const(records_))
+        stored.append(QVariant(record->storedItemArray()));
+    stored.append(unknownEntries_);
     UserDefaults& store = UserDefaults::standard();
     store.setObject(stored, QString::fromLatin1(kStoreKey));
     if (!store.synchronize())
@@ -74,12 +87,14 @@ void snmRecordsDataManager::saveRecords()
 void snmRecordsDataManager::loadRecords()
 {
     records_.clear();
+    unknownEntries_.clear();
     const QVariant stored = UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey));
     if (!stored.isValid())
         return;
     for (const QVariant& item : stored.toList()) {
-        if (item.typeId() != QMetaType::QVariantList) {
-            qCWarning(lcRecords) << "Skipping a stored record that is not an item array:" << item;
+        if (item.typeId() != QMetaType::QVariantList || item.toList().size() < kMinimumItemCount) {
+            qCWarning(lcRecords) << "A stored entry is no record item array; it is kept as it is:" << item;
+            unknownEntries_.append(item);
             continue;
         }
         records_.append(std::make_shared<snmRecordModel>(snmRecordModel::initWithArray(item.toList())));

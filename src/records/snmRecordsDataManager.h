@@ -7,8 +7,10 @@
 
 /// The saved records, oldest first, stored in the user-defaults store under "records" as an
 /// array of record item arrays (snmRecordModel). Every change is written through at once.
-/// Removing records leaves their files; the main screen's start-up clean-up removes files no
-/// record names.
+/// Stored entries that are no record item array (not an array, or fewer than five values) are
+/// not listed but stored again as they were, after the records.
+/// Removing records leaves their files and marks them for deletion; the start-up clean-up
+/// (RecordFilesCleanup) deletes them.
 /// Main thread only; records() hands other threads a copy.
 class snmRecordsDataManager {
 public:
@@ -31,9 +33,12 @@ public:
     bool removeItemAtIndex(int index);
     /// Empties the list and stores it; counts nothing.
     void removeAllItems();
+    /// Appends records found on disk without a list entry, in order, and stores the list;
+    /// counts nothing (they were saved before).
+    void addRecoveredItems(const QList<snmRecordModel>& recovered);
 
-    /// Writes every record's item array (a record that cannot describe itself keeps the array
-    /// it was read from) under "records" and synchronises the store.
+    /// Writes every record's stored item array (snmRecordModel::storedItemArray), then the
+    /// entries that are no record, under "records" and synchronises the store.
     void saveRecords();
     /// Replaces the list with the stored one.
     void loadRecords();
@@ -42,4 +47,5 @@ private:
     snmRecordsDataManager() = default;
 
     QList<std::shared_ptr<snmRecordModel>> records_;
+    QVariantList unknownEntries_;
 };

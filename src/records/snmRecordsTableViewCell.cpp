@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/views/PanGestureRecognizer.h"
-#include "records/FileRecorderManager.h"
+#include "records/RecordAudioDuration.h"
 #include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordPlayer.h"
@@ -88,8 +88,8 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
                                           " background: #E8394A; }"));
     slider_->hide();
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
-        if (player_)
-            player_->setCurrentTime(value / double(kRowSliderSteps));
+        if (RecordPlayer* player = openPlayer())
+            player->setCurrentTime(value / double(kRowSliderSteps));
     });
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &snmRecordsTableViewCell::updateTime);
@@ -112,9 +112,10 @@ void snmRecordsTableViewCell::setupWithRecord(const snmRecordModel& record, cons
     lblRight_->setText(valueText("AVG %li", record.avgSound));
     setAccessibleValue(lblRight_, "main.accessibility.average", record.avgSound);
 
-    const QString audioPath = FileRecorderManager::pathForDocumentWithName(record.fileName + QStringLiteral(".caf"));
-    player_ = std::make_unique<RecordPlayer>(audioPath);
-    const double duration = player_->duration();
+    // The audio is opened only to be played: a list of many records must not hold a file each.
+    audioPath_ = record.filePath(QStringLiteral(".caf"));
+    player_.reset();
+    const double duration = RecordAudioDuration::seconds(audioPath_);
     lblTime_->setText(RecordDuration::displayText(duration));
     lblTime_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("accessibility.records.duration")),
                                                             lblTime_->text()));
@@ -145,9 +146,16 @@ void snmRecordsTableViewCell::setDeleteButtonShown(bool shown)
         btnDelete_->raise();
 }
 
+RecordPlayer* snmRecordsTableViewCell::openPlayer()
+{
+    if (!player_ && !audioPath_.isEmpty())
+        player_ = std::make_unique<RecordPlayer>(audioPath_);
+    return player_.get();
+}
+
 void snmRecordsTableViewCell::startPlaying()
 {
-    if (!player_ || !player_->play())
+    if (!openPlayer() || !player_->play())
         return;
     RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);
     slider_->setValue(int(player_->currentTime() * kRowSliderSteps));

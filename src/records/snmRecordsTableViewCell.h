@@ -66,6 +66,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The player of audioPath_, opened on first use.
+    RecordPlayer* openPlayer();
+
     void updateTime();
 
     Button* btnPlayStop_;
@@ -79,6 +82,7 @@ private:
     QSlider* slider_;
     Button* btnDelete_;
     QTimer timer_;
+    QString audioPath_;
     std::unique_ptr<RecordPlayer> player_;
     IndexPath indexPath_;
     bool isPlaying_ = false;

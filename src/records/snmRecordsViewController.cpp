@@ -368,8 +368,6 @@ void snmRecordsViewController::prepareZipAndStartExport()
         MainQueue::async([self, result] {
             if (self)
                 self->exportFinished(result);
-            else
-                RecordsExport::cleanUp(result);
         });
     });
 }
@@ -379,15 +377,23 @@ void snmRecordsViewController::exportFinished(const RecordsExport::Result& resul
     activity_->hide();
     if (!result.succeeded()) {
         exporting_ = false;
-        RecordsExport::cleanUp(result);
         InformationMessage::show(Localization::localizedString(QStringLiteral("records.export_failed")));
         return;
     }
+    // The archive stays where it was written: "Open with" hands it to a program that reads it
+    // after the share ends, and the user can find it again. The user is told where it is, and
+    // which files it lacks.
+    QString message = Localization::localizedString(QStringLiteral("records.export_saved")).replace(QStringLiteral("%@"), result.archivePath);
+    if (result.isPartial())
+        message += u'\n'
+                   + Localization::localizedString(QStringLiteral("records.export_partial"))
+                         .replace(QStringLiteral("%@"), result.missing.join(QStringLiteral(", ")));
     QPointer<snmRecordsViewController> self(this);
     ShareService::shared().share({{result.archivePath}, Localization::localizedString(QStringLiteral("records.export_all"))},
-                                 this, [self, result](bool) {
-                                     RecordsExport::cleanUp(result);
-                                     if (self)
-                                         self->exporting_ = false;
+                                 this, [self, message](bool) {
+                                     if (!self)
+                                         return;
+                                     self->exporting_ = false;
+                                     InformationMessage::show(message);
                                  });
 }

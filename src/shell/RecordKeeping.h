@@ -20,15 +20,23 @@ public:
     virtual ~RecordKeeping() = default;
 
     /// Lists the current record: readings "peak", "max", "avg", "min", the start, the length
-    /// from `start` to `saveDate`, the record's file name, `saveDate`, and `name` when given.
-    virtual void addRecord(const QVariantMap& readings, const QDateTime& start, const QDateTime& saveDate,
-                           const std::optional<QString>& name = std::nullopt) = 0;
+    /// (`recordedSeconds`: what was recorded, without time when no audio arrived), the record's
+    /// file name, `saveDate`, and `name` when given.
+    virtual void addRecord(const QVariantMap& readings, const QDateTime& start, double recordedSeconds,
+                           const QDateTime& saveDate, const std::optional<QString>& name = std::nullopt) = 0;
+    /// Gives the listed record of `fileName` the name `name`; false when it is not listed.
+    virtual bool renameRecord(const QString& fileName, const QString& name) = 0;
     /// Whether a listed record has this file name.
     virtual bool isListed(const QString& fileName) const = 0;
     /// The file names of every listed record.
     virtual QStringList listedFileNames() const = 0;
     /// Calls `changed` (while `owner` lives) whenever the current record's name changes.
     virtual void observeCurrentRecordName(QObject* owner, std::function<void()> changed) = 0;
+    /// Whether the current record's files could not be written on (a full disk).
+    virtual bool recordWriteFailed() const = 0;
+    /// The start-up tidy of record files: deletes what was marked for deletion and lists again
+    /// the records no list names; never touches the measurement in progress.
+    virtual void cleanUpRecordFiles() = 0;
 
     /// Asks for one position fix, stored as the place of the record being saved.
     virtual void saveCurrentLocation() = 0;

@@ -533,6 +533,12 @@ bool UISpectrumContainerView::isAudioMissing() const
     return audio && audio->isAudioMissing();
 }
 
+bool UISpectrumContainerView::hasRecordWriteFailed() const
+{
+    const SAudioController* audio = spectrumView_ ? spectrumView_->audioController() : nullptr;
+    return audio && audio->hasRecordWriteFailed();
+}
+
 void UISpectrumContainerView::setStopAllActions(bool stop)
 {
     if (spectrumView_)

@@ -67,6 +67,7 @@ public:
     void resetMaxMinData() override;
     int getRecorderPeakPowerForChannel() override;
     bool isAudioMissing() const override;
+    bool hasRecordWriteFailed() const override;
     void setStopAllActions(bool stop) override;
 
     /// Marks analysis stopped and stops the plot's tick and capture; the record is left as it is.

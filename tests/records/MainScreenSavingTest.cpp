@@ -21,6 +21,7 @@
 #include "platform/views/ProgressOverlay.h"
 #include "records/FileRecorderManager.h"
 #include "records/PdfPreviewViewController.h"
+#include "records/RecordFilesCleanup.h"
 #include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "ui/NativeUniversalLoadingView.h"
@@ -74,6 +75,54 @@ TEST_F(MainScreenSaving, AHeldSaveButtonKeepsTheRecordOnceWithItsReadingsAndPlac
 
     screen->saveRecord();
     EXPECT_EQ(records().itemsCount(), 1) << "a saved record is not saved again";
+}
+
+TEST_F(MainScreenSaving, TimeWithoutAudioIsNotCountedInTheSavedLength)
+{
+    startMeasuring();
+    setLevel(60);
+    advanceClock(5);
+    screen->measureDB();
+    container.audioMissing = true;  // an outage: nothing reaches the audio file or the CSV
+    for (int tick = 0; tick < 2; ++tick) {
+        advanceClock(4);
+        screen->measureDB();
+    }
+    container.audioMissing = false;
+    advanceClock(3);
+    screen->measureDB();
+    screen->saveRecord();
+    ASSERT_EQ(records().itemsCount(), 1);
+    EXPECT_EQ(records().itemAtIndex(0)->recordLength, "00:08") << "16 s measured, 8 s of them without audio";
+
+    // The next record starts without the last one's gap.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !MainScreenState::shared().saveAnimationRunning; }));
+    startMeasuring();
+    advanceClock(7);
+    screen->measureDB();
+    screen->saveRecord();
+    ASSERT_EQ(records().itemsCount(), 2);
+    EXPECT_EQ(records().itemAtIndex(1)->recordLength, "00:07");
+}
+
+TEST_F(MainScreenSaving, AFullStorageStopsAndKeepsTheRecordAndSaysSo)
+{
+    startMeasuring();
+    const QString recordName = snmRecorder::sharedInstance().currentRecordName();
+    setLevel(58);
+    advanceClock(3);
+    screen->measureDB();
+    container.recordWriteFailed = true;  // the audio file can no longer be written on
+    advanceClock(1);
+    screen->measureDB();
+    ASSERT_EQ(records().itemsCount(), 1) << "what was recorded is kept";
+    EXPECT_EQ(records().itemAtIndex(0)->fileName, recordName);
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive()) << "the record stops";
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000));
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.storage_full"));
+    screen->measureDB();
+    EXPECT_EQ(records().itemsCount(), 1);
 }
 
 TEST_F(MainScreenSaving, ASaveDuringTheAnimationOfTheLastStillGetsItsEntry)
@@ -193,25 +242,151 @@ TEST_F(MainScreenSaving, CancellingTheNameKeepsMeasuring)
     EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
 }
 
-TEST_F(MainScreenSaving, StartUpCleanUpKeepsOwnedAndForeignFiles)
+TEST_F(MainScreenSaving, StartUpCleanUpDeletesOnlyRecordsMarkedForDeletionAndListsUnlistedOnesAgain)
 {
     const QDir documents(FileSystem::documentsDirectory());
-    const QString owner = "3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
-    snmRecordModel record;
-    record.fileName = owner;
-    record.peakSound = record.maxSound = record.avgSound = record.minSound = 50;
-    records().addItem(record);
-    const QStringList kept = {owner + ".caf", owner + ".csv", owner + "_extended.csv", "notes.txt", "userProperties.plist"};
-    const QStringList removed = {"0b0c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11.wav", "0b0c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11.caf",
-                                 "stray.csv"};
-    for (const QString& name : kept + removed)
+    const QString listed = "3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    const QString removed = "0b0c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    const QString unlisted = "7e7e0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    for (const QString& name : {listed, removed}) {
+        snmRecordModel record;
+        record.fileName = name;
+        record.peakSound = record.maxSound = record.avgSound = record.minSound = 50;
+        records().addItem(record);
+    }
+    ASSERT_TRUE(records().removeItemAtIndex(1));
+    const QStringList kept = {listed + ".caf", listed + ".csv", listed + "_extended.csv", unlisted + ".caf",
+                              unlisted + ".wav", "notes.txt", "stray.csv"};
+    const QStringList deleted = {removed + ".caf", removed + ".csv", removed + ".wav", removed + "_extended_logarithm.csv"};
+    for (const QString& name : kept + deleted)
         ASSERT_TRUE(RecordsTest::writeFile(documents.filePath(name)));
+    ASSERT_TRUE(RecordsTest::writeFile(documents.filePath(unlisted + ".csv"),
+                                       "Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)\n"
+                                       "Dec 13 2026,10:00:00 AM,61,61,61\nDec 13 2026,10:00:01 AM,45,61,53\n"
+                                       "Dec 13 2026,10:00:02 AM,52,61,52\n"));
 
     snmMainViewController::reallyRemoveAllFiles();
     for (const QString& name : kept)
         EXPECT_TRUE(documents.exists(name)) << name.toStdString();
-    for (const QString& name : removed)
+    for (const QString& name : deleted)
         EXPECT_FALSE(documents.exists(name)) << name.toStdString();
+    ASSERT_EQ(records().itemsCount(), 2) << "the record no list named is listed again";
+    const auto recovered = records().itemAtIndex(1);
+    EXPECT_EQ(recovered->fileName, unlisted);
+    EXPECT_EQ(recovered->peakSound, 52);
+    EXPECT_EQ(recovered->maxSound, 61);
+    EXPECT_EQ(recovered->avgSound, 52);
+    EXPECT_EQ(recovered->minSound, 45);
+    EXPECT_TRUE(recovered->lastDate);
+    EXPECT_TRUE(UserDefaults::standard().arrayForKey(RecordFilesCleanup::kMarksKey).isEmpty()) << "done with the marks";
+}
+
+TEST_F(MainScreenSaving, AMeasurementStartedBeforeTheCleanUpKeepsItsFilesAndIsNotListed)
+{
+    // As when a watch request starts measuring before the main screen's first set-up.
+    startMeasuring();
+    const QString running = snmRecorder::sharedInstance().currentRecordName();
+    setLevel(64);
+    screen->measureDB();
+    const QString csv = FileRecorderManager::pathForDocumentWithName(running + ".csv");
+    ASSERT_TRUE(QFile::exists(csv));
+    RecordFilesCleanup::markForDeletion({running});  // even a stale mark does not touch it
+
+    const qsizetype linesBefore = RecordsTest::readFile(csv).count(u'\n');
+    ASSERT_GE(linesBefore, 2) << "the header and a reading";
+
+    snmMainViewController::reallyRemoveAllFiles();
+    EXPECT_TRUE(QFile::exists(csv));
+    EXPECT_EQ(records().itemsCount(), 0) << "a measurement in progress is not a saved record";
+    advanceClock(1);
+    screen->measureDB();
+    EXPECT_EQ(RecordsTest::readFile(csv).count(u'\n'), linesBefore + 1) << "its readings still reach its file";
+    screen->saveRecord();
+    ASSERT_EQ(records().itemsCount(), 1);
+    EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
+}
+
+TEST_F(MainScreenSaving, AnUnsavedMeasurementAtQuitIsDeletedAtTheNextStartButASavedOneIsNot)
+{
+    startMeasuring();
+    const QString saved = snmRecorder::sharedInstance().currentRecordName();
+    screen->saveRecord();
+    FileRecorderManager::sharedRecoder().markUnsavedRecordForDeletion();
+    startMeasuring();
+    const QString unsaved = snmRecorder::sharedInstance().currentRecordName();
+    FileRecorderManager::sharedRecoder().markUnsavedRecordForDeletion();
+    snmRecorder::sharedInstance().stopRecording();
+    EXPECT_EQ(RecordFilesCleanup::markedForDeletion(), QStringList{unsaved});
+
+    // The next process: another record is current by then.
+    FileRecorderManager::sharedRecoder().startRecording();
+    snmMainViewController::reallyRemoveAllFiles();
+    EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(unsaved + ".csv")));
+    EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(saved + ".csv")));
+    EXPECT_EQ(records().itemsCount(), 1);
+}
+
+TEST_F(MainScreenSaving, ACorruptSettingsFileWithoutBackupCostsNoRecord)
+{
+    startMeasuring();
+    const QString first = snmRecorder::sharedInstance().currentRecordName();
+    screen->saveRecord();
+    startMeasuring();
+    const QString second = snmRecorder::sharedInstance().currentRecordName();
+    screen->saveRecordWithName("Office");
+    ASSERT_EQ(records().itemsCount(), 2);
+    snmRecorder::sharedInstance().stopRecording();
+
+    // The settings file and its backup are unreadable at the next start.
+    const QString settings = UserDefaults::standard().filePath();
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    UserDefaults::resetStandardForTesting();
+    for (const QString& path : {settings, settings + ".bak"})
+        ASSERT_TRUE(RecordsTest::writeFile(path, "<?xml version=\"1.0\"?><plist><dict><key>records"));
+    records().loadRecords();
+    ASSERT_EQ(records().itemsCount(), 0);
+    FileRecorderManager::sharedRecoder().startRecording();  // the new process's own measurement
+
+    snmMainViewController::reallyRemoveAllFiles();
+    ASSERT_EQ(records().itemsCount(), 2) << "every record is listed again";
+    QStringList names = {records().itemAtIndex(0)->fileName, records().itemAtIndex(1)->fileName};
+    names.sort();
+    QStringList expected = {first, second};
+    expected.sort();
+    EXPECT_EQ(names, expected);
+    for (const QString& name : expected)
+        EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + ".csv")));
+}
+
+TEST_F(MainScreenSaving, ANameAskedBeforeAnAutomaticSaveGoesToTheRecordItWasAskedFor)
+{
+    UserDefaults::standard().setString(QStringLiteral("YES"), QStringLiteral("AUTO_SAVE_KEY"));
+    UserDefaults::standard().setInteger(1, QStringLiteral("AUTO_SAVE_TIME"));
+    startMeasuring();
+    const QString askedFor = snmRecorder::sharedInstance().currentRecordName();
+    screen->saveWithName();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return presentedAlert() != nullptr; }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    AlertController* alert = presentedAlert();
+
+    advanceClock(61);
+    screen->measureDB();  // the automatic save, and the next record begins
+    ASSERT_EQ(records().itemsCount(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    const QString next = snmRecorder::sharedInstance().currentRecordName();
+    ASSERT_NE(next, askedFor);
+
+    QLineEdit* field = alert->textFields().first();
+    field->clear();
+    QTest::keyClicks(field, "Office");
+    QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->presentedViewController() == nullptr; }));
+    ASSERT_EQ(records().itemsCount(), 1) << "the new record is not saved by the old prompt";
+    EXPECT_EQ(records().itemAtIndex(0)->fileName, askedFor);
+    EXPECT_EQ(records().itemAtIndex(0)->recordName, "Office");
+    EXPECT_TRUE(snmRecorder::sharedInstance().isActive()) << "the new record goes on";
+    EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName(), next);
+    EXPECT_FALSE(snmRecorder::sharedInstance().currentRecordSaved());
 }
 
 TEST_F(MainScreenSaving, TheRecordsButtonPushesTheRecordsList)

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/device/DeviceProfile.h"
 #include "services/UserDefaultsEventLogger.h"
 #include "platform/dates/DateTemplateFormatter.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
 #include "records/RecordDuration.h"
@@ -141,21 +143,72 @@ TEST(RecordsDataManager, IndexesOutsideTheListAnswerNothingAndChangeNothing)
     EXPECT_EQ(UserDefaultsEventLogger::sharedLogger().countOfEventWithKey("recordWasDeletedUserEventType"), 1);
 }
 
-TEST(RecordsDataManager, ARecordThatCannotDescribeItselfIsKeptAsItWasStored)
+TEST(RecordsDataManager, ARecordInAnOlderIncompleteFormKeepsItsValuesAndARenameAcrossARestart)
 {
     QVariantList incomplete = nameless();
     incomplete.removeLast();
     incomplete[4] = 150;  // a length that is not a text
-    UserDefaults::standard().setObject(QVariantList{incomplete, named("Kept")}, "records");
+    QVariantList shortened = nameless().mid(0, 5);
+    shortened[3] = "yesterday";  // an older form without a start date
+    UserDefaults::standard().setObject(QVariantList{incomplete, shortened, named("Kept")}, "records");
 
     snmRecordsDataManager& list = snmRecordsDataManager::sharedInstance();
-    ASSERT_EQ(list.itemsCount(), 2);
-    list.itemAtIndex(1)->recordName = "Renamed";
+    ASSERT_EQ(list.itemsCount(), 3);
+    list.itemAtIndex(0)->recordName = "Garden";
+    list.itemAtIndex(1)->recordName = "Attic";
     list.saveRecords();
     const QVariantList stored = storedList();
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_EQ(stored[0], QVariant(incomplete));
-    EXPECT_EQ(stored[1].toList().at(7), "Renamed");
+    ASSERT_EQ(stored.size(), 3);
+    EXPECT_EQ(stored[0].toList().at(4), 150) << "a value the record cannot read is kept";
+    EXPECT_EQ(stored[2], QVariant(named("Kept")));
+
+    restart();
+    snmRecordsDataManager& reloaded = snmRecordsDataManager::sharedInstance();
+    ASSERT_EQ(reloaded.itemsCount(), 3);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->recordName, "Garden");
+    EXPECT_EQ(reloaded.itemAtIndex(0)->peakSound, 70);
+    EXPECT_EQ(reloaded.itemAtIndex(0)->fileName, nameless()[5].toString());
+    EXPECT_FALSE(reloaded.itemAtIndex(0)->recordLength);
+    EXPECT_EQ(reloaded.itemAtIndex(1)->recordName, "Attic");
+    EXPECT_FALSE(reloaded.itemAtIndex(1)->lastDate);
+    EXPECT_EQ(reloaded.itemAtIndex(1)->avgSound, 65);
+}
+
+TEST(RecordsDataManager, StoredEntriesThatAreNoRecordSurviveEverySave)
+{
+    const QVariantList unknown = {QVariant("a note"), QVariant(QVariantList{1, 2}), QVariant(QVariantMap{{"k", 3}})};
+    UserDefaults::standard().setObject(QVariantList{unknown[0], named("Kept"), unknown[1], unknown[2]}, "records");
+
+    snmRecordsDataManager& list = snmRecordsDataManager::sharedInstance();
+    ASSERT_EQ(list.itemsCount(), 1);
+    list.addItem(snmRecordModel::initWithArray(nameless()));
+    list.removeItemAtIndex(0);
+    const QVariantList stored = storedList();
+    ASSERT_EQ(stored.size(), 4);
+    EXPECT_EQ(stored.mid(1), unknown);
+    EXPECT_EQ(stored[0].toList().at(5), nameless()[5]);
+}
+
+TEST(RecordModel, AFileNameThatLeavesTheRecordsFolderGivesNoPath)
+{
+    const QString documents = FileSystem::documentsDirectory();
+    const struct {
+        QString fileName;
+        bool usable;
+    } cases[] = {{"3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11", true}, {"../secret", false}, {"..", false},
+                 {".", false}, {"a/b", false}, {"a\\..\\b", false}, {"/etc/passwd", false}, {"", false}};
+    for (const auto& c : cases) {
+        QVariantList array = nameless();
+        array[5] = c.fileName;
+        const snmRecordModel record = snmRecordModel::initWithArray(array);
+        EXPECT_EQ(record.hasUsableFileName(), c.usable) << c.fileName.toStdString();
+        const QString path = record.filePath(".caf");
+        if (c.usable)
+            EXPECT_EQ(path, QDir(documents).filePath(c.fileName + ".caf"));
+        else
+            EXPECT_TRUE(path.isEmpty()) << c.fileName.toStdString() << " gives " << path.toStdString();
+        EXPECT_EQ(snmRecordModel::initWithArray(array).storedItemArray().at(5), c.fileName) << "kept as stored";
+    }
 }
 
 TEST(RecordsDataManager, RemovingAllEmptiesTheStoreWithoutCountingDeletions)

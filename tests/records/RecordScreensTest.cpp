@@ -29,6 +29,8 @@
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
 #include "support/AudioTestFiles.h"
+#include "platform/foundation/Localization.h"
+#include "platform/views/ProgressOverlay.h"
 #include "support/MouseDriver.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/Button.h"
@@ -147,6 +149,32 @@ TEST_F(RecordScreens, RowsShowEachRecordsNameReadingsAndAudioLength)
     EXPECT_EQ(UserDefaults::standard().stringForKey("deleteRowHelp"), "YES");
 }
 
+/// Audio files of records this process has open now.
+int openAudioFileCount()
+{
+    const QDir descriptors("/proc/self/fd");
+    int open = 0;
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        open += QFileInfo(descriptors.filePath(fd)).symLinkTarget().endsWith(".caf") ? 1 : 0;
+    return open;
+}
+
+TEST_F(RecordScreens, ALongListHoldsNoAudioFileOpenAcrossReloads)
+{
+    constexpr int kRecords = 40;
+    for (int i = 0; i < kRecords; ++i)
+        addRecord(QString("r%1").arg(i, 3, 10, QChar('0')), QString("Autosave %1").arg(i), {".caf"}, i);
+    auto* list = show(new snmRecordsViewController());
+    for (int reload = 0; reload < 3; ++reload)
+        list->tableView()->reloadData();
+    TestSupport::spin(50);
+    EXPECT_EQ(openAudioFileCount(), 0) << "rows keep no audio file open";
+    auto* row = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, kRecords - 1}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->lblTime()->text(), "00:02") << "the length is still shown";
+    EXPECT_EQ(row->slider()->maximum() > 0, true);
+}
+
 TEST_F(RecordScreens, DraggingARowLeftOffersItsDeletionWhichKeepsTheFiles)
 {
     addRecord("aaaa", "First", {".caf"});
@@ -166,20 +194,25 @@ TEST_F(RecordScreens, DraggingARowLeftOffersItsDeletionWhichKeepsTheFiles)
     EXPECT_TRUE(QFile::exists(QDir(FileSystem::documentsDirectory()).filePath("aaaa.caf")));
 }
 
-TEST_F(RecordScreens, ExportingSharesOneArchiveAndRemovesItAfterwards)
+TEST_F(RecordScreens, ExportingSharesOneArchiveThatStaysAndSaysWhereItIsAndWhatItLacks)
 {
     addRecord("aaaa", "Same", {".caf", ".csv"});
-    addRecord("bbbb", "Same", {".caf", ".csv"});
+    addRecord("bbbb", "Same", {".caf"});
+    ASSERT_TRUE(QDir(FileSystem::documentsDirectory()).mkpath("bbbb.csv"));  // a CSV that cannot be read
     addRecord("cccc", "Silent", {".csv"});
     auto* list = show(new snmRecordsViewController());
     QTest::mouseClick(list->shareButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sharing->requests.isEmpty(); }));
     const ShareService::Request request = sharing->requests.first();
     ASSERT_EQ(request.files.size(), 1);
-    EXPECT_TRUE(request.files.first().endsWith(".zip"));
+    const QString archive = request.files.first();
+    EXPECT_TRUE(archive.endsWith(".zip"));
     EXPECT_EQ(sharing->existedWhenShared, QList<bool>{true});
-    EXPECT_FALSE(QFile::exists(request.files.first())) << "the archive is gone after sharing";
-    EXPECT_FALSE(QDir(QDir(FileSystem::documentsDirectory()).filePath("sonariumExport")).exists());
+    EXPECT_TRUE(QFile::exists(archive)) << "an opener started by the share reads it later";
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000));
+    EXPECT_TRUE(overlay->labelText().contains(archive)) << overlay->labelText().toStdString();
+    EXPECT_TRUE(overlay->labelText().contains("Same (2).csv")) << "the missing file is named";
     EXPECT_FALSE(list->isExporting());
 }
 
@@ -247,6 +280,21 @@ TEST_F(RecordScreens, TheDetailTitleIsTheBarsTappableTitleCutShortWhenLong)
     QTest::keyClicks(alert->textFields().first(), "Garden");
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return title->text() == "Garden"; }, 5000));
+}
+
+TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
+{
+    addRecord("dddd", "Damaged", {".csv"});
+    ASSERT_TRUE(RecordsTest::writeFile(QDir(FileSystem::documentsDirectory()).filePath("dddd.caf"), "caff-but-broken"));
+    auto* details = new snmDetailRecordController();
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(0));
+    show(details);
+    QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000))
+        << "the user is told why nothing plays";
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.audio_unplayable"));
+    EXPECT_NE(overlay->labelText(), "records.audio_unplayable");
 }
 
 TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)

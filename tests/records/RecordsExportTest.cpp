@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <minizip/unzip.h>
@@ -91,22 +92,61 @@ TEST(RecordsExport, ArchivesRecordsWithAudioUnderUniqueTitlesInListOrder)
     if (unzip.waitForFinished(20000) && unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0)
         EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), expected);
 
-    RecordsExport::cleanUp(result);
-    EXPECT_FALSE(QFile::exists(result.archivePath));
-    EXPECT_FALSE(QDir(result.folderPath).exists());
+    EXPECT_TRUE(result.archivePath.startsWith(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation)))
+        << "kept where the user finds it";
     EXPECT_TRUE(QFile::exists(QDir(FileSystem::documentsDirectory()).filePath("aaaa.caf"))) << "records keep their files";
+    QStringList documents = QDir(FileSystem::documentsDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    documents.sort();
+    EXPECT_EQ(documents, (QStringList{"aaaa.caf", "aaaa.csv", "aaaa.wav", "aaaa_extended.csv", "aaaa_extended_logarithm.csv",
+                                      "bbbb.csv", "cccc.caf", "cccc.csv", "dddd.caf"}))
+        << "no copies of the records are made";
 }
 
-TEST(RecordsExport, AStaleExportFolderIsNotReused)
+TEST(RecordsExport, ASecondExportOfTheDayKeepsTheFirst)
 {
-    const QDir documents(FileSystem::documentsDirectory());
-    ASSERT_TRUE(documents.mkpath("sonariumExport"));
-    ASSERT_TRUE(RecordsTest::writeFile(documents.filePath("sonariumExport/Old.caf")));
-    const RecordsExport::Result result = RecordsExport::build({recordWithFiles("eeee", "New", {".caf"})}, kToday);
-    ASSERT_TRUE(result.succeeded());
-    EXPECT_EQ(result.entries, QStringList{"New.caf"});
-    EXPECT_FALSE(QFile::exists(documents.filePath("sonariumExport/Old.caf")));
-    RecordsExport::cleanUp(result);
+    const snmRecordModel record = recordWithFiles("eeee", "New", {".caf"});
+    const RecordsExport::Result first = RecordsExport::build({record}, kToday);
+    const RecordsExport::Result second = RecordsExport::build({record}, kToday);
+    ASSERT_TRUE(first.succeeded() && second.succeeded());
+    EXPECT_NE(first.archivePath, second.archivePath);
+    EXPECT_TRUE(second.archivePath.endsWith(" (2).zip")) << second.archivePath.toStdString();
+    EXPECT_TRUE(QFile::exists(first.archivePath));
+    EXPECT_EQ(zipEntries(second.archivePath).size(), 1);
+}
+
+TEST(RecordsExport, TitlesThatWouldClashWithAnotherRecordsEntriesAreNumbered)
+{
+    const QStringList all = {".caf", ".csv", "_extended.csv"};
+    const RecordsExport::Result result = RecordsExport::build(
+        {recordWithFiles("qqqq", "x", all), recordWithFiles("rrrr", "x_extended", {".caf", ".csv"}),
+         recordWithFiles("ssss", "X", {".caf"})},
+        kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_EQ(result.entries, (QStringList{"x_extended.csv", "x.caf", "x.csv", "x_extended (2).caf",
+                                           "x_extended (2).csv", "X (2).caf"}));
+    EXPECT_TRUE(result.missing.isEmpty());
+    const auto entries = zipEntries(result.archivePath);
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries[0].bytes, "qqqq_extended.csv");
+    EXPECT_EQ(entries[4].bytes, "rrrr.csv") << "every record keeps its own files";
+}
+
+TEST(RecordsExport, AnEntryOf4GiBOrMoreIsWrittenWhole)
+{
+    // A sparse audio file just over the 32-bit limit of plain ZIP entries.
+    const snmRecordModel record = recordWithFiles("tttt", "Long", {".caf"});
+    const qint64 size = 0x100000000LL + 7;
+    ASSERT_TRUE(QFile::resize(record.filePath(".caf"), size));
+    const RecordsExport::Result result = RecordsExport::build({record}, kToday);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    // Read by a ZIP64-aware reader (minizip's reader does not take the size from the ZIP64 field).
+    QProcess python;
+    python.start("python3", {"-c", "import sys, zipfile\n"
+                                   "print(' '.join(str(i.file_size) for i in zipfile.ZipFile(sys.argv[1]).infolist()))",
+                             result.archivePath});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString::number(size));
 }
 
 TEST(RecordsExport, UserNamesBecomeSafeFileNames)
@@ -118,6 +158,8 @@ TEST(RecordsExport, UserNamesBecomeSafeFileNames)
         {"12:30/a", "12-30-a"},
         {QString("bell\aand\ttab\nline"), "bellandtabline"},
         {"../../etc", "..-..-etc"},
+        {"a\\b<c>d:e*f?g\"h|i", "a-b-c-d-e-f-g-h-i"},
+        {"Office. . ", "Office"},
         {QString(300, 'x'), QString(RecordsExport::kMaxTitleLength, 'x')},
         // 3 bytes each: the most that leaves room for "_extended_logarithm.csv" in 255 bytes.
         {QString(100, QChar(0x58f0)), QString((255 - 23) / 3, QChar(0x58f0))},
@@ -167,7 +209,6 @@ TEST(RecordsExport, LongTitlesInAnyScriptFitTheFileNameLimitWithEverySuffix)
     for (int i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].name, result.entries[i]);
     EXPECT_EQ(entries[2].bytes, "hhhh.caf");
-    RecordsExport::cleanUp(result);
 }
 
 TEST(RecordsExport, EntryNamesAreMarkedAsUtf8SoNamesInAnyScriptUnpackIntact)
@@ -211,37 +252,35 @@ TEST(RecordsExport, EntryNamesAreMarkedAsUtf8SoNamesInAnyScriptUnpackIntact)
             EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         }
     }
-    RecordsExport::cleanUp(result);
 }
 
-TEST(RecordsExport, AFileThatCannotBeCopiedIsLeftOutAndTheRestExported)
+TEST(RecordsExport, AFileThatCannotBeReadIsReportedMissingAndTheRestExported)
 {
     const QDir documents(FileSystem::documentsDirectory());
     const snmRecordModel broken = recordWithFiles("llll", "Broken", {".caf"});
-    ASSERT_TRUE(documents.mkpath("llll.csv"));  // a folder where the CSV file belongs: no copy
+    ASSERT_TRUE(documents.mkpath("llll.csv"));  // a folder where the CSV file belongs: unreadable
+    const snmRecordModel locked = recordWithFiles("uuuu", "Locked", {});
+    ASSERT_TRUE(documents.mkpath("uuuu.caf"));  // audio that is there but cannot be read
     const snmRecordModel fine = recordWithFiles("mmmm", "Fine", {".caf", ".csv"});
-    const RecordsExport::Result result = RecordsExport::build({broken, fine}, kToday);
+    const RecordsExport::Result result = RecordsExport::build({broken, locked, fine}, kToday);
     ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_TRUE(result.isPartial()) << "not reported as a full export";
+    EXPECT_EQ(result.missing, (QStringList{"Broken.csv", "Locked.caf"}));
     const QStringList expected = {"Broken.caf", "Fine.caf", "Fine.csv"};
     EXPECT_EQ(result.entries, expected);
     const auto entries = zipEntries(result.archivePath);
     ASSERT_EQ(entries.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(entries[i].name, expected[i]);
-    RecordsExport::cleanUp(result);
 }
 
 TEST(RecordsExport, AnExportThatCannotWriteReportsTheFailure)
 {
-    const QDir documents(FileSystem::documentsDirectory());
     const snmRecordModel record = recordWithFiles("ffff", "A", {".caf"});
-    QString today = DateTemplateFormatter::format(kToday, "d-MM-y");
-    today.replace(':', '-').replace('/', '-');
-    // A folder where the archive belongs: it cannot be replaced by a file.
-    ASSERT_TRUE(documents.mkpath("sonariumExport_" + today + ".zip/inside"));
-    const RecordsExport::Result result = RecordsExport::build({record}, kToday);
+    const QString notAFolder = QDir::tempPath() + "/not-a-folder";
+    ASSERT_TRUE(RecordsTest::writeFile(notAFolder));
+    const RecordsExport::Result result = RecordsExport::build({record}, kToday, notAFolder);
     EXPECT_FALSE(result.succeeded());
-    RecordsExport::cleanUp(result);
 }
 
 }  // namespace

@@ -271,6 +271,11 @@ void SAudioController::pauseFileRecord()
         wavRecorder_->pause();
 }
 
+bool SAudioController::hasRecordWriteFailed() const
+{
+    return (recorder_ && recorder_->hasWriteFailed()) || (wavRecorder_ && wavRecorder_->hasWriteFailed());
+}
+
 int SAudioController::getRecorderPeakPowerForChannel()
 {
     if (!recorder_)

@@ -77,6 +77,8 @@ public:
     bool isIOUnitRunning() const;
     /// True while microphone capture is asked for but no audio has arrived for kNoAudioMs.
     bool isAudioMissing() const { return audioMissing_; }
+    /// True once the record's audio file (or its lossless copy) could not be written on.
+    bool hasRecordWriteFailed() const;
     /// Posted on the main thread whenever isAudioMissing() changes; user info "missing" (bool).
     static inline const QString AudioMissingChangedNotification = QStringLiteral("SAudioControllerAudioMissingChanged");
     /// How long capture may stay without audio before it counts as missing, in ms.

@@ -113,12 +113,6 @@ void snmRecorder::startMeasuring(bool withRecord)
     statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
 
-    if (withRecord) {
-        if (needToDelete_ && recordFiles())
-            recordFiles()->clearCurrentRecordFiles();
-        needToDelete_ = true;
-    }
-
     // The answer comes later on the main queue (the user's answer to the microphone question
     // when it is put); a stop before the answer cancels the start.
     QPointer<snmRecorder> self(this);
@@ -143,6 +137,11 @@ void snmRecorder::handleRecordPermission(bool granted)
         isActive_ = true;
         QString cafPath;
         if (measuringWithRecord_) {
+            // Only a measurement that really started leaves files to replace: a refused or
+            // cancelled start must not cost the record current before it.
+            if (needToDelete_ && recordFiles())
+                recordFiles()->clearCurrentRecordFiles();
+            needToDelete_ = true;
             currentRecordSaved_ = false;
             if (recordFiles())
                 cafPath = recordFiles()->startRecording();

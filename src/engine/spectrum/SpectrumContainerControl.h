@@ -47,6 +47,9 @@ public:
     /// True while measuring the microphone is asked for but no audio arrives (no server, the
     /// source went away): the levels are stale.
     virtual bool isAudioMissing() const { return false; }
+    /// True once the record's audio file could not be written on (the storage is full): the
+    /// record holds what came before.
+    virtual bool hasRecordWriteFailed() const { return false; }
 
     /// While true the capture controller ignores audio-session interruptions, route changes and
     /// media-services resets (the hearing test plays its tones through its own output then).

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/CafPacketTable.h"
+#include "platform/audio/CafRepair.h"
 #include "platform/audio/FfmpegError.h"
 
 namespace {
@@ -49,6 +50,7 @@ bool AudioFileReader::open(const QString& path)
 {
     close();
     limitFfmpegLoggingToErrors();
+    CafRepair::repairIfCutShort(path);
     const QByteArray file = path.toUtf8();
     int error = avformat_open_input(&format_, file.constData(), nullptr, nullptr);
     if (error >= 0)

@@ -18,6 +18,9 @@ struct SwrContext;
 // for AAC) is not part of the recording: it is skipped, and reading ends after the table's valid
 // frames, so position 0 is the first recorded frame and the duration is the recorded one.
 //
+// A CAF file of AAC that was cut short before its packet table was written (a full disk, a
+// crash) is completed first (CafRepair), so the audio recorded before the cut reads.
+//
 // Errors are logged as "<check> = <reason>" with the check that failed ("AudioFileOpen",
 // "EstimatedDuration", "AudioConverterNew", "AudioFileRead").
 //

@@ -179,7 +179,10 @@ void AudioRecorder::encodeLoop()
         }
         if (writable) {
             writable = writer_->write(block.data(), frames);
-            framesWritten_.fetch_add(frames);
+            if (writable)
+                framesWritten_.fetch_add(frames);
+            else
+                writeFailed_.store(true);
         }
     }
     writer_->finish();  // also after a failed write: what was written stays readable

@@ -76,6 +76,9 @@ public:
     /// The input's average power over the last metering interval, dBFS.
     float averagePower() const { return averagePower_; }
 
+    /// True once a write to the file failed (a full disk, a removed drive): nothing more is
+    /// written, and what was written before stays readable.
+    bool hasWriteFailed() const { return writeFailed_.load(); }
     /// Frames written to the file so far (complete after stop()).
     uint64_t framesWritten() const { return framesWritten_.load(); }
     /// Times the encoder was woken to take audio (for tests and diagnostics).
@@ -97,6 +100,7 @@ private:
     std::atomic<bool> finishing_{false};
     std::atomic<uint32_t> encoderWakeups_{0};  // bumped (and waited on) to wake the encoder
     std::atomic<uint64_t> framesWritten_{0};
+    std::atomic<bool> writeFailed_{false};
 
     mutable QMutex meterMutex_;  // encoder thread ↔ main thread
     double meterSumOfSquares_ = 0;

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/audio/AudioLog.h"
@@ -35,8 +36,11 @@ constexpr qint64 kEditCountBytes = 4;
 bool CafWriter::open(const QString& path, const Description& description, const QByteArray& magicCookie)
 {
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: a failed write leaves at most part of one packet behind, which finish() cuts.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(file_.errorString());
+    // Tells CafRepair that this file is being written, not cut short (released when closed).
+    ::flock(file_.handle(), LOCK_EX | LOCK_NB);
 
     QByteArray header("caff", 4);
     header.append('\0').append('\1');  // version 1
@@ -56,6 +60,7 @@ bool CafWriter::open(const QString& path, const Description& description, const 
     dataSizeOffset_ = header.size() + 4;
     appendChunkHeader(header, "data", kSizeUnknown);
     appendBigEndian32(header, 0);  // edit count
+    dataStart_ = header.size();
     return writeBytes(header);
 }
 
@@ -70,8 +75,17 @@ bool CafWriter::writePacket(const uint8_t* data, uint32_t size)
 
 bool CafWriter::finish(int64_t validFrames, int32_t primingFrames, int32_t remainderFrames)
 {
-    if (failed_)
-        return false;
+    if (dataStart_ == 0)
+        return false;  // never opened
+    if (failed_) {
+        // A failed write (a full disk, say) may have left part of a packet: without it, the
+        // packets written make a complete, shorter file once the table is in. When even that
+        // cannot be written, CafRepair completes the file later.
+        file_.unsetError();
+        failed_ = !file_.resize(dataStart_ + qint64(dataBytes_)) || !file_.seek(dataStart_ + qint64(dataBytes_));
+        if (failed_)
+            return false;
+    }
     QByteArray table;
     appendBigEndian64(table, packetSizes_.size());
     appendBigEndian64(table, uint64_t(validFrames));

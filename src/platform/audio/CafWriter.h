@@ -11,7 +11,8 @@
 //     "caff" header, "desc" (the format), "kuki" (the decoder's magic cookie),
 //     "data" (packets, written as they come; its size is -1 until finish()),
 //     "pakt" (packet count, valid, priming and remainder frames, each packet's size),
-// all numbers big-endian. Until finish() the file is a CAF still being written.
+// all numbers big-endian. Until finish() the file is a CAF still being written, held with an
+// exclusive flock() so that CafRepair leaves it alone.
 //
 // Threads: one thread at a time (it blocks on the disk).
 class CafWriter {
@@ -38,7 +39,8 @@ public:
     bool open(const QString& path, const Description& description, const QByteArray& magicCookie);
     /// Appends one packet. Answers false (logged once) when the file cannot be written.
     bool writePacket(const uint8_t* data, uint32_t size);
-    /// Completes the file: the data size and the packet table, then flushed to the disk.
+    /// Completes the file: the data size and the packet table, then flushed to the disk. After a
+    /// failed write, the packets written before it (a partly written one is cut off).
     bool finish(int64_t validFrames, int32_t primingFrames, int32_t remainderFrames);
 
     uint64_t packetCount() const { return packetSizes_.size(); }
@@ -53,6 +55,7 @@ private:
 
     QFile file_;
     qint64 dataSizeOffset_ = 0;
+    qint64 dataStart_ = 0;  // the first packet byte; 0 until open() wrote the header
     uint64_t dataBytes_ = 0;
     std::vector<uint32_t> packetSizes_;
     bool failed_ = false;

@@ -6,8 +6,13 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcFiles, "sonarium.files")
 
@@ -29,6 +34,36 @@ QString ensureDirectory(const QString& path, bool privateDir)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return path;
 }
+/// Whether `path` is (after creating it when missing) a folder, not a link, owned by this user;
+/// entry by others is taken away.
+bool isPrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        qCWarning(lcFiles) << "Cannot create folder" << path << ":" << qt_error_string(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
+        qCWarning(lcFiles) << "The scratch folder" << path << "is not a folder of this user: not used";
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && ::chmod(native.constData(), 0700) != 0) {
+        qCWarning(lcFiles) << "Cannot make the scratch folder" << path << "private: not used";
+        return false;
+    }
+    return true;
+}
+
+/// A fresh private folder of this process in the system temporary folder, removed at exit.
+QString processScratchFolder()
+{
+    static const std::unique_ptr<QTemporaryDir> folder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sonarium-XXXXXX"));
+    if (!folder->isValid())
+        qCWarning(lcFiles) << "Cannot create a scratch folder:" << folder->errorString();
+    return folder->path();
+}
 }  // namespace
 
 void FileSystem::applyApplicationIdentity()
@@ -47,7 +82,10 @@ QString FileSystem::documentsDirectory()
 
 QString FileSystem::temporaryDirectory()
 {
-    return ensureDirectory(QDir::tempPath() + QStringLiteral("/sonarium"), true);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ensureDirectory(cache, true);
+    const QString path = cache + QStringLiteral("/tmp");
+    return isPrivateFolder(path) ? path : processScratchFolder();
 }
 
 bool FileSystem::writeFileAtomically(const QString& path, const QByteArray& bytes, bool privateFile)

@@ -14,7 +14,10 @@ void applyApplicationIdentity();
 /// AppDataLocation + "/Documents" (created, 0700): records, exports, "userProperties.plist".
 QString documentsDirectory();
 
-/// The system temporary folder + "/sonarium" (created): reports, scratch files.
+/// The application's private scratch folder (reports, photos, movies): CacheLocation + "/tmp",
+/// created 0700. It is used only while it is a real folder (not a link) owned by this user,
+/// made private again when others could enter it; otherwise a fresh folder of this process in
+/// the system temporary folder (0700, removed at exit) stands in, with a logged error.
 QString temporaryDirectory();
 
 /// Writes `bytes` to a temporary file beside `path`, fsyncs it and renames it over `path`, so a

@@ -35,6 +35,7 @@ public:
     bool isAudioMissing() const override { return audioMissing; }
     void setMainGain(int decibels) override { mainGainDb = decibels; }
     int mainGain() const override { return mainGainDb; }
+    bool hasRecordWriteFailed() const override { return recordWriteFailed; }
 
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
@@ -44,6 +45,7 @@ public:
     int metering = 0;
     bool audioMissing = false;
     int mainGainDb = 0;
+    bool recordWriteFailed = false;
 
 private:
     DataProvideDelegate* delegate_ = nullptr;

@@ -401,6 +401,32 @@ TEST_F(SnmRecorderTest, StartDeletesThePreviousRecordsFilesUnlessItWasSaved)
     EXPECT_TRUE(QFile::exists(csvOf(saved)));
 }
 
+TEST_F(SnmRecorderTest, ARefusedStartAfterASaveDoesNotCostTheSavedRecordItsFiles)
+{
+    const QString documents = FileSystem::documentsDirectory();
+    recorder().setDelegate(&receiver);
+    startAndWaitForAnswer();
+    const QString saved = recorder().currentRecordName();
+    recorder().saveRecordAndStopRecording();
+
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
+    startAndWaitForAnswer();
+    ASSERT_FALSE(recorder().isActive());
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Granted);
+    startAndWaitForAnswer();
+    ASSERT_TRUE(recorder().isActive());
+    ASSERT_NE(recorder().currentRecordName(), saved);
+    EXPECT_TRUE(QFile::exists(QDir(documents).filePath(saved + ".csv")));
+
+    // A start cancelled before the answer leaves the unsaved record current, to be replaced.
+    const QString unsaved = recorder().currentRecordName();
+    recorder().stopRecording();
+    recorder().startRecording();
+    recorder().stopRecording();
+    startAndWaitForAnswer();
+    EXPECT_FALSE(QFile::exists(QDir(documents).filePath(unsaved + ".csv")));
+}
+
 TEST_F(SnmRecorderTest, StoredCoefficientReplacesAProfilesCoefficientAtStart)
 {
     recorder().setGlobalCalibrationCoefficient(7);  // applied, not stored

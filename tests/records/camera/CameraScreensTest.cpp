@@ -193,7 +193,7 @@ TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
     harness.camera->recordButtonAction();
     ASSERT_TRUE(harness.camera->painter()->isRecording());
     EXPECT_TRUE(harness.camera->recordButton()->isSelected());
-    EXPECT_TRUE(harness.camera->outUrl().startsWith(QDir::tempPath() + QStringLiteral("/sonarium/")));
+    EXPECT_TRUE(harness.camera->outUrl().startsWith(FileSystem::temporaryDirectory() + QLatin1Char('/')));
     EXPECT_EQ(QFile(QFileInfo(harness.camera->outUrl()).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
     harness.camera->btnPhotoAction();  // ignored while recording
     EXPECT_EQ(harness.camera->itemType(), CameraOverlayViewController::ItemType::Video);
