@@ -1,30 +1,20 @@
 #include "meter/gauges/ArrowedGaugeSceneView.h"
 
-#include <QEvent>
-
 #include <algorithm>
 
 #include "ui/gauges/ArrowedGaugeView.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 
-ArrowedGaugeSceneView::ArrowedGaugeSceneView(QWidget* parent) : QWidget(parent)
+ArrowedGaugeSceneView::ArrowedGaugeSceneView(QWidget* parent) : GaugeSceneView(parent)
 {
     gaugeView = new ArrowedGaugeView(this);
-    auto makeLabel = [this] {
-        auto* label = new Label(this);
-        label->setTextAlignment(Qt::AlignHCenter);
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumScaleFactor(0.5);
-        return label;
-    };
-    lblCurrent = makeLabel();
-    lblAvgTitle = makeLabel();
-    lblMaxTitle = makeLabel();
-    lblAvg = makeLabel();
-    lblMax = makeLabel();
-    lblTime = makeLabel();
+    lblCurrent = makeFittedLabel();
+    lblAvgTitle = makeFittedLabel();
+    lblMaxTitle = makeFittedLabel();
+    lblAvg = makeFittedLabel();
+    lblMax = makeFittedLabel();
+    lblTime = makeFittedLabel();
     lblCurrent->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The titles and the time keep the scene's look; the controller styles the readings.
     for (Label* title : {lblAvgTitle, lblMaxTitle}) {
@@ -36,26 +26,9 @@ ArrowedGaugeSceneView::ArrowedGaugeSceneView(QWidget* parent) : QWidget(parent)
     lblTime->setText(QStringLiteral("00:00"));
     for (Label* value : {lblCurrent, lblAvg, lblMax})
         value->setText(QStringLiteral("0"));
-    auto tap = [this](QWidget* view, void (ArrowedGaugeSceneView::*signal)()) {
-        view->setCursor(Qt::PointingHandCursor);
-        connect(new TapGestureRecognizer(view), &GestureRecognizer::action, this, signal);
-    };
     for (Label* max : {lblMax, lblMaxTitle})
-        tap(max, &ArrowedGaugeSceneView::maximumClicked);
-    tap(gaugeView, &ArrowedGaugeSceneView::gaugeClicked);
-}
-
-bool ArrowedGaugeSceneView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void ArrowedGaugeSceneView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
+        emitOnTap(max, &ArrowedGaugeSceneView::maximumClicked);
+    emitOnTap(gaugeView, &ArrowedGaugeSceneView::gaugeClicked);
 }
 
 void ArrowedGaugeSceneView::layoutSubviews()
@@ -83,9 +56,8 @@ void ArrowedGaugeSceneView::layoutSubviews()
     const int blockTop = std::min(lblCurrent->geometry().bottom() + int(lcTextBlockVerticalInset.constant()) - 20,
                                   h - blockHeight);
     const int titleHeight = lblMaxTitle->fontMetrics().height();
-    lblMaxTitle->setGeometry(blockLeft, blockTop, column, titleHeight);
-    lblMax->setGeometry(blockLeft, blockTop + titleHeight, column, lblMax->fontMetrics().height());
+    placeTitledValue(lblMaxTitle, lblMax, blockLeft, blockTop, column, titleHeight, lblMax->fontMetrics().height());
     lblTime->setGeometry(blockLeft + column, blockTop + titleHeight, column, lblTime->fontMetrics().height());
-    lblAvgTitle->setGeometry(blockLeft + 2 * column, blockTop, column, titleHeight);
-    lblAvg->setGeometry(blockLeft + 2 * column, blockTop + titleHeight, column, lblAvg->fontMetrics().height());
+    placeTitledValue(lblAvgTitle, lblAvg, blockLeft + 2 * column, blockTop, column, titleHeight,
+                     lblAvg->fontMetrics().height());
 }

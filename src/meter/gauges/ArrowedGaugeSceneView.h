@@ -1,6 +1,5 @@
 #pragma once
-#include <QWidget>
-
+#include "meter/gauges/GaugeSceneView.h"
 #include "ui/LayoutConstraint.h"
 
 class ArrowedGaugeView;
@@ -14,7 +13,7 @@ class Label;
 ///   lcTextBlockLeading / lcTextBlockTrailing sides of that block
 /// Clicks: the maximum resets it, the meter asks for another gauge.
 /// Main thread only.
-class ArrowedGaugeSceneView : public QWidget {
+class ArrowedGaugeSceneView : public GaugeSceneView {
     Q_OBJECT
 public:
     explicit ArrowedGaugeSceneView(QWidget* parent = nullptr);
@@ -35,15 +34,6 @@ public:
     LayoutConstraint lcTextBlockTrailing{this, 40};
     LayoutConstraint lcTextBlockLeading{this, 40};
 
-signals:
-    void maximumClicked();
-    void minimumClicked();
-    void gaugeClicked();
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 };

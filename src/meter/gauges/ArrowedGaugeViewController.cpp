@@ -8,7 +8,6 @@
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
-#include "ui/RefreshColorScheme.h"
 
 namespace {
 
@@ -42,17 +41,10 @@ ArrowedGaugeViewController::ArrowedGaugeViewController(QObject* parent) : GaugeV
 
 void ArrowedGaugeViewController::loadView()
 {
-    auto* sceneView = new ArrowedGaugeSceneView();
-    connect(sceneView, &ArrowedGaugeSceneView::maximumClicked, this, &ArrowedGaugeViewController::resetMaximum);
-    connect(sceneView, &ArrowedGaugeSceneView::minimumClicked, this, &ArrowedGaugeViewController::resetMinimum);
-    connect(sceneView, &ArrowedGaugeSceneView::gaugeClicked, this, &ArrowedGaugeViewController::chooseGaugeTap);
-    setView(sceneView);
+    setSceneView(new ArrowedGaugeSceneView());
 }
 
-ArrowedGaugeSceneView* ArrowedGaugeViewController::scene() const
-{
-    return static_cast<ArrowedGaugeSceneView*>(const_cast<ArrowedGaugeViewController*>(this)->view());
-}
+ArrowedGaugeSceneView* ArrowedGaugeViewController::scene() const { return sceneAs<ArrowedGaugeSceneView>(); }
 
 void ArrowedGaugeViewController::setupForParentViewController()
 {
@@ -81,8 +73,7 @@ void ArrowedGaugeViewController::setupForParentViewController()
 
 void ArrowedGaugeViewController::setupScheme(bool)
 {
-    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
-    RefreshColorScheme::setBackgroundColor(gaugeView(), ColorPalette::defaultBackground());
+    showSchemeBackground(gaugeView());
     for (Label* reading : {lblCurrent(), lblMax(), lblAvg()})
         reading->setTextColor(ColorPalette::detailsText());
 }

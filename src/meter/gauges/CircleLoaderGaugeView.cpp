@@ -1,62 +1,31 @@
 #include "meter/gauges/CircleLoaderGaugeView.h"
 
-
 #include <algorithm>
 
 #include "ui/gauges/SSCircleLoaderView.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 
-namespace {
-/// Height of one line of `label`'s font.
-int lineHeight(const Label* label)
-{
-    return QFontMetrics(label->font()).height();
-}
-}  // namespace
-
-CircleLoaderGaugeView::CircleLoaderGaugeView(QWidget* parent) : QWidget(parent)
+CircleLoaderGaugeView::CircleLoaderGaugeView(QWidget* parent)
+    : CircleGaugeSceneView({.bigValueInCenter = 0, .betweenTopAndMaxAvg = 10, .circleViewTopIndent = -10,
+                            .circleViewBottomIndent = 40},
+                           parent)
 {
     circleLoaderView = new SSCircleLoaderView(this);
-    auto makeLabel = [this] {
-        auto* label = new Label(this);
-        label->setTextAlignment(Qt::AlignHCenter);
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumScaleFactor(0.5);
-        return label;
-    };
-    lblAvgTitle = makeLabel();
-    lblAvg = makeLabel();
-    lblMaxTitle = makeLabel();
-    lblMax = makeLabel();
-    lblMinTitle = makeLabel();
-    lblMin = makeLabel();
-    lblCenterTitle = makeLabel();
-    lblCenter = makeLabel();
-    lblTime = makeLabel();
+    lblAvgTitle = makeFittedLabel();
+    lblAvg = makeFittedLabel();
+    lblMaxTitle = makeFittedLabel();
+    lblMax = makeFittedLabel();
+    lblMinTitle = makeFittedLabel();
+    lblMin = makeFittedLabel();
+    lblCenterTitle = makeFittedLabel();
+    lblCenter = makeFittedLabel();
+    lblTime = makeFittedLabel();
     // The labels inside the circle let clicks through to it.
     for (Label* inside : {lblCenterTitle, lblCenter, lblTime})
         inside->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto tap = [this](QWidget* view, void (CircleLoaderGaugeView::*signal)()) {
-        view->setCursor(Qt::PointingHandCursor);
-        connect(new TapGestureRecognizer(view), &GestureRecognizer::action, this, signal);
-    };
-    tap(lblMax, &CircleLoaderGaugeView::maximumClicked);
-    tap(lblMin, &CircleLoaderGaugeView::minimumClicked);
-    tap(circleLoaderView, &CircleLoaderGaugeView::gaugeClicked);
-}
-
-bool CircleLoaderGaugeView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void CircleLoaderGaugeView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
+    emitOnTap(lblMax, &CircleLoaderGaugeView::maximumClicked);
+    emitOnTap(lblMin, &CircleLoaderGaugeView::minimumClicked);
+    emitOnTap(circleLoaderView, &CircleLoaderGaugeView::gaugeClicked);
 }
 
 void CircleLoaderGaugeView::layoutSubviews()
@@ -66,15 +35,13 @@ void CircleLoaderGaugeView::layoutSubviews()
 
     // Readings row: average in the middle, maximum on the left, minimum on the right.
     const int rowTop = int(lcBetweenTopAndMaxAvg.constant());
-    const int titleHeight = lineHeight(lblAvgTitle);
-    const int readingHeight = lineHeight(lblAvg);
+    const int titleHeight = lblAvgTitle->fontMetrics().height();
+    const int readingHeight = lblAvg->fontMetrics().height();
     const int column = w / 3;
     const struct { Label* title; Label* value; int x; } columns[] = {
         {lblMaxTitle, lblMax, 0}, {lblAvgTitle, lblAvg, column}, {lblMinTitle, lblMin, 2 * column}};
-    for (const auto& c : columns) {
-        c.title->setGeometry(c.x, rowTop, column, titleHeight);
-        c.value->setGeometry(c.x, rowTop + titleHeight, column, readingHeight);
-    }
+    for (const auto& c : columns)
+        placeTitledValue(c.title, c.value, c.x, rowTop, column, titleHeight, readingHeight);
     const int rowBottom = rowTop + titleHeight + readingHeight;
 
     // The circle's frame; the circle inside is 0.8 of its height across.
@@ -96,8 +63,8 @@ void CircleLoaderGaugeView::layoutSubviews()
     lblCenter->setGeometry(innerLeft, centerTop, innerWidth, centerHeight);
     const int baseline = centerTop + centreMetrics.ascent();
     const int digitsTop = baseline - centreMetrics.capHeight();
-    const int centreTitleHeight = lineHeight(lblCenterTitle);
+    const int centreTitleHeight = lblCenterTitle->fontMetrics().height();
     lblCenterTitle->setGeometry(innerLeft, digitsTop - centreTitleHeight - 2, innerWidth, centreTitleHeight);
-    const int timeHeight = lineHeight(lblTime);
+    const int timeHeight = lblTime->fontMetrics().height();
     lblTime->setGeometry(innerLeft, baseline + 4, innerWidth, timeHeight);
 }

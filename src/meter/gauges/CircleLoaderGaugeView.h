@@ -1,22 +1,18 @@
 #pragma once
-#include <QWidget>
-
-#include "ui/LayoutConstraint.h"
+#include "meter/gauges/CircleGaugeSceneView.h"
 
 class Label;
 class SSCircleLoaderView;
 
 /// The scene of the circle-loader gauge: the row of the average, maximum and minimum readings
 /// with their titles at the top, the circle below it with the weighting name, the current level
-/// and the elapsed time inside, laid out from its layout constants:
-///   lcBetweenTopAndMaxAvg       top of the view to the readings row
-///   lcCircleViewTopIndent       readings row to the circle's frame
-///   lcCircleViewBottomIndent    circle's frame to the bottom of the view
-///   lcCircleViewLeftPadding / lcCircleViewRightPadding   sides of the circle's frame
-///   lcBigValueInCenter          shift of the current level below the circle's centre
+/// and the elapsed time inside. Of its layout constants (CircleGaugeSceneView),
+/// lcBetweenTopAndMaxAvg runs from the top of the view to the readings row, and
+/// lcCircleViewTopIndent from that row to the circle's frame; lcCircleViewBottomIndent ends the
+/// frame above the bottom of the view.
 /// Clicks: the maximum and minimum readings reset them, the circle asks for another gauge.
 /// Main thread only.
-class CircleLoaderGaugeView : public QWidget {
+class CircleLoaderGaugeView : public CircleGaugeSceneView {
     Q_OBJECT
 public:
     explicit CircleLoaderGaugeView(QWidget* parent = nullptr);
@@ -32,22 +28,6 @@ public:
     Label* lblTime;
     SSCircleLoaderView* circleLoaderView;
 
-    LayoutConstraint lcBigValueInCenter{this, 0};
-    LayoutConstraint lcBetweenTopAndMaxAvg{this, 10};
-    LayoutConstraint lcCircleViewTopIndent{this, -10};
-    LayoutConstraint lcCircleViewBottomIndent{this, 40};
-    LayoutConstraint lcCircleViewLeftPadding{this, 0};
-    LayoutConstraint lcCircleViewRightPadding{this, 0};
-
-signals:
-    void maximumClicked();
-    void minimumClicked();
-    void gaugeClicked();
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 };

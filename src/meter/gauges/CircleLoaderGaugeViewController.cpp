@@ -5,7 +5,6 @@
 #include "meter/gauges/CircleLoaderGaugeView.h"
 #include "ui/gauges/SSCircleLoaderView.h"
 #include "platform/foundation/Localization.h"
-#include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/RefreshColorScheme.h"
@@ -67,34 +66,21 @@ void hideFromAccessibility(Label* label, bool hidden)
 
 }  // namespace
 
-CircleLoaderGaugeViewController::CircleLoaderGaugeViewController(QObject* parent) : GaugeViewController(parent) {}
+CircleLoaderGaugeViewController::CircleLoaderGaugeViewController(QObject* parent) : CircleGaugeViewController(parent) {}
 
 void CircleLoaderGaugeViewController::loadView()
 {
-    auto* sceneView = new CircleLoaderGaugeView();
-    connect(sceneView, &CircleLoaderGaugeView::maximumClicked, this, &CircleLoaderGaugeViewController::resetMaximum);
-    connect(sceneView, &CircleLoaderGaugeView::minimumClicked, this, &CircleLoaderGaugeViewController::resetMinimum);
-    connect(sceneView, &CircleLoaderGaugeView::gaugeClicked, this, &CircleLoaderGaugeViewController::chooseGaugeTap);
-    setView(sceneView);
+    setSceneView(new CircleLoaderGaugeView());
 }
 
-CircleLoaderGaugeView* CircleLoaderGaugeViewController::scene() const
-{
-    return static_cast<CircleLoaderGaugeView*>(const_cast<CircleLoaderGaugeViewController*>(this)->view());
-}
+CircleLoaderGaugeView* CircleLoaderGaugeViewController::scene() const { return sceneAs<CircleLoaderGaugeView>(); }
 
 void CircleLoaderGaugeViewController::setupForParentViewController()
 {
-    const DeviceProfile& device = DeviceProfile::current();
-    const IndentAdjustment adjustment = indentAdjustment(device.screenType());
+    const IndentAdjustment adjustment = indentAdjustment(DeviceProfile::current().screenType());
     if (adjustment.betweenTopAndMaxAvg)
         lcBetweenTopAndMaxAvg().setConstant(*adjustment.betweenTopAndMaxAvg);
-    lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() + adjustment.topIndent);
-    lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() + adjustment.bottomIndent);
-    if (device.iPad()) {
-        lcCircleViewLeftPadding().setConstant(10);
-        lcCircleViewRightPadding().setConstant(10);
-    }
+    fitCircleFrameToDevice(adjustment.topIndent, adjustment.bottomIndent);
     RefreshColorScheme::setBackgroundColor(circleLoaderView(), PaletteColor::named(QStringLiteral("DarkBackgroundColor")));
     lblAvgTitle()->setText(Localization::localizedString(QStringLiteral("AVG")));
     lblCenterTitle()->setText(Localization::localizedString(QStringLiteral("PEAK")));
@@ -130,35 +116,15 @@ void CircleLoaderGaugeViewController::configureLabels()
         {lblTime(), time, QStringLiteral("0"), bodyText, false},
     };
     for (const auto& style : styles) {
-        style.label->setFont(style.font);
+        styleLabel(style.label, style.font, style.color);
         style.label->setText(style.text);
-        style.label->setTextColor(style.color);
         hideFromAccessibility(style.label, style.hidden);
-        style.label->setTextAlignment(Qt::AlignHCenter);
-        RefreshColorScheme::setBackgroundColor(style.label, PaletteColor());
     }
-}
-
-void CircleLoaderGaugeViewController::setupForParentViewControllerWithBanner()
-{
-    const DeviceProfile& device = DeviceProfile::current();
-    const ScreenType type = device.screenType();
-    auto lift = [this] {
-        lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() - 10);
-        lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() - 15);
-    };
-    if (type == ScreenType::iPhones_11Pro_X_XS || type == ScreenType::iPhone_XR_11 || type == ScreenType::iPhone_12_mini)
-        lift();
-    if (device.iPad())
-        lift();
 }
 
 void CircleLoaderGaugeViewController::setupScheme(bool isDefaultScheme)
 {
-    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
-    RefreshColorScheme::setBackgroundColor(circleLoaderView(), ColorPalette::defaultBackground());
-    circleLoaderView()->setDbLineWidth(isDefaultScheme ? 1.5 : 3.0);
-    circleLoaderView()->setDbTrackWidth(isDefaultScheme ? 1.5 : 1.0);
+    showSchemeOnCircle(circleLoaderView(), isDefaultScheme);
 }
 
 void CircleLoaderGaugeViewController::setupWeighting(const QString& weighting)
@@ -199,9 +165,3 @@ Label* CircleLoaderGaugeViewController::lblCenterTitle() const { return scene()-
 Label* CircleLoaderGaugeViewController::lblCenter() const { return scene()->lblCenter; }
 Label* CircleLoaderGaugeViewController::lblTime() const { return scene()->lblTime; }
 SSCircleLoaderView* CircleLoaderGaugeViewController::circleLoaderView() const { return scene()->circleLoaderView; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcBigValueInCenter() const { return scene()->lcBigValueInCenter; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcBetweenTopAndMaxAvg() const { return scene()->lcBetweenTopAndMaxAvg; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewTopIndent() const { return scene()->lcCircleViewTopIndent; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewBottomIndent() const { return scene()->lcCircleViewBottomIndent; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewLeftPadding() const { return scene()->lcCircleViewLeftPadding; }
-LayoutConstraint& CircleLoaderGaugeViewController::lcCircleViewRightPadding() const { return scene()->lcCircleViewRightPadding; }

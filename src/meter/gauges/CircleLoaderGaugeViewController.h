@@ -1,12 +1,8 @@
 #pragma once
-#include <QPointer>
-
-#include "ui/LayoutConstraint.h"
-#include "meter/gauges/GaugeViewController.h"
+#include "meter/gauges/CircleGaugeViewController.h"
 
 class CircleLoaderGaugeView;
 class Label;
-class LayoutConstraint;
 class SSCircleLoaderView;
 
 /// The circle-loader gauge, the default gauge style: the current level large in the middle of
@@ -14,15 +10,12 @@ class SSCircleLoaderView;
 /// below it, and the average, maximum and minimum readings above the circle. A click on the
 /// maximum or minimum resets it; a click on the circle asks for another gauge style.
 /// Main thread only.
-class CircleLoaderGaugeViewController : public GaugeViewController {
+class CircleLoaderGaugeViewController : public CircleGaugeViewController {
     Q_OBJECT
 public:
-    static constexpr double kFullScaleDb = 120;
-
     explicit CircleLoaderGaugeViewController(QObject* parent = nullptr);
 
     void setupForParentViewController() override;
-    void setupForParentViewControllerWithBanner() override;
     void setupScheme(bool isDefaultScheme) override;
     void setupWeighting(const QString& weighting) override;
     void sendMeasurements(const QVariantMap& readings, double timeStamp) override;
@@ -41,12 +34,6 @@ public:
     Label* lblCenter() const;
     Label* lblTime() const;
     SSCircleLoaderView* circleLoaderView() const;
-    LayoutConstraint& lcBigValueInCenter() const;
-    LayoutConstraint& lcBetweenTopAndMaxAvg() const;
-    LayoutConstraint& lcCircleViewTopIndent() const;
-    LayoutConstraint& lcCircleViewBottomIndent() const;
-    LayoutConstraint& lcCircleViewLeftPadding() const;
-    LayoutConstraint& lcCircleViewRightPadding() const;
 
 protected:
     void loadView() override;

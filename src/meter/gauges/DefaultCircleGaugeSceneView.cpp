@@ -1,48 +1,26 @@
 #include "meter/gauges/DefaultCircleGaugeSceneView.h"
 
-#include <QEvent>
-
 #include <algorithm>
 #include <cmath>
 
 #include "ui/gauges/DefaultCircleGaugeView.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 
-DefaultCircleGaugeSceneView::DefaultCircleGaugeSceneView(QWidget* parent) : QWidget(parent)
+DefaultCircleGaugeSceneView::DefaultCircleGaugeSceneView(QWidget* parent)
+    : CircleGaugeSceneView({.bigValueInCenter = 0, .betweenTopAndMaxAvg = 8, .circleViewTopIndent = -30,
+                            .circleViewBottomIndent = 24},
+                           parent)
 {
     circleLoaderView = new DefaultCircleGaugeView(this);
-    auto makeLabel = [this] {
-        auto* label = new Label(this);
-        label->setTextAlignment(Qt::AlignHCenter);
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumScaleFactor(0.5);
-        return label;
-    };
-    lblAvgTitle = makeLabel();
-    lblAvg = makeLabel();
-    lblCenterTitle = makeLabel();
-    lblCenter = makeLabel();
-    lblTimeTitle = makeLabel();
-    lblTime = makeLabel();
+    lblAvgTitle = makeFittedLabel();
+    lblAvg = makeFittedLabel();
+    lblCenterTitle = makeFittedLabel();
+    lblCenter = makeFittedLabel();
+    lblTimeTitle = makeFittedLabel();
+    lblTime = makeFittedLabel();
     for (Label* inside : {lblCenterTitle, lblCenter})
         inside->setAttribute(Qt::WA_TransparentForMouseEvents);
-    circleLoaderView->setCursor(Qt::PointingHandCursor);
-    connect(new TapGestureRecognizer(circleLoaderView), &GestureRecognizer::action, this,
-            &DefaultCircleGaugeSceneView::gaugeClicked);
-}
-
-bool DefaultCircleGaugeSceneView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void DefaultCircleGaugeSceneView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
+    emitOnTap(circleLoaderView, &DefaultCircleGaugeSceneView::gaugeClicked);
 }
 
 void DefaultCircleGaugeSceneView::layoutSubviews()
@@ -56,10 +34,8 @@ void DefaultCircleGaugeSceneView::layoutSubviews()
     const int valueHeight = lblAvg->fontMetrics().height();
     const int sideInset = 12;
     const int column = std::max(0, w / 4 - sideInset);
-    lblAvgTitle->setGeometry(sideInset, rowTop, column, titleHeight);
-    lblAvg->setGeometry(sideInset, rowTop + titleHeight, column, valueHeight);
-    lblTimeTitle->setGeometry(w - sideInset - column, rowTop, column, titleHeight);
-    lblTime->setGeometry(w - sideInset - column, rowTop + titleHeight, column, valueHeight);
+    placeTitledValue(lblAvgTitle, lblAvg, sideInset, rowTop, column, titleHeight, valueHeight);
+    placeTitledValue(lblTimeTitle, lblTime, w - sideInset - column, rowTop, column, titleHeight, valueHeight);
     const int rowBottom = rowTop + titleHeight + valueHeight;
 
     const int circleTop = std::max(0, rowBottom + int(lcCircleViewTopIndent.constant()));

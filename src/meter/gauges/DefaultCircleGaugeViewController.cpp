@@ -7,7 +7,6 @@
 #include "meter/gauges/DefaultCircleGaugeSceneView.h"
 #include "meter/gauges/ElapsedTime.h"
 #include "platform/foundation/Localization.h"
-#include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/RefreshColorScheme.h"
@@ -58,31 +57,23 @@ DefaultCircleFontSizes defaultCircleFontSizes(const DeviceProfile& device)
 
 }  // namespace
 
-DefaultCircleGaugeViewController::DefaultCircleGaugeViewController(QObject* parent) : GaugeViewController(parent) {}
+DefaultCircleGaugeViewController::DefaultCircleGaugeViewController(QObject* parent) : CircleGaugeViewController(parent) {}
 
 void DefaultCircleGaugeViewController::loadView()
 {
-    auto* sceneView = new DefaultCircleGaugeSceneView();
-    connect(sceneView, &DefaultCircleGaugeSceneView::gaugeClicked, this, &DefaultCircleGaugeViewController::chooseGaugeTap);
-    setView(sceneView);
+    setSceneView(new DefaultCircleGaugeSceneView());
 }
 
 DefaultCircleGaugeSceneView* DefaultCircleGaugeViewController::scene() const
 {
-    return static_cast<DefaultCircleGaugeSceneView*>(const_cast<DefaultCircleGaugeViewController*>(this)->view());
+    return sceneAs<DefaultCircleGaugeSceneView>();
 }
 
 void DefaultCircleGaugeViewController::setupForParentViewController()
 {
     circleLoaderView()->setDelegate(this);
-    const DeviceProfile& device = DeviceProfile::current();
-    const DefaultCircleIndents indents = defaultCircleIndentAdjustment(device.screenType());
-    lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() + indents.top);
-    lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() + indents.bottom);
-    if (device.iPad()) {
-        lcCircleViewLeftPadding().setConstant(10);
-        lcCircleViewRightPadding().setConstant(10);
-    }
+    const DefaultCircleIndents indents = defaultCircleIndentAdjustment(DeviceProfile::current().screenType());
+    fitCircleFrameToDevice(indents.top, indents.bottom);
     RefreshColorScheme::setBackgroundColor(circleLoaderView(), PaletteColor::named(QStringLiteral("DarkBackgroundColor")));
     lblAvgTitle()->setText(Localization::localizedString(QStringLiteral("AVG")));
     lblTimeTitle()->setText(Localization::localizedString(QStringLiteral("main_screen.gauge.default.time")));
@@ -113,35 +104,15 @@ void DefaultCircleGaugeViewController::configureLabels()
         {lblTime(), readings, QStringLiteral("0"), bodyText},
     };
     for (const auto& style : styles) {
-        style.label->setFont(style.font);
+        styleLabel(style.label, style.font, style.color);
         if (style.text)
             style.label->setText(*style.text);
-        style.label->setTextColor(style.color);
-        style.label->setTextAlignment(Qt::AlignHCenter);
-        RefreshColorScheme::setBackgroundColor(style.label, PaletteColor());
     }
-}
-
-void DefaultCircleGaugeViewController::setupForParentViewControllerWithBanner()
-{
-    const DeviceProfile& device = DeviceProfile::current();
-    const ScreenType type = device.screenType();
-    auto lift = [this] {
-        lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() - 10);
-        lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() - 15);
-    };
-    if (type == ScreenType::iPhones_11Pro_X_XS || type == ScreenType::iPhone_XR_11 || type == ScreenType::iPhone_12_mini)
-        lift();
-    if (device.iPad())
-        lift();
 }
 
 void DefaultCircleGaugeViewController::setupScheme(bool isDefaultScheme)
 {
-    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
-    RefreshColorScheme::setBackgroundColor(circleLoaderView(), ColorPalette::defaultBackground());
-    circleLoaderView()->setDbLineWidth(isDefaultScheme ? 1.5 : 3.0);
-    circleLoaderView()->setDbTrackWidth(isDefaultScheme ? 1.5 : 1.0);
+    showSchemeOnCircle(circleLoaderView(), isDefaultScheme);
 }
 
 void DefaultCircleGaugeViewController::setupWeighting(const QString& weighting)
@@ -181,9 +152,3 @@ Label* DefaultCircleGaugeViewController::lblCenter() const { return scene()->lbl
 Label* DefaultCircleGaugeViewController::lblTimeTitle() const { return scene()->lblTimeTitle; }
 Label* DefaultCircleGaugeViewController::lblTime() const { return scene()->lblTime; }
 DefaultCircleGaugeView* DefaultCircleGaugeViewController::circleLoaderView() const { return scene()->circleLoaderView; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcBigValueInCenter() const { return scene()->lcBigValueInCenter; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcBetweenTopAndMaxAvg() const { return scene()->lcBetweenTopAndMaxAvg; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcCircleViewTopIndent() const { return scene()->lcCircleViewTopIndent; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcCircleViewBottomIndent() const { return scene()->lcCircleViewBottomIndent; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcCircleViewLeftPadding() const { return scene()->lcCircleViewLeftPadding; }
-LayoutConstraint& DefaultCircleGaugeViewController::lcCircleViewRightPadding() const { return scene()->lcCircleViewRightPadding; }

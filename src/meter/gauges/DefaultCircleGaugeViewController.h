@@ -1,7 +1,6 @@
 #pragma once
-#include "ui/LayoutConstraint.h"
 #include "ui/gauges/DefaultCircleGaugeView.h"
-#include "meter/gauges/GaugeViewController.h"
+#include "meter/gauges/CircleGaugeViewController.h"
 
 class DefaultCircleGaugeSceneView;
 class Label;
@@ -11,15 +10,12 @@ class Label;
 /// arcs fill up to 120 dB, the weighting above it, the maximum and minimum on the circle itself
 /// (a click resets them), two loud markers on its upper half, the average and the elapsed time.
 /// Main thread only.
-class DefaultCircleGaugeViewController : public GaugeViewController, public DefaultCircleGaugeViewDelegate {
+class DefaultCircleGaugeViewController : public CircleGaugeViewController, public DefaultCircleGaugeViewDelegate {
     Q_OBJECT
 public:
-    static constexpr double kFullScaleDb = 120;
-
     explicit DefaultCircleGaugeViewController(QObject* parent = nullptr);
 
     void setupForParentViewController() override;
-    void setupForParentViewControllerWithBanner() override;
     void setupScheme(bool isDefaultScheme) override;
     void setupWeighting(const QString& weighting) override;
     /// Level and arcs; maximum and minimum only when both are numbers; average; time.
@@ -39,12 +35,6 @@ public:
     Label* lblTimeTitle() const;
     Label* lblTime() const;
     DefaultCircleGaugeView* circleLoaderView() const;
-    LayoutConstraint& lcBigValueInCenter() const;
-    LayoutConstraint& lcBetweenTopAndMaxAvg() const;
-    LayoutConstraint& lcCircleViewTopIndent() const;
-    LayoutConstraint& lcCircleViewBottomIndent() const;
-    LayoutConstraint& lcCircleViewLeftPadding() const;
-    LayoutConstraint& lcCircleViewRightPadding() const;
 
 protected:
     void loadView() override;

@@ -1,8 +1,11 @@
 #include "meter/gauges/GaugeViewController.h"
 
 #include "meter/gauges/ElapsedTime.h"
+#include "meter/gauges/GaugeSceneView.h"
 #include "platform/foundation/Localization.h"
+#include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/RefreshColorScheme.h"
 
 void GaugeViewController::resetMaximum()
 {
@@ -20,6 +23,28 @@ void GaugeViewController::chooseGaugeTap()
 {
     if (GaugeViewControllerDelegate* d = delegate())
         d->selectGauge();
+}
+
+void GaugeViewController::setSceneView(GaugeSceneView* scene)
+{
+    connect(scene, &GaugeSceneView::maximumClicked, this, &GaugeViewController::resetMaximum);
+    connect(scene, &GaugeSceneView::minimumClicked, this, &GaugeViewController::resetMinimum);
+    connect(scene, &GaugeSceneView::gaugeClicked, this, &GaugeViewController::chooseGaugeTap);
+    setView(scene);
+}
+
+void GaugeViewController::showSchemeBackground(QWidget* gauge)
+{
+    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
+    RefreshColorScheme::setBackgroundColor(gauge, ColorPalette::defaultBackground());
+}
+
+void GaugeViewController::styleLabel(Label* label, const QFont& font, const PaletteColor& color)
+{
+    label->setFont(font);
+    label->setTextColor(color);
+    label->setTextAlignment(Qt::AlignHCenter);
+    RefreshColorScheme::setBackgroundColor(label, PaletteColor());
 }
 
 void GaugeViewController::showReading(Label* label, qint64 value, const QString& accessibilityKey)

@@ -3,10 +3,14 @@
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/views/ViewController.h"
 
+class GaugeSceneView;
 class Label;
+class PaletteColor;
+class QFont;
 
-/// What every gauge style shares: the weak delegate, the three tap actions that tell it, and the
-/// way a reading reaches a label. Styles override the layout and reading steps.
+/// What every gauge style shares: the weak delegate, the three tap actions that tell it, the
+/// scene whose clicks run them, the scheme's backgrounds and the way a reading reaches a label.
+/// Styles override the layout and reading steps.
 /// Main thread only.
 class GaugeViewController : public ViewController, public GaugeViewControllerProtocol {
     Q_OBJECT
@@ -16,12 +20,26 @@ public:
     GaugeViewControllerDelegate* delegate() const override { return delegate_.get(); }
     void setDelegate(GaugeViewControllerDelegate* delegate) override { delegate_.set(delegate); }
 
-    /// Tap actions: tell the delegate; nothing without one.
-    void resetMaximum();
-    void resetMinimum();
+    /// Tap actions: tell the delegate; nothing without one. A style may show more first.
+    virtual void resetMaximum();
+    virtual void resetMinimum();
     void chooseGaugeTap();
 
 protected:
+    /// Makes `scene` the root view, its maximum, minimum and gauge clicks running the tap
+    /// actions (for loadView()).
+    void setSceneView(GaugeSceneView* scene);
+    /// The root view as the style's own scene type.
+    template <typename Scene>
+    Scene* sceneAs() const
+    {
+        return static_cast<Scene*>(const_cast<GaugeViewController*>(this)->view());
+    }
+    /// Gives the root view and the drawing `gauge` the current scheme's background.
+    void showSchemeBackground(QWidget* gauge);
+
+    /// Centres `label`'s text and gives it `font` and `color` on a clear background.
+    static void styleLabel(Label* label, const QFont& font, const PaletteColor& color);
     /// Shows `value` in `label` and names it for accessibility as the localised `accessibilityKey`,
     /// a space and the value.
     static void showReading(Label* label, qint64 value, const QString& accessibilityKey);

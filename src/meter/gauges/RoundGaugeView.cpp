@@ -1,56 +1,32 @@
 #include "meter/gauges/RoundGaugeView.h"
 
-#include <QEvent>
-
 #include <algorithm>
 
 #include "ui/gauges/DividedRoundGaugeView.h"
-#include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 
-RoundGaugeView::RoundGaugeView(QWidget* parent) : QWidget(parent)
+RoundGaugeView::RoundGaugeView(QWidget* parent)
+    : CircleGaugeSceneView({.bigValueInCenter = 12, .betweenTopAndMaxAvg = 0, .circleViewTopIndent = 4,
+                            .circleViewBottomIndent = 84},
+                           parent)
 {
     circleLoaderView = new DividedRoundGaugeView(this);
-    auto makeLabel = [this] {
-        auto* label = new Label(this);
-        label->setTextAlignment(Qt::AlignHCenter);
-        label->setAdjustsFontSizeToFitWidth(true);
-        label->setMinimumScaleFactor(0.5);
-        return label;
-    };
-    lblCenter = makeLabel();
-    lblPeakTitle = makeLabel();
-    lblMinTitle = makeLabel();
-    lblMaxTitle = makeLabel();
-    lblAvgTitle = makeLabel();
-    lblAvg = makeLabel();
-    lblTime = makeLabel();
-    lblMin = makeLabel();
-    lblMax = makeLabel();
+    lblCenter = makeFittedLabel();
+    lblPeakTitle = makeFittedLabel();
+    lblMinTitle = makeFittedLabel();
+    lblMaxTitle = makeFittedLabel();
+    lblAvgTitle = makeFittedLabel();
+    lblAvg = makeFittedLabel();
+    lblTime = makeFittedLabel();
+    lblMin = makeFittedLabel();
+    lblMax = makeFittedLabel();
     for (Label* inside : {lblCenter, lblPeakTitle, lblTime})
         inside->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto tap = [this](QWidget* view, void (RoundGaugeView::*signal)()) {
-        view->setCursor(Qt::PointingHandCursor);
-        connect(new TapGestureRecognizer(view), &GestureRecognizer::action, this, signal);
-    };
     for (Label* max : {lblMax, lblMaxTitle})
-        tap(max, &RoundGaugeView::maximumClicked);
+        emitOnTap(max, &RoundGaugeView::maximumClicked);
     for (Label* min : {lblMin, lblMinTitle})
-        tap(min, &RoundGaugeView::minimumClicked);
-    tap(circleLoaderView, &RoundGaugeView::gaugeClicked);
-}
-
-bool RoundGaugeView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void RoundGaugeView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
+        emitOnTap(min, &RoundGaugeView::minimumClicked);
+    emitOnTap(circleLoaderView, &RoundGaugeView::gaugeClicked);
 }
 
 void RoundGaugeView::layoutSubviews()
@@ -90,8 +66,6 @@ void RoundGaugeView::layoutSubviews()
         {lblMinTitle, lblMin, rowLeft - int(lcMinTitleInset.constant())},
         {lblAvgTitle, lblAvg, rowLeft + column},
         {lblMaxTitle, lblMax, rowLeft + 2 * column - int(lcMaxTitleInset.constant())}};
-    for (const auto& c : columns) {
-        c.title->setGeometry(c.x, rowTop, column, titleHeight);
-        c.value->setGeometry(c.x, rowTop + titleHeight, column, valueHeight);
-    }
+    for (const auto& c : columns)
+        placeTitledValue(c.title, c.value, c.x, rowTop, column, titleHeight, valueHeight);
 }

@@ -6,7 +6,6 @@
 #include "ui/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeView.h"
 #include "platform/foundation/Localization.h"
-#include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/RefreshColorScheme.h"
@@ -42,35 +41,24 @@ RoundLayout roundLayout(ScreenType type)
 
 }  // namespace
 
-RoundGaugeViewController::RoundGaugeViewController(QObject* parent) : GaugeViewController(parent) {}
+RoundGaugeViewController::RoundGaugeViewController(QObject* parent) : CircleGaugeViewController(parent) {}
 
 void RoundGaugeViewController::loadView()
 {
-    auto* sceneView = new RoundGaugeView();
-    connect(sceneView, &RoundGaugeView::maximumClicked, this, &RoundGaugeViewController::resetMaximum);
-    connect(sceneView, &RoundGaugeView::minimumClicked, this, &RoundGaugeViewController::resetMinimum);
-    connect(sceneView, &RoundGaugeView::gaugeClicked, this, &RoundGaugeViewController::chooseGaugeTap);
-    setView(sceneView);
+    setSceneView(new RoundGaugeView());
 }
 
-RoundGaugeView* RoundGaugeViewController::scene() const
-{
-    return static_cast<RoundGaugeView*>(const_cast<RoundGaugeViewController*>(this)->view());
-}
+RoundGaugeView* RoundGaugeViewController::scene() const { return sceneAs<RoundGaugeView>(); }
 
 void RoundGaugeViewController::setupForParentViewController()
 {
     const DeviceProfile& device = DeviceProfile::current();
     if (device.iPad()) {
-        lcCircleViewLeftPadding().setConstant(10);
-        lcCircleViewRightPadding().setConstant(10);
         lcValuesContainerLeading().setConstant(24);
         lcValuesContainerTrailing().setConstant(24);
     }
     const RoundLayout layout = roundLayout(device.screenType());
-    // The indents are added to the scene's own, once per embedding.
-    lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() + layout.topIndent);
-    lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() + layout.bottomIndent);
+    fitCircleFrameToDevice(layout.topIndent, layout.bottomIndent);
     lcBigValueInCenter().setConstant(layout.bigValueInCenter);
     lcBottomTextInset().setConstant(layout.bottomTextInset);
     lcMaxTitleInset().setConstant(layout.maxTitleInset);
@@ -93,45 +81,21 @@ void RoundGaugeViewController::styleLabels(double titleSize, double valueSize, d
     const QFont value = AppFonts::namedFont(QStringLiteral("HelveticaNeue"), valueSize);
     const QFont centre = AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-UltraLight"), centreSize);
     for (Label* t : {lblAvgTitle(), lblMinTitle(), lblMaxTitle(), lblPeakTitle()}) {
-        t->setFont(title);
-        t->setTextAlignment(Qt::AlignHCenter);
-        RefreshColorScheme::setBackgroundColor(t, PaletteColor());
+        styleLabel(t, title, PaletteColor::named(QStringLiteral("minorTextColor")));
         t->setProperty("accessibilityHidden", true);
-        t->setTextColor(PaletteColor::named(QStringLiteral("minorTextColor")));
     }
     const PaletteColor bodyText = PaletteColor::named(QStringLiteral("bodyTextColor"));
-    lblCenter()->setTextAlignment(Qt::AlignHCenter);
-    lblCenter()->setFont(centre);
+    styleLabel(lblCenter(), centre, bodyText);
     lblCenter()->setText(QStringLiteral("0"));
-    lblCenter()->setTextColor(bodyText);
-    RefreshColorScheme::setBackgroundColor(lblCenter(), PaletteColor());
     for (Label* v : {lblAvg(), lblMin(), lblMax(), lblTime()}) {
-        v->setTextAlignment(Qt::AlignHCenter);
-        v->setFont(value);
+        styleLabel(v, value, bodyText);
         v->setText(QStringLiteral("0"));
-        v->setTextColor(bodyText);
-        RefreshColorScheme::setBackgroundColor(v, PaletteColor());
     }
-}
-
-void RoundGaugeViewController::setupForParentViewControllerWithBanner()
-{
-    const DeviceProfile& device = DeviceProfile::current();
-    const ScreenType type = device.screenType();
-    auto lift = [this] {
-        lcCircleViewTopIndent().setConstant(lcCircleViewTopIndent().constant() - 10);
-        lcCircleViewBottomIndent().setConstant(lcCircleViewBottomIndent().constant() - 15);
-    };
-    if (type == ScreenType::iPhone_XR_11 || type == ScreenType::iPhones_11Pro_X_XS || type == ScreenType::iPhone_12_mini)
-        lift();
-    if (device.iPad())
-        lift();
 }
 
 void RoundGaugeViewController::setupScheme(bool)
 {
-    RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
-    RefreshColorScheme::setBackgroundColor(circleLoaderView(), ColorPalette::defaultBackground());
+    showSchemeBackground(circleLoaderView());
 }
 
 void RoundGaugeViewController::setupWeighting(const QString&) {}
@@ -174,12 +138,6 @@ Label* RoundGaugeViewController::lblTime() const { return scene()->lblTime; }
 Label* RoundGaugeViewController::lblMin() const { return scene()->lblMin; }
 Label* RoundGaugeViewController::lblMax() const { return scene()->lblMax; }
 DividedRoundGaugeView* RoundGaugeViewController::circleLoaderView() const { return scene()->circleLoaderView; }
-LayoutConstraint& RoundGaugeViewController::lcBigValueInCenter() const { return scene()->lcBigValueInCenter; }
-LayoutConstraint& RoundGaugeViewController::lcBetweenTopAndMaxAvg() const { return scene()->lcBetweenTopAndMaxAvg; }
-LayoutConstraint& RoundGaugeViewController::lcCircleViewTopIndent() const { return scene()->lcCircleViewTopIndent; }
-LayoutConstraint& RoundGaugeViewController::lcCircleViewBottomIndent() const { return scene()->lcCircleViewBottomIndent; }
-LayoutConstraint& RoundGaugeViewController::lcCircleViewLeftPadding() const { return scene()->lcCircleViewLeftPadding; }
-LayoutConstraint& RoundGaugeViewController::lcCircleViewRightPadding() const { return scene()->lcCircleViewRightPadding; }
 LayoutConstraint& RoundGaugeViewController::lcBottomTextInset() const { return scene()->lcBottomTextInset; }
 LayoutConstraint& RoundGaugeViewController::lcMinTitleInset() const { return scene()->lcMinTitleInset; }
 LayoutConstraint& RoundGaugeViewController::lcMaxTitleInset() const { return scene()->lcMaxTitleInset; }

@@ -1,6 +1,5 @@
 #pragma once
-#include "ui/LayoutConstraint.h"
-#include "meter/gauges/GaugeViewController.h"
+#include "meter/gauges/CircleGaugeViewController.h"
 
 class DividedRoundGaugeView;
 class Label;
@@ -12,15 +11,12 @@ class RoundGaugeView;
 /// maximum under it. The style shows no weighting. A click on the minimum or maximum shows the
 /// current level there at once and resets it; a click on the ring asks for another style.
 /// Main thread only.
-class RoundGaugeViewController : public GaugeViewController {
+class RoundGaugeViewController : public CircleGaugeViewController {
     Q_OBJECT
 public:
-    static constexpr double kFullScaleDb = 120;
-
     explicit RoundGaugeViewController(QObject* parent = nullptr);
 
     void setupForParentViewController() override;
-    void setupForParentViewControllerWithBanner() override;
     /// Backgrounds follow the current scheme; the argument is not used.
     void setupScheme(bool isDefaultScheme) override;
     /// This style shows no weighting.
@@ -31,8 +27,8 @@ public:
 
     /// Tap actions of the minimum and maximum: the current level shows at once, then the
     /// delegate resets the measurement's value.
-    void resetMaximum();
-    void resetMinimum();
+    void resetMaximum() override;
+    void resetMinimum() override;
 
     // Outlets of the scene (valid once the view is loaded).
     Label* lblCenter() const;
@@ -45,12 +41,6 @@ public:
     Label* lblMin() const;
     Label* lblMax() const;
     DividedRoundGaugeView* circleLoaderView() const;
-    LayoutConstraint& lcBigValueInCenter() const;
-    LayoutConstraint& lcBetweenTopAndMaxAvg() const;
-    LayoutConstraint& lcCircleViewTopIndent() const;
-    LayoutConstraint& lcCircleViewBottomIndent() const;
-    LayoutConstraint& lcCircleViewLeftPadding() const;
-    LayoutConstraint& lcCircleViewRightPadding() const;
     LayoutConstraint& lcBottomTextInset() const;
     LayoutConstraint& lcMinTitleInset() const;
     LayoutConstraint& lcMaxTitleInset() const;

@@ -1,0 +1,65 @@
+#pragma once
+#include <QEvent>
+#include <QWidget>
+
+#include "platform/views/TapGestureRecognizer.h"
+#include "ui/Label.h"
+
+/// What every gauge scene shares: centred labels whose text shrinks to fit, clicks that become
+/// the scene's three signals, and a layout pass on every resize and layout request (changed
+/// layout constants post one). A scene makes its subviews in its constructor and places them in
+/// layoutSubviews().
+/// Main thread only.
+class GaugeSceneView : public QWidget {
+    Q_OBJECT
+public:
+    explicit GaugeSceneView(QWidget* parent = nullptr) : QWidget(parent) {}
+
+signals:
+    void maximumClicked();
+    void minimumClicked();
+    void gaugeClicked();
+
+protected:
+    /// A new label of this scene, centred, whose text shrinks down to half its size to fit the
+    /// label's width.
+    Label* makeFittedLabel()
+    {
+        auto* label = new Label(this);
+        label->setTextAlignment(Qt::AlignHCenter);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.5);
+        return label;
+    }
+
+    /// Makes a click on `view` emit `signal`, with a pointing hand over it.
+    void emitOnTap(QWidget* view, void (GaugeSceneView::*signal)())
+    {
+        view->setCursor(Qt::PointingHandCursor);
+        connect(new TapGestureRecognizer(view), &GestureRecognizer::action, this, signal);
+    }
+
+    /// Places `title` at (`x`, `top`) and `value` right under it, both `width` wide.
+    static void placeTitledValue(Label* title, Label* value, int x, int top, int width, int titleHeight,
+                                 int valueHeight)
+    {
+        title->setGeometry(x, top, width, titleHeight);
+        value->setGeometry(x, top + titleHeight, width, valueHeight);
+    }
+
+    /// Places every subview for the current size.
+    virtual void layoutSubviews() = 0;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            layoutSubviews();
+        return QWidget::event(event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        layoutSubviews();
+    }
+};
