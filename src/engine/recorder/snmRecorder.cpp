@@ -103,7 +103,7 @@ void snmRecorder::startMeasuring(bool withRecord)
 
     statistics_.restart();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
-        globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+        globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
     // A microphone profile's main gain outlasts the start: it stands in for the stored coefficient.
     if (const InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get()) {
         if (const std::optional<int> gain = profiles->appliedMainGain())
@@ -258,7 +258,7 @@ void snmRecorder::setGlobalCalibrationCoefficient(int coefficient)
 
 void snmRecorder::resetGlobalCalibrationCoefficient()
 {
-    globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+    globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
 }
 
 void snmRecorder::setNotificationService(std::shared_ptr<NoiseAlertFeed> service)
