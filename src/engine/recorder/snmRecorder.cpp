@@ -152,6 +152,7 @@ void snmRecorder::handleRecordPermission(bool granted)
             spectrum->startAnimation(cafPath);
         }
         isStartingRecording_ = false;
+        emit activeChanged(true);
         return;
     }
 
@@ -186,6 +187,7 @@ void snmRecorder::stopRecording()
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->stopAnimation();
     isActive_ = false;
+    emit activeChanged(false);
 }
 
 void snmRecorder::saveRecordAndStopRecording()
