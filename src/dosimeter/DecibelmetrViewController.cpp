@@ -17,6 +17,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Storyboard.h"
@@ -344,8 +345,7 @@ void DecibelmetrViewController::showRatingRequestIfNeeded()
         auto* alert = new AlertController(screenText("newdosimetermode"), screenText("bagforfivestars"), AlertController::Style::Alert);
         alert->addAction({screenText("Yes"), AlertAction::Style::Default, [](const AlertAction&) {
                               snmEventTracer::addEvent(QStringLiteral("yesbaggingDosimeter"));
-                              // A desktop has no store review sheet; the request is logged.
-                              qCInfo(lcDosimeterScreen) << "Store review prompt requested from the dosimeter";
+                              StoreReviewController::requestReviewByUser();
                           }});
         alert->addAction({screenText("No, thanks."), AlertAction::Style::Cancel,
                           [](const AlertAction&) { snmEventTracer::addEvent(QStringLiteral("nobagging")); }});
