@@ -5,6 +5,7 @@
 
 #include "app/AppVersionService.h"
 #include "app/DeviceProfile.h"
+#include "app/FeedbackPrompt.h"
 #include "app/InAppBrowser.h"
 #include "app/Localised.h"
 #include "app/RemoteFeatureFlags.h"
@@ -299,7 +300,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Feedback:
         snmEventTracer::addEvent(QStringLiteral("Feedback"));
-        qCInfo(lcSettings) << "Feedback asked for: the issue report is kept in the application's log";
+        FeedbackPrompt::present(this);
         break;
     case RowId::HealthExport:
         showInfoAboutHealthAppExport();
@@ -328,7 +329,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
             navigation->pushViewController(new snmSelectAutosaveTimeTableViewController, true);
         break;
     case RowId::ResetDose:
-        resetDailyNoiseDose();
+        confirmDailyNoiseDoseReset();
         break;
     case RowId::ChooseGauge:
         pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectGaugeViewController"));
@@ -383,7 +384,7 @@ void snmRealSettingsViewController::rateApp()
     // same one "Rate Us" in Help shows, never a browser.
     if (RemoteFeatureFlags::useDirectLink())
         snmEventTracer::addEvent(QStringLiteral("Write review"));
-    StoreReviewController::requestReview();
+    StoreReviewController::requestReviewByUser();
 }
 
 void snmRealSettingsViewController::openCameraOverlay()
@@ -413,6 +414,21 @@ void snmRealSettingsViewController::openCameraOverlay()
                     Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
+}
+
+void snmRealSettingsViewController::confirmDailyNoiseDoseReset()
+{
+    // The day's dose cannot be brought back: a stray click must not lose it.
+    auto* question = new AlertController(localised(QStringLiteral("settings.reset_dose.title")),
+                                         localised(QStringLiteral("settings.reset_dose.message")), AlertController::Style::Alert);
+    question->addAction({localised(QStringLiteral("Cancel")), AlertAction::Style::Cancel, {}});
+    QPointer<snmRealSettingsViewController> self(this);
+    question->addAction({localised(QStringLiteral("settings.reset_dose.confirm")), AlertAction::Style::Destructive,
+                         [self](const AlertAction&) {
+                             if (self)
+                                 self->resetDailyNoiseDose();
+                         }});
+    presentViewController(question, true);
 }
 
 void snmRealSettingsViewController::resetDailyNoiseDose()
