@@ -415,6 +415,18 @@ TEST_P(SettingsGrabTest, SettingsAndResponseTimeScreensLookFinished)
     ScreenTestSupport::waitForTransitions(stage.window);
     TestSupport::spin(50);
     EXPECT_TRUE(stage.window.grab().save(folder + QStringLiteral("/auto-save-") + suffix));
+    stage.navigation->popViewControllerAnimated(false);
+
+    // The two questions the screen asks: the feedback form and the dose reset.
+    for (const char* row : {"Feedback", "Reset daily noise dose"}) {
+        screen->didSelectRowAtIndexPath(screen->tableView(), *screen->indexPathOfRowTitled(text(row)));
+        ScreenTestSupport::waitForTransitions(stage.window);
+        TestSupport::spin(50);
+        EXPECT_TRUE(stage.window.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(row).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                             + QLatin1Char('-') + suffix));
+        stage.navigation->dismissViewControllerAnimated(false);
+        ScreenTestSupport::waitForTransitions(stage.window);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, SettingsGrabTest,
