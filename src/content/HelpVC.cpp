@@ -80,7 +80,7 @@ void HelpVC::viewDidLoad()
 
 void HelpVC::btnRateUsTap()
 {
-    StoreReviewController::requestReview();
+    StoreReviewController::requestReviewByUser();
 }
 
 void HelpVC::btnMenuTap()

@@ -347,7 +347,7 @@ void DecibelmetrViewController::showRatingRequestIfNeeded()
         auto* alert = new AlertController(screenText("newdosimetermode"), screenText("bagforfivestars"), AlertController::Style::Alert);
         alert->addAction({screenText("Yes"), AlertAction::Style::Default, [](const AlertAction&) {
                               snmEventTracer::addEvent(QStringLiteral("yesbaggingDosimeter"));
-                              StoreReviewController::requestReview();
+                              StoreReviewController::requestReviewByUser();
                           }});
         alert->addAction({screenText("No, thanks."), AlertAction::Style::Cancel,
                           [](const AlertAction&) { snmEventTracer::addEvent(QStringLiteral("nobagging")); }});

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 
+#include "engine/recorder/MeasurementSettings.h"
 #include "platform/views/ViewController.h"
 
 class Button;
@@ -19,8 +20,8 @@ class QSlider;
 class snmSettingsController : public ViewController {
     Q_OBJECT
 public:
-    static constexpr int kMinOffsetDb = -20;
-    static constexpr int kMaxOffsetDb = 20;
+    static constexpr int kMinOffsetDb = MeasurementSettings::kLowestCalibrationCoefficientDb;
+    static constexpr int kMaxOffsetDb = MeasurementSettings::kHighestCalibrationCoefficientDb;
     static constexpr int kSliderStepsPerDb = 100;
     static constexpr int kReadingsIntervalMs = 500;
 

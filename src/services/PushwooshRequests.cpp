@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/push/PushServiceClient.h"
 
@@ -67,7 +68,9 @@ std::shared_ptr<PushwooshRequestProtocol> PushwooshRequestProtocol::fromJson(con
     } else {
         return nullptr;
     }
-    request->setTryCount(unsigned(object.value(QLatin1String(kTryCount)).toInteger()));
+    // A hand-edited or damaged count must not wrap round to billions of tries.
+    const qint64 storedTries = object.value(QLatin1String(kTryCount)).toInteger();
+    request->setTryCount(unsigned(std::clamp<qint64>(storedTries, 0, std::numeric_limits<int>::max())));
     return request;
 }
 

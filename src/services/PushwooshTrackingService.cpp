@@ -7,8 +7,9 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include "services/RemoteFeatureFlags.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/push/PushServiceClient.h"
 #include "platform/registry/SharedInstance.h"
@@ -24,7 +25,7 @@ PushwooshTrackingService& PushwooshTrackingService::sharedService()
 }
 
 PushwooshTrackingService::PushwooshTrackingService(QString storePath, QObject* parent)
-    : QObject(parent), storePath_(std::move(storePath))
+    : QObject(parent), storePath_(std::move(storePath)), storeWriter_(storePath_)
 {
     retryTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, [this] {
@@ -71,6 +72,8 @@ void PushwooshTrackingService::addRequest(std::shared_ptr<PushwooshRequestProtoc
 {
     if (!request || !RemoteFeatureFlags::pushwooshLogicEnabled())
         return;
+    if (int(requestsQueue_.size()) >= kMaximumQueuedRequests)
+        dropOldestWaitingRequest();
     requestsQueue_.push_back(std::move(request));
     save();
     if (queueState_ != RequestQueueState::stopped)
@@ -102,28 +105,60 @@ void PushwooshTrackingService::requestFinished(const std::shared_ptr<PushwooshRe
     qCInfo(lcPushQueue).noquote() << request->userDescription() << (sent ? "sent" : "failed");
     if (requestsQueue_.empty() || requestsQueue_.front() != request)
         return;
-    if (sent || (outcome == PushwooshRequestProtocol::Outcome::Failed && request->tryCount() >= kMaximumTries)) {
+    if (sent) {
+        failuresInARow_ = 0;
         requestsQueue_.pop_front();
         save();
         processQueue();
+        return;
+    }
+    ++failuresInARow_;
+    if (outcome == PushwooshRequestProtocol::Outcome::Unreachable) {
+        // Nothing about the request changed, so the store stays as it is.
+        if (PushServiceClient::endpoint().isEmpty())
+            setQueueState(RequestQueueState::waiting);  // the endpoint setting wakes the queue
+        else
+            waitAndRetry();
+        return;
+    }
+    if (request->tryCount() >= kMaximumTries) {
+        qCWarning(lcPushQueue).noquote() << request->userDescription() << "dropped after" << kMaximumTries << "failed tries";
+        requestsQueue_.pop_front();
+        save();
+        processQueue();  // the failure may be this request's own; the pause grows if the next fails too
         return;
     }
     save();  // keeps the try count
     waitAndRetry();
 }
 
+int PushwooshTrackingService::currentRetryDelayMs() const
+{
+    const int doublings = std::clamp(failuresInARow_ - 1, 0, 30);
+    return int(std::min<qint64>(qint64(retryDelayMs_) << doublings, kLongestRetryDelayMs));
+}
+
 void PushwooshTrackingService::waitAndRetry()
 {
     setQueueState(RequestQueueState::waiting);
-    retryTimer_.start(retryDelayMs_);
+    retryTimer_.start(currentRetryDelayMs());
 }
 
-void PushwooshTrackingService::save() const
+void PushwooshTrackingService::dropOldestWaitingRequest()
+{
+    // The request in flight stays: its answer is on the way.
+    const auto oldest = requestsQueue_.begin() + (queueState_ == RequestQueueState::inProcess ? 1 : 0);
+    qCWarning(lcPushQueue).noquote() << "push request queue is full (" << kMaximumQueuedRequests << "): dropped"
+                                     << (*oldest)->userDescription();
+    requestsQueue_.erase(oldest);
+}
+
+void PushwooshTrackingService::save()
 {
     QJsonArray requests;
     for (const auto& request : requestsQueue_)
         requests.append(request->toJson());
-    FileSystem::writeFileAtomically(storePath_, QJsonDocument(QJsonObject{{QStringLiteral("requests"), requests}}).toJson());
+    storeWriter_.write(QJsonDocument(QJsonObject{{QStringLiteral("requests"), requests}}).toJson());
 }
 
 void PushwooshTrackingService::load()
@@ -145,9 +180,17 @@ void PushwooshTrackingService::load()
         return;
     }
     for (const QJsonValue& entry : document.object().value(QStringLiteral("requests")).toArray()) {
-        if (auto request = PushwooshRequestProtocol::fromJson(entry.toObject()))
-            requestsQueue_.push_back(std::move(request));
-        else
+        auto request = PushwooshRequestProtocol::fromJson(entry.toObject());
+        if (!request) {
             qCWarning(lcPushQueue) << "Skipping an unreadable stored push request";
+            continue;
+        }
+        request->setTryCount(std::min(request->tryCount(), unsigned(kMaximumTries)));
+        requestsQueue_.push_back(std::move(request));
+    }
+    if (int(requestsQueue_.size()) > kMaximumQueuedRequests) {
+        qCWarning(lcPushQueue) << "Stored push request queue holds" << requestsQueue_.size() << "requests; keeping the newest"
+                               << kMaximumQueuedRequests;
+        requestsQueue_.erase(requestsQueue_.begin(), requestsQueue_.end() - kMaximumQueuedRequests);
     }
 }

@@ -3,16 +3,21 @@
 #include <QLoggingCategory>
 #include <QVariant>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "platform/device/DeviceProfile.h"
+#include "engine/fft/MathParams.h"
 #include "engine/recorder/MeasurementSettings.h"
 #include "platform/foundation/UserDefaults.h"
 
 Q_LOGGING_CATEGORY(lcSettingDefaults, "sonarium.settings")
 
 namespace {
+
+/// A day: longer auto-save times are no choice of the list, only of a hand-edited file.
+constexpr double kLongestAutoSaveMinutes = 24 * 60;
 
 /// The FFT-size default of the screen rule; `smallScreenBase` is the row's value for a screen
 /// 480 points high.
@@ -47,13 +52,16 @@ bool isUsableFor(const char* key, const QVariant& defaultValue, const QVariant& 
         return stored.metaType().id() == QMetaType::Bool;
     if (!isNumericSetting(stored))
         return false;
+    // Every check is a range check on the real value first: NaN fails it, and no huge value
+    // reaches a conversion to an integer.
     const double value = stored.toDouble();
     const QLatin1String name(key);
     if (name == QLatin1String(SettingKey::responseTimeInMilliseconds))
         return value >= MeasurementSettings::kShortestResponseTimeMs && value <= MeasurementSettings::kLongestResponseTimeMs;
     if (name == QLatin1String(SettingKey::octaveFftSize) || name == QLatin1String(SettingKey::fftFftSize))
-        return value >= 64 && value <= 65536;
-    return value >= 1;  // the auto-save time in minutes
+        return value >= MathParams::kMinFrameSize && value <= MathParams::kMaxFrameSize && value == std::trunc(value)
+               && MathParams::isSupportedFrameSize(qint64(value));
+    return value >= 1 && value <= kLongestAutoSaveMinutes;  // the auto-save time in minutes
 }
 
 }  // namespace
@@ -90,6 +98,10 @@ void StoredSettingDefaults::applyAtLaunch(UserDefaults& store, const DeviceProfi
     }
     for (const auto& [key, value] : defaults)
         writeWhenMissing(store, key, value);
+    // The calibration coefficient has no launch default (none stored reads 0 dB); an unusable one
+    // is removed.
+    store.validatedObjectForKey(QStringLiteral("globalCalibrationCoef"), MeasurementSettings::isUsableCalibrationCoefficient,
+                                QVariant());
     store.synchronize();
 
     const QString fftSizeKey = QString::fromLatin1(SettingKey::fftFftSize);

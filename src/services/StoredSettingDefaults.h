@@ -29,6 +29,8 @@ inline constexpr auto currentAvg = "currentAvg";
 }  // namespace SettingKey
 
 /// The launch defaults of the stored settings: a stored value of the wrong kind or out of range
+/// (FFT sizes: powers of two from 256 to 16384; the auto-save time: 1 to 1440 minutes; the
+/// calibration coefficient "globalCalibrationCoef": a whole -20..20 dB, removed when unusable)
 /// is put back to its default with a logged warning, each key is written only when missing, then three
 /// corrections run on every launch ("FFT_FFT_SIZE" raised to at least 512, a "weighting" of
 /// "dB-B" or none becomes "dB-A", "currentAvg" becomes "PEAK"). Main thread.

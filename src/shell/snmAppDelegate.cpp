@@ -101,6 +101,9 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
     services_->styleNavigationBars();                                                     // 15
     Application& application = Application::shared();
     application.setIdleTimerDisabled(true);                                               // 16
+    // On a desktop the screen saver is held off only while a measurement runs.
+    application.setScreenInUse(snmRecorder::sharedInstance().isActive());
+    connect(&snmRecorder::sharedInstance(), &snmRecorder::activeChanged, &application, &Application::setScreenInUse);
     if (WatchSession::isSupported() && watchSession_) {                                   // 17
         watchSession_->setDelegate(this);
         watchSession_->activateSession();

@@ -5,6 +5,7 @@
 
 #include "services/AppVersionService.h"
 #include "platform/device/DeviceProfile.h"
+#include "shell/FeedbackPrompt.h"
 #include "shell/InAppBrowser.h"
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
@@ -300,7 +301,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Feedback:
         snmEventTracer::addEvent(QStringLiteral("Feedback"));
-        qCInfo(lcSettings) << "Feedback asked for: the issue report is kept in the application's log";
+        FeedbackPrompt::present(this);
         break;
     case RowId::HealthExport:
         showInfoAboutHealthAppExport();
@@ -330,7 +331,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
             navigation->pushViewController(new snmSelectAutosaveTimeTableViewController, true);
         break;
     case RowId::ResetDose:
-        resetDailyNoiseDose();
+        confirmDailyNoiseDoseReset();
         break;
     case RowId::ChooseGauge:
         pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectGaugeViewController"));
@@ -385,7 +386,7 @@ void snmRealSettingsViewController::rateApp()
     // same one "Rate Us" in Help shows, never a browser.
     if (RemoteFeatureFlags::useDirectLink())
         snmEventTracer::addEvent(QStringLiteral("Write review"));
-    StoreReviewController::requestReview();
+    StoreReviewController::requestReviewByUser();
 }
 
 void snmRealSettingsViewController::openCameraOverlay()
@@ -415,6 +416,21 @@ void snmRealSettingsViewController::openCameraOverlay()
                     Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
+}
+
+void snmRealSettingsViewController::confirmDailyNoiseDoseReset()
+{
+    // The day's dose cannot be brought back: a stray click must not lose it.
+    auto* question = new AlertController(localised(QStringLiteral("settings.reset_dose.title")),
+                                         localised(QStringLiteral("settings.reset_dose.message")), AlertController::Style::Alert);
+    question->addAction({localised(QStringLiteral("Cancel")), AlertAction::Style::Cancel, {}});
+    QPointer<snmRealSettingsViewController> self(this);
+    question->addAction({localised(QStringLiteral("settings.reset_dose.confirm")), AlertAction::Style::Destructive,
+                         [self](const AlertAction&) {
+                             if (self)
+                                 self->resetDailyNoiseDose();
+                         }});
+    presentViewController(question, true);
 }
 
 void snmRealSettingsViewController::resetDailyNoiseDose()

@@ -94,6 +94,8 @@ private:
     void pushScene(const QString& storyboard, const QString& identifier);
     void rateApp();
     void openCameraOverlay();
+    /// Asks before the day's noise dose is reset; only "Reset" resets it.
+    void confirmDailyNoiseDoseReset();
     void resetDailyNoiseDose();
     void showInformation(const QString& message, const QString& okEvent);
 

@@ -9,7 +9,14 @@
 #include "services/NewFeatureManager.h"
 #include "shell/hmShowRating.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Localization.h"
 #include "platform/store/StoreReviewController.h"
+#include "platform/views/AlertController.h"
+#include "platform/views/ViewController.h"
+#include "platform/views/Window.h"
+#include "support/LogCapture.h"
+#include "support/ScreenTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -55,6 +62,27 @@ TEST(RatingPrompt, ANewBuildAsksAgainAtItsNextQualifyingCall)
     EXPECT_EQ(askingCalls(key, 5, 7, QStringLiteral("41")), QList<int>{5});
     // Calls 8, 9 and 10 of build 42.
     EXPECT_EQ(askingCalls(key, 5, 3, QStringLiteral("42")), (QList<int>{3}));
+}
+
+TEST(RatingPrompt, TheAppsOwnRequestShowsNothingOnADesktopButTheUsersTapShowsTheDialog)
+{
+    Window window;
+    auto* screen = new ViewController;
+    window.setRootViewController(screen);
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->isViewLoaded() && screen->view()->isVisible(); }));
+
+    TestSupport::LogCapture log;
+    EXPECT_EQ(askingCalls(QStringLiteral("openRecordDetailsRatingPrompt"), 5, 5), QList<int>{5});
+    ScreenTestSupport::waitForTransitions(window);
+    EXPECT_EQ(screen->presentedViewController(), nullptr) << "no unasked dialog at the fifth visit";
+    EXPECT_TRUE(log.contains(QStringLiteral("nothing is shown")));
+
+    StoreReviewController::requestReviewByUser();
+    ScreenTestSupport::waitForTransitions(window);
+    auto* dialog = qobject_cast<AlertController*>(screen->presentedViewController());
+    ASSERT_NE(dialog, nullptr) << "a Rate button of the user's own shows the dialog";
+    EXPECT_EQ(dialog->message(), Localization::localizedString(QStringLiteral("store.review.message")));
 }
 
 TEST(RatingPrompt, KeysCountIndependently)

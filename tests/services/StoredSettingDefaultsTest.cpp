@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include "platform/device/DeviceProfile.h"
 #include "services/StoredSettingDefaults.h"
 #include "platform/foundation/UserDefaults.h"
@@ -81,7 +83,7 @@ TEST(StoredSettingDefaults, StoredValuesAreKeptOrCorrectedAtTheNextLaunch)
     const Case cases[] = {
         {"weighting", "dB-B", "dB-A"},       {"weighting", "dB-C", "dB-C"},     {"weighting", "dB-Z", "dB-Z"},
         {"weighting", "NR", "NR"},           {"weighting", "NC", "NC"},         {"currentAvg", "AVG", "PEAK"},
-        {"currentAvg", "PEAK", "PEAK"},      {"FFT_FFT_SIZE", 256, 512},        {"FFT_FFT_SIZE", 511, 512},
+        {"currentAvg", "PEAK", "PEAK"},      {"FFT_FFT_SIZE", 256, 512},        {"FFT_FFT_SIZE", 511, 2048},
         {"FFT_FFT_SIZE", 1024, 1024},        {"OCTAVE_FFT_SIZE", 256, 256},     {"runAtStartup", "NO", "NO"},
         {"RESPONSE_TIME_IN_MILLISECONDS", 200, 200}, {"RUN_IN_BACKGROUND_KEY", "YES", "YES"},
         {"AUTO_SAVE_TIME", 5, 5},
@@ -137,14 +139,32 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableValue{"AUTO_SAVE_TIME", "soon", qint64(30)},
                     UnusableValue{"FFT_FFT_SIZE", "big", qint64(2048)},
                     UnusableValue{"SPECTROGRAM_PALETTE", qint64(4), "lava"},
-                    UnusableValue{"AIM_ENABLED", "maybe", false}));
+                    UnusableValue{"AIM_ENABLED", "maybe", false},
+                    // Sizes the spectrum plot refuses: not a power of two, or outside 256..16384.
+                    UnusableValue{"FFT_FFT_SIZE", qint64(1000), qint64(2048)},
+                    UnusableValue{"FFT_FFT_SIZE", qint64(65536), qint64(2048)},
+                    UnusableValue{"OCTAVE_FFT_SIZE", qint64(128), qint64(2048)},
+                    UnusableValue{"OCTAVE_FFT_SIZE", 1024.5, qint64(2048)},
+                    // Reals no integer can hold, which a plain conversion would turn into anything.
+                    UnusableValue{"FFT_FFT_SIZE", 1e300, qint64(2048)},
+                    UnusableValue{"AUTO_SAVE_TIME", 1e300, qint64(30)},
+                    UnusableValue{"AUTO_SAVE_TIME", std::numeric_limits<double>::quiet_NaN(), qint64(30)},
+                    UnusableValue{"RESPONSE_TIME_IN_MILLISECONDS", std::numeric_limits<double>::quiet_NaN(), qint64(500)},
+                    // The calibration coefficient shifts every dB-A reading: anything but a whole
+                    // -20..20 dB is removed (none stored reads 0 dB).
+                    UnusableValue{"globalCalibrationCoef", qint64(35), QVariant()},
+                    UnusableValue{"globalCalibrationCoef", qint64(-21), QVariant()},
+                    UnusableValue{"globalCalibrationCoef", 2.5, QVariant()},
+                    UnusableValue{"globalCalibrationCoef", 1e300, QVariant()},
+                    UnusableValue{"globalCalibrationCoef", "6", QVariant()}));
 
 TEST(StoredSettingDefaults, UsableStoredValuesAreKept)
 {
     QTemporaryDir dir;
     UserDefaults store(dir.filePath(QStringLiteral("prefs.plist")));
     const QVariantMap chosen = {{"weighting", "NC"}, {"RESPONSE_TIME_IN_MILLISECONDS", 125}, {"AUTO_SAVE_TIME", 5},
-                                {"FFT_FFT_SIZE", 4096}, {"SPECTROGRAM_PALETTE", "grey"}, {"AIM_ENABLED", true}};
+                                {"FFT_FFT_SIZE", 4096}, {"SPECTROGRAM_PALETTE", "grey"}, {"AIM_ENABLED", true},
+                                {"OCTAVE_FFT_SIZE", 16384}, {"globalCalibrationCoef", -7}};
     for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
         store.setObject(it.value(), it.key());
     TestSupport::LogCapture log;

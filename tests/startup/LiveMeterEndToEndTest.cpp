@@ -137,4 +137,24 @@ TEST(LiveMeterEndToEndTest, MeasuringGoesOnWhileAnotherWindowOrTheApplicationsDi
     EXPECT_GE(labelValue(gauge->lblMax()), burst) << "the maximum is not reset";
 }
 
+/// The screen saver is held off while a measurement runs in front, and only then: a window
+/// merely left open lets the screen blank.
+TEST(LiveMeterEndToEndTest, TheScreenSaverIsHeldOffOnlyWhileMeasuring)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseTestSink sink(QStringLiteral("screensaver"));
+    ASSERT_TRUE(sink.isReady());
+    std::unique_ptr<Window> window;
+    ASSERT_NE(launchMeasuring(sink, window), nullptr);
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive() && Application::shared().isActive(); }));
+    EXPECT_TRUE(Application::shared().isHoldingScreenSaverOff());
+
+    recorder.stopRecording();
+    EXPECT_FALSE(Application::shared().isHoldingScreenSaverOff()) << "the window is in front, but nothing is measured";
+    recorder.startMetering();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive(); }));
+    EXPECT_TRUE(Application::shared().isHoldingScreenSaverOff());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -109,7 +110,20 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
             bytes += name + ": " + value + "\r\n";
         bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
         bytes += response.body;
-        socket->write(bytes);
-        socket->disconnectFromHost();
+        if (response.trickleIntervalMs <= 0) {
+            socket->write(bytes);
+            socket->disconnectFromHost();
+            return;
+        }
+        auto trickle = new QTimer(socket);
+        auto next = std::make_shared<qsizetype>(0);
+        QObject::connect(trickle, &QTimer::timeout, socket, [socket, trickle, bytes, next] {
+            socket->write(bytes.mid((*next)++, 1));
+            if (*next == bytes.size()) {
+                trickle->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        trickle->start(response.trickleIntervalMs);
     });
 }

@@ -27,6 +27,9 @@ public:
         int status = 200;
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
+        /// Above 0: the answer goes out one byte every this many milliseconds (a trickling
+        /// server; a very long interval is a server that hangs after its first byte).
+        int trickleIntervalMs = 0;
     };
     using Handler = std::function<Response(const Request&)>;
 

@@ -2,11 +2,14 @@
 
 #include <QVariant>
 
+#include <cmath>
+
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
 const QString kStoredWeightingKey = QStringLiteral("weighting");
 const QString kStoredResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
+const QString kStoredCalibrationCoefficientKey = QStringLiteral("globalCalibrationCoef");
 
 bool isNumericValue(const QVariant& value)
 {
@@ -46,4 +49,19 @@ std::optional<qint64> MeasurementSettings::responseTimeMilliseconds()
     if (!value.isValid())
         return std::nullopt;
     return static_cast<qint64>(value.toDouble());
+}
+
+int MeasurementSettings::globalCalibrationCoefficient()
+{
+    const QVariant value = UserDefaults::standard().validatedObjectForKey(
+        kStoredCalibrationCoefficientKey, isUsableCalibrationCoefficient, QVariant());
+    return value.isValid() ? int(value.toDouble()) : 0;
+}
+
+bool MeasurementSettings::isUsableCalibrationCoefficient(const QVariant& stored)
+{
+    if (!isNumericValue(stored))
+        return false;
+    const double db = stored.toDouble();  // NaN fails every comparison below
+    return db >= kLowestCalibrationCoefficientDb && db <= kHighestCalibrationCoefficientDb && db == std::trunc(db);
 }

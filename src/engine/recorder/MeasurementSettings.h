@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -23,5 +24,15 @@ inline constexpr qint64 kLongestResponseTimeMs = 10000;
 /// missing or unusable (not a number, or outside the accepted range: then it is removed from
 /// the store, so each reader's default applies and the next launch stores the launch default).
 std::optional<qint64> responseTimeMilliseconds();
+
+/// The calibration coefficients offered, in whole dB added to the dB-A reading.
+inline constexpr int kLowestCalibrationCoefficientDb = -20;
+inline constexpr int kHighestCalibrationCoefficientDb = 20;
+/// "globalCalibrationCoef" in dB; 0 when missing or unusable (not a whole number within the
+/// offered range: then it is removed from the store, so a hand-edited value cannot shift every
+/// reading).
+int globalCalibrationCoefficient();
+/// Whether a stored value can be the calibration coefficient (the check of the reader above).
+bool isUsableCalibrationCoefficient(const QVariant& stored);
 
 }  // namespace MeasurementSettings

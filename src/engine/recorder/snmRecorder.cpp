@@ -103,7 +103,7 @@ void snmRecorder::startMeasuring(bool withRecord)
 
     statistics_.restart();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
-        globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+        globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
     // A microphone profile's main gain stands in for the stored coefficient: the spectrum adds it
     // to every level, so the dB-A reading gets no coefficient on top.
     if (const InputProfileSelection* profiles = RegisteredAccessor<InputProfileSelection>::get()) {
@@ -152,6 +152,7 @@ void snmRecorder::handleRecordPermission(bool granted)
             spectrum->startAnimation(cafPath);
         }
         isStartingRecording_ = false;
+        emit activeChanged(true);
         return;
     }
 
@@ -186,6 +187,7 @@ void snmRecorder::stopRecording()
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->stopAnimation();
     isActive_ = false;
+    emit activeChanged(false);
 }
 
 void snmRecorder::saveRecordAndStopRecording()
@@ -258,7 +260,7 @@ void snmRecorder::setGlobalCalibrationCoefficient(int coefficient)
 
 void snmRecorder::resetGlobalCalibrationCoefficient()
 {
-    globalCalibrationCoef_ = static_cast<int>(UserDefaults::standard().integerForKey(kGlobalCoefKey));
+    globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
 }
 
 void snmRecorder::setNotificationService(std::shared_ptr<NoiseAlertFeed> service)

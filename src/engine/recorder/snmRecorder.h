@@ -151,6 +151,10 @@ public:
     /// measured time since the last level handed on (DoseFeedThrottle).
     void sendDataToDosimeter(int level);
 
+signals:
+    /// A measurement started (true) or stopped (false); isActive() answers the same from now on.
+    void activeChanged(bool active);
+
 private:
     friend class SharedInstance<snmRecorder>;
     snmRecorder();

@@ -29,6 +29,17 @@ void Application::setIdleTimerDisabled(bool disabled)
     updateScreenSaverInhibition();
 }
 
+void Application::setScreenInUse(bool inUse)
+{
+    screenInUse_ = inUse;
+    updateScreenSaverInhibition();
+}
+
+bool Application::isHoldingScreenSaverOff() const
+{
+    return idleTimerDisabled_ && screenInUse_ && state_ != ApplicationState::Background;
+}
+
 void Application::setSessionLocked(bool locked)
 {
     if (sessionLocked_ == locked)
@@ -40,7 +51,7 @@ void Application::setSessionLocked(bool locked)
 
 void Application::updateScreenSaverInhibition()
 {
-    const bool wanted = idleTimerDisabled_ && state_ != ApplicationState::Background;
+    const bool wanted = isHoldingScreenSaverOff();
     if (!inhibitor_) {
         if (!wanted)
             return;

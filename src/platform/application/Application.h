@@ -35,8 +35,9 @@ public:
 /// background -> active is "will enter foreground" then "did become active". The application
 /// starts inactive, as while launching.
 ///
-/// While the idle timer is disabled and the application is not in the background, the desktop
-/// session is asked to keep the screen on (ScreenSaverInhibitor). The badge number, the
+/// While the idle timer is disabled, the screen is in use (a measurement runs) and the
+/// application is not in the background, the desktop session is asked to keep the screen on
+/// (ScreenSaverInhibitor). A window merely left open lets the screen saver start as usual. The badge number, the
 /// alternate icon name and the remote-control switch are kept and answered, with nothing further
 /// to drive on a Linux desktop.
 /// Main thread only.
@@ -61,6 +62,11 @@ public:
     void setApplicationIconBadgeNumber(int number) { badgeNumber_ = number; }
     bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
     void setIdleTimerDisabled(bool disabled);
+    /// Whether the app shows something the user watches without touching it (a running
+    /// measurement); the screen saver is held off only then.
+    void setScreenInUse(bool inUse);
+    /// Whether the app asks the desktop session to keep the screen on now.
+    bool isHoldingScreenSaverOff() const;
     /// The session's lock (or screen saver) went on or off; a locked session is background.
     void setSessionLocked(bool locked);
     bool isSessionLocked() const { return sessionLocked_; }
@@ -94,6 +100,7 @@ private:
     bool windowCheckScheduled_ = false;
     int badgeNumber_ = 0;
     bool idleTimerDisabled_ = false;
+    bool screenInUse_ = false;
     bool sessionLocked_ = false;
     QString sessionBusAddress_;
     std::unique_ptr<ScreenSaverInhibitor> inhibitor_;  // made on first need

@@ -80,6 +80,7 @@ RemoteConfigFetchStatus RemoteConfig::fetch(const QString& address, int expirati
     HttpExchange::Request request;
     request.url = QUrl(address);
     request.headers = {{"Accept", "application/json"}};
+    request.maxAnswerBytes = kMaxAnswerBytes;
     const HttpExchange::Answer answer = HttpExchange::send(request);
 
     QMutexLocker lock(&mutex_);
@@ -142,6 +143,14 @@ void RemoteConfig::load()
     QFile file(stateFilePath());
     if (!file.exists())
         return;
+    if (file.size() > kMaxCacheBytes) {
+        const QString aside = file.fileName() + QStringLiteral(".too-large");
+        qCWarning(lcRemoteConfig) << "remote configuration cache" << file.fileName() << "holds" << file.size()
+                                  << "bytes, more than" << kMaxCacheBytes << "; moved unread to" << aside;
+        QFile::remove(aside);
+        file.rename(aside);
+        return;
+    }
     const QJsonDocument document = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll())
                                                                   : QJsonDocument();
     if (!document.isObject()) {

@@ -21,6 +21,8 @@ enum class RemoteConfigFetchStatus { Success, Failure, Throttled };
 /// The throttle runs on the monotonic clock, so setting the wall clock moves it neither way; a
 /// throttle end kept from an earlier launch is held to the same cap. Fetched and active values,
 /// the fetch time and the throttle end are kept in "remote-config.json" in the cloud folder.
+/// An answer longer than kMaxAnswerBytes fails the fetch and leaves the cache as it was; a cache
+/// file longer than kMaxCacheBytes (left by an older build) is moved aside unread, with a log.
 ///
 /// Thread: fetchWithExpirationDuration() on the main thread (the address is read there);
 /// activate() and configValueForKey() on any thread. Fetches and activations run one at a time on the client's own serial
@@ -31,6 +33,10 @@ public:
     static constexpr auto kRemoteConfigURLKey = "CloudRemoteConfigURL";
     /// The longest a server can hold fetches off.
     static constexpr int kLongestThrottleSeconds = 3600;
+    /// The largest configuration answer taken; real ones are a few kilobytes.
+    static constexpr qint64 kMaxAnswerBytes = 1024 * 1024;
+    /// The largest cache file read: fetched and active values of the largest answer, with room.
+    static constexpr qint64 kMaxCacheBytes = 4 * kMaxAnswerBytes;
 
     static RemoteConfig& remoteConfig();
 

@@ -1,5 +1,8 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <cmath>
+#include <limits>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -210,8 +213,17 @@ QString UserDefaults::stringForKey(const QString& key) const
 qint64 UserDefaults::integerForKey(const QString& key) const
 {
     const QVariant v = objectForKey(key);
-    if (v.metaType().id() == QMetaType::Double)
-        return static_cast<qint64>(v.toDouble());
+    if (v.metaType().id() == QMetaType::Double) {
+        // A stored real outside the integer range (or NaN) would make the cast undefined.
+        const double real = v.toDouble();
+        if (std::isnan(real))
+            return 0;
+        if (real >= 9223372036854775807.0)
+            return std::numeric_limits<qint64>::max();
+        if (real <= -9223372036854775808.0)
+            return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(real);
+    }
     return v.toLongLong();
 }
 

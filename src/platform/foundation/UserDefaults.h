@@ -43,7 +43,7 @@ public:
     /// Stored value, else registered default, else an invalid QVariant.
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;        ///< "" when absent or not a string
-    qint64 integerForKey(const QString& key) const;        ///< 0 when absent; converts numbers/strings
+    qint64 integerForKey(const QString& key) const;        ///< 0 when absent or NaN; converts numbers/strings, saturating
     double doubleForKey(const QString& key) const;         ///< 0 when absent
     bool boolForKey(const QString& key) const;             ///< false when absent; "YES"/"1"/"true" count
     QByteArray dataForKey(const QString& key) const;

@@ -38,15 +38,28 @@ NotificationStateFile::State NotificationStateFile::load() const
         return state;
     }
     const QJsonObject root = document.object();
-    const int status = root.value(QStringLiteral("authorizationStatus")).toInt();
-    if (status >= int(NotificationAuthorizationStatus::NotDetermined) && status <= int(NotificationAuthorizationStatus::Ephemeral))
-        state.authorizationStatus = NotificationAuthorizationStatus(status);
-    for (const QJsonValue& entry : root.value(QStringLiteral("pending")).toArray()) {
+    // Parts that cannot be read (a wrong type, an unknown status, a damaged request) are left
+    // out; the file as it was is copied aside first, since the next save replaces it.
+    QStringList unreadable;
+    const QJsonValue status = root.value(QStringLiteral("authorizationStatus"));
+    const bool knownStatus = status.isDouble() && status.toDouble() >= int(NotificationAuthorizationStatus::NotDetermined)
+                             && status.toDouble() <= int(NotificationAuthorizationStatus::Ephemeral)
+                             && status.toDouble() == double(status.toInt());
+    if (knownStatus)
+        state.authorizationStatus = NotificationAuthorizationStatus(status.toInt());
+    else if (!status.isUndefined())
+        unreadable << QStringLiteral("authorizationStatus");
+    const QJsonValue pending = root.value(QStringLiteral("pending"));
+    if (!pending.isUndefined() && !pending.isArray())
+        unreadable << QStringLiteral("pending");
+    for (const QJsonValue& entry : pending.toArray()) {
         if (auto request = NotificationRequest::fromJson(entry.toObject()))
             state.pending.append(*request);
-        else
-            qCCritical(lcNotificationState) << "Skipping an unreadable pending notification in" << path_;
+        else if (!unreadable.contains(QStringLiteral("a pending request")))
+            unreadable << QStringLiteral("a pending request");
     }
+    if (!unreadable.isEmpty())
+        copyAside(QStringLiteral("unreadable ") + unreadable.join(QStringLiteral(", ")));
     return state;
 }
 
@@ -62,9 +75,23 @@ bool NotificationStateFile::save(const State& state) const
     return FileSystem::writeFileAtomically(path_, QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
+QString NotificationStateFile::asidePath() const
+{
+    return path_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
 void NotificationStateFile::moveAside(const QString& reason) const
 {
-    const QString aside = path_ + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString aside = asidePath();
     qCCritical(lcNotificationState).noquote() << "Corrupt notification state" << path_ << "(" << reason << "); moved to" << aside;
     QFile::rename(path_, aside);
+}
+
+void NotificationStateFile::copyAside(const QString& reason) const
+{
+    const QString aside = asidePath();
+    qCCritical(lcNotificationState).noquote() << "Notification state" << path_ << "partly unreadable (" << reason
+                                              << "); the rest is used, the file as it was is kept at" << aside;
+    QFile::remove(aside);
+    QFile::copy(path_, aside);
 }

@@ -6,7 +6,9 @@
 
 /// The notification centre's stored state: the authorisation and the pending requests, one
 /// JSON file private to the user, written atomically. A corrupt file is moved aside with a
-/// logged error and reads as empty; an unreadable request is skipped with a logged error.
+/// logged error and reads as empty; a file with unreadable parts (a field of the wrong type, an
+/// unknown authorisation, a damaged request) is copied aside with a logged error and its
+/// readable parts are used.
 /// Main thread (the centre's thread).
 class NotificationStateFile {
 public:
@@ -25,7 +27,9 @@ public:
     bool save(const State& state) const;
 
 private:
+    QString asidePath() const;
     void moveAside(const QString& reason) const;
+    void copyAside(const QString& reason) const;
 
     QString path_;
 };

@@ -35,6 +35,12 @@ PushChannel::PushChannel(QString serverPath, PayloadHandler onPayload, QObject* 
                                          });
                                      });
     server_->setParent(this);
+    server_->setIdleTimeout(kIdleTimeoutMs);
+}
+
+void PushChannel::setIdleTimeoutForTesting(int milliseconds)
+{
+    server_->setIdleTimeout(milliseconds);
 }
 
 PushChannel::~PushChannel()

@@ -15,12 +15,15 @@ class WatchSessionServer;
 ///    "u": "{\"kRouterIdUserInfoKey\": 5}"}
 ///
 /// Each payload is answered {"received": true} and handed on; a line that is not a JSON object,
-/// or is longer than kMaxPayloadBytes, is answered {"error": "..."} and reaches no one.
+/// or is longer than kMaxPayloadBytes, is answered {"error": "..."} and reaches no one. A
+/// connection that sends nothing for kIdleTimeoutMs is closed, so idle clients cannot use up
+/// the server's connections.
 /// Main thread only.
 class PushChannel : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxPayloadBytes = 64 * 1024;
+    static constexpr int kIdleTimeoutMs = 10000;
     using PayloadHandler = std::function<void(const QVariantMap& payload)>;
 
     /// "<runtime folder>/sonarium-push.sock".
@@ -33,6 +36,8 @@ public:
     /// or it cannot listen.
     bool open();
     QString serverPath() const { return serverPath_; }
+    /// Shortens the idle time-out for connections accepted from now on.
+    void setIdleTimeoutForTesting(int milliseconds);
 
 private:
     const QString serverPath_;

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 #include "platform/cloud/HttpExchange.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -11,7 +13,7 @@
 namespace PushServiceClient {
 namespace {
 
-constexpr int kTimeoutMs = 15000;
+std::atomic<int> testTimeoutMs{0};
 
 QUrl endpointPath(const QUrl& base, const QString& path)
 {
@@ -36,7 +38,8 @@ void exchange(QByteArray method, const QString& path, const QVariantMap& body, C
     HttpExchange::Request request;
     request.method = std::move(method);
     request.url = endpointPath(base, path);
-    request.timeoutMs = kTimeoutMs;
+    request.timeoutMs = testTimeoutMs > 0 ? testTimeoutMs.load() : kTimeoutMs;
+    request.maxAnswerBytes = kMaxAnswerBytes;
     if (!body.isEmpty()) {
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         request.body = QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Compact);
@@ -44,7 +47,9 @@ void exchange(QByteArray method, const QString& path, const QVariantMap& body, C
     (void)QtConcurrent::run([request, completion, read] {
         const HttpExchange::Answer answer = HttpExchange::send(request);
         Result result;
-        if (answer.status == 0) {
+        if (answer.timedOut || answer.tooLarge) {
+            result = {Outcome::Failed, {}, answer.error};
+        } else if (answer.status == 0) {
             result = {Outcome::Unreachable, {}, answer.error};
         } else if (answer.status < 200 || answer.status > 299) {
             result = {Outcome::Failed, {}, QStringLiteral("HTTP %1").arg(answer.status)};
@@ -79,6 +84,11 @@ void getTags(Completion completion)
             return Result{Outcome::Failed, {}, QStringLiteral("the tags answer is not a JSON object")};
         return Result{Outcome::Sent, document.object().value(QStringLiteral("tags")).toObject().toVariantMap(), {}};
     });
+}
+
+void setTimeoutForTesting(int milliseconds)
+{
+    testTimeoutMs = milliseconds;
 }
 
 void postEvent(const QString& name, const QVariantMap& attributes, Completion completion)

@@ -14,12 +14,15 @@
 ///   POST <endpoint>/events  {"event": name, "attributes": {...}} posts an in-app event
 ///
 /// Each exchange runs on the thread pool; the completion runs on the main thread. Without an
-/// endpoint, or when no answer arrives, the outcome is Unreachable; an answer other than 2xx is
-/// Failed.
+/// endpoint, or when the service cannot be reached, the outcome is Unreachable. An answer other
+/// than 2xx is Failed, and so is a server that took the request but gave no complete answer
+/// within kTimeoutMs or answered more than kMaxAnswerBytes: such a server is there but broken.
 /// Any thread.
 namespace PushServiceClient {
 
 inline constexpr auto kEndpointKey = "PushServiceEndpointURL";
+inline constexpr int kTimeoutMs = 15000;
+inline constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
 enum class Outcome { Sent, Failed, Unreachable };
 
@@ -36,5 +39,8 @@ QUrl endpoint();
 void setTags(const QVariantMap& tags, Completion completion);
 void getTags(Completion completion);
 void postEvent(const QString& name, const QVariantMap& attributes, Completion completion);
+
+/// Shortens the time a request may take (tests of servers that hang); 0 restores kTimeoutMs.
+void setTimeoutForTesting(int milliseconds);
 
 }  // namespace PushServiceClient

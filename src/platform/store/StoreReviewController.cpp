@@ -40,7 +40,13 @@ void showStoreDialog(const QString& message)
 
 void StoreReviewController::requestReview()
 {
-    qCInfo(lcStoreReview) << "Store review prompt requested";
+    ++storeRequestCount();
+    qCInfo(lcStoreReview) << "Store review prompt requested by the app: a desktop has no store prompt, nothing is shown";
+}
+
+void StoreReviewController::requestReviewByUser()
+{
+    qCInfo(lcStoreReview) << "Store review asked for by the user";
     showStoreDialog(Localization::localizedString(QStringLiteral("store.review.message")));
 }
 

@@ -130,8 +130,27 @@ void WatchSessionServer::acceptConnections()
             flush(id);
             closeWhenDone(id);
         });
+        if (idleTimeoutMs_ > 0) {
+            connection->idle = std::make_unique<QTimer>();
+            connection->idle->setSingleShot(true);
+            connect(connection->idle.get(), &QTimer::timeout, this, [this, id] { closeIfIdle(id); });
+            connection->idle->start(idleTimeoutMs_);
+        }
         connections_.insert(id, connection);
     }
+}
+
+void WatchSessionServer::closeIfIdle(quint64 connectionId)
+{
+    const std::shared_ptr<Connection> connection = connections_.value(connectionId);
+    if (!connection)
+        return;
+    if (connection->awaitingReplies > 0 || !connection->outbox.isEmpty()) {
+        connection->idle->start(idleTimeoutMs_);  // the wait is ours, not the client's
+        return;
+    }
+    qCInfo(lcWatchServer) << "Closing a connection silent for" << idleTimeoutMs_ << "ms at" << serverPath_;
+    drop(connectionId);
 }
 
 void WatchSessionServer::pauseAccepting(const char* reason)
@@ -164,6 +183,8 @@ void WatchSessionServer::readMessages(quint64 connectionId)
     for (;;) {
         const ssize_t got = ::recv(connection->fd, chunk, sizeof(chunk), 0);
         if (got > 0) {
+            if (connection->idle)
+                connection->idle->start(idleTimeoutMs_);
             connection->pending.append(chunk, qsizetype(got));
             if (connection->pending.size() > maxMessageBytes_ && connection->pending.indexOf('\n') < 0)
                 break;  // handled below: no line can end within the limit
@@ -319,9 +340,11 @@ void WatchSessionServer::drop(quint64 connectionId)
     connection->writer.reset();
     ::close(connection->fd);
     connection->fd = -1;
-    // The grace timer may be the caller: let it go after this call returns.
+    // The grace or idle timer may be the caller: let them go after this call returns.
     if (connection->grace)
         connection->grace.release()->deleteLater();
+    if (connection->idle)
+        connection->idle.release()->deleteLater();
 }
 
 void WatchSessionServer::close()

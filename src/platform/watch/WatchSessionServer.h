@@ -24,8 +24,10 @@ class QTimer;
 /// {"error": "too many connections"} and closed. A client that ends its side after its request
 /// (a half-close) still gets the replies to what it sent, then the connection closes; a message
 /// that will get no reply (abandonReply()) no longer holds it, and replies that never come
-/// release it after kHalfClosedGraceMs. Malformed lines are logged at most once
-/// per kMalformedLogIntervalMs, with the number left unlogged.
+/// release it after kHalfClosedGraceMs. With an idle time-out set (setIdleTimeout()), a
+/// connection that sends nothing for that long while no reply is owed to it is closed, so
+/// clients that connect and go quiet cannot hold every place. Malformed lines are logged at
+/// most once per kMalformedLogIntervalMs, with the number left unlogged.
 class WatchSessionServer : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
 
     WatchSessionServer(QString serverPath, qint64 maxMessageBytes, MessageHandler onMessage);
     ~WatchSessionServer() override;
+
+    /// Closes connections that stay silent for `milliseconds` with no reply owed (0: never,
+    /// the default). Applies to connections accepted from now on.
+    void setIdleTimeout(int milliseconds) { idleTimeoutMs_ = milliseconds; }
 
     /// One line of the wire format: a JSON object; nothing for anything else.
     static std::optional<QVariantMap> decodeMessage(const QByteArray& line);
@@ -67,6 +73,7 @@ private:
         bool peerDone = false;      // the client will send nothing more
         bool closing = false;       // close once the outbox is written
         std::unique_ptr<QTimer> grace;  // half-closed and still waiting for replies
+        std::unique_ptr<QTimer> idle;   // restarted by every read; closes a silent connection
     };
 
     void acceptConnections();
@@ -78,6 +85,7 @@ private:
     void flush(quint64 connectionId);
     void closeWhenDone(quint64 connectionId);
     void drop(quint64 connectionId);
+    void closeIfIdle(quint64 connectionId);
     bool anotherServerAnswers() const;
     void logMalformedLine();
 
@@ -91,4 +99,5 @@ private:
     quint64 nextConnectionId_ = 1;
     QElapsedTimer malformedLogClock_;
     int unloggedMalformedLines_ = 0;
+    int idleTimeoutMs_ = 0;
 };

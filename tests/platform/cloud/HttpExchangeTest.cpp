@@ -80,3 +80,49 @@ TEST(HttpExchange, AnErrorStatusIsAnAnswerWithItsRetryAfterAndNoServerIsATranspo
     EXPECT_EQ(answer.status, 0);
     EXPECT_FALSE(answer.error.isEmpty());
 }
+
+TEST(HttpExchange, AnAnswerBodyOverTheBoundIsCutOffAndReportedAsTooLarge)
+{
+    struct Case {
+        qint64 bodyBytes;
+        bool accepted;
+    };
+    const qint64 bound = 64 * 1024;
+    const Case cases[] = {{bound, true}, {bound + 1, false}, {8 * bound, false}};
+    for (const Case& c : cases) {
+        LoopbackHttpServer server(LoopbackHttpServer::answering(200, QByteArray(c.bodyBytes, 'x')));
+        HttpExchange::Request request;
+        request.url = server.url();
+        request.maxAnswerBytes = bound;
+        const HttpExchange::Answer answer = sendOnAWorker(request);
+        EXPECT_EQ(answer.status, c.accepted ? 200 : 0) << c.bodyBytes;
+        EXPECT_EQ(answer.tooLarge, !c.accepted) << c.bodyBytes;
+        EXPECT_EQ(answer.body.size(), c.accepted ? c.bodyBytes : 0) << c.bodyBytes;
+        EXPECT_EQ(answer.error.isEmpty(), c.accepted) << c.bodyBytes;
+    }
+}
+
+TEST(HttpExchange, AServerThatHangsOrTricklesIsCutOffAtTheDeadline)
+{
+    struct Case {
+        const char* name;
+        int trickleIntervalMs;
+    };
+    // A trickle of one byte every 20 ms never trips the transfer time-out, but its answer would
+    // take seconds; a hanging server sends nothing at all.
+    const Case cases[] = {{"trickles", 20}, {"hangs", 3600 * 1000}};
+    for (const Case& c : cases) {
+        LoopbackHttpServer server([&](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Response response{200, QByteArray(400, 'x'), {}};
+            response.trickleIntervalMs = c.trickleIntervalMs;
+            return response;
+        });
+        HttpExchange::Request request;
+        request.url = server.url();
+        request.timeoutMs = 400;
+        const HttpExchange::Answer answer = sendOnAWorker(request);
+        EXPECT_EQ(answer.status, 0) << c.name;
+        EXPECT_TRUE(answer.timedOut) << c.name;
+        EXPECT_FALSE(answer.error.isEmpty()) << c.name;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -212,4 +213,44 @@ TEST(RemoteConfigValue, AMissingKeyReadsEmptyZeroAndFalse)
     EXPECT_EQ(missing.stringValue(), QString());
     EXPECT_EQ(missing.numberValue(), 0.0);
     EXPECT_FALSE(missing.boolValue());
+}
+
+TEST(RemoteConfig, AnOversizedAnswerFailsTheFetchAndKeepsTheCachedValues)
+{
+    Server server(Server::answering(200, R"({"mainCount": "7"})"));
+    configureAddress(server.url());
+    ASSERT_EQ(fetchAndWait(0).status, RemoteConfigFetchStatus::Success);
+    ASSERT_TRUE(activateAndWait());
+    QFile cache(CloudFiles::directory() + QStringLiteral("/remote-config.json"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    const QByteArray cachedBefore = cache.readAll();
+    cache.close();
+
+    // A valid JSON object just over the bound.
+    QByteArray huge = R"({"mainCount": "8", "padding": ")";
+    huge += QByteArray(RemoteConfig::kMaxAnswerBytes, 'x') + "\"}";
+    server.setHandler(Server::answering(200, huge));
+    const FetchResult result = fetchAndWait(0);
+    EXPECT_EQ(result.status, RemoteConfigFetchStatus::Failure);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("larger"))) << qPrintable(result.error);
+    EXPECT_FALSE(activateAndWait()) << "nothing new was fetched";
+    EXPECT_EQ(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("mainCount")).stringValue(), QStringLiteral("7"));
+    ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cache.readAll(), cachedBefore) << "the cache file is untouched";
+}
+
+TEST(RemoteConfig, AnOversizedCacheFromAnEarlierLaunchIsMovedAsideUnread)
+{
+    const QString cachePath = CloudFiles::directory() + QStringLiteral("/remote-config.json");
+    QByteArray cached = R"({"active": {"mainCount": "9", "padding": ")";
+    cached += QByteArray(RemoteConfig::kMaxCacheBytes, 'x') + "\"}}";
+    QFile cache(cachePath);
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    ASSERT_EQ(cache.write(cached), cached.size());
+    cache.close();
+
+    SharedInstances::resetAllForTesting();
+    EXPECT_FALSE(RemoteConfig::remoteConfig().configValueForKey(QStringLiteral("mainCount")).exists());
+    EXPECT_FALSE(QFile::exists(cachePath));
+    EXPECT_EQ(QFileInfo(cachePath + QStringLiteral(".too-large")).size(), cached.size()) << "kept aside, not lost";
 }

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,28 @@ TEST_F(UserDefaultsTest, TypedReadersAnswerNeutralValuesForOtherTypes)
     EXPECT_TRUE(store.arrayForKey("number").isEmpty());
     EXPECT_EQ(store.integerForKey("absent"), 0);
     EXPECT_FALSE(store.boolForKey("absent"));
+}
+
+TEST_F(UserDefaultsTest, RealsReadAsIntegersSaturateAndNaNReadsZero)
+{
+    struct Case {
+        double stored;
+        qint64 read;
+    };
+    const Case cases[] = {
+        {42.9, 42},
+        {-42.9, -42},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {1e300, std::numeric_limits<qint64>::max()},
+        {9223372036854775807.0, std::numeric_limits<qint64>::max()},  // 2^63, one past the largest
+        {-1e300, std::numeric_limits<qint64>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::max()},
+    };
+    UserDefaults store(path());
+    for (const Case& c : cases) {
+        store.setDouble(c.stored, "real");
+        EXPECT_EQ(store.integerForKey("real"), c.read) << c.stored;
+    }
 }
 
 TEST_F(UserDefaultsTest, WritesAreFlushedWithoutAnExplicitSynchronize)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 #include <QDir>
@@ -11,6 +14,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSessionBus.h"
 #include "support/RecordingNotificationServer.h"
 #include "support/TestSupport.h"
@@ -190,6 +194,53 @@ TEST_F(UserNotificationCenterTest, CorruptStateFileIsMovedAsideAndTheCentreStart
     const QStringList aside = QDir(QFileInfo(statePath_).path()).entryList({QStringLiteral("center-test.json.corrupt-*")});
     EXPECT_EQ(aside.size(), 1) << "the unreadable file is kept for inspection";
     EXPECT_EQ(add(request(QStringLiteral("fresh"), 60)), QString());
+}
+
+TEST_F(UserNotificationCenterTest, AStateFileWithWrongTypesIsKeptAsideAndItsReadablePartsAreUsed)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        QJsonValue stored;
+        NotificationAuthorizationStatus status;
+        QStringList pending;
+    };
+    const QStringList once{QStringLiteral("once")};
+    const Case cases[] = {
+        {"status as text", "authorizationStatus", QStringLiteral("2"), NotificationAuthorizationStatus::NotDetermined, once},
+        {"unknown status", "authorizationStatus", 99, NotificationAuthorizationStatus::NotDetermined, once},
+        {"pending as object", "pending", QJsonObject{{QStringLiteral("once"), 1}}, NotificationAuthorizationStatus::Denied, {}},
+        {"damaged request", "pending", QJsonArray{QStringLiteral("once")}, NotificationAuthorizationStatus::Denied, {}},
+    };
+    const QString folder = QFileInfo(statePath_).path();
+    for (const Case& c : cases) {
+        for (const QString& old : QDir(folder).entryList({QStringLiteral("center-test.json*")}))
+            QFile::remove(QDir(folder).filePath(old));
+        relaunch().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
+        add(request(QStringLiteral("once"), 3600));
+        center_.reset();
+
+        QFile file(statePath_);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        root.insert(QString::fromLatin1(c.field), c.stored);
+        const QByteArray damaged = QJsonDocument(root).toJson();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.name;
+        file.write(damaged);
+        file.close();
+
+        TestSupport::LogCapture log;
+        relaunch();
+        EXPECT_EQ(center_->authorizationStatus(), c.status) << c.name;
+        EXPECT_EQ(pendingIdentifiers(), c.pending) << c.name;
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.field))) << c.name << ": the log names what was unreadable";
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("center-test.json.corrupt-*")});
+        ASSERT_EQ(aside.size(), 1) << c.name;
+        QFile kept(QDir(folder).filePath(aside.first()));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged) << c.name << ": the file as it was is kept";
+    }
 }
 
 TEST_F(UserNotificationCenterTest, AuthorisationIsAskedOnceAndStored)

@@ -57,20 +57,27 @@ protected:
     OutputLines calls{screenSaver};
 };
 
-TEST_F(DesktopSessionTest, TheScreenIsKeptOnWhileTheIdleTimerIsOffAndTheWindowIsInFront)
+TEST_F(DesktopSessionTest, TheScreenIsKeptOnOnlyWhileInUseWithTheIdleTimerOffAndTheWindowInFront)
 {
     Application& application = Application::shared();
     application.setSessionBusAddress(address);
     application.transitionTo(ApplicationState::Active);
 
     application.setIdleTimerDisabled(true);
-    EXPECT_EQ(calls.next(), QStringLiteral("Inhibit 41 Sonarium"));
+    EXPECT_FALSE(application.isHoldingScreenSaverOff()) << "an open window alone lets the screen blank";
+    application.setScreenInUse(true);
+    EXPECT_TRUE(application.isHoldingScreenSaverOff());
+    EXPECT_EQ(calls.next(), QStringLiteral("Inhibit 41 Sonarium")) << "the first call the session sees";
+    application.setScreenInUse(false);
+    EXPECT_EQ(calls.next(), QStringLiteral("UnInhibit 41")) << "the measurement stopped";
+    application.setScreenInUse(true);
+    EXPECT_EQ(calls.next(), QStringLiteral("Inhibit 42 Sonarium"));
     application.transitionTo(ApplicationState::Background);
-    EXPECT_EQ(calls.next(), QStringLiteral("UnInhibit 41")) << "minimised: the screen may blank";
+    EXPECT_EQ(calls.next(), QStringLiteral("UnInhibit 42")) << "minimised: the screen may blank";
     application.transitionTo(ApplicationState::Active);
-    EXPECT_EQ(calls.next(), QStringLiteral("Inhibit 42 Sonarium")) << "back in front";
+    EXPECT_EQ(calls.next(), QStringLiteral("Inhibit 43 Sonarium")) << "back in front";
     application.setIdleTimerDisabled(false);
-    EXPECT_EQ(calls.next(), QStringLiteral("UnInhibit 42"));
+    EXPECT_EQ(calls.next(), QStringLiteral("UnInhibit 43"));
 }
 
 TEST_F(DesktopSessionTest, AReleaseAskedBeforeTheSessionAnsweredStillReleases)

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
-#include "support/AppTestSupport.h"
+#include "app/AppTestSupport.h"
 #include "services/PushwooshTrackingService.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/push/PushServiceClient.h"
 #include "support/LoopbackHttpServer.h"
@@ -30,6 +33,12 @@ protected:
         relaunch();
     }
 
+    void TearDown() override
+    {
+        PushServiceClient::setTimeoutForTesting(0);
+        FileSystem::setBeforeCommitHookForTesting({});
+    }
+
     void relaunch()
     {
         queue_.reset();
@@ -42,6 +51,13 @@ protected:
     LoopbackHttpServer::Response answer(const LoopbackHttpServer::Request& request)
     {
         QMutexLocker locker(&mutex_);
+        if (!hangingMarker_.isEmpty() && request.body.contains(hangingMarker_)) {
+            LoopbackHttpServer::Response hanging{200, "{}", {}};
+            hanging.trickleIntervalMs = 3600 * 1000;
+            return hanging;
+        }
+        if (!floodingMarker_.isEmpty() && request.body.contains(floodingMarker_))
+            return {200, QByteArray(PushServiceClient::kMaxAnswerBytes + 1, ' '), {}};
         if (status_ != 200 && (failingMarker_.isEmpty() || request.body.contains(failingMarker_)))
             return {status_, {}, {}};
         if (request.method == "GET")
@@ -69,6 +85,8 @@ protected:
     QMutex mutex_;
     int status_ = 200;
     QByteArray failingMarker_;  ///< when set, only bodies containing it get status_
+    QByteArray hangingMarker_;  ///< bodies containing it get no answer at all
+    QByteArray floodingMarker_;  ///< bodies containing it get an answer over the size bound
     QVariantMap tags_;
 };
 
@@ -163,6 +181,112 @@ TEST_F(PushRequestQueueTest, RemoteSwitchOffDropsRequests)
     EXPECT_TRUE(idle());
     TestSupport::spin(100);
     EXPECT_EQ(server_->requestCount(), 0);
+}
+
+TEST_F(PushRequestQueueTest, AFullQueuePushesOutItsOldestRequests)
+{
+    const int extra = 5;
+    for (int i = 0; i < PushwooshTrackingService::kMaximumQueuedRequests + extra; ++i)
+        queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("event %1").arg(i), QVariantMap()));
+    EXPECT_EQ(queue_->queuedRequestCount(), PushwooshTrackingService::kMaximumQueuedRequests);
+
+    relaunch();
+    EXPECT_EQ(queue_->queuedRequestCount(), PushwooshTrackingService::kMaximumQueuedRequests) << "the stored queue is capped too";
+    setEndpoint();
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
+    const QStringList lines = received();
+    ASSERT_EQ(lines.size(), PushwooshTrackingService::kMaximumQueuedRequests);
+    // The first request was in flight (its answer on the way) while the others were added: the
+    // oldest ones behind it made room.
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("\"event 0\""))) << qPrintable(lines.first());
+    for (int dropped = 1; dropped <= extra; ++dropped)
+        EXPECT_TRUE(lines.filter(QStringLiteral("\"event %1\"").arg(dropped)).isEmpty()) << dropped;
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("\"event %1\"").arg(PushwooshTrackingService::kMaximumQueuedRequests + extra - 1)));
+}
+
+TEST_F(PushRequestQueueTest, TheRetryPauseDoublesWhileTheServiceKeepsFailingAndResetsOnSuccess)
+{
+    setEndpoint();
+    status_ = 500;
+    queue_->setRetryDelayForTesting(100);
+    queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("first"), QVariantMap()));
+    const auto waitingAfterTries = [&](int tries) {
+        return waitUntil([&] { return server_->requestCount() == tries && queue_->queueState() == RequestQueueState::waiting; });
+    };
+    ASSERT_TRUE(waitingAfterTries(1));
+    EXPECT_EQ(queue_->currentRetryDelayMs(), 100);
+    ASSERT_TRUE(waitingAfterTries(2));
+    EXPECT_EQ(queue_->currentRetryDelayMs(), 200);
+    ASSERT_TRUE(waitUntil([&] { return idle(); })) << "dropped after its third try";
+
+    queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("second"), QVariantMap()));
+    ASSERT_TRUE(waitingAfterTries(4));
+    EXPECT_EQ(queue_->currentRetryDelayMs(), 800) << "the service still fails: the pause keeps growing";
+
+    {
+        QMutexLocker locker(&mutex_);
+        status_ = 200;
+    }
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
+    EXPECT_EQ(queue_->currentRetryDelayMs(), 100) << "a request that went through resets the pause";
+}
+
+TEST_F(PushRequestQueueTest, AServerThatHangsOrFloodsCountsAsAFailedTryAndTheQueueMovesOn)
+{
+    setEndpoint();
+    PushServiceClient::setTimeoutForTesting(300);
+    hangingMarker_ = "hangs";
+    floodingMarker_ = "floods";
+    for (const char* name : {"hangs", "floods"})
+        queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QString::fromLatin1(name), QVariantMap()));
+    queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("next"), QVariantMap()));
+    ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; }));
+    const QStringList lines = received();
+    EXPECT_EQ(lines.filter(QStringLiteral("hangs")).size(), PushwooshTrackingService::kMaximumTries);
+    EXPECT_EQ(lines.filter(QStringLiteral("floods")).size(), PushwooshTrackingService::kMaximumTries);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("\"next\"")));
+}
+
+TEST_F(PushRequestQueueTest, AStoredTryCountIsHeldToItsRange)
+{
+    struct Case {
+        qint64 storedTries;
+        int triesLeft;
+    };
+    const Case cases[] = {{-5, 3}, {0, 3}, {2, 1}, {4294967291LL, 1}};
+    setEndpoint();
+    status_ = 500;
+    for (const Case& c : cases) {
+        queue_.reset();
+        const QJsonObject stored{{QStringLiteral("kind"), QStringLiteral("postEvent")},
+                                 {QStringLiteral("eventName"), QStringLiteral("stored")},
+                                 {QStringLiteral("tryCount"), c.storedTries}};
+        ASSERT_TRUE(FileSystem::writeFileAtomically(
+            storePath_, QJsonDocument(QJsonObject{{QStringLiteral("requests"), QJsonArray{stored}}}).toJson()));
+        const int before = server_->requestCount();
+        relaunch();
+        ASSERT_TRUE(waitUntil([&] { return idle() && queue_->queuedRequestCount() == 0; })) << c.storedTries;
+        EXPECT_EQ(server_->requestCount() - before, c.triesLeft) << c.storedTries;
+    }
+}
+
+TEST_F(PushRequestQueueTest, TheQueueIsStoredOffTheMainThread)
+{
+    std::atomic<int> writesOnTheMainThread = 0;
+    std::atomic<int> writes = 0;
+    FileSystem::setBeforeCommitHookForTesting([&] {
+        ++writes;
+        if (QThread::currentThread() == qApp->thread())
+            ++writesOnTheMainThread;
+    });
+    for (int i = 0; i < 3; ++i)
+        queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(QStringLiteral("event %1").arg(i), QVariantMap()));
+    queue_->waitForStoreWrites();
+    EXPECT_GE(writes, 1);
+    EXPECT_EQ(writesOnTheMainThread, 0);
+    relaunch();
+    EXPECT_EQ(queue_->queuedRequestCount(), 3) << "the last write holds every request";
 }
 
 TEST(PushRequests, DescribeThemselvesForTheLog)

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QSet>
 
 #include "services/AppSettingsState.h"
-#include "support/AppTestSupport.h"
+#include "services/AppVersionService.h"
+#include "app/AppTestSupport.h"
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
 #include "shell/snmRealSettingsViewController.h"
@@ -15,7 +18,10 @@
 #include "shell/snmSpeedSelectControllerViewController.h"
 #include "shell/snmTableViewCellWithSwitcher.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/FileSystem.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/issuereport/IssueReportService.h"
 #include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "shell/snmNavigationController.h"
@@ -227,6 +233,71 @@ TEST(SettingsScreen, RowsOpenTheirScreensAndMissingScenesOpenNothing)
     EXPECT_TRUE(log.contains(QStringLiteral("selectGaugeViewController")));
 }
 
+TEST(SettingsScreen, FeedbackRowSavesTheMessageWithVersionAndLogInAFileAndSaysWhere)
+{
+    IssueReportService::shared().log(QStringLiteral("a line of the log before the feedback"));
+    auto* screen = new snmRealSettingsViewController;
+    Stage stage(screen);
+    const auto indexPath = screen->indexPathOfRowTitled(text("Feedback"));
+    ASSERT_TRUE(indexPath);
+    screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+    ScreenTestSupport::waitForTransitions(stage.window);
+    auto* form = qobject_cast<AlertController*>(stage.navigation->presentedViewController());
+    ASSERT_NE(form, nullptr) << "the row opens the feedback form";
+    ASSERT_EQ(form->textFields().size(), 1);
+    ASSERT_EQ(form->actions().size(), 2);
+    form->textFields().first()->setText(QStringLiteral("The gauge froze after an hour"));
+    click(form->buttonForAction(1));  // Save
+    AlertController* saved = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        saved = qobject_cast<AlertController*>(stage.navigation->presentedViewController());
+        return saved && saved->message().contains(QStringLiteral("Sonarium feedback"));
+    })) << "the user is told where the file is";
+
+    const QDir folder(FileSystem::documentsDirectory() + QStringLiteral("/Feedback"));
+    const QStringList reports = folder.entryList({QStringLiteral("Sonarium feedback *.txt")}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(folder.filePath(reports.first()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString contents = QString::fromUtf8(report.readAll());
+    EXPECT_TRUE(contents.contains(QStringLiteral("The gauge froze after an hour")));
+    EXPECT_TRUE(contents.contains(QStringLiteral("Version: %1 (build %2)")
+                                      .arg(AppVersionService::sharedInstance().currentVersionNumber(),
+                                           AppVersionService::sharedInstance().currentBuildNumber())));
+    EXPECT_TRUE(contents.contains(QStringLiteral("a line of the log before the feedback")));
+    EXPECT_TRUE(saved->message().contains(report.fileName())) << qPrintable(saved->message());
+}
+
+TEST(SettingsScreen, ResetDailyNoiseDoseAsksFirstAndOnlyResetResets)
+{
+    int resets = 0;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("forceUpdateStoredDataNotificationName"),
+                                                    [&](const Notification&) { ++resets; });
+    auto* screen = new snmRealSettingsViewController;
+    Stage stage(screen);
+    const auto indexPath = screen->indexPathOfRowTitled(text("Reset daily noise dose"));
+    ASSERT_TRUE(indexPath);
+    const auto askAndAnswer = [&](int actionIndex) {
+        screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+        ScreenTestSupport::waitForTransitions(stage.window);
+        auto* question = qobject_cast<AlertController*>(stage.navigation->presentedViewController());
+        EXPECT_NE(question, nullptr) << "the row asks before resetting";
+        if (!question)
+            return;
+        EXPECT_EQ(question->actions().size(), 2);
+        click(question->buttonForAction(actionIndex));
+        ScreenTestSupport::waitForTransitions(stage.window);
+    };
+
+    askAndAnswer(0);  // Cancel
+    EXPECT_EQ(resets, 0) << "Cancel keeps the day's dose";
+    EXPECT_EQ(stage.navigation->presentedViewController(), nullptr);
+
+    askAndAnswer(1);  // Reset
+    EXPECT_TRUE(waitUntil([&] { return resets == 1; }));
+}
+
 TEST(SettingsScreen, RateRowShowsTheStoresRatingDialog)
 {
     ASSERT_TRUE(RemoteFeatureFlags::useDirectLink()) << "the remote configuration's default: the direct link";
@@ -344,6 +415,18 @@ TEST_P(SettingsGrabTest, SettingsAndResponseTimeScreensLookFinished)
     ScreenTestSupport::waitForTransitions(stage.window);
     TestSupport::spin(50);
     EXPECT_TRUE(stage.window.grab().save(folder + QStringLiteral("/auto-save-") + suffix));
+    stage.navigation->popViewControllerAnimated(false);
+
+    // The two questions the screen asks: the feedback form and the dose reset.
+    for (const char* row : {"Feedback", "Reset daily noise dose"}) {
+        screen->didSelectRowAtIndexPath(screen->tableView(), *screen->indexPathOfRowTitled(text(row)));
+        ScreenTestSupport::waitForTransitions(stage.window);
+        TestSupport::spin(50);
+        EXPECT_TRUE(stage.window.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(row).replace(QLatin1Char(' '), QLatin1Char('-'))
+                                             + QLatin1Char('-') + suffix));
+        stage.navigation->dismissViewControllerAnimated(false);
+        ScreenTestSupport::waitForTransitions(stage.window);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SchemesAndDevices, SettingsGrabTest,
