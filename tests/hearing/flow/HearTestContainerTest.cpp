@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HearingFlowSupport.h"
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/RemoteFeatureFlags.h"
 #include "hearing/FakeHearingClock.h"
 #include "hearing/HearingTestNotificationManager.h"

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/PushwooshTrackingService.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"

@@ -10,7 +10,7 @@
 
 #include "services/AppSettingsState.h"
 #include "services/AppVersionService.h"
-#include "app/AppTestSupport.h"
+#include "support/AppTestSupport.h"
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
 #include "shell/snmRealSettingsViewController.h"
