@@ -34,6 +34,20 @@ std::vector<int> candidates(const std::optional<int>& field, bool finerFieldSet,
     return all;
 }
 
+// A wall-clock time in the hour that repeats when clocks go back exists twice, and a local
+// QDateTime names the first. Answers the second, or nothing when `first` is not in such an hour.
+std::optional<QDateTime> repeatedOccurrence(const QDateTime& first)
+{
+    constexpr int kLongestClockChangeSecs = 3 * 3600;
+    const int shift = first.offsetFromUtc() - first.addSecs(kLongestClockChangeSecs).offsetFromUtc();
+    if (shift <= 0)
+        return std::nullopt;
+    const QDateTime again = first.addSecs(shift);
+    if (again.date() != first.date() || again.time() != first.time())
+        return std::nullopt;
+    return again;
+}
+
 }  // namespace
 
 bool DateComponents::isEmpty() const
@@ -142,8 +156,13 @@ QDateTime NotificationTrigger::nextCalendarMatchAfter(const QDateTime& after) co
             for (int m : minutes)
                 for (int s : seconds) {
                     const QDateTime candidate(date, QTime(h, m, s));
-                    if (candidate.isValid() && candidate > local)
+                    if (!candidate.isValid())
+                        continue;
+                    if (candidate > local)
                         return candidate;
+                    // Past the first pass through a repeated hour, the second is still to come.
+                    if (const auto again = repeatedOccurrence(candidate); again && *again > local)
+                        return *again;
                 }
     }
     return {};
