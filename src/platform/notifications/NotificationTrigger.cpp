@@ -34,18 +34,24 @@ std::vector<int> candidates(const std::optional<int>& field, bool finerFieldSet,
     return all;
 }
 
-// A wall-clock time in the hour that repeats when clocks go back exists twice, and a local
-// QDateTime names the first. Answers the second, or nothing when `first` is not in such an hour.
-std::optional<QDateTime> repeatedOccurrence(const QDateTime& first)
+// A wall-clock time in the hour that repeats when clocks go back happens twice, and a local
+// QDateTime names only one of the two (which one depends on the C library). Answers every
+// instant at which the wall-clock time of `candidate` happens on its date, earliest first.
+std::vector<QDateTime> occurrencesOf(const QDateTime& candidate)
 {
     constexpr int kLongestClockChangeSecs = 3 * 3600;
-    const int shift = first.offsetFromUtc() - first.addSecs(kLongestClockChangeSecs).offsetFromUtc();
-    if (shift <= 0)
-        return std::nullopt;
-    const QDateTime again = first.addSecs(shift);
-    if (again.date() != first.date() || again.time() != first.time())
-        return std::nullopt;
-    return again;
+    const auto sameWallTime = [&](const QDateTime& other) {
+        return other.date() == candidate.date() && other.time() == candidate.time();
+    };
+    std::vector<QDateTime> all;
+    const int earlierShift = candidate.addSecs(-kLongestClockChangeSecs).offsetFromUtc() - candidate.offsetFromUtc();
+    if (const QDateTime earlier = candidate.addSecs(-earlierShift); earlierShift > 0 && sameWallTime(earlier))
+        all.push_back(earlier);
+    all.push_back(candidate);
+    const int laterShift = candidate.offsetFromUtc() - candidate.addSecs(kLongestClockChangeSecs).offsetFromUtc();
+    if (const QDateTime later = candidate.addSecs(laterShift); laterShift > 0 && sameWallTime(later))
+        all.push_back(later);
+    return all;
 }
 
 }  // namespace
@@ -158,11 +164,9 @@ QDateTime NotificationTrigger::nextCalendarMatchAfter(const QDateTime& after) co
                     const QDateTime candidate(date, QTime(h, m, s));
                     if (!candidate.isValid())
                         continue;
-                    if (candidate > local)
-                        return candidate;
-                    // Past the first pass through a repeated hour, the second is still to come.
-                    if (const auto again = repeatedOccurrence(candidate); again && *again > local)
-                        return *again;
+                    for (const QDateTime& occurrence : occurrencesOf(candidate))
+                        if (occurrence > local)
+                            return occurrence;
                 }
     }
     return {};

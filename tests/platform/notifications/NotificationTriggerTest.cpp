@@ -152,6 +152,7 @@ TEST_F(ClockChangeTriggerTest, ATimeInTheRepeatedHourStillFiresDuringItsSecondPa
         {utc(1, 10), utc(1, 30)},  // after the first 02:30, before the second
         {utc(1, 40), QDateTime()},  // both have passed
     };
+    const auto utcText = [](const QDateTime& date) { return date.isValid() ? date.toUTC().toString(Qt::ISODate).toStdString() : "never"; };
     for (const Case& c : cases)
-        EXPECT_EQ(trigger.firstFireDate(c.addedAt.toLocalTime()).toUTC(), c.fires.toUTC()) << c.addedAt.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(utcText(trigger.firstFireDate(c.addedAt.toLocalTime())), utcText(c.fires)) << "added at " << utcText(c.addedAt);
 }
