@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -60,8 +61,11 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::FocusIn:
+            // A click shows where it landed by itself; the ring is for the keyboard's focus.
+            showRing(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
+            break;
         case QEvent::FocusOut:
-            showRing(control_->hasFocus());
+            showRing(false);
             break;
         case QEvent::Resize:
             ring_->setGeometry(control_->rect());
