@@ -133,6 +133,7 @@ TEST(InAppBrowser, ShowsTheLegalPagesShippedWithTheApplicationInside)
             EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.heading))) << shown.left(80).toStdString();
             for (const QString& promise : c.promises)
                 EXPECT_TRUE(shown.contains(promise)) << c.address << " says " << promise.toStdString();
+            stage.window.grab().save(ScreenTestSupport::grabPath(QUrl(QString::fromLatin1(c.address)).fileName() + QStringLiteral(".png")));
             page->doneButton()->click();
             ASSERT_TRUE(waitForTransitions(stage.window));
             EXPECT_EQ(screen->presentedViewController(), nullptr) << "Done closes the page";
