@@ -10,6 +10,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparateSimpleSlideAnimator.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 AppHasTwoModesViewController::AppHasTwoModesViewController(QObject* parent)
     : ViewController(parent), slideAnimator_(std::make_shared<SeparateSimpleSlideAnimator>())
@@ -30,6 +31,7 @@ void AppHasTwoModesViewController::loadView()
     column->addSpacing(12);
     column->addWidget(btnGetIt_);
     connect(btnGetIt_, &QAbstractButton::clicked, this, &AppHasTwoModesViewController::getItAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

@@ -58,6 +58,11 @@ bool BaseAppOnboardingRouter::pushNotificationViewInQueue() const
 
 void BaseAppOnboardingRouter::nextOnboardingStep()
 {
+    if (arrivingStep_) {
+        // The step asked for before is still on its way; a second request would skip it unseen.
+        qCWarning(lcOnboardingRouter) << "The next onboarding step is already on its way; the request is ignored";
+        return;
+    }
     while (nextControllerIndex_ < viewControllersQueue_.size()) {
         const OnboardingStepEntry entry = viewControllersQueue_[nextControllerIndex_];
         const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(entry.storyboard);
@@ -78,20 +83,59 @@ void BaseAppOnboardingRouter::nextOnboardingStep()
             return;
         }
         step->setRouter(shared_from_this());
-        ++nextControllerIndex_;
         screen->setTransitioningDelegate(shared_from_this());
-        if (lastKnownViewController_) {
-            lastKnownViewController_->presentViewController(screen, true);
-        } else if (AppOnboardingRouterDelegate* delegate = routerControllerDelegate()) {
-            delegate->presentViewController(screen, this, true);
-        } else {
-            qCWarning(lcOnboardingRouter) << "No screen to present the onboarding step" << entry.identifier << "from";
-            screen->deleteLater();  // nothing will ever show it
-        }
-        lastKnownViewController_ = screen;
+        presentStep(screen);
         return;
     }
     finishFlow();
+}
+
+void BaseAppOnboardingRouter::presentStep(ViewController* screen)
+{
+    // The index moves on now, so a step the arriving one includes lands right behind it, and
+    // moves back if the step never appears.
+    ++nextControllerIndex_;
+    arrivingStep_ = screen;
+    const std::weak_ptr<BaseAppOnboardingRouter> weakSelf = weak_from_this();
+    arrivalConnection_ = QObject::connect(screen, &ViewController::appeared, screen, [weakSelf, screen] {
+        if (const auto self = weakSelf.lock())
+            self->stepAppeared(screen);
+    });
+    refusalConnection_ = QObject::connect(screen, &ViewController::presentationRefused, screen, [weakSelf, screen] {
+        if (const auto self = weakSelf.lock())
+            self->stepRefused(screen);
+    });
+    if (lastKnownViewController_) {
+        lastKnownViewController_->presentViewController(screen, true);
+    } else if (AppOnboardingRouterDelegate* delegate = routerControllerDelegate()) {
+        delegate->presentViewController(screen, this, true);
+    } else {
+        qCWarning(lcOnboardingRouter) << "No screen to present the onboarding step" << screen->sceneIdentifier() << "from";
+        stepRefused(screen);
+    }
+}
+
+void BaseAppOnboardingRouter::stepAppeared(ViewController* screen)
+{
+    forgetArrivingStep();
+    lastKnownViewController_ = screen;
+}
+
+void BaseAppOnboardingRouter::stepRefused(ViewController* screen)
+{
+    qCCritical(lcOnboardingRouter) << "The onboarding step" << screen->sceneIdentifier()
+                                   << "could not be shown; it stays the next step";
+    forgetArrivingStep();
+    --nextControllerIndex_;
+    if (!screen->parent())
+        screen->deleteLater();  // nothing will ever show it
+}
+
+void BaseAppOnboardingRouter::forgetArrivingStep()
+{
+    QObject::disconnect(arrivalConnection_);
+    QObject::disconnect(refusalConnection_);
+    arrivingStep_ = nullptr;
 }
 
 void BaseAppOnboardingRouter::interruptOnboarding()

@@ -25,9 +25,10 @@ struct OnboardingStepEntry {
 /// step and its delegate weakly, so the router lives as long as its steps. Create routers with
 /// initiateOnboardingForControllerDelegate(), then send nextOnboardingStep() once.
 ///
-/// Departures from a bare queue, both deliberate: a scene the registry does not know is logged
-/// and skipped (the flow goes on with the entry after it), and excluding an entry that was
-/// already shown moves the index back with it, so the step that was due next is still shown.
+/// Departures from a bare queue, all deliberate: a scene the registry does not know is logged
+/// and skipped (the flow goes on with the entry after it); excluding an entry that was already
+/// shown moves the index back with it, so the step that was due next is still shown; and a step
+/// counts as shown only once it has appeared (one that is refused stays due).
 /// Main thread only.
 class BaseAppOnboardingRouter : public AppOnboardingRouterProtocol,
                                 public TransitioningDelegate,
@@ -70,6 +71,13 @@ protected:
     void appendStep(const QString& storyboard, const QString& identifier);
 
 private:
+    /// Presents `screen` from the last step (or through the delegate for the first one). The
+    /// router counts the step as shown once it has appeared; while it is on its way further
+    /// requests for a next step are ignored, and a step that is refused stays the next one.
+    void presentStep(ViewController* screen);
+    void stepAppeared(ViewController* screen);
+    void stepRefused(ViewController* screen);
+    void forgetArrivingStep();
     void finishFlow();
 
     AppOnboardingRouterDelegate* delegate_ = nullptr;
@@ -77,4 +85,7 @@ private:
     QList<OnboardingStepEntry> viewControllersQueue_;
     qint64 nextControllerIndex_ = 0;
     QPointer<ViewController> lastKnownViewController_;
+    QPointer<ViewController> arrivingStep_;
+    QMetaObject::Connection arrivalConnection_;
+    QMetaObject::Connection refusalConnection_;
 };

@@ -1,5 +1,7 @@
 #include "onboarding/BaseSplashScreenViewController.h"
 
+#include <QLoggingCategory>
+
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "services/snmFirstStartProcessor.h"
@@ -12,6 +14,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/NavigationController.h"
+
+Q_LOGGING_CATEGORY(lcBaseSplash, "sonarium.onboarding.splash")
 
 namespace {
 
@@ -137,8 +141,13 @@ void BaseSplashScreenViewController::setDeepLinkParser(std::shared_ptr<snmDeepLi
 
 void BaseSplashScreenViewController::appOnboardingFlowFinished(BaseAppOnboardingRouter*)
 {
-    OnboardingLaunch::markFlowFinished();
-    startMainScreen();
+    ViewController* mainScreen = startMainScreen();
+    if (!mainScreen)
+        return;
+    // Only a main screen the user has really seen ends onboarding for good; until then the
+    // next launch runs the flow again.
+    connect(mainScreen, &ViewController::appeared, mainScreen, [] { OnboardingLaunch::markFlowFinished(); },
+            Qt::SingleShotConnection);
 }
 
 std::shared_ptr<AnimatedTransitioning> BaseSplashScreenViewController::animationControllerForPresentedController(
@@ -165,8 +174,15 @@ void BaseSplashScreenViewController::presentViewController(ViewController* scree
     ViewController::presentViewController(screen, animated);
 }
 
-void BaseSplashScreenViewController::startMainScreen()
+ViewController* BaseSplashScreenViewController::startMainScreen()
 {
+    if (mainScreenRequested_) {
+        // A flow may report its end more than once (a step asks for the next one after the
+        // last), and the launch may go on after it; a second main screen would never show.
+        qCWarning(lcBaseSplash) << "The main screen is already on its way; not starting another";
+        return nullptr;
+    }
+    mainScreenRequested_ = true;
     ViewController* mainScreen = MainViewControllerWrapper::startMainViewControllerAnimated(false, mainScreenTransition_);
     if (snmDeepLinkParser_) {
         // The main navigation stack goes back to its root, the main screen, which takes it.
@@ -180,4 +196,5 @@ void BaseSplashScreenViewController::startMainScreen()
         snmDeepLinkParser_.reset();
     }
     emit mainScreenStarted(mainScreen);
+    return mainScreen;
 }

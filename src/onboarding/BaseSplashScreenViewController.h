@@ -19,7 +19,8 @@
 ///
 /// It is also the delegate side of an onboarding step router: until onboarding has finished
 /// once, going on starts the first-start flow (OnboardingLaunch) from the splash instead, and the
-/// main screen follows when that flow reports that it is over.
+/// main screen follows when that flow reports that it is over (once, however often the flow
+/// reports it); onboarding counts as finished once the main screen has appeared.
 /// Main thread only.
 class BaseSplashScreenViewController : public ViewController,
                                        public DeepLinkParserMediator,
@@ -74,8 +75,9 @@ signals:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
-    /// Presents the main screen and hands over the pending destination.
-    void startMainScreen();
+    /// Presents the main screen and hands over the pending destination; answers the main screen
+    /// (none when it cannot start, logged). Only the first call starts one.
+    ViewController* startMainScreen();
     /// Starts the first-start onboarding flow when it has not finished yet, else the main screen.
     void startOnboardingOrMainScreen();
 
@@ -89,4 +91,5 @@ private:
     std::shared_ptr<TransitioningDelegate> mainScreenTransition_;
     bool firebaseConfigHandled_ = false;
     bool initLogicExecuted_ = false;
+    bool mainScreenRequested_ = false;
 };

@@ -19,6 +19,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 Q_LOGGING_CATEGORY(lcBlogPostTopics, "sonarium.onboarding.topics")
 
@@ -105,6 +106,7 @@ void BlogPostTopicsViewController::loadView()
     column->addLayout(buttons);
     connect(btnContinue_, &QAbstractButton::clicked, this, &BlogPostTopicsViewController::continueAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, &BlogPostTopicsViewController::skipAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

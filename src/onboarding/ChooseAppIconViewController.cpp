@@ -26,6 +26,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/StyledViews.h"
+#include "ui/KeyboardActivation.h"
 
 Q_LOGGING_CATEGORY(lcIconChooser, "sonarium.onboarding.icons")
 
@@ -111,6 +112,7 @@ void ChooseAppIconViewController::loadView()
         rowLayout->addWidget(title, 1);
         rowLayout->addWidget(checkbox);
         row->onClick = [this, name] { selectIcon(name); };
+        KeyboardActivation::install(row, row->onClick);
         column_->addWidget(row);
         options_.append({name, checkbox, row});
     }
@@ -121,6 +123,7 @@ void ChooseAppIconViewController::loadView()
     column_->addWidget(lblChangeLater_);
     column_->addWidget(btnContinue_);
     connect(btnContinue_, &QAbstractButton::clicked, this, &ChooseAppIconViewController::applyAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

@@ -1,5 +1,7 @@
 #include "onboarding/ChooseGaugeStyleViewController.h"
 
+#include <QPointer>
+
 #include <optional>
 
 #include "services/AppSettingsState.h"
@@ -18,6 +20,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBAppearance.h"
 #include "ui/RefreshColorScheme.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 
@@ -47,6 +50,11 @@ void ChooseGaugeStyleViewController::loadView()
     connect(sceneView->vThirdContainer, &GaugeOptionCard::clicked, this, &ChooseGaugeStyleViewController::arrowedGaugeSelected);
     connect(sceneView->btnContinue, &Button::clicked, this, &ChooseGaugeStyleViewController::applyAction);
     RefreshColorScheme::setBackgroundColor(sceneView, ColorPalette::defaultBackground());
+    for (GaugeOptionCard* card : {sceneView->vFirstContainer, sceneView->vSecondContainer, sceneView->vThirdContainer}) {
+        QPointer<GaugeOptionCard> guard(card);
+        KeyboardActivation::install(card, [guard] { if (guard) emit guard->clicked(); });
+    }
+    KeyboardActivation::installOnButtonsIn(sceneView);
     setView(sceneView);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 constexpr int kLoudOnWatchIndicatorSide = 37;
@@ -110,6 +111,7 @@ void LoudOnWatchViewController::loadView()
     column->addLayout(textColumn_);
     connect(btnContinue_, &QAbstractButton::clicked, this, &LoudOnWatchViewController::continueButtonAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, [this] { skipButtonActionWithSender(btnSkip_); });
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 
@@ -212,6 +214,7 @@ void LoudOnWatchExplainViewController::loadView()
     btnContinue_->setTitle(localised(QStringLiteral("Continue")));
     OnboardingStepLayout::addAnimation(animationContainer, QStringLiteral("loud_on_watch"));
     connect(btnContinue_, &QAbstractButton::clicked, this, &LoudOnWatchExplainViewController::continueButtonAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 PlaceboViewController::PlaceboViewController(QObject* parent) : ViewController(parent) {}
 
@@ -50,6 +51,7 @@ void PlaceboViewController::loadView()
     buttonRow->addWidget(btnContinue_);
     column->addLayout(buttonRow);
     connect(btnContinue_, &QAbstractButton::clicked, this, &PlaceboViewController::continueAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

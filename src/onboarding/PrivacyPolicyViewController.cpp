@@ -25,6 +25,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void PrivacyPolicyViewController::loadView()
     connect(btnContinue_, &QAbstractButton::clicked, this, &PrivacyPolicyViewController::goNextAction);
     connect(btnTerms_, &QAbstractButton::clicked, this, &PrivacyPolicyViewController::termsOfUseAction);
     connect(btnPrivacy_, &QAbstractButton::clicked, this, &PrivacyPolicyViewController::privacyPolicyAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

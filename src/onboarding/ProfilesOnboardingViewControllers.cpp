@@ -16,6 +16,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void ProfilesOnboardingBaseViewController::loadView()
     column->addWidget(btnNext_);
     connect(btnNext_, &QAbstractButton::clicked, this, &ProfilesOnboardingBaseViewController::nextViewAction);
     connect(btnClose_, &QAbstractButton::clicked, this, &ProfilesOnboardingBaseViewController::closeButtonAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

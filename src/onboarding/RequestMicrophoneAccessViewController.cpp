@@ -15,6 +15,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
+#include "ui/KeyboardActivation.h"
 
 RequestMicrophoneAccessViewController::RequestMicrophoneAccessViewController(QObject* parent)
     : ViewController(parent), slideAnimator_(std::make_shared<SimpleSlideAnimator>())
@@ -35,6 +36,7 @@ void RequestMicrophoneAccessViewController::loadView()
     column->addSpacing(12);
     column->addWidget(btnGrantAccess_);
     connect(btnGrantAccess_, &QAbstractButton::clicked, this, &RequestMicrophoneAccessViewController::grantAccessAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

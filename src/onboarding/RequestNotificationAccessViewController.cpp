@@ -18,6 +18,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
+#include "ui/KeyboardActivation.h"
 
 RequestNotificationAccessViewController::RequestNotificationAccessViewController(QObject* parent) : ViewController(parent) {}
 
@@ -40,6 +41,7 @@ void RequestNotificationAccessViewController::loadView()
     column->addWidget(btnSkip_);
     connect(btnGrantAccess_, &QAbstractButton::clicked, this, &RequestNotificationAccessViewController::grantAccessAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, &RequestNotificationAccessViewController::skipAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
+#include "ui/KeyboardActivation.h"
 
 WelcomeScreenViewController::WelcomeScreenViewController(QObject* parent)
     : ViewController(parent),
@@ -56,6 +57,7 @@ void WelcomeScreenViewController::loadView()
     root->setTopView(top);
     root->setBottomView(bottom);
     connect(btnWelcomeContinue_, &QAbstractButton::clicked, this, &WelcomeScreenViewController::goNextAction);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

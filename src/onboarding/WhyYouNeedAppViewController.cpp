@@ -14,6 +14,7 @@
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
 #include "ui/snmAnimateButtonView.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 
@@ -72,6 +73,10 @@ void WhyYouNeedAppViewController::loadView()
         option->setFixedHeight(kUseReasonOptionHeight);
         option->setCursor(Qt::PointingHandCursor);
         connect(option, &snmAnimateButtonView::tapped, this, [this, option] { itemTapped(option); });
+        KeyboardActivation::install(option, [this, option] {
+            if (!option->testAttribute(Qt::WA_TransparentForMouseEvents))  // not once an answer is given
+                itemTapped(option);
+        });
         options_[i] = option;
         bottomColumn->addWidget(option);
     }
@@ -80,6 +85,7 @@ void WhyYouNeedAppViewController::loadView()
     column->addWidget(bottom);
     root->setTopView(top);
     root->setBottomView(bottom);
+    KeyboardActivation::installOnButtonsIn(root);
     setView(root);
 }
 

@@ -11,7 +11,9 @@
 #include "services/RouterIdentifier.h"
 #include "services/snmEventTracer.h"
 #include "services/snmNotificationManager.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/ProcessWide.h"
 #include "platform/notifications/UserNotificationCenter.h"
 
 Q_LOGGING_CATEGORY(lcFirstStartNotifications, "sonarium.notifications.firststart")
@@ -43,13 +45,24 @@ bool belongsToSeries(const NotificationRequest& request)
     return builtInTypes().contains(type) || type == RouterIdentifier::article;
 }
 
+constexpr auto kSeriesThreadIdentifier = "firstStartSeries";
+
+/// Adds `model` as a member of the series, so that reminders missed while the application was
+/// closed do not all arrive at the next start.
+void addSeriesNotification(const LocalNotificationModel& model)
+{
+    NotificationContent content = model.notificationContent();
+    content.threadIdentifier = QString::fromLatin1(kSeriesThreadIdentifier);
+    snmNotificationManager::addLocalNotificationWithIdentifier(model.identifier(), content, model.notificationTrigger());
+}
+
 void scheduleArticle(const QString& articleUrl, double delay)
 {
     auto article = std::make_shared<BlogArticleNotificationModel>(articleUrl, delay);
     qCInfo(lcFirstStartNotifications).noquote() << "Scheduling" << article->notificationTypeString();
     article->loadDataWithCompletion([article](bool loaded) {
         if (loaded)
-            snmNotificationManager::addLocalNotification(*article);
+            addSeriesNotification(*article);
         else
             qCInfo(lcFirstStartNotifications).noquote() << "Article" << article->articleUrl() << "did not load: not scheduled";
     });
@@ -78,7 +91,7 @@ void withdrawAndReschedule(int removedType, const QList<NotificationRequest>& pe
         if (dynamic_cast<FirebaseLocalNotificationModel*>(model.get())) {
             anyRemote = true;
             model->restartTrigger();
-            snmNotificationManager::addLocalNotification(*model);
+            addSeriesNotification(*model);
         }
     }
     if (anyRemote)
@@ -91,6 +104,27 @@ void withdrawAndReschedule(int removedType, const QList<NotificationRequest>& pe
     for (const auto& model : kept)
         types << model->notificationType();
     FirstStartNotificationManager::addNotificationsWithTypes(types, false);
+}
+
+// Types waiting to be withdrawn, first in line being withdrawn now. Each withdrawal reads the
+// pending list as the one before left it: two working from one copy would put back what the
+// first withdrew.
+QList<int>& typesToWithdraw()
+{
+    static ProcessWide<QList<int>> types;
+    return types.get();
+}
+
+void withdrawNextType()
+{
+    if (typesToWithdraw().isEmpty())
+        return;
+    const int type = typesToWithdraw().first();
+    UserNotificationCenter::current().getPendingNotificationRequests([type](const QList<NotificationRequest>& pending) {
+        withdrawAndReschedule(type, pending);
+        typesToWithdraw().removeFirst();
+        withdrawNextType();
+    });
 }
 
 }  // namespace
@@ -132,7 +166,7 @@ void FirstStartNotificationManager::addNotificationsWithTypes(const QList<int>& 
         if (shouldLogEvent)
             scheduled.insert(QString::number(position), QVariantMap{{QStringLiteral("type"), model.notificationTypeString()},
                                                                     {QStringLiteral("is_local"), QStringLiteral("true")}});
-        snmNotificationManager::addLocalNotification(model);
+        addSeriesNotification(model);
     }
     snmEventTracer::addAmplitudeEvent(QString::fromLatin1(kScheduledEvent), scheduled);
 }
@@ -162,15 +196,20 @@ void FirstStartNotificationManager::addFirstStartNotificationsList()
             properties.insert(QStringLiteral("articleUrl"), url);
         scheduled.insert(model->amplitudeId(), properties);
         if (model->notificationType() != kUnusedType)
-            snmNotificationManager::addLocalNotification(*model);
+            addSeriesNotification(*model);
     }
     snmEventTracer::addAmplitudeEvent(QString::fromLatin1(kScheduledEvent), scheduled);
 }
 
 void FirstStartNotificationManager::removeNotificationForType(int type)
 {
-    UserNotificationCenter::current().getPendingNotificationRequests(
-        [type](const QList<NotificationRequest>& pending) { withdrawAndReschedule(type, pending); });
+    if (!MainQueue::isMainThread()) {
+        MainQueue::async([type] { removeNotificationForType(type); });
+        return;
+    }
+    typesToWithdraw().append(type);
+    if (typesToWithdraw().size() == 1)
+        withdrawNextType();
 }
 
 void FirstStartNotificationManager::removeDosimeterNotification()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
+#include "services/DesktopEntry.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/ImageAssets.h"
@@ -19,8 +20,11 @@ void applyIcon(const QString& name)
 {
     Application::shared().setAlternateIconName(name);
     const QIcon icon = iconNamed(name);
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+    if (icon.isNull())
+        return;
+    QApplication::setWindowIcon(icon);
+    // Launchers and docks read the desktop entry, not the window.
+    DesktopEntry::update(name.isEmpty() ? QString::fromLatin1(kPrimaryIconImage) : name, icon.pixmap(kIconSide, kIconSide));
 }
 }  // namespace
 

@@ -8,8 +8,9 @@
 /// The application's home-screen icon on the desktop: the primary icon or one of the alternate
 /// icons ("defaultImprovedIcon", "vibrancyIcon", "updatedWaveIcon", "newYearIcon"). Choosing one
 /// stores its name (user-defaults key "ApplicationAlternateIconName"), answers it as the
-/// application's alternate icon name and makes it the window icon; start-up restores it. An
-/// unknown name is refused with an error and changes nothing.
+/// application's alternate icon name, makes it the window icon and the icon of the user's
+/// desktop entry (DesktopEntry), which launchers show; start-up restores it. An unknown name is
+/// refused with an error and changes nothing.
 /// Main thread only.
 namespace AlternateAppIcons {
 

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 
+#include "shell/LocalPageViewController.h"
 #include "services/Localised.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "services/snmAmplitudeEventObjectId.h"
@@ -29,7 +30,14 @@ void openLegalPage(ViewController* presenter, const char* event, const char* add
 {
     if (auto* named = dynamic_cast<snmAmplitudeEventObjectId*>(presenter))
         snmEventTracer::addAmplitudeEvent(QString::fromLatin1(event), {{QStringLiteral("sourceVC"), named->amplitudeId()}});
-    InAppBrowser::openURLString(presenter, localised(QString::fromLatin1(addressKey)));
+    const QString address = localised(QString::fromLatin1(addressKey));
+    // The legal pages ship with the application: what the user accepts is shown, network or not.
+    if (const QUrl page(address); LocalPageViewController::isLocalPage(page)) {
+        if (presenter)
+            presenter->presentViewController(new LocalPageViewController(page), true);
+        return;
+    }
+    InAppBrowser::openURLString(presenter, address);
 }
 
 }  // namespace

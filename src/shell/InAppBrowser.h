@@ -6,8 +6,9 @@ class ViewController;
 
 /// Opening web pages inside the application (the in-app browser sheet), and the terms of use
 /// and privacy policy, whose addresses come from the localisation tables ("termsOfUseURL",
-/// "privacyPolicyURL"). Only web addresses (http and https) open; any other scheme is refused
-/// and logged. Main thread only.
+/// "privacyPolicyURL"): pages shipped with the application ("qrc:/legal/...") show in
+/// LocalPageViewController. Otherwise only web addresses (http and https) open; any other
+/// scheme is refused and logged. Main thread only.
 namespace InAppBrowser {
 
 /// Opens `address` over the screen in front. Answers whether it made a web address of it.

@@ -32,6 +32,13 @@ void ask(std::function<void(bool granted)> answer)
                       [decide](const AlertAction&) { decide(false); }});
     alert->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Default,
                       [decide](const AlertAction&) { decide(true); }});
+    // A screen still arriving takes the question once it has arrived; one that refuses it
+    // leaves the question open, like no screen at all.
+    QObject::connect(alert, &ViewController::presentationRefused, alert, [alert, answer] {
+        qCWarning(lcMicrophonePermission) << "The microphone question could not be shown; access is refused for now";
+        alert->deleteLater();
+        answer(false);
+    });
     front->presentViewController(alert, true);
 }
 

@@ -175,10 +175,11 @@ QList<snmRealSettingsViewController::Section> snmRealSettingsViewController::bui
                      {row(RowId::Calibration, QStringLiteral("CALIBRATION"), 0xF4A7, Accessory::Disclosure, profiles),
                       row(RowId::AutoStart, QStringLiteral("Auto-start on launch"), 0xF362, Accessory::Switch),
                       row(RowId::Background, QStringLiteral("Run in background"), 0xF459, Accessory::Switch),
+                      row(RowId::Notifications, QStringLiteral("settings.notifications"), 0xF39B, Accessory::Switch),
                       row(RowId::AutoSave, QString(), 0xF41F, Accessory::Switch),
                       row(RowId::ResetDose, QStringLiteral("Reset daily noise dose"), 0xF3B1),
                       row(RowId::Theme, QStringLiteral("whiteTheme"), 0xF275, Accessory::Switch)}};
-    settings.rows[3].title = autoSaveTitle();
+    settings.rows[4].title = autoSaveTitle();
     sections.append(settings);
     sections.append({localised(QStringLiteral("settings.interface")), kHeaderWithTitle,
                      {row(RowId::ChooseGauge, QStringLiteral("settings.choose_gauge"), 0xF2B3, Accessory::Disclosure),
@@ -262,6 +263,9 @@ void snmRealSettingsViewController::prepareSwitch(snmTableViewCellWithSwitcher* 
         break;
     case RowId::Theme:
         cell->prepareAndShowSwitchForThemeSelection();
+        break;
+    case RowId::Notifications:
+        cell->prepareAndShowSwitchForNotifications();
         break;
     default:
         break;
@@ -360,6 +364,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::AutoStart:
     case RowId::Background:
+    case RowId::Notifications:
     case RowId::Theme:
         break;  // their switches act
     }

@@ -6,8 +6,8 @@
 #include "platform/views/ViewController.h"
 
 /// The settings screen: a table of rows pushed on the navigation stack. Its rows flip stored
-/// switches (auto-start, background running, auto-save, lossless recording, health export,
-/// light scheme), open the application's other screens by storyboard scene (microphone
+/// switches (auto-start, background running, notifications, auto-save, lossless recording,
+/// health export, light scheme), open the application's other screens by storyboard scene (microphone
 /// profiles, calibration, dosimeter, camera overlay, gauge and icon choosers, help), the
 /// response-time and auto-save choices, the rating and feedback flows, the daily-dose reset and
 /// the legal pages; its last section shows the version and build.
@@ -67,7 +67,7 @@ protected:
 private:
     enum class RowId {
         RateApp, Feedback, HealthExport, LosslessRecording, MicrophoneProfiles, Feed, Dosimeter, VideoOverlay,
-        Calibration, AutoStart, Background, AutoSave, ResetDose, Theme, ChooseGauge, ChooseIcon, ResponseTime, Help,
+        Calibration, AutoStart, Background, Notifications, AutoSave, ResetDose, Theme, ChooseGauge, ChooseIcon, ResponseTime, Help,
         Privacy, Terms, Disclaimer,
     };
     enum class Accessory { None, Disclosure, Switch };

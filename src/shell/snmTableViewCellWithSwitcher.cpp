@@ -7,6 +7,7 @@
 #include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/Switch.h"
 #include "ui/Label.h"
@@ -67,6 +68,17 @@ snmTableViewCellWithSwitcher::snmTableViewCellWithSwitcher(QWidget* parent) : sn
 void snmTableViewCellWithSwitcher::prepareAndShowSwitch()
 {
     prepareSwitch(storedYes(kRunAtStartupKey), false, yesNoSwitch(kRunAtStartupKey, nullptr));
+}
+
+void snmTableViewCellWithSwitcher::prepareAndShowSwitchForNotifications()
+{
+    // The one place a refused permission can be given again: the noise alert and the reminders
+    // depend on it.
+    const bool allowed = UserNotificationCenter::current().authorizationStatus() == NotificationAuthorizationStatus::Authorized;
+    prepareSwitch(allowed, false, [](bool on) {
+        UserNotificationCenter::current().setAuthorizationStatus(on ? NotificationAuthorizationStatus::Authorized
+                                                                    : NotificationAuthorizationStatus::Denied);
+    });
 }
 
 void snmTableViewCellWithSwitcher::prepareAndShowSwitchForBackground()

@@ -15,6 +15,7 @@ class Switch;
 /// | prepareAndShowSwitchForLosslessRecording | "LOSSLESS_RECORDING_ENABLED_KEY" (with "?") | boolean |
 /// | prepareAndShowSwitchForHealthApp         | "SAVE_TO_HEALTH_APP_KEY" (with "?"): on only once access is allowed | "YES" / "NO" |
 /// | prepareAndShowSwitchForThemeSelection    | the colour scheme (on: the light scheme) | "kColorSchemeKey" |
+/// | prepareAndShowSwitchForNotifications     | the notification permission (on: allowed) | the notification centre's state |
 ///
 /// Main thread only.
 class snmTableViewCellWithSwitcher : public snmSettingsTableViewCell {
@@ -30,6 +31,7 @@ public:
     void prepareAndShowSwitchForLosslessRecording();
     void prepareAndShowSwitchForHealthApp();
     void prepareAndShowSwitchForThemeSelection();
+    void prepareAndShowSwitchForNotifications();
 
     Switch* switcher() const { return switcher_; }
     PBStyledView* questionSign() const { return questionSign_; }

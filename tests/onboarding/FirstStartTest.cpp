@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 
 #include <memory>
 
@@ -28,6 +29,7 @@
 #include "platform/views/Window.h"
 #include "support/PulseTestSink.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/KeyboardActivation.h"
 #include "ui/PBStyledButton.h"
 #include "ui/snmAnimateButtonView.h"
 
@@ -145,6 +147,35 @@ protected:
         QApplication::sendEvent(reasons->option(1), &release);  // a click on the second answer
     }
 
+    /// The control a user who wants to go on uses on the screen in front now (Continue, the
+    /// accepting answer of a question, the second use reason), or none.
+    static QWidget* goOnControl()
+    {
+        ViewController* front = ViewControllerLookup::currentViewController();
+        if (auto* privacy = dynamic_cast<PrivacyPolicyViewController*>(front))
+            return privacy->btnContinue();
+        if (auto* reasons = dynamic_cast<WhyYouNeedAppViewController*>(front))
+            return reasons->option(1);
+        if (auto* alert = dynamic_cast<AlertController*>(front))
+            for (int i = 0; i < alert->actions().size(); ++i)
+                if (alert->actions().at(i).style == AlertAction::Style::Default)
+                    return alert->buttonForAction(i);
+        return nullptr;
+    }
+
+    bool mainScreenIsRoot() const
+    {
+        auto* stack = dynamic_cast<NavigationController*>(window->rootViewController());
+        return stack && dynamic_cast<snmMainViewController*>(stack->topViewController());
+    }
+
+    /// Sends a key to the widget with the keyboard focus, as a keyboard would.
+    static void pressKey(Qt::Key key)
+    {
+        if (QWidget* focused = QApplication::focusWidget())
+            QTest::keyClick(focused, key);
+    }
+
     std::unique_ptr<PulseTestSink> sink;
     std::unique_ptr<Window> window;
     int streamsBeforeLaunch = 0;
@@ -174,6 +205,70 @@ TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAn
     }, 30000);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(onboardingSeen) << "the second start goes straight to the main screen";
+}
+
+TEST_F(FirstStartTest, ContinuingWhileThePrivacyStepFadesInStillAsksForTheMicrophone)
+{
+    launch();
+    PrivacyPolicyViewController* privacy = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        privacy = dynamic_cast<PrivacyPolicyViewController*>(ViewControllerLookup::currentViewController());
+        return privacy && privacy->isBeingPresented();
+    }));
+    privacy->btnContinue()->click();  // the step is still arriving
+    ASSERT_TRUE(answerAlert("microphone.permission.title", "OK")) << "the question waits for the step, it is not lost";
+    ASSERT_TRUE(answerAlert("notifications.permission.title", "notifications.permission.allow"));
+    EXPECT_NE(waitForFront<WhyYouNeedAppViewController>(), nullptr) << "the flow goes on";
+}
+
+TEST_F(FirstStartTest, AUserClickingAsFastAsTheScreensAllowReachesTheMainScreen)
+{
+    launch();
+    int clicks = 0;
+    const bool reached = TestSupport::waitUntil([&] {
+        if (QWidget* control = goOnControl(); control && control->isVisible()) {
+            QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+            ++clicks;
+        }
+        return mainScreenIsRoot();
+    }, 60000);
+    EXPECT_TRUE(reached) << "after " << clicks << " clicks the front screen is "
+                         << (ViewControllerLookup::currentViewController()
+                                 ? ViewControllerLookup::currentViewController()->metaObject()->className()
+                                 : "none");
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey)));
+}
+
+TEST_F(FirstStartTest, AKeyboardOnlyUserFinishesOnboardingWithTabAndSpace)
+{
+    launch();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    constexpr int kMostTabsToAControl = 8;
+    int tabsSinceLastAnswer = 0;
+    int answers = 0;
+    const bool reached = TestSupport::waitUntil([&] {
+        if (mainScreenIsRoot())
+            return true;
+        QWidget* control = goOnControl();
+        if (!control || !ScreenTestSupport::transitionsIdle(*window) || tabsSinceLastAnswer > kMostTabsToAControl)
+            return false;
+        if (QApplication::focusWidget() != control) {
+            QTest::keyClick(window.get(), Qt::Key_Tab);
+            ++tabsSinceLastAnswer;
+            return false;
+        }
+        if (!dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController()))
+            EXPECT_TRUE(KeyboardActivation::isFocusRingShown(control)) << "the focused control shows that it has the focus";
+        pressKey(Qt::Key_Space);
+        tabsSinceLastAnswer = 0;
+        ++answers;
+        return false;
+    }, 60000);
+    EXPECT_TRUE(reached) << answers << " answers given; " << tabsSinceLastAnswer << " Tab presses did not reach the next control on "
+                         << (ViewControllerLookup::currentViewController()
+                                 ? ViewControllerLookup::currentViewController()->metaObject()->className()
+                                 : "none");
 }
 
 TEST_F(FirstStartTest, RefusingTheMicrophoneLeadsOnAndTheMeterSaysItCannotMeasure)

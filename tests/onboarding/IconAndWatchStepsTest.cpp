@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "shell/AlternateAppIcons.h"
 #include "startup/AppStartup.h"
 #include "support/AppTestSupport.h"
+#include "services/DesktopEntry.h"
 #include "platform/device/DeviceProfile.h"
 #include "services/Localised.h"
 #include "onboarding/ChooseAppIconViewController.h"
@@ -84,6 +87,40 @@ TEST_F(IconAndWatchStepsTest, AnIconTheChooserDoesNotOfferPreselectsThePrimaryIc
     EXPECT_TRUE(chooser->btnContinue()->isEnabled());
     chooser->btnContinue()->click();
     EXPECT_EQ(Application::shared().alternateIconName(), QString()) << "confirming restores the primary icon";
+}
+
+namespace {
+
+/// The value of `key` in the desktop entry, or nothing when the entry or the key is missing.
+QString desktopEntryValue(const QString& key)
+{
+    QFile entry(DesktopEntry::entryPath());
+    if (!entry.open(QIODevice::ReadOnly))
+        return {};
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    return {};
+}
+
+}  // namespace
+
+TEST_F(IconAndWatchStepsTest, TheChosenIconReachesTheDesktopEntryThatLaunchersShow)
+{
+    QFile::remove(DesktopEntry::entryPath());
+    const auto pictureOf = [](const QString& path) { return QImage(path); };
+    for (const QString& name : {QStringLiteral("vibrancyIcon"), QStringLiteral("updatedWaveIcon"), QString()}) {
+        AlternateAppIcons::setAlternateIconName(name, {});
+        const QString iconPath = desktopEntryValue(QStringLiteral("Icon"));
+        ASSERT_FALSE(iconPath.isEmpty()) << "an entry names the icon for " << name.toStdString();
+        const QImage shown = pictureOf(iconPath);
+        ASSERT_FALSE(shown.isNull()) << iconPath.toStdString();
+        const QImage chosen = AlternateAppIcons::iconNamed(name).pixmap(shown.size()).toImage().convertToFormat(shown.format());
+        EXPECT_EQ(shown, chosen) << "the entry shows " << (name.isEmpty() ? "the primary icon" : name.toStdString());
+    }
+    EXPECT_EQ(desktopEntryValue(QStringLiteral("Name")), QStringLiteral("Sonarium"));
+    EXPECT_EQ(desktopEntryValue(QStringLiteral("Type")), QStringLiteral("Application"));
+    EXPECT_FALSE(desktopEntryValue(QStringLiteral("Exec")).isEmpty());
 }
 
 TEST_F(IconAndWatchStepsTest, UnknownIconNamesAreRefusedAndChangeNothing)

@@ -152,6 +152,25 @@ TEST_F(LaunchSplashTest, MissingAnimationStillLeadsToTheMainScreen)
     ASSERT_TRUE(waitForMainScreen());
 }
 
+TEST_F(LaunchSplashTest, AFlowEndReportedTwiceBringsOneMainScreenAndOnboardingEndsOnceItIsShown)
+{
+    const QString finishedKey = QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey);
+    UserDefaults::standard().setBool(false, finishedKey);
+    showSplash();
+    splash->appOnboardingFlowFinished(nullptr);
+    splash->appOnboardingFlowFinished(nullptr);
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(finishedKey)) << "not before the main screen is seen";
+    ASSERT_TRUE(waitForMainScreen());
+    ViewController* navigation = started->first().first().value<ViewController*>();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->rootViewController() == navigation; }));
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(finishedKey));
+    EXPECT_EQ(started->size(), 1);
+    int mainScreens = 0;
+    for (auto* stack : window->findChildren<NavigationController*>())
+        mainScreens += dynamic_cast<snmMainViewController*>(stack->topViewController()) ? 1 : 0;
+    EXPECT_EQ(mainScreens, 1) << "no second main screen waits or leaks";
+}
+
 TEST_F(LaunchSplashTest, HandsTheMainScreenTheLatestDestinationOnceAndBecomesItsRoot)
 {
     showSplash();

@@ -186,6 +186,32 @@ TEST_F(OnboardingRouterTest, ASceneThatIsNotAStepEndsTheFlowAndAnUnknownSceneIsS
     EXPECT_EQ(owner->finishedCount, 0);
 }
 
+TEST_F(OnboardingRouterTest, AStepCountsAsShownOnlyOnceItHasAppeared)
+{
+    const auto router = start({QStringLiteral("a"), QStringLiteral("b")});
+    router->nextOnboardingStep();
+    router->nextOnboardingStep();  // a second request while "a" is still arriving
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    EXPECT_EQ(presentedScenes(), QStringList{QStringLiteral("a")}) << "the second request does not skip \"a\"";
+    next(*router);
+    EXPECT_EQ(presentedScenes(), (QStringList{QStringLiteral("a"), QStringLiteral("b")})) << "\"b\" is not lost";
+}
+
+TEST_F(OnboardingRouterTest, AStepThatCannotBeShownStaysTheNextStep)
+{
+    const auto router = start({QStringLiteral("a"), QStringLiteral("b")});
+    auto* blocker = new ViewController;
+    owner->ViewController::presentViewController(blocker, false);  // the owner cannot present now
+    next(*router);
+    EXPECT_EQ(router->nextControllerIndex(), 0);
+    EXPECT_EQ(router->lastKnownViewController(), nullptr);
+    EXPECT_EQ(owner->finishedCount, 0);
+
+    blocker->dismissViewControllerAnimated(false);
+    next(*router);
+    EXPECT_EQ(presentedScenes(), QStringList{QStringLiteral("a")}) << "the refused step comes first";
+}
+
 TEST_F(OnboardingRouterTest, InterruptingEmptiesTheQueueWhateverCanBeInterruptedSays)
 {
     const auto router = start({QStringLiteral("a"), QStringLiteral("b")});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QScrollArea>
+#include <QTest>
 
 #include <memory>
 
@@ -15,7 +17,9 @@
 #include "onboarding/OnboardingRouters.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "support/ColorContrast.h"
 #include "support/ScreenTestSupport.h"
+#include "ui/KeyboardActivation.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 
@@ -122,6 +126,60 @@ TEST_P(OnboardingStepGrabs, TheLongReadStepsRenderOnTheDeviceInBothSchemes)
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"blog_posts_segmentation_json":
         "[{\"title\": \"Noise at work\"}, {\"title\": \"Sleep and noise\"}, {\"title\": \"Concerts and festivals\"}, {\"title\": \"Hearing health\"}, {\"title\": \"Quiet homes\"}]"})"));
     grabScenes(kLongReadScenes, QString::fromLatin1(GetParam()));
+}
+
+/// The largest contrast between `focused` and `plain` along the edge band of `area`, where a
+/// focus ring is drawn.
+static double strongestChangeAlongTheEdge(const QImage& focused, const QImage& plain, const QRect& logicalArea)
+{
+    const qreal scale = focused.devicePixelRatio();
+    const QRect area(QPoint(qRound(logicalArea.x() * scale), qRound(logicalArea.y() * scale)),
+                     QSize(qRound(logicalArea.width() * scale), qRound(logicalArea.height() * scale)));
+    double strongest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool onEdge = x - area.left() < 6 || area.right() - x < 6 || y - area.top() < 6 || area.bottom() - y < 6;
+            if (onEdge && focused.valid(x, y) && plain.valid(x, y))
+                strongest = std::max(strongest, ColorContrast::ratio(focused.pixelColor(x, y), plain.pixelColor(x, y)));
+        }
+    return strongest;
+}
+
+TEST_P(OnboardingStepGrabs, TheKeyboardFocusIsVisibleOnEveryKindOfControlInBothSchemes)
+{
+    DeviceProfile::setCurrent(DeviceProfile::preset(QString::fromLatin1(GetParam())));
+    const GrabbedScene scenes[] = {
+        {kOnboardingSteps, kPrivacyPolicy}, {kOnboardingSteps, kWhyYouNeedApp}, {kOnboardingSteps, kSelectAppIcon},
+        {kOnboardingSteps, kSelectGauge}};
+    for (const char* scheme : {"default", "whiteScheme"}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        for (const GrabbedScene& scene : scenes) {
+            SCOPED_TRACE(std::string(scene.identifier) + " " + scheme);
+            Window window;
+            DeviceWindow::bind(&window);
+            ViewController* screen = Storyboard::storyboardWithName(QString::fromLatin1(scene.storyboard))
+                                         ->instantiateViewControllerWithIdentifier(QString::fromLatin1(scene.identifier));
+            ASSERT_NE(screen, nullptr);
+            window.setRootViewController(screen);
+            window.makeKeyAndVisible();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QWidget* control = QApplication::focusWidget();
+            ASSERT_NE(control, nullptr) << "Tab reaches a control";
+            ASSERT_TRUE(KeyboardActivation::isFocusRingShown(control)) << control->metaObject()->className();
+            const QImage focused = window.grab().toImage();
+            control->clearFocus();
+            const QImage plain = window.grab().toImage();
+            const QRect area(control->mapTo(&window, QPoint(0, 0)), control->size());
+            EXPECT_GE(strongestChangeAlongTheEdge(focused, plain, area), 3.0) << "the ring stands out from what it covers";
+            focused.save(ScreenTestSupport::grabPath(QStringLiteral("%1-focus-%2-%3.png")
+                                                         .arg(QString::fromLatin1(scene.identifier),
+                                                              QString::fromLatin1(GetParam()).replace(QLatin1Char(' '), QLatin1Char('_')),
+                                                              QString::fromLatin1(scheme))));
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, OnboardingStepGrabs, ::testing::Values("iPhone 12", "iPhone SE"));

@@ -2,6 +2,8 @@
 // in-app browser, and starting the main screen by its class name.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "MainScreenStandIn.h"
 #include "ScreensTestSupport.h"
 #include "shell/InAppBrowser.h"
@@ -10,6 +12,8 @@
 #include "services/snmAmplitudeEventObjectId.h"
 #include "shell/snmViewController.h"
 #include "platform/views/SafariViewController.h"
+#include "platform/web/WebView.h"
+#include "shell/LocalPageViewController.h"
 #include "platform/views/SplitViewController.h"
 #include "platform/views/TabBarController.h"
 
@@ -104,15 +108,36 @@ public:
     QString amplitudeId() const override { return "settings"; }
 };
 
-TEST(InAppBrowser, OpensTheLegalPagesFromTheLocalisationTables)
+TEST(InAppBrowser, ShowsTheLegalPagesShippedWithTheApplicationInside)
 {
-    for (auto* screen : {static_cast<ViewController*>(new NamedScreen), new ViewController}) {
-        ViewControllerHelpersStage stage(screen);
-        InAppBrowser::openPrivacyPolicy(screen);
-        auto* sheet = qobject_cast<SafariViewController*>(screen->presentedViewController());
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->url(), QUrl("https://sonarium.app/privacy"));
-        ASSERT_TRUE(waitForTransitions(stage.window));
+    struct Case {
+        void (*open)(ViewController*);
+        const char* address;
+        const char* heading;
+        QStringList promises;
+    };
+    const Case cases[] = {
+        {&InAppBrowser::openPrivacyPolicy, "qrc:/legal/privacy-policy.html", "Privacy policy",
+         {"By default Sonarium sends nothing", "PushServiceEndpointURL", "keeps the place", "your own user folders"}},
+        {&InAppBrowser::openTermsOfUser, "qrc:/legal/terms-of-use.html", "Terms of use", {"not calibrated"}},
+    };
+    for (const Case& c : cases) {
+        for (auto* screen : {static_cast<ViewController*>(new NamedScreen), new ViewController}) {
+            ViewControllerHelpersStage stage(screen);
+            c.open(screen);
+            auto* page = qobject_cast<LocalPageViewController*>(screen->presentedViewController());
+            ASSERT_NE(page, nullptr) << c.address;
+            EXPECT_EQ(page->url(), QUrl(QString::fromLatin1(c.address)));
+            ASSERT_TRUE(waitForTransitions(stage.window));
+            const QString shown = page->webView()->toPlainText();
+            EXPECT_TRUE(shown.startsWith(QString::fromLatin1(c.heading))) << shown.left(80).toStdString();
+            for (const QString& promise : c.promises)
+                EXPECT_TRUE(shown.contains(promise)) << c.address << " says " << promise.toStdString();
+            stage.window.grab().save(ScreenTestSupport::grabPath(QUrl(QString::fromLatin1(c.address)).fileName() + QStringLiteral(".png")));
+            page->doneButton()->click();
+            ASSERT_TRUE(waitForTransitions(stage.window));
+            EXPECT_EQ(screen->presentedViewController(), nullptr) << "Done closes the page";
+        }
     }
 }
 

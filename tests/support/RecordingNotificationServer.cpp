@@ -5,10 +5,13 @@
 
 #include "support/TestSupport.h"
 
-RecordingNotificationServer::RecordingNotificationServer()
+RecordingNotificationServer::RecordingNotificationServer(Markup markup)
 {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { readEvents(); });
-    process_.start(QStringLiteral(SONARIUM_SOURCE_DIR "/tests/support/recording-notification-server.py"), {});
+    QStringList arguments;
+    if (markup == Markup::ReadsBodyMarkup)
+        arguments << QStringLiteral("--body-markup");
+    process_.start(QStringLiteral(SONARIUM_SOURCE_DIR "/tests/support/recording-notification-server.py"), arguments);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("cannot start the recording notification server: %1").arg(process_.errorString());
         return;

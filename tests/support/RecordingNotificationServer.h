@@ -20,8 +20,11 @@ public:
         QVariantMap hints;
     };
 
+    /// Whether the service announces the capability "body-markup" (most desktops do).
+    enum class Markup { PlainText, ReadsBodyMarkup };
+
     /// Starts the service and waits until it owns its name.
-    RecordingNotificationServer();
+    explicit RecordingNotificationServer(Markup markup = Markup::PlainText);
     ~RecordingNotificationServer();
     RecordingNotificationServer(const RecordingNotificationServer&) = delete;
     RecordingNotificationServer& operator=(const RecordingNotificationServer&) = delete;

@@ -3,7 +3,7 @@
 names: owns org.freedesktop.Notifications, writes one JSON object per line to stdout for each
 call it receives ({"event": "ready"} once it owns the name), and plays the user on commands read
 from stdin, one JSON object per line: {"invoke": id, "action": "default"} emits ActionInvoked
-and then NotificationClosed (reason 2). It ends when stdin closes."""
+and then NotificationClosed (reason 2). It ends when stdin closes. With --body-markup it announces the capability "body-markup"."""
 import json
 import sys
 
@@ -38,9 +38,10 @@ def plain(value):
 
 
 class RecordingServer(dbus.service.Object):
-    def __init__(self, bus):
+    def __init__(self, bus, capabilities):
         super().__init__(bus, PATH)
         self.next_id = 1
+        self.capabilities = capabilities
 
     @dbus.service.method(INTERFACE, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints, timeout):
@@ -59,7 +60,7 @@ class RecordingServer(dbus.service.Object):
 
     @dbus.service.method(INTERFACE, out_signature="as")
     def GetCapabilities(self):
-        return ["actions", "body", "sound"]
+        return self.capabilities
 
     @dbus.service.method(INTERFACE, out_signature="ssss")
     def GetServerInformation(self):
@@ -82,7 +83,10 @@ def main():
     if bus.request_name(INTERFACE, flags) != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
         emit({"event": "error", "message": "the notification service name is taken"})
         return 1
-    server = RecordingServer(bus)
+    capabilities = ["actions", "body", "sound"]
+    if "--body-markup" in sys.argv[1:]:
+        capabilities.append("body-markup")
+    server = RecordingServer(bus, capabilities)
     loop = GLib.MainLoop()
 
     def on_input(source, condition):

@@ -10,6 +10,8 @@ QJsonObject NotificationContent::toJson() const
         object.insert(QStringLiteral("badge"), *badge);
     object.insert(QStringLiteral("sound"), playsDefaultSound);
     object.insert(QStringLiteral("userInfo"), QJsonObject::fromVariantMap(userInfo));
+    if (!threadIdentifier.isEmpty())
+        object.insert(QStringLiteral("threadIdentifier"), threadIdentifier);
     return object;
 }
 
@@ -23,6 +25,7 @@ NotificationContent NotificationContent::fromJson(const QJsonObject& object)
         content.badge = object.value(QStringLiteral("badge")).toInt();
     content.playsDefaultSound = object.value(QStringLiteral("sound")).toBool();
     content.userInfo = object.value(QStringLiteral("userInfo")).toObject().toVariantMap();
+    content.threadIdentifier = object.value(QStringLiteral("threadIdentifier")).toString();
     return content;
 }
 

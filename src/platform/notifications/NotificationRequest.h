@@ -20,6 +20,10 @@ struct NotificationContent {
     /// Plays the desktop's message sound with it.
     bool playsDefaultSound = false;
     QVariantMap userInfo;
+    /// Groups reminders of one series. Of the series' requests that come due together (after
+    /// the application was closed or the machine slept) only the latest is shown, and one more
+    /// than a day late is dropped: old reminders all at once help nobody. Empty: no series.
+    QString threadIdentifier;
 
     QJsonObject toJson() const;
     static NotificationContent fromJson(const QJsonObject& object);

@@ -34,6 +34,26 @@ std::vector<int> candidates(const std::optional<int>& field, bool finerFieldSet,
     return all;
 }
 
+// A wall-clock time in the hour that repeats when clocks go back happens twice, and a local
+// QDateTime names only one of the two (which one depends on the C library). Answers every
+// instant at which the wall-clock time of `candidate` happens on its date, earliest first.
+std::vector<QDateTime> occurrencesOf(const QDateTime& candidate)
+{
+    constexpr int kLongestClockChangeSecs = 3 * 3600;
+    const auto sameWallTime = [&](const QDateTime& other) {
+        return other.date() == candidate.date() && other.time() == candidate.time();
+    };
+    std::vector<QDateTime> all;
+    const int earlierShift = candidate.addSecs(-kLongestClockChangeSecs).offsetFromUtc() - candidate.offsetFromUtc();
+    if (const QDateTime earlier = candidate.addSecs(-earlierShift); earlierShift > 0 && sameWallTime(earlier))
+        all.push_back(earlier);
+    all.push_back(candidate);
+    const int laterShift = candidate.offsetFromUtc() - candidate.addSecs(kLongestClockChangeSecs).offsetFromUtc();
+    if (const QDateTime later = candidate.addSecs(laterShift); laterShift > 0 && sameWallTime(later))
+        all.push_back(later);
+    return all;
+}
+
 }  // namespace
 
 bool DateComponents::isEmpty() const
@@ -142,8 +162,11 @@ QDateTime NotificationTrigger::nextCalendarMatchAfter(const QDateTime& after) co
             for (int m : minutes)
                 for (int s : seconds) {
                     const QDateTime candidate(date, QTime(h, m, s));
-                    if (candidate.isValid() && candidate > local)
-                        return candidate;
+                    if (!candidate.isValid())
+                        continue;
+                    for (const QDateTime& occurrence : occurrencesOf(candidate))
+                        if (occurrence > local)
+                            return occurrence;
                 }
     }
     return {};

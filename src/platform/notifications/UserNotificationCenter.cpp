@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -18,6 +19,36 @@ namespace {
 
 // The timer re-checks at least this often, so a clock change or a suspended machine is noticed.
 constexpr qint64 kLongestTimerWaitMs = 60 * 1000;
+// A reminder of a series this late is no longer worth showing.
+constexpr qint64 kSeriesLatenessLimitSecs = 24 * 3600;
+
+// Of the due requests of one series only the latest one is shown, and none that is more than a
+// day late; requests outside a series are all shown.
+QList<NotificationRequest> worthShowing(const QList<std::pair<NotificationRequest, QDateTime>>& due, const QDateTime& now)
+{
+    QHash<QString, QDateTime> latestOfSeries;
+    for (const auto& [request, fireDate] : due) {
+        const QString& series = request.content.threadIdentifier;
+        if (!series.isEmpty() && fireDate.secsTo(now) <= kSeriesLatenessLimitSecs
+            && (!latestOfSeries.contains(series) || latestOfSeries.value(series) <= fireDate))
+            latestOfSeries.insert(series, fireDate);
+    }
+    QList<NotificationRequest> shown;
+    QSet<QString> seriesShown;
+    for (const auto& [request, fireDate] : due) {
+        const QString& series = request.content.threadIdentifier;
+        if (series.isEmpty()) {
+            shown.append(request);
+        } else if (latestOfSeries.value(series) == fireDate && !seriesShown.contains(series)) {
+            seriesShown.insert(series);
+            shown.append(request);
+        } else {
+            qCInfo(lcNotificationCenter).noquote() << "Notification" << request.identifier << "of series" << series
+                                                   << "is not shown: it is out of date";
+        }
+    }
+    return shown;
+}
 
 std::function<QDateTime()>& centerClock()
 {
@@ -240,12 +271,12 @@ void UserNotificationCenter::setAuthorizationStatus(NotificationAuthorizationSta
 void UserNotificationCenter::deliverDueNotifications()
 {
     const QDateTime current = now();
-    QList<NotificationRequest> due;
+    QList<std::pair<NotificationRequest, QDateTime>> due;
     for (NotificationRequest& request : pending_) {
         const QDateTime fireDate = request.trigger->scheduledFireDate();
         if (fireDate > current)
             continue;
-        due.append(request);
+        due.append({request, fireDate});
         // A repeating request goes on after the missed or present date; a one-shot one leaves.
         request.trigger->setScheduledFireDate(request.trigger->fireDateAfter(fireDate, current));
     }
@@ -257,7 +288,7 @@ void UserNotificationCenter::deliverDueNotifications()
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(), finished), pending_.end());
     save();
     armTimer();
-    for (const NotificationRequest& request : due)
+    for (const NotificationRequest& request : worthShowing(due, current))
         deliver(request);
 }
 

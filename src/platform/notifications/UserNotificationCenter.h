@@ -51,7 +51,9 @@ public:
 /// - Requests are added, replaced (same identifier) and withdrawn by identifier; the pending
 ///   list and the authorisation are stored (NotificationStateFile), so pending requests outlive
 ///   the process. A request that came due while the application was not running is delivered
-///   shortly after the centre is made at the next start (a repeating one once, then it goes on).
+///   shortly after the centre is made at the next start (a repeating one once, then it goes on);
+///   of a series (NotificationContent::threadIdentifier) only the latest is shown, and none
+///   more than a day late.
 /// - Due notifications are shown through the desktop's notification service
 ///   (FreedesktopNotifications), when the user has allowed notifications; while the application
 ///   is active the delegate decides. A badge in the content becomes the application's badge.

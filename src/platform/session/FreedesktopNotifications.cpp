@@ -6,6 +6,8 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcDesktopNotifications, "sonarium.notifications.desktop")
 
 namespace {
@@ -54,6 +56,45 @@ void FreedesktopNotifications::notify(const QString& summary, const QString& bod
             shown(0);
         return;
     }
+    if (capabilities_ != Capabilities::Known) {
+        waitingForCapabilities_.append({summary, body, playSound, std::move(shown)});
+        askCapabilities();
+        return;
+    }
+    send(summary, body, playSound, std::move(shown));
+}
+
+void FreedesktopNotifications::askCapabilities()
+{
+    if (capabilities_ != Capabilities::Unknown)
+        return;
+    capabilities_ = Capabilities::Asking;
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kInterface), QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        const QDBusPendingReply<QStringList> reply = *finished;
+        finished->deleteLater();
+        if (reply.isError()) {
+            // Without an answer the service is taken as plain text; the notification call
+            // itself reports a missing service.
+            qCDebug(lcDesktopNotifications) << "No notification capabilities:" << reply.error().message();
+            capabilities_ = Capabilities::Unknown;
+            readsMarkup_ = false;
+        } else {
+            capabilities_ = Capabilities::Known;
+            readsMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
+        }
+        const QList<Waiting> waiting = std::exchange(waitingForCapabilities_, {});
+        for (const Waiting& entry : waiting)
+            send(entry.summary, entry.body, entry.playSound, entry.shown);
+    });
+}
+
+void FreedesktopNotifications::send(const QString& summary, const QString& body, bool playSound,
+                                    std::function<void(quint32)> shown)
+{
+    const auto text = [this](const QString& plain) { return readsMarkup_ ? plain.toHtmlEscaped() : plain; };
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("sonarium"));
     if (playSound)
@@ -62,7 +103,7 @@ void FreedesktopNotifications::notify(const QString& summary, const QString& bod
 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));
-    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << summary << body
+    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << text(summary) << text(body)
          << actions << hints << kServerDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [shown = std::move(shown)](QDBusPendingCallWatcher* finished) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QObject>
 
 #include <QString>
@@ -10,6 +11,10 @@
 /// with one "default" action, which the desktop invokes when the notification is clicked.
 ///
 /// It is built apart from the rest of the code (with Qt D-Bus); its interface names no D-Bus type.
+///
+/// A service that reads markup in notifications (capability "body-markup") gets the texts with
+/// "&", "<" and ">" escaped, so a title or body holding them is shown as written; the
+/// capabilities are asked once, before the first notification.
 ///
 /// Without a session bus or a notification service on it, nothing is shown and the reason is
 /// logged once per failure kind; callers carry on.
@@ -43,9 +48,22 @@ private slots:
     void onNotificationClosed(uint serverId, uint reason);
 
 private:
+    struct Waiting {
+        QString summary;
+        QString body;
+        bool playSound = false;
+        std::function<void(quint32 serverId)> shown;
+    };
+
     bool ensureConnected();
+    /// Asks the service whether it reads markup, then sends what waited for the answer.
+    void askCapabilities();
+    void send(const QString& summary, const QString& body, bool playSound, std::function<void(quint32 serverId)> shown);
 
     const QString openActionLabel_;
     bool subscribed_ = false;
     bool reportedNoBus_ = false;
+    enum class Capabilities { Unknown, Asking, Known } capabilities_ = Capabilities::Unknown;
+    bool readsMarkup_ = false;
+    QList<Waiting> waitingForCapabilities_;
 };

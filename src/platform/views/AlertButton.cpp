@@ -1,5 +1,6 @@
 #include "platform/views/AlertButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -53,7 +54,23 @@ void AlertButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (isDown())
         painter.fillRect(rect(), pressedColor_);
+    if (hasFocus()) {
+        // The keyboard's place: an outline in the title's colour, which contrasts with the card.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(textColor_, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);
+    }
     painter.setPen(isEnabled() ? textColor_ : QColor(textColor_.red(), textColor_.green(), textColor_.blue(), 110));
     painter.setFont(font());
     painter.drawText(rect().adjusted(kTitleInset, 0, -kTitleInset, 0), kAlertButtonTitleFlags, text());
+}
+
+void AlertButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Return answer the alert like Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

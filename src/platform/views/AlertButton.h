@@ -4,7 +4,9 @@
 
 /// One action button of an alert card: a flat button whose title is centred and wraps onto more
 /// lines when it is wider than the button, so a long title is shown whole rather than clipped;
-/// the button grows in height to fit it (heightForWidth). Pressed, it fills with `pressedColor`.
+/// the button grows in height to fit it (heightForWidth). Pressed, it fills with `pressedColor`;
+/// with the keyboard focus it is outlined in the title's colour, and Enter, Return and Space
+/// press it.
 /// Main thread only.
 class AlertButton : public QAbstractButton {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor textColor_;

@@ -8,7 +8,9 @@
 
 #include "platform/views/BuiltInModalAnimator.h"
 #include "platform/views/ModalPresentationController.h"
+#include "platform/views/ProcessWide.h"
 #include "platform/views/TransitionCoordinator.h"
+#include "platform/views/TransitionInputGuard.h"
 #include "platform/views/Transitioning.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/ViewController.h"
@@ -71,6 +73,29 @@ void releaseWhenIdle(TransitionContext* context)
     live.erase(it);
 }
 
+// A presentation asked for while its presenter was in a transition; it goes on once the
+// transition has ended.
+struct WaitingPresentation {
+    QPointer<ViewController> source;
+    QPointer<ViewController> presented;
+    bool animated = false;
+    std::function<void()> completion;
+};
+
+QList<WaitingPresentation>& waitingPresentations()
+{
+    static ProcessWide<QList<WaitingPresentation>> waiting;
+    return waiting.get();
+}
+
+bool isWaitingToBePresented(const ViewController* presented)
+{
+    for (const WaitingPresentation& entry : waitingPresentations())
+        if (entry.presented == presented)
+            return true;
+    return false;
+}
+
 ViewController* topmostPresented(ViewController* controller)
 {
     ViewController* top = controller;
@@ -122,8 +147,12 @@ void ModalPresentation::setPresenterHidden(bool hidden)
 
 ModalPresentation::Refusal ModalPresentation::refusalOf(ViewController* presenter)
 {
-    if (presenter->presented_)
+    if (ViewController* shown = presenter->presented_) {
+        // A screen still arriving or already leaving: once it has settled, the presenter may be free.
+        if (shown->presentation_ && shown->presentation_->phase_ != Phase::Presented)
+            return Refusal::InTransition;
         return Refusal::AlreadyPresents;
+    }
     if (!presenter->window())
         return Refusal::NotInWindow;
     if (presenter->presentation_ && presenter->presentation_->phase_ != Phase::Presented)
@@ -141,25 +170,52 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
 {
     if (!source || !presented)
         return;
+    if (isWaitingToBePresented(presented)) {
+        qCWarning(lcViewController) << "Refusing to present" << presented << ": it already waits to be presented";
+        return;
+    }
+    if (presentNow(source, presented, animated, completion) == Refusal::InTransition) {
+        qCDebug(lcViewController) << "Presenting" << presented << "once the running transition has ended";
+        waitingPresentations().append({source, presented, animated, std::move(completion)});
+    }
+}
+
+void ModalPresentation::retryWaitingPresentations()
+{
+    QList<WaitingPresentation> waiting;
+    waiting.swap(waitingPresentations());
+    for (WaitingPresentation& entry : waiting) {
+        if (!entry.source || !entry.presented)
+            continue;
+        if (presentNow(entry.source, entry.presented, entry.animated, entry.completion) == Refusal::InTransition)
+            waitingPresentations().append(std::move(entry));
+    }
+}
+
+ModalPresentation::Refusal ModalPresentation::presentNow(ViewController* source, ViewController* presented,
+                                                         bool animated, std::function<void()> completion)
+{
     ViewController* presenter = source->containmentRoot();
     Window* window = presenter->window();
-    switch (refusalOf(presenter)) {
+    const Refusal refusal = refusalOf(presenter);
+    switch (refusal) {
     case Refusal::AlreadyPresents:
         qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "already presents"
                                     << presenter->presented_.data();
-        return;
+        emit presented->presentationRefused();
+        return refusal;
     case Refusal::NotInWindow:
         qCWarning(lcViewController) << "Refusing to present" << presented << ":" << presenter << "is not in a window";
-        return;
+        emit presented->presentationRefused();
+        return refusal;
     case Refusal::InTransition:
-        qCWarning(lcViewController) << "Refusing to present" << presented << "during a transition of" << presenter;
-        return;
+        return refusal;
     case Refusal::None:
         break;
     }
     if (presented == presenter || presented->presentation_ || presented->parent_) {
         qCWarning(lcViewController) << "Refusing to present" << presented << ": it is already shown elsewhere";
-        return;
+        return Refusal::AlreadyPresents;
     }
 
     std::shared_ptr<ModalPresentation> record(new ModalPresentation(presenter, presented));
@@ -265,6 +321,7 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
             if (presentedGuard)
                 presentedGuard->releaseAdoption();
         });
+    return Refusal::None;
 }
 
 // --- Dismissing ----------------------------------------------------------------------------------
@@ -407,6 +464,8 @@ void ModalPresentation::runTransition(const TransitionContext::Setup& setup, std
     didEnd_ = std::move(didEnd);
     auto context = context_;
 
+    if (animator && !interaction)
+        inputGuard_ = std::make_unique<TransitionInputGuard>(setup.container ? setup.container->window() : nullptr);
     willBegin();
     if (!animator) {
         placeAtOnce();
@@ -432,12 +491,17 @@ void ModalPresentation::transitionEnded(bool completed)
     auto coordinator = std::move(coordinator_);
     auto animator = std::move(animator_);
     auto didEnd = std::move(didEnd_);
+    QPointer<Window> window = presenter_ ? presenter_->window() : nullptr;
+    inputGuard_.reset();
     if (coordinator)
         coordinator->transitionDidEnd();
     if (didEnd)
         didEnd(completed);
     if (animator)
         animator->animationEnded(completed);
+    if (window)
+        window->keepFocusInFront();
+    retryWaitingPresentations();
 }
 
 void ModalPresentation::tearDown()

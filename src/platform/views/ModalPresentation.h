@@ -11,6 +11,7 @@ class AnimatedTransitioning;
 class InteractiveTransitioning;
 class ModalPresentationController;
 class TransitionCoordinator;
+class TransitionInputGuard;
 class ViewController;
 
 /// One modal presentation, from the start of presenting to the end of dismissing: the container
@@ -19,6 +20,7 @@ class ViewController;
 /// Main thread only.
 class ModalPresentation : public std::enable_shared_from_this<ModalPresentation> {
 public:
+    /// Presents now, or once the transition that keeps `source` from presenting has ended.
     static void present(ViewController* source, ViewController* presented, bool animated, std::function<void()> completion);
     static void dismiss(ViewController* requester, bool animated, std::function<void()> completion);
     /// The presenter is going away: removes the presentation without transition or calls.
@@ -39,6 +41,11 @@ private:
     enum class Phase { Presenting, Presented, Dismissing };
     enum class Refusal { None, AlreadyPresents, NotInWindow, InTransition };
     static Refusal refusalOf(ViewController* presenter);
+    /// Presents now, or refuses; InTransition is answered without presenting, for the caller to wait.
+    static Refusal presentNow(ViewController* source, ViewController* presented, bool animated,
+                              std::function<void()> completion);
+    /// Tries the presentations that waited for a transition again, in the order they were asked.
+    static void retryWaitingPresentations();
 
     ModalPresentation(ViewController* presenter, ViewController* presented);
 
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<TransitionCoordinator> coordinator_;
     std::shared_ptr<AnimatedTransitioning> animator_;
     std::function<void(bool)> didEnd_;
+    std::unique_ptr<TransitionInputGuard> inputGuard_;
     Phase phase_ = Phase::Presenting;
     bool presenterHidden_ = false;
 };

@@ -209,6 +209,7 @@ void ViewController::endAppearanceTransition()
     if (appearance_ == AppearanceState::Appearing) {
         appearance_ = AppearanceState::Appeared;
         viewDidAppear(appearanceAnimated_);
+        emit appeared();
     } else if (appearance_ == AppearanceState::Disappearing) {
         appearance_ = AppearanceState::Disappeared;
         viewDidDisappear(appearanceAnimated_);

@@ -97,8 +97,10 @@ public:
 
     // --- Modal presentation --------------------------------------------------------------------
     /// Presents `controller` over this screen (from the outermost screen of this screen's
-    /// containment, as the platform does). Refused with a logged warning while this screen
-    /// already presents one, when it is not in a window, or during a transition.
+    /// containment, as the platform does). While this screen, or the one it presents, is in a
+    /// transition, the presentation waits for that transition to end and then goes on. Refused
+    /// with a logged warning, and `controller`'s presentationRefused(), while this screen
+    /// already presents a settled screen or when it is not in a window.
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     /// Dismisses what this screen presents, or this screen when it is the presented one.
     /// Screens presented above the dismissed one leave with it.
@@ -151,6 +153,12 @@ public:
 
     /// The outermost screen of this screen's containment (itself when it has no parent).
     ViewController* containmentRoot();
+
+signals:
+    /// The screen has appeared (after viewDidAppear).
+    void appeared();
+    /// A presentation of this screen was refused: it is not shown, and nothing owns it.
+    void presentationRefused();
 
 protected:
     /// Makes the root view; the default is a plain widget. Call setView() from an override.

@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "platform/views/ViewController.h"
+#include "platform/views/ViewTools.h"
 
 namespace {
 
@@ -122,6 +123,57 @@ void Window::addPresentationContainer(QWidget* container)
 {
     containers_.removeAll(nullptr);
     containers_.append(container);
+}
+
+QWidget* Window::frontArea() const
+{
+    for (auto it = containers_.crbegin(); it != containers_.crend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return root_ && root_->view_ && root_->view_->parentWidget() == this ? root_->view_.data() : nullptr;
+}
+
+void Window::keepFocusInFront()
+{
+    QWidget* front = frontArea();
+    QWidget* focused = focusWidget();
+    if (front && focused && focused != front && !front->isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+namespace {
+
+// A control faded out (alpha below 0.01 on it or on a view around it) is not there for the user.
+bool isFadedOut(const QWidget* control, const QWidget* area)
+{
+    for (const QWidget* w = control; w && w != area; w = w->parentWidget())
+        if (ViewTools::alpha(w) < 0.01)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool Window::focusNextPrevChild(bool next)
+{
+    QWidget* front = frontArea();
+    if (!front)
+        return QWidget::focusNextPrevChild(next);
+    QList<QWidget*> reachable;
+    for (QWidget* w = front->nextInFocusChain(); w && w != front; w = w->nextInFocusChain()) {
+        if (reachable.contains(w))
+            break;
+        if (front->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !isFadedOut(w, front))
+            reachable.append(w);
+    }
+    if (reachable.isEmpty())
+        return true;  // nothing to reach in front; the focus stays off the covered screens
+    const int at = int(reachable.indexOf(focusWidget()));
+    const int count = int(reachable.size());
+    const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    reachable[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Window::resizeEvent(QResizeEvent* event)

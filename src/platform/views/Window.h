@@ -55,8 +55,16 @@ public:
 
     /// Registers a presentation container so it follows the window's size.
     void addPresentationContainer(QWidget* container);
+    /// The part of the window the user works in: the top-most shown presentation container, or
+    /// the root screen's view. Screens it covers take no keyboard focus.
+    QWidget* frontArea() const;
+    /// Takes the keyboard focus from a control outside frontArea() (a covered screen's button
+    /// would otherwise still answer Space and Enter).
+    void keepFocusInFront();
 
 protected:
+    /// Tab and Backtab move among the controls of frontArea() only.
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include "platform/notifications/NotificationTrigger.h"
 #include "support/TestSupport.h"
 
@@ -100,4 +102,57 @@ TEST(NotificationTrigger, SurvivesItsStoredForm)
     EXPECT_FALSE(intervalBack->scheduledFireDate().isValid());
 
     EXPECT_FALSE(NotificationTrigger::fromJson(QJsonObject{{QStringLiteral("kind"), QStringLiteral("location")}}));
+}
+
+namespace {
+
+/// Runs the test in a time zone whose clocks go back, and puts the process's zone back after.
+class ClockChangeTriggerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedZone_ = qgetenv("TZ");
+        hadZone_ = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (hadZone_)
+            qputenv("TZ", savedZone_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+    static QDateTime utc(int hour, int minute)
+    {
+        return QDateTime(QDate(2026, 10, 25), QTime(hour, minute), Qt::UTC);
+    }
+
+private:
+    QByteArray savedZone_;
+    bool hadZone_ = false;
+};
+
+}  // namespace
+
+// On 25 October 2026 Berlin's clocks go back from 03:00 summer time to 02:00, so 02:00-03:00
+// happens twice: 00:00-01:00 UTC, then 01:00-02:00 UTC.
+TEST_F(ClockChangeTriggerTest, ATimeInTheRepeatedHourStillFiresDuringItsSecondPass)
+{
+    const DateComponents halfPastTwo{.year = 2026, .month = 10, .day = 25, .hour = 2, .minute = 30};
+    const NotificationTrigger trigger = NotificationTrigger::calendar(halfPastTwo, false);
+    struct Case {
+        QDateTime addedAt;
+        QDateTime fires;
+    };
+    const Case cases[] = {
+        {utc(0, 10), utc(0, 30)},  // before the first 02:30
+        {utc(1, 10), utc(1, 30)},  // after the first 02:30, before the second
+        {utc(1, 40), QDateTime()},  // both have passed
+    };
+    const auto utcText = [](const QDateTime& date) { return date.isValid() ? date.toUTC().toString(Qt::ISODate).toStdString() : "never"; };
+    for (const Case& c : cases)
+        EXPECT_EQ(utcText(trigger.firstFireDate(c.addedAt.toLocalTime())), utcText(c.fires)) << "added at " << utcText(c.addedAt);
 }

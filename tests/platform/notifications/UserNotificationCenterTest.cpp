@@ -298,6 +298,36 @@ TEST_F(UserNotificationCenterTest, DueNotificationReachesTheDesktopAndAClickReac
     EXPECT_EQ(responses_.first().notification.request.content.userInfo.value(QStringLiteral("kRouterIdUserInfoKey")).toInt(), 5);
 }
 
+TEST_F(UserNotificationCenterTest, TextsWithMarkupCharactersReachTheDesktopAsWritten)
+{
+    SONARIUM_REQUIRE_SESSION_BUS();
+    const QString title = QStringLiteral("Tom & Jerry <quiet>");
+    const QString body = QStringLiteral("dB(A) < 85 & > 70");
+    struct Case {
+        RecordingNotificationServer::Markup markup;
+        QString summary;
+        QString body;
+    };
+    const Case cases[] = {
+        {RecordingNotificationServer::Markup::ReadsBodyMarkup, QStringLiteral("Tom &amp; Jerry &lt;quiet&gt;"),
+         QStringLiteral("dB(A) &lt; 85 &amp; &gt; 70")},
+        {RecordingNotificationServer::Markup::PlainText, title, body},
+    };
+    for (const Case& c : cases) {
+        RecordingNotificationServer server(c.markup);
+        ASSERT_TRUE(server.isRegistered()) << server.errorText().toStdString();
+        relaunch().setAuthorizationStatus(NotificationAuthorizationStatus::Authorized);
+        NotificationRequest marked = request(QStringLiteral("marked"), 60, title);
+        marked.content.body = body;
+        add(marked);
+        now_ = now_.addSecs(60);
+        center_->deliverDueNotifications();
+        ASSERT_TRUE(waitUntil([&] { return server.shown().size() == 1; }));
+        EXPECT_EQ(server.shown().first().summary, c.summary);
+        EXPECT_EQ(server.shown().first().body, c.body);
+    }
+}
+
 TEST_F(UserNotificationCenterTest, NotificationThatCameDueWhileClosedIsDeliveredAtTheNextStart)
 {
     SONARIUM_REQUIRE_SESSION_BUS();
@@ -318,6 +348,32 @@ TEST_F(UserNotificationCenterTest, NotificationThatCameDueWhileClosedIsDelivered
     ASSERT_EQ(pendingIdentifiers(), QStringList{QStringLiteral("hourly")});
     EXPECT_EQ(center_->pendingNotificationRequests().first().trigger->scheduledFireDate(),
               QDateTime(QDate(2026, 12, 14), QTime(14, 0)));
+}
+
+TEST_F(UserNotificationCenterTest, OfASeriesMissedWhileClosedOnlyTheLatestReminderLessThanADayLateIsShown)
+{
+    SONARIUM_REQUIRE_SESSION_BUS();
+    RecordingNotificationServer server;
+    ASSERT_TRUE(server.isRegistered()) << server.errorText().toStdString();
+    relaunch().setAuthorizationStatus(NotificationAuthorizationStatus::Authorized);
+    for (const auto& [identifier, hours] : {std::pair{"series-1h", 1}, {"series-2h", 2}, {"series-20h", 20}, {"series-26h", 26}}) {
+        NotificationRequest reminder = request(QString::fromLatin1(identifier), hours * 3600.0, QString::fromLatin1(identifier));
+        reminder.content.threadIdentifier = QStringLiteral("series");
+        add(reminder);
+    }
+    add(request(QStringLiteral("alone"), 3600, QStringLiteral("alone")));
+    center_.reset();
+
+    now_ = now_.addSecs(27 * 3600);
+    relaunch();
+    ASSERT_TRUE(waitUntil([&] { return server.shown().size() == 2; }));
+    TestSupport::spin(100);
+    QStringList titles;
+    for (const RecordingNotificationServer::Shown& shown : server.shown())
+        titles << shown.summary;
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("alone"), QStringLiteral("series-26h")}));
+    EXPECT_TRUE(pendingIdentifiers().isEmpty()) << "the reminders not shown are gone all the same";
 }
 
 TEST_F(UserNotificationCenterTest, NothingIsShownWithoutPermission)

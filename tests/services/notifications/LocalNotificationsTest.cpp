@@ -203,6 +203,23 @@ TEST_F(LocalNotificationsTest, RemovingATypeRestartsTheRestOfTheSeriesAndKeepsOt
         EXPECT_EQ(after[i].identifier, before[i].identifier);
 }
 
+TEST_F(LocalNotificationsTest, TwoFeaturesFoundAtOnceWithdrawBothOfTheirNotifications)
+{
+    FirstStartNotificationManager::addFirstStartNotificationsList();
+    ASSERT_FALSE(settledPending().isEmpty());
+    FirstStartNotificationManager::removeDosimeterNotification();
+    FirstStartNotificationManager::removeSpectrumAnalyzerNotification();
+    QStringList types;
+    EXPECT_TRUE(waitUntil([&] {
+        types.clear();
+        for (const auto& [type, delay] : typesAndDelays())
+            types << QString::number(type);
+        return types == QStringList{QStringLiteral("1"), QStringLiteral("1")};
+    })) << "types left: " << types.join(QLatin1Char(',')).toStdString();
+    for (const NotificationRequest& request : settledPending())
+        EXPECT_EQ(request.content.threadIdentifier, QStringLiteral("firstStartSeries")) << "the series reminders are one series";
+}
+
 TEST_F(LocalNotificationsTest, RemoteListReplacesTheBuiltInSeries)
 {
     const QJsonArray entries{

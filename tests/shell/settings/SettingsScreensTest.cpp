@@ -20,6 +20,8 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "dosimeter/LocalNotificationAlertDelivery.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/store/StoreReviewController.h"
@@ -112,7 +114,7 @@ TEST(SettingsScreen, ShowsEveryRowWithItsText)
     // on here) take the place of the older calibration row.
     EXPECT_EQ(visibleTitles(screen), (QStringList{text("Rate App"), text("Feedback"), text("exportRow"), text("lossless_recording"),
                                                   text("tab_bar.microphone_profiles"), text("Feed"), text("Auto-start on launch"),
-                                                  text("Run in background"), autoSave, text("Reset daily noise dose"),
+                                                  text("Run in background"), text("settings.notifications"), autoSave, text("Reset daily noise dose"),
                                                   text("whiteTheme"), text("settings.choose_gauge"), text("settings.choose_icon"),
                                                   QStringLiteral("300ms"), text("HELP"), text("Privacy policy"), text("Terms of use"),
                                                   text("Disclaimer")}));
@@ -122,6 +124,26 @@ TEST(SettingsScreen, ShowsEveryRowWithItsText)
         EXPECT_NE(text(key), QString::fromLatin1(key)) << "a text exists for " << key;
     const QString version = snmRealSettingsViewController::versionLine();
     EXPECT_TRUE(version.startsWith(QStringLiteral("version-")) && version.contains(QStringLiteral("   build-"))) << version.toStdString();
+}
+
+TEST(SettingsScreen, TheNotificationsRowShowsAndGivesBackTheNotificationPermission)
+{
+    UserNotificationCenter& center = UserNotificationCenter::current();
+    center.setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
+    auto* screen = new snmRealSettingsViewController;
+    Stage stage(screen);
+    Switch* notifications = switchOfRow(screen, text("settings.notifications"));
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_FALSE(notifications->isOn()) << "a refusal shows as off";
+
+    click(notifications);
+    EXPECT_EQ(center.authorizationStatus(), NotificationAuthorizationStatus::Authorized);
+    bool authorized = false;
+    LocalNotificationAlertDelivery().isAuthorized([&](bool answer) { authorized = answer; });
+    EXPECT_TRUE(waitUntil([&] { return authorized; })) << "the noise alert may notify again";
+
+    click(notifications);
+    EXPECT_EQ(center.authorizationStatus(), NotificationAuthorizationStatus::Denied);
 }
 
 TEST(SettingsScreen, RowsFollowTheTabBarAndTheProfilesFeature)

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+/// Makes a control usable from the keyboard alone: Tab reaches it, Space, Enter and Return
+/// activate it, and while it has the keyboard focus a ring around it shows where the focus is.
+/// The ring is drawn in two tones (a light band inside a dark one) so it stands out on the
+/// light and the dark scheme and on red buttons alike. Main thread only.
+namespace KeyboardActivation {
+
+/// For a control that reacts to the mouse only (a card, a row): `activate` runs on Space,
+/// Enter or Return while it has the focus.
+void install(QWidget* control, std::function<void()> activate);
+/// For a button: Enter and Return click it as Space does, and the focus ring shows.
+void installOnButton(QAbstractButton* button);
+/// installOnButton() on every button inside `root` that can take the focus.
+void installOnButtonsIn(QWidget* root);
+/// Whether the focus ring of `control` is showing (tests, grabs).
+bool isFocusRingShown(const QWidget* control);
+
+}  // namespace KeyboardActivation

@@ -1,0 +1,150 @@
+// What happens while a screen slides or fades in or out: a presentation asked for meanwhile
+// waits and then goes on, the user's clicks and keys are ignored, and the keyboard reaches only
+// the screen in front.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "RecordingController.h"
+#include "platform/views/Window.h"
+#include "support/ScreenTestSupport.h"
+
+using namespace ScreenTestSupport;
+
+namespace {
+
+/// A screen with buttons that count their clicks.
+class ButtonsScreen : public ViewController {
+public:
+    explicit ButtonsScreen(int buttonCount) : buttonCount_(buttonCount) {}
+    QList<QPushButton*> buttons;
+    int clicks = 0;
+
+protected:
+    void loadView() override
+    {
+        auto* root = new QWidget;
+        auto* column = new QVBoxLayout(root);
+        for (int i = 0; i < buttonCount_; ++i) {
+            auto* button = new QPushButton(QStringLiteral("Button %1").arg(i), root);
+            button->setFocusPolicy(Qt::StrongFocus);
+            QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+            column->addWidget(button);
+            buttons.append(button);
+        }
+        setView(root);
+    }
+
+private:
+    int buttonCount_;
+};
+
+struct TransitionStage {
+    QStringList log;
+    Window window;
+    RecordingController* root;
+
+    TransitionStage()
+    {
+        window.resize(390, 844);
+        root = new RecordingController("A", &log);
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+    }
+};
+
+void clickWithMouse(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+}  // namespace
+
+TEST(PresentationDuringTransition, APresentationAskedForWhileAScreenMovesFollowsOnceItHasStopped)
+{
+    enum class Moving { PresenterArrives, PresentedScreenLeaves };
+    for (const Moving moving : {Moving::PresenterArrives, Moving::PresentedScreenLeaves}) {
+        TransitionStage stage;
+        auto* b = new RecordingController("B", &stage.log);
+        auto* question = new RecordingController("Question", &stage.log);
+        ViewController* presenter = nullptr;
+        if (moving == Moving::PresenterArrives) {
+            stage.root->presentViewController(b, true);
+            ASSERT_TRUE(b->isBeingPresented());
+            presenter = b;
+        } else {
+            stage.root->presentViewController(b, false);
+            b->dismissViewControllerAnimated(true);
+            ASSERT_TRUE(b->isBeingDismissed());
+            presenter = stage.root;
+        }
+        bool completed = false;
+        bool refused = false;
+        QObject::connect(question, &ViewController::presentationRefused, [&] { refused = true; });
+        presenter->presentViewController(question, true, [&] { completed = true; });
+        EXPECT_EQ(question->presentingViewController(), nullptr) << "nothing is presented over a moving screen";
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return completed; })) << "the question is not lost";
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(question->presentingViewController(), presenter);
+        EXPECT_EQ(question->appearanceState(), ViewController::AppearanceState::Appeared);
+    }
+}
+
+TEST(PresentationDuringTransition, ARefusedPresentationSaysSo)
+{
+    TransitionStage stage;
+    stage.root->presentViewController(new RecordingController("B", &stage.log), false);
+    auto* refusedScreen = new RecordingController("C", &stage.log, &stage.window);
+    bool refused = false;
+    QObject::connect(refusedScreen, &ViewController::presentationRefused, [&] { refused = true; });
+    stage.root->presentViewController(refusedScreen, false);
+    EXPECT_TRUE(refused) << "the root already shows a settled screen";
+}
+
+TEST(PresentationDuringTransition, ClicksAndKeysOnAnArrivingScreenAreIgnored)
+{
+    TransitionStage stage;
+    auto* arriving = new ButtonsScreen(1);
+    stage.root->presentViewController(arriving, true);
+    ASSERT_TRUE(arriving->isBeingPresented());
+    QPushButton* button = arriving->buttons.first();
+    button->setFocus();
+    clickWithMouse(button);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(arriving->clicks, 0) << "a step still arriving takes no input";
+
+    ASSERT_TRUE(waitForTransitions(stage.window));
+    clickWithMouse(button);
+    EXPECT_EQ(arriving->clicks, 1) << "once it has arrived it does";
+}
+
+TEST(PresentationDuringTransition, TheKeyboardReachesOnlyTheScreenInFront)
+{
+    Window window;
+    window.resize(390, 844);
+    auto* covered = new ButtonsScreen(2);
+    window.setRootViewController(covered);
+    window.makeKeyAndVisible();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    covered->buttons.first()->setFocus();
+    ASSERT_TRUE(covered->buttons.first()->hasFocus());
+
+    auto* front = new ButtonsScreen(2);
+    front->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);  // the covered screen stays visible
+    covered->presentViewController(front, false);
+    EXPECT_FALSE(covered->buttons.first()->hasFocus()) << "a covered button no longer answers Space";
+
+    QList<QWidget*> reached;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QWidget* widget : reached)
+        EXPECT_TRUE(front->buttons.contains(static_cast<QPushButton*>(widget))) << "Tab stays in front";
+    EXPECT_EQ(reached.mid(0, 2), (QList<QWidget*>{front->buttons[0], front->buttons[1]}));
+    EXPECT_EQ(reached[2], front->buttons[0]) << "and wraps around";
+}
