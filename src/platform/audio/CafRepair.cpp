@@ -274,7 +274,8 @@ CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
     QMutexLocker lock(&oneAtATime);
 
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    // ExistingOnly: a repair never creates the file it was asked to look at.
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return Outcome::NotNeeded;  // not there, or not ours to change: the reader reports it
     const std::optional<CafLayout> layout = readLayout(file);
     if (!layout || layout->hasPacketTable || layout->dataStart < 0 || layout->formatId != CafWriter::fourCC("aac ")
