@@ -94,13 +94,16 @@ void InputProfilesService::applyCorrection(const QVariantList& points, std::opti
 void InputProfilesService::setIgnoreProfiles(bool ignore)
 {
     const bool wasIgnoring = ignoreProfiles_;
-    ignoreProfiles_ = ignore;
     if (ignore) {
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
             spectrum->setLinearCalibrationValues(CalibrationPointList::flat());
-        AudioSession::sharedInstance().setPreferredInput(QString());  // new capture streams open on the default source
+        // New capture streams open on the default source. Changing the input can set the
+        // recording session up again, which lifts the ignoring: the flag is set after it.
+        AudioSession::sharedInstance().setPreferredInput(QString());
+        ignoreProfiles_ = true;
         return;
     }
+    ignoreProfiles_ = false;
     const auto current = DeviceInputsService::sharedService().currentDevice();
     if (!current || !selectedProfileId_ || !wasIgnoring)
         return;

@@ -4,14 +4,12 @@
 
 #include <memory>
 
-#include "engine/services/InputProfileSelection.h"
 #include "hearing/HearingStartup.h"
 #include "hearing/screens/flow/HearTestNavigationController.h"
 #include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/audio/routes/AudioRouteSession.h"
-#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/Window.h"
-#include "profiles/InputProfilesService.h"
+#include "startup/MeasuringStartup.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -64,8 +62,8 @@ public:
     FlowWindow()
     {
         HearingStartup::registerComponents();
-        // As start-up does: the flow switches microphone profiles off through this accessor.
-        RegisteredAccessor<InputProfileSelection>::set([] { return &InputProfilesService::sharedService(); });
+        // As start-up does: the flow switches microphone profiles off through the shared services.
+        MeasuringStartup::registerSharedServices();
         window.resize(390, 844);
         window.setRootViewController(root = new ViewController);
         window.makeKeyAndVisible();
