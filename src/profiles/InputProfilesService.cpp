@@ -4,6 +4,7 @@
 
 #include "services/snmEventTracer.h"
 #include "engine/inputs/DeviceInputsService.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorderWrapper.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
@@ -37,6 +38,11 @@ bool isCurve(const QVariantList& points)
 InputProfilesService& InputProfilesService::sharedService()
 {
     return SharedInstance<InputProfilesService>::get([] { return new InputProfilesService; });
+}
+
+void InputProfilesService::registerAsInputProfileSelection()
+{
+    RegisteredAccessor<InputProfileSelection>::set([] { return &sharedService(); });
 }
 
 InputProfilesService::InputProfilesService() : profiles_(store_.read()) {}

@@ -33,6 +33,8 @@ public:
 
     /// Made on first use: the stored profiles are read then.
     static InputProfilesService& sharedService();
+    /// Makes the shared service the engine's InputProfileSelection (RegisteredAccessor); start-up calls it.
+    static void registerAsInputProfileSelection();
 
     InputProfilesService(const InputProfilesService&) = delete;
     InputProfilesService& operator=(const InputProfilesService&) = delete;

@@ -11,7 +11,7 @@
 void MeasuringStartup::registerSharedServices()
 {
     SpectrumWrapper::registerSpectrumObject([] { return &snmSpectrum::sharedInstance(); });
-    RegisteredAccessor<InputProfileSelection>::set([] { return &InputProfilesService::sharedService(); });
+    InputProfilesService::registerAsInputProfileSelection();
     RegisteredAccessor<RecordFiles>::set([] { return &FileRecorderManager::sharedRecoder(); });
     RegisteredAccessor<SoundExposureExport>::set([] { return &snmHealthKitExporter::sharedInstance(); });
     NoiseAlertFeed::registerMaker([] { return std::make_shared<NotificationService>(); });

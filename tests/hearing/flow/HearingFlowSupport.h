@@ -9,7 +9,7 @@
 #include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/views/Window.h"
-#include "startup/MeasuringStartup.h"
+#include "profiles/InputProfilesService.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -62,8 +62,8 @@ public:
     FlowWindow()
     {
         HearingStartup::registerComponents();
-        // As start-up does: the flow switches microphone profiles off through the shared services.
-        MeasuringStartup::registerSharedServices();
+        // As start-up does: the flow switches microphone profiles off through this accessor.
+        InputProfilesService::registerAsInputProfileSelection();
         window.resize(390, 844);
         window.setRootViewController(root = new ViewController);
         window.makeKeyAndVisible();
