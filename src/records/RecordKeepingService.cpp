@@ -101,16 +101,11 @@ bool RecordKeepingService::renameRecord(const QString& fileName, const QString& 
 
 bool RecordKeepingService::isListed(const QString& fileName) const
 {
-    return listedFileNames().contains(fileName);
-}
-
-QStringList RecordKeepingService::listedFileNames() const
-{
-    QStringList names;
     const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
     for (int i = 0; i < records.itemsCount(); ++i)
-        names.append(records.itemAtIndex(i)->fileName);
-    return names;
+        if (records.itemAtIndex(i)->fileName == fileName)
+            return true;
+    return false;
 }
 
 void RecordKeepingService::observeCurrentRecordName(QObject* owner, std::function<void()> changed)

@@ -12,7 +12,6 @@ public:
                    const std::optional<QString>& name = std::nullopt) override;
     bool renameRecord(const QString& fileName, const QString& name) override;
     bool isListed(const QString& fileName) const override;
-    QStringList listedFileNames() const override;
     void observeCurrentRecordName(QObject* owner, std::function<void()> changed) override;
     bool recordWriteFailed() const override;
     void cleanUpRecordFiles() override;

@@ -1,7 +1,6 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,8 +27,6 @@ public:
     virtual bool renameRecord(const QString& fileName, const QString& name) = 0;
     /// Whether a listed record has this file name.
     virtual bool isListed(const QString& fileName) const = 0;
-    /// The file names of every listed record.
-    virtual QStringList listedFileNames() const = 0;
     /// Calls `changed` (while `owner` lives) whenever the current record's name changes.
     virtual void observeCurrentRecordName(QObject* owner, std::function<void()> changed) = 0;
     /// Whether the current record's files could not be written on (a full disk).
