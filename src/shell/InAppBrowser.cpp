@@ -8,6 +8,7 @@
 #include "services/snmAmplitudeEventObjectId.h"
 #include "services/snmEventTracer.h"
 #include "platform/views/SafariViewController.h"
+#include "ui/ScreenSchemeRefresh.h"
 
 Q_LOGGING_CATEGORY(lcInAppBrowser, "sonarium.app.browser")
 
@@ -67,8 +68,11 @@ void openURL(ViewController* presenter, const QUrl& url)
 {
     if (!presenter || webAddress(url.toString()).isEmpty())
         return;
-    // The sheet closes itself when the user is done with it.
-    presenter->presentViewController(new SafariViewController(url), true);
+    // The sheet closes itself when the user is done with it; it follows the colour scheme
+    // while it is up.
+    auto* sheet = new SafariViewController(url);
+    ScreenSchemeRefresh::observeColorScheme(sheet);
+    presenter->presentViewController(sheet, true);
 }
 
 void openTermsOfUser(ViewController* presenter)

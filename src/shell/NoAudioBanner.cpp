@@ -1,7 +1,9 @@
 #include "shell/NoAudioBanner.h"
 
 #include <QLabel>
-#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "engine/capture/SAudioController.h"
 #include "platform/foundation/Localization.h"
@@ -12,29 +14,57 @@
 namespace NoAudioBanner {
 namespace {
 
-constexpr int kHeight = 32;
-const QString kObjectName = QStringLiteral("noAudioBanner");
+constexpr int kBannerMaxHeight = 32;
+// A strip lower than this cannot hold the text: the banner goes to the bottom edge instead.
+constexpr int kBannerMinHeight = 20;
 
 QLabel* bannerOf(Window* window)
 {
-    return window->findChild<QLabel*>(kObjectName, Qt::FindDirectChildrenOnly);
+    return window->findChild<QLabel*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
 }
 
-void show(Window* window)
+QTimer* showDelayOf(QLabel* banner)
 {
-    QLabel* banner = bannerOf(window);
-    if (!banner) {
-        banner = new QLabel(Localization::localizedString(QStringLiteral("audio.noAudioArriving")), window);
-        banner->setObjectName(kObjectName);
-        banner->setAlignment(Qt::AlignCenter);
-        banner->setAttribute(Qt::WA_TransparentForMouseEvents);
-        banner->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeue-Medium"), 14));
-        banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(201, 54, 66, 230); color: white; }"));
+    return banner->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The status-bar strip above the safe area when the window has one, else the bottom edge.
+QRect placeIn(const Window& window)
+{
+    const QMargins insets = window.safeAreaInsets();
+    if (insets.top() >= kBannerMinHeight) {
+        const int height = std::min(insets.top(), kBannerMaxHeight);
+        return {0, insets.top() - height, window.width(), height};
     }
-    const int top = window->safeAreaInsets().top();
-    banner->setGeometry(0, top, window->width(), kHeight);
+    const int height = std::clamp(insets.bottom(), kBannerMinHeight, kBannerMaxHeight);
+    return {0, window.height() - height, window.width(), height};
+}
+
+void showNow(QLabel* banner, Window* window)
+{
+    const QRect place = placeIn(*window);
+    banner->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeue-Medium"), place.height() < 28 ? 12 : 14));
+    banner->setGeometry(place);
     banner->show();
     banner->raise();
+}
+
+// The banner, made hidden with its show delay the first time audio goes missing in `window`.
+QLabel* bannerFor(Window* window)
+{
+    if (QLabel* banner = bannerOf(window))
+        return banner;
+    auto* banner = new QLabel(Localization::localizedString(QStringLiteral("audio.noAudioArriving")), window);
+    banner->setObjectName(QString::fromLatin1(kObjectName));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    banner->setStyleSheet(QStringLiteral("QLabel { background: rgba(201, 54, 66, 230); color: white; }"));
+    banner->hide();
+    auto* showDelay = new QTimer(banner);
+    showDelay->setSingleShot(true);
+    showDelay->setInterval(kShowDelayMs);
+    QObject::connect(showDelay, &QTimer::timeout, banner, [banner, window] { showNow(banner, window); });
+    return banner;
 }
 
 void follow(bool missing)
@@ -42,10 +72,15 @@ void follow(bool missing)
     Window* window = Window::keyWindow();
     if (!window)
         return;
-    if (missing)
-        show(window);
-    else if (QLabel* banner = bannerOf(window))
+    if (missing) {
+        QLabel* banner = bannerFor(window);
+        QTimer* showDelay = showDelayOf(banner);
+        if (!banner->isVisible() && !showDelay->isActive())
+            showDelay->start();
+    } else if (QLabel* banner = bannerOf(window)) {
+        showDelayOf(banner)->stop();
         banner->hide();
+    }
 }
 
 }  // namespace

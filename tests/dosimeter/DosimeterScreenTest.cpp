@@ -19,6 +19,8 @@
 #include "dosimeter/NotificationService.h"
 #include "dosimeter/NotificationView.h"
 #include "dosimeter/ProgressView.h"
+#include "engine/capture/SAudioController.h"
+#include "shell/NoAudioBanner.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"
@@ -47,6 +49,27 @@ QString rowLevelText(DecibelmetrViewController& screen, int row)
 {
     auto* cell = qobject_cast<NoiseInfoTableViewCell*>(screen.tableView()->cellForRowAtIndexPath(IndexPath{0, row}));
     return cell ? cell->dbValueLabel()->text() : QString();
+}
+
+/// Counts every time a widget named as the no-audio banner is shown, wherever it is.
+class BannerShowCounter : public QObject {
+public:
+    BannerShowCounter() { qApp->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(NoAudioBanner::kObjectName))
+            ++shows;
+        return false;
+    }
+};
+
+void postAudioMissing(bool missing)
+{
+    NotificationCenter::defaultCenter().post(SAudioController::AudioMissingChangedNotification, {},
+                                             {{QStringLiteral("missing"), missing}});
 }
 
 class DosimeterScreen : public testing::Test {
@@ -471,4 +494,47 @@ TEST_F(DosimeterScreen, GrabsInBothSchemesAndTwoDevices)
         }
     }
     PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+}
+
+TEST_F(DosimeterScreen, TheNoAudioBannerSitsAboveTheTitleInTheStatusBarStrip)
+{
+    NoAudioBanner::install();
+    for (const QString& profileName : {QStringLiteral("iPhone 12"), QStringLiteral("iPhone 14 Pro"), QStringLiteral("iPhone SE")}) {
+        SCOPED_TRACE(profileName.toStdString());
+        DecibelmetrViewController& screen = show(DeviceProfile::preset(profileName));
+        postAudioMissing(true);
+        QLabel* banner = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            banner = window->findChild<QLabel*>(QString::fromLatin1(NoAudioBanner::kObjectName));
+            return banner && banner->isVisible();
+        }));
+        Label* title = screen.mainInfoView()->noiseDoseTitleLabel();
+        const QRect titleInWindow(title->mapTo(window.get(), QPoint()), title->size());
+        EXPECT_FALSE(banner->geometry().intersects(titleInWindow)) << "the banner covers the screen's title";
+        EXPECT_LE(banner->geometry().bottom(), window->safeAreaInsets().top() - 1) << "the banner reaches into the screen";
+        EXPECT_GE(banner->height(), 20);
+        window->grab().save(shotPath(QStringLiteral("dosimeter-no-audio-%1.png").arg(QString(profileName).remove(QLatin1Char(' ')))));
+        postAudioMissing(false);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !banner->isVisible(); })) << "audio is back, the banner goes";
+    }
+}
+
+TEST_F(DosimeterScreen, ACaptureThatRestartsDoesNotFlashTheNoAudioBanner)
+{
+    NoAudioBanner::install();
+    show();
+    BannerShowCounter counter;
+    // Audio missing for a moment, as while capture restarts on a tab or route change.
+    for (int restart = 0; restart < 3; ++restart) {
+        postAudioMissing(true);
+        postAudioMissing(false);
+    }
+    TestSupport::spin(NoAudioBanner::kShowDelayMs + 500);
+    EXPECT_EQ(counter.shows, 0) << "the banner flashed";
+    // Audio that stays away does bring the banner up, once.
+    postAudioMissing(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return counter.shows == 1; }));
+    postAudioMissing(true);
+    TestSupport::spin(100);
+    EXPECT_EQ(counter.shows, 1);
 }

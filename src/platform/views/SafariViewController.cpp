@@ -3,10 +3,24 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/views/Window.h"
+
+Q_LOGGING_CATEGORY(lcSafariSheet, "sonarium.views.browsersheet")
+
+namespace {
+
+// A browser can open only what the network serves; "qrc:" and other in-app pages stay inside.
+bool isBrowserAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+}  // namespace
 
 SafariViewController::SafariViewController(const QUrl& url, QObject* parent) : ViewController(parent), url_(url)
 {
@@ -17,8 +31,7 @@ void SafariViewController::loadView()
 {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("safariView"));
-    root->setStyleSheet(QStringLiteral("#safariView { background: #1C1C1E; } QLabel { color: white; }"
-                                       "QPushButton { color: #0A84FF; border: none; font-size: 17px; }"));
+    root->setAttribute(Qt::WA_StyledBackground);
     const Window* window = Window::keyWindow();
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(16, (window ? window->safeAreaInsets().top() : 0) + 8, 16, 24);
@@ -40,12 +53,53 @@ void SafariViewController::loadView()
     address->setAlignment(Qt::AlignCenter);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(address);
-    auto* openButton = new QPushButton(tr("Open in Browser"), root);
-    openButton->setObjectName(QStringLiteral("safariOpenButton"));
-    connect(openButton, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(url_); });
-    column->addWidget(openButton, 0, Qt::AlignHCenter);
+    openButton_ = new QPushButton(tr("Open in Browser"), root);
+    openButton_->setObjectName(QStringLiteral("safariOpenButton"));
+    openButton_->setVisible(isBrowserAddress(url_));
+    connect(openButton_, &QPushButton::clicked, this, &SafariViewController::openInBrowser);
+    column->addWidget(openButton_, 0, Qt::AlignHCenter);
+    openFailedLabel_ = new QLabel(tr("No browser opened this address. Copy it from above into a browser."), root);
+    openFailedLabel_->setObjectName(QStringLiteral("safariOpenFailedLabel"));
+    openFailedLabel_->setWordWrap(true);
+    openFailedLabel_->setAlignment(Qt::AlignCenter);
+    openFailedLabel_->hide();
+    column->addWidget(openFailedLabel_);
     column->addStretch(2);
     setView(root);
+}
+
+void SafariViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    setupSchemeDependentUI();
+}
+
+void SafariViewController::setupSchemeDependentUI()
+{
+    if (!isViewLoaded())
+        return;
+    // The platform's own sheet colours in its dark and light looks, as its alerts use them.
+    const Window* window = Window::keyWindow();
+    const bool dark = !window || window->isDarkInterface();
+    const QString background = dark ? QStringLiteral("#1C1C1E") : QStringLiteral("#F2F2F7");
+    const QString text = dark ? QStringLiteral("white") : QStringLiteral("black");
+    const QString secondary = dark ? QStringLiteral("#EBEBF5") : QStringLiteral("#3C3C43");
+    const QString action = dark ? QStringLiteral("#0A84FF") : QStringLiteral("#007AFF");
+    view()->setStyleSheet(QStringLiteral("#safariView { background: %1; } QLabel { color: %2; }"
+                                         "#safariOpenFailedLabel { color: %3; }"
+                                         "QPushButton { color: %4; border: none; font-size: 17px; }")
+                              .arg(background, text, secondary, action));
+}
+
+void SafariViewController::openInBrowser()
+{
+    if (!isBrowserAddress(url_))
+        return;
+    const bool opened = QDesktopServices::openUrl(url_);
+    if (!opened)
+        qCWarning(lcSafariSheet) << "No browser opened" << url_.toDisplayString();
+    if (openFailedLabel_)
+        openFailedLabel_->setVisible(!opened);
 }
 
 void SafariViewController::done()

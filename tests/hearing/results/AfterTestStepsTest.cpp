@@ -2,7 +2,10 @@
 // question, the questions asked once, the health-store offer and the adaptation path.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -162,6 +165,39 @@ TEST(AfterTestSteps, YearPickerRunsFrom1860AndOpensEighteenYearsBack)
     EXPECT_EQ(HTYearPicker::initialRow(19), 0);
     EXPECT_EQ(HTYearPicker::initialRow(5), 4);
     EXPECT_EQ(HTYearPicker::initialRow(0), -1);
+}
+
+TEST_F(AfterTestFlow, AClickAfterWheelingThroughTheYearsStoresAndHighlightsTheYearUnderThePointer)
+{
+    auto* birth = start<HTYourDateOfBirthViewController>(HearingResultScenes::kYourDateOfBirth);
+    HTYearPicker* picker = birth->yearOfBirth();
+    QWidget* viewport = picker->viewport();
+    const QPoint middle = viewport->rect().center();
+    // Back through the years with the wheel, as a user looking for 1975 does.
+    for (int notch = 0; notch < 10; ++notch) {
+        QWheelEvent wheel(middle, viewport->mapToGlobal(middle), QPoint(), QPoint(0, QWheelEvent::DefaultDeltasPerStep),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    // A row near the top edge, well away from the middle; the hand moves a pixel while the
+    // button is down, as hands do.
+    const QPoint nearTop(middle.x(), 10);
+    const QListWidgetItem* underPointer = picker->itemAt(nearTop);
+    ASSERT_TRUE(underPointer);
+    const int year = underPointer->text().toInt();
+    ASSERT_NE(year, picker->selectedYear()) << "the wheel did not move the list";
+    QTest::mousePress(viewport, Qt::LeftButton, {}, nearTop);
+    QTest::mouseMove(viewport, nearTop + QPoint(1, 1));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, nearTop + QPoint(1, 1));
+
+    const QList<QListWidgetItem*> highlighted = picker->selectedItems();
+    ASSERT_EQ(highlighted.size(), 1);
+    EXPECT_EQ(highlighted.first()->text().toInt(), year) << "another year is highlighted";
+    EXPECT_EQ(picker->selectedYear(), year);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return picker->itemAt(middle) == picker->currentItem(); }))
+        << "the chosen year moves to the middle once the button is up";
+    birth->btnOption1()->click();
+    EXPECT_EQ(UserInfoModel::loadUserInfo()->yearOfBirth(), year);
 }
 
 TEST_F(AfterTestFlow, NewUserAnswersTheQuestionsOnce)

@@ -15,9 +15,9 @@ HTYearPicker::HTYearPicker(QWidget* parent) : QListWidget(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 22));
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            scrollToItem(item(row), QAbstractItemView::PositionAtCenter);
+    connect(this, &QListWidget::currentRowChanged, this, [this] {
+        if (!mouseHeld_)
+            centreCurrentRow();
     });
     applyLook();
 }
@@ -67,9 +67,27 @@ void HTYearPicker::applyLook()
                       .arg(text, band));
 }
 
+void HTYearPicker::centreCurrentRow()
+{
+    if (currentItem())
+        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
+}
+
 void HTYearPicker::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
-    if (currentItem())
-        scrollToItem(currentItem(), QAbstractItemView::PositionAtCenter);
+    centreCurrentRow();
+}
+
+void HTYearPicker::mousePressEvent(QMouseEvent* event)
+{
+    mouseHeld_ = true;
+    QListWidget::mousePressEvent(event);
+}
+
+void HTYearPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    mouseHeld_ = false;
+    centreCurrentRow();
 }

@@ -5,7 +5,10 @@
 #include "ui/RefreshColorScheme.h"
 
 /// The year-of-birth list: every year from 1860 to the current one, one per row, the chosen
-/// row kept in the middle. Main thread only.
+/// row kept in the middle. A row chosen with the mouse moves to the middle only once the button
+/// is released: moved under a held button, the list would hand the press (and any jitter of the
+/// pointer) to the row that slid under it, so the highlighted and the stored year would part.
+/// Main thread only.
 class HTYearPicker : public QListWidget, public SchemeColoredView {
     Q_OBJECT
 public:
@@ -28,8 +31,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void applyLook();
+    void centreCurrentRow();
     QVector<int> years_;
+    bool mouseHeld_ = false;
 };
