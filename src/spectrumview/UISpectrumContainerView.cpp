@@ -561,7 +561,7 @@ QRectF UISpectrumContainerView::getUpdatedSpectrumRect()
     const double width = this->width();
     const double height = this->height();
     if (!needShowScale_)
-        return QRectF(paddings_.width(), paddings_.height(), width - paddings_.width(), height - kSonogramBottomMargin);
+        return QRectF(paddings_.width(), paddings_.height(), width, height - kSonogramBottomMargin);
 
     currentLeftPadding_ = kLeftPadding;
     if (DataProvideDelegate* receiver = delegate_.get())
