@@ -28,6 +28,13 @@ void ContentScenes::registerScenes()
         page->setHelpUrlState(2);
         return page;
     });
+    // The noise-criterion curves explained, opened by the analyser's help button.
+    Storyboard::registerScene(help, QStringLiteral("noiseCriterionSpectrumHelp"), [] {
+        auto* page = new snmDbChartHelpViewController();
+        page->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+        page->setHelpUrlState(3);
+        return page;
+    });
     Storyboard::registerScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"), [] { return new dbaHelpVC(); });
     Storyboard::setInitialScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"));
     NewArticlePopupWebViewController::registerScene();

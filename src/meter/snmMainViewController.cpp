@@ -242,6 +242,7 @@ void snmMainViewController::viewWillAppear(bool animated)
     } else {
         showHearingTestPopupIfNeeded();
     }
+    handleCurrentOrientationOnAppearance();
     updateWeighting();
 }
 

@@ -136,7 +136,13 @@ public:
     void popupTableView(PopupTableView* popup, const QVariant& item) override;
     void popupTableViewCallHelp(PopupTableView* popup) override;
     void setNewWeighting(const QVariant& item);
+    /// Stores the weighting, restarts the statistics and shows it (showStoredWeighting).
     void setWeighting(const QString& weighting);
+    /// Shows the stored weighting: its label and gauge, the strip's curve, and for "NR" and
+    /// "NC" the full-octave bars they are read from.
+    void showStoredWeighting();
+    /// Switches the shared spectrum (and the stored analyser mode) to full-octave bars.
+    void showFullOctaveBars();
     void updateWeighting();
     void weightingWasChanged(const QVariantMap& userInfo);
 
@@ -199,6 +205,14 @@ public:
     /// Embeds the analyser in contView and follows the device orientation from now on.
     void setupLandscapeHandOver();
     void handleOrientation(int deviceOrientation);
+    /// Handles an interface orientation (1 portrait, 2 upside down, 3 landscape left,
+    /// 4 landscape right) as the device orientation that shows it upright; others do nothing.
+    void handleStatusBarOrientation(int interfaceOrientation);
+    /// The interface orientation the window shows now (values as above).
+    static int statusBarOrientation();
+    /// On appearance: turns the window to the device when it was left upright by a
+    /// portrait-only screen, then shows the meter or the analyser for the interface orientation.
+    void handleCurrentOrientationOnAppearance();
     void prepareForLandscape();
     void prepareForPortrait();
     void reloadSpectrumOverlay();

@@ -5,12 +5,14 @@
 #include "platform/device/DeviceOrientation.h"
 #include "platform/device/DeviceProfile.h"
 #include "shell/DeviceMotionManager.h"
+#include "shell/DeviceWindow.h"
 #include "shell/FeatureScreens.h"
 #include "services/RemoteFeatureFlags.h"
 #include "platform/device/SafeArea.h"
 #include "shell/snmAppDelegate.h"
 #include "services/snmEventManager.h"
 #include "services/snmEventTracer.h"
+#include "engine/recorder/MeasurementSettings.h"
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenState.h"
@@ -92,6 +94,43 @@ void snmMainViewController::setupLandscapeHandOver()
                        [this](const Notification&) { prepareForPortrait(); });
 }
 
+void snmMainViewController::handleStatusBarOrientation(int interfaceOrientation)
+{
+    // Interface landscape left shows upright on a device held landscape right, and back.
+    switch (interfaceOrientation) {
+    case 1:
+        handleOrientation(int(UIDeviceOrientation::Portrait));
+        break;
+    case 2:
+        handleOrientation(int(UIDeviceOrientation::PortraitUpsideDown));
+        break;
+    case 3:
+        handleOrientation(int(UIDeviceOrientation::LandscapeRight));
+        break;
+    case 4:
+        handleOrientation(int(UIDeviceOrientation::LandscapeLeft));
+        break;
+    default:
+        break;
+    }
+}
+
+int snmMainViewController::statusBarOrientation()
+{
+    if (!DeviceProfile::current().isLandscape())
+        return 1;
+    return DeviceOrientation::current() == UIDeviceOrientation::LandscapeRight ? 3 : 4;
+}
+
+void snmMainViewController::handleCurrentOrientationOnAppearance()
+{
+    // A turn asked for while a portrait-only screen was in front left the interface upright:
+    // the meter allows every orientation, so the window turns to the device now.
+    if (DeviceWindow* deviceWindow = DeviceWindow::of(window()))
+        deviceWindow->attemptRotationToDeviceOrientation();
+    handleStatusBarOrientation(statusBarOrientation());
+}
+
 void snmMainViewController::handleOrientation(int orientation)
 {
     MainScreenState& state = MainScreenState::shared();
@@ -134,18 +173,21 @@ void snmMainViewController::prepareForLandscape()
     QWidget* contView = scene()->contView;
     contView->raise();
     controls->activate();
-    if (contView->isHidden()) {
+    const bool appearing = contView->isHidden();
+    if (appearing) {
         screen->beginAppearanceTransition(true, true);
         ViewTools::setAlpha(contView, 0);
         contView->show();
-        QPointer<ViewController> guard(screen);
-        ViewPropertyAnimator::animate(
-            kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 1); },
-            [guard](bool) {
-                if (guard)
-                    guard->endAppearanceTransition();
-            });
     }
+    // Fading in also takes over a fade-out still running after a quick turn back; that fade-out
+    // then ends unfinished and leaves the analyser shown.
+    QPointer<ViewController> guard(screen);
+    ViewPropertyAnimator::animate(
+        kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 1); },
+        [guard, appearing](bool) {
+            if (guard && appearing)
+                guard->endAppearanceTransition();
+        });
     snmEventTracer::addEvent(QStringLiteral("Spectrum_mode"));
     snmEventManager::eventOccurred(snmEventManager::AppOpenSpectrumMode);
 }
@@ -157,8 +199,9 @@ void snmMainViewController::prepareForPortrait()
         QPointer<QWidget> guard(contView);
         ViewPropertyAnimator::animate(
             kFadeSeconds, 0, TimingCurve::easeInOut(), [contView](ViewPropertyAnimator& animator) { animator.addAlphaAnimation(contView, 0); },
-            [guard](bool) {
-                if (guard) {
+            [guard](bool finished) {
+                // A newer turn to landscape interrupts the fade and keeps the analyser.
+                if (guard && finished) {
                     guard->hide();
                     ViewTools::setAlpha(guard, 1);
                 }
@@ -166,6 +209,8 @@ void snmMainViewController::prepareForPortrait()
     }
     showSpectrum();
     snmSpectrum::sharedInstance().setDelegate(&snmRecorder::sharedInstance());
+    // The analyser may have changed the weighting: the label, the gauge and the strip follow.
+    showStoredWeighting();
     snmEventTracer::addEvent(QStringLiteral("Sonarium_Mode"));
     navigationTabBar()->updateUIforCurrentItem();
     setNeedsStatusBarAppearanceUpdate();
@@ -181,8 +226,7 @@ void snmMainViewController::reloadSpectrumOverlay()
     spectrumViewOverlay_->setOverlayType(1);
     spectrumViewOverlay_->hide();
     layoutSpectrumOverlay();
-    spectrumViewOverlay_->setScaleType(snmSpectrum::sharedInstance().scaleType());
-    updateSpectrumOverlayWithWeighting(lblWeighting()->text());
+    updateSpectrumOverlayWithWeighting(MeasurementSettings::weighting());
 }
 
 SpectrumOverlayView* snmMainViewController::spectrumViewOverlay() const
@@ -206,6 +250,8 @@ void snmMainViewController::updateSpectrumOverlayWithWeighting(const QString& we
 {
     if (!spectrumViewOverlay_)
         return;
+    // The curves follow the strip's frequency axis, which NR and NC turn into octave bands.
+    spectrumViewOverlay_->setScaleType(snmSpectrum::sharedInstance().scaleType());
     spectrumViewOverlay_->setPlotType(weighting == QLatin1String("NR") ? 2 : weighting == QLatin1String("NC") ? 1 : 0);
 }
 

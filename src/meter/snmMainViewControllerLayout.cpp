@@ -6,6 +6,7 @@
 #include "ui/NewFeatureBadgeView.h"
 #include "shell/hmShowRating.h"
 #include "engine/recorder/snmRecorder.h"
+#include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenDeviceClass.h"
@@ -200,6 +201,9 @@ void snmMainViewController::showSpectrum()
     const int extension = int(c.stripExtension);
     spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + extension);
     spectrum.setAxisColor(QColor(Qt::transparent));  // the strip shows no axis frame
+    // nor the analyser's markers: its aim and the line a touch placed stay with the analyser.
+    spectrum.setNeedPeakMarker(false);
+    spectrum.spectrumView()->setMarkerAt(0);
     if (!state.helpSequenceRunning && !state.userTypeMenuShown) {
         s->btnStopStart->raise();
         placeSpectrumSeparators();

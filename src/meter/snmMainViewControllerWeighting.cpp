@@ -67,29 +67,39 @@ void snmMainViewController::setNewWeighting(const QVariant& item)
 
 void snmMainViewController::setWeighting(const QString& weighting)
 {
-    UserDefaults& store = UserDefaults::standard();
-    if (weighting == QLatin1String("NR") || weighting == QLatin1String("NC")) {
-        // The Noise Rating and Noise Criterion numbers are read from full-octave bars.
-        store.setString(QStringLiteral("octaveFull"), QStringLiteral("OCTAVE_TYPE"));
-        store.setString(QStringLiteral("octave"), QStringLiteral("CURRENT_TYPE"));
-        store.synchronize();
-        snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-        spectrum.spectrumView()->setNeedDrawPlot(false);
-        spectrum.setHoldMinimus(false);
-        spectrum.setNeedFill(true);
-        spectrum.setGraphMode();
-        spectrum.setMathParams(MathParams{MathParams::Rectangle, int32_t(store.integerForKey(QStringLiteral("OCTAVE_FFT_SIZE")))});
-        spectrum.setGraphType(1);
-        spectrum.setHoldMaximus(true);
-        spectrum.setScaleType(2);
-        spectrum.spectrumView()->setNeedDrawPlot(true);
-    }
     snmRecorder::sharedInstance().resetLocalValues();
-    SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), weighting, false);
+    UserDefaults& store = UserDefaults::standard();
     store.setString(weighting, kWeightingKey);
     store.synchronize();
+    showStoredWeighting();
+}
+
+void snmMainViewController::showStoredWeighting()
+{
+    const QString weighting = MeasurementSettings::weighting();
+    if (weighting == QLatin1String("NR") || weighting == QLatin1String("NC"))
+        showFullOctaveBars();
     updateWeighting();
     updateSpectrumOverlayWithWeighting(weighting);
+}
+
+void snmMainViewController::showFullOctaveBars()
+{
+    // The Noise Rating and Noise Criterion numbers are read from full-octave bars.
+    UserDefaults& store = UserDefaults::standard();
+    store.setString(QStringLiteral("octaveFull"), QStringLiteral("OCTAVE_TYPE"));
+    store.setString(QStringLiteral("octave"), QStringLiteral("CURRENT_TYPE"));
+    store.synchronize();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    spectrum.spectrumView()->setNeedDrawPlot(false);
+    spectrum.setHoldMinimus(false);
+    spectrum.setNeedFill(true);
+    spectrum.setGraphMode();
+    spectrum.setMathParams(MathParams{MathParams::Rectangle, int32_t(store.integerForKey(QStringLiteral("OCTAVE_FFT_SIZE")))});
+    spectrum.setGraphType(1);
+    spectrum.setHoldMaximus(true);
+    spectrum.setScaleType(2);
+    spectrum.spectrumView()->setNeedDrawPlot(true);
 }
 
 void snmMainViewController::updateWeighting()

@@ -34,6 +34,10 @@ inline constexpr Scene kRecords{"Records", "snmRecordsViewController"};
 inline constexpr Scene kAnalyser{"Spectrum", ""};
 /// The decibel chart of the weighting help, presented full screen.
 inline constexpr Scene kDecibelChartHelp{"HelpVC", "decibelChartHelp"};
+/// The decibel chart page of the analyser's help button.
+inline constexpr Scene kDecibelChart{"dbaHelpVC", ""};
+/// The analyser's noise-criterion help page, presented full screen.
+inline constexpr Scene kNoiseCriterionSpectrumHelp{"HelpVC", "noiseCriterionSpectrumHelp"};
 
 /// A new screen of `scene`, without an owner; none (logged) while no feature registered it.
 ViewController* instantiate(const Scene& scene);

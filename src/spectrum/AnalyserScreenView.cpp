@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/Button.h"
+#include "ui/NewFeatureBadgeView.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/UIButtonWithTwoLabels.h"
 #include "ui/UILabelWithMargin.h"
@@ -72,11 +73,13 @@ AnalyserScreenView::AnalyserScreenView(QWidget* parent) : View(parent)
     lblMaxMin->setTextAlignment(Qt::AlignCenter);
     lblMaxMin->setNumberOfLines(1);
     lblFloatingRight = new RoundedReadoutLabel(this);
+    btnHelp = new Button(this);
+    helpBadgeView = new NewFeatureBadgeView(this);
     btnAim = new Button(this);
     btnStartStop = new Button(this);
     btnMaximizer = new Button(this);
     btnRightMenu = new Button(this);
-    for (Button* button : {btnAim, btnStartStop, btnMaximizer, btnRightMenu})
+    for (Button* button : {btnHelp, btnAim, btnStartStop, btnMaximizer, btnRightMenu})
         button->setCursor(Qt::PointingHandCursor);
     bottomBar = new View(this);
     btnGraph = new UIButtonWithTwoLabels(bottomBar);
@@ -137,9 +140,15 @@ void AnalyserScreenView::layoutSubviews()
         right -= 6;
     }
     lblFloatingRight->setGeometry(right - kReadoutWidth, top, kReadoutWidth, rowHeight);
+    right -= kReadoutWidth + 6;
+    right -= kButton;
+    btnHelp->setGeometry(right, top - 2, kButton, kButton);
+    const QSize badge = helpBadgeView->sizeHint();
+    helpBadgeView->setGeometry(right - 4 - badge.width(), top + (rowHeight - badge.height()) / 2, badge.width(), badge.height());
+    right -= helpBadgeView->isHidden() ? 0 : badge.width() + 4;
 
     const int centreLeft = readoutLeft + kPeakWidth + kNoteWidth + 12;
-    const int centreRight = right - kReadoutWidth - 8;
+    const int centreRight = right - 8;
     const int centreWidth = std::max(0, centreRight - centreLeft);
     centerView->setGeometry(centreLeft, top, centreWidth, rowHeight);
     const int markerWidth = std::min(kMarkerWidth, centreWidth);
@@ -147,7 +156,7 @@ void AnalyserScreenView::layoutSubviews()
     lblMaxMin->setGeometry(centreLeft + markerWidth, top, std::max(0, std::min(kMaxMinWidth, centreWidth - markerWidth)), rowHeight);
 
     // The spectrum between them.
-    const int spectrumTop = kTopBarHeight + kMargin;
+    const int spectrumTop = kTopBarHeight + kMargin + int(lcSpectrumTopInset.constant());
     viewForSpectrum->setGeometry(left, spectrumTop, w - left, std::max(0, spectrumBottom - 1 - spectrumTop));
     emit didLayoutSubviews();
 }

@@ -8,6 +8,7 @@
 #include "ui/View.h"
 
 class Button;
+class NewFeatureBadgeView;
 class UIButtonWithTwoLabels;
 class SpectrumOverlayView;
 
@@ -32,14 +33,15 @@ protected:
 };
 
 /// The analyser screen's views (landscape): along the top the peak frequency and its note, the
-/// marker readouts in the middle, and on the right the level readout, the aim, start/stop,
-/// maximise and menu buttons; the spectrum area with the NC/NR overlay below them; and the bar
+/// marker readouts in the middle, and on the right the help button (with its new-feature badge
+/// to its left), the level readout, the aim, start/stop, maximise and menu buttons; the spectrum area with the NC/NR overlay below them; and the bar
 /// of four option buttons along the bottom.
 ///
 /// Constraints kept as values: lcMainViewLeading (content inset from the left edge),
 /// lcBottomBarIndent and lcBottomBarWithButtonsIndent (0 shown, -69 pushed below the bottom
 /// edge), bottomConstraintForiPhoneX (the bottom bar's lift above the bottom edge, by its
-/// magnitude) and lcVolumeBackground (the level readout's offset from the plot's left padding).
+/// magnitude), lcVolumeBackground (the level readout's offset from the plot's left padding) and
+/// lcSpectrumTopInset (room between the top row and the spectrum).
 /// Main thread only.
 class AnalyserScreenView : public View {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     RoundedReadoutLabel* lblCurrentReadings;
     RoundedMarginLabel* lblMaxMin;
     RoundedReadoutLabel* lblFloatingRight;
+    /// The decibel chart, or the noise-criterion page while "NR" or "NC" is read out.
+    Button* btnHelp;
+    NewFeatureBadgeView* helpBadgeView;
     Button* btnAim;
     Button* btnStartStop;
     Button* btnMaximizer;
@@ -73,6 +78,8 @@ public:
     LayoutConstraint lcBottomBarWithButtonsIndent{this, 0};
     LayoutConstraint bottomConstraintForiPhoneX{this, 0};
     LayoutConstraint lcVolumeBackground{this, 27};
+    /// Room kept free above the spectrum (the input plank's row while it shows).
+    LayoutConstraint lcSpectrumTopInset{this, 0};
 
     void layoutSubviews();
 

@@ -9,9 +9,6 @@
 #include "platform/views/TimingCurve.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
-#include "ui/Button.h"
-#include "ui/ColorPalette.h"
-#include "ui/ImageAssets.h"
 
 namespace {
 constexpr double kMenuShare = 0.4;
@@ -21,7 +18,7 @@ constexpr double kDimmedAlpha = 1.0;
 }  // namespace
 
 SideMenuContainer::SideMenuContainer(ViewController* front, ViewController* rightMenu, QObject* parent)
-    : ViewController(parent), front_(front), menu_(rightMenu), firstFront_(front)
+    : ViewController(parent), front_(front), menu_(rightMenu)
 {
     for (ViewController* child : {front, rightMenu}) {
         if (child && !child->parent())
@@ -51,12 +48,6 @@ void SideMenuContainer::loadView()
     dimming_->hide();
     panel_ = new QWidget(root);
     panel_->hide();
-    menuButton_ = new Button(root);
-    menuButton_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(QStringLiteral("hamburger"), QSizeF(22, 22)),
-                                              ColorPalette::dosimeterPercentValue().resolved()));
-    menuButton_->setCursor(Qt::PointingHandCursor);
-    menuButton_->hide();
-    connect(menuButton_, &QAbstractButton::clicked, this, [this] { rightRevealToggleAnimated(true); });
     setView(root);
 }
 
@@ -93,9 +84,6 @@ void SideMenuContainer::layoutChildren()
     frontHost_->setGeometry(root->rect());
     dimming_->setGeometry(root->rect());
     panel_->setGeometry(menuFrame(menuShown_));
-    menuButton_->setGeometry(root->width() - 48, 8, 40, 40);
-    menuButton_->setVisible(front_ && front_ != firstFront_);
-    menuButton_->raise();
     for (QWidget* host : {frontHost_, panel_}) {
         for (QWidget* child : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             child->setGeometry(host->rect());

@@ -4,14 +4,13 @@
 #include "shell/SideMenuHost.h"
 #include "platform/views/ViewController.h"
 
-class Button;
 class QWidget;
 
 /// A front screen with a menu screen that slides in from the right over it. While the menu is
 /// open the front screen is dimmed and a press on it closes the menu. The front screen can be
-/// replaced (the menu closes as the new one arrives); while another screen than the first one
-/// is in front, a menu button in the top right corner opens the menu. The first front screen and
-/// the menu are child screens owned by the container (unless they have an owner).
+/// replaced (the menu closes as the new one arrives); every front screen brings its own menu
+/// button (the analyser's, the help page's), so the container adds none. The first front screen
+/// and the menu are child screens owned by the container (unless they have an owner).
 ///
 /// Geometry: the menu is 40% of the container's width (at least 200, at most 320 points), full
 /// height, and slides over 0.25 s.
@@ -39,7 +38,6 @@ public:
 
     QWidget* dimmingView() const { return dimming_; }
     QWidget* menuPanel() const { return panel_; }
-    Button* menuButton() const { return menuButton_; }
 
 protected:
     void loadView() override;
@@ -59,7 +57,5 @@ private:
     QWidget* frontHost_ = nullptr;
     QWidget* dimming_ = nullptr;
     QWidget* panel_ = nullptr;
-    Button* menuButton_ = nullptr;
-    QPointer<ViewController> firstFront_;
     bool menuShown_ = false;
 };

@@ -96,6 +96,8 @@ void ViewControllerSpectrum::viewDidLoad()
         button->setupTopBorder();
         button->setupLeftBorder();
     }
+    helpBadgeView()->setFeatureId(QString::fromLatin1(kNoiseCriterionHelpFeature));
+    helpBadgeView()->hide();  // shown while a rating is read out (updateHelpBadge)
     if (const std::optional<int> offset = bottomOffsetForDevice())
         s->bottomConstraintForiPhoneX.setConstant(*offset);
 
@@ -111,11 +113,11 @@ void ViewControllerSpectrum::viewDidLoad()
     spectrum.setSubAxisWidthHorizontal(0.5);
     spectrum.setAxisColor(QColor(Qt::transparent));
 
+    // The aim's peak marker goes on the shared spectrum only while this screen holds it
+    // (activate): the meter's strip shows no marker.
     const QVariant aim = UserDefaults::standard().objectForKey(QStringLiteral("AIM_ENABLED"));
-    if (aim.isValid()) {
-        spectrum.setNeedPeakMarker(aim.toBool());
+    if (aim.isValid())
         btnAim()->setSelected(aim.toBool());
-    }
     updateMaxBarColor();
 
     spectrum.setNeedFill(true);
@@ -125,13 +127,7 @@ void ViewControllerSpectrum::viewDidLoad()
     spectrum.setPeakMarkerColor(ColorPalette::graphBarsColor(), 1);
     spectrum.setMarkerColor(ColorPalette::spectrumMarkerColor(), 2);
 
-    const QString mode = UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE"));
-    if (mode == QLatin1String("octave"))
-        initWithOctaveSavedValues();
-    else if (mode == QLatin1String("sonogram"))
-        initWithSpectrographSavedValues();
-    else
-        initWithFFTSavedValues();
+    initWithStoredMode();
 
     overlay_ = new SpectrumOverlayView(s->viewForSpectrum);
     overlay_->hide();
@@ -148,9 +144,15 @@ void ViewControllerSpectrum::viewDidLoad()
 
     connect(s, &AnalyserScreenView::didLayoutSubviews, this, &ViewControllerSpectrum::layoutSpectrumArea);
     auto* readoutTap = new TapGestureRecognizer(s->lblFloatingRight);
-    connect(readoutTap, &GestureRecognizer::action, this, [this] { showPopup(); });
+    connect(readoutTap, &GestureRecognizer::action, this, [this] {
+        dbaContainerAction();
+        showPopup();
+    });
+    connect(btnHelp(), &QAbstractButton::clicked, this, [this] { btnHelpTap(); });
 
     connect(btnStartStop(), &QAbstractButton::clicked, this, [this] { btnStartStopTap(); });
+    connect(&spectrum, &UISpectrumContainerView::startedChanged, this, [this] { showAnalysisState(); });
+    showAnalysisState();
     connect(btnMaximizer(), &QAbstractButton::clicked, this, [this] { btnMinimizeMaximizeTap(); });
     connect(s->btnRightMenu, &QAbstractButton::clicked, this, [this] { showRightMenu(); });
     connect(btnAim(), &QAbstractButton::clicked, this, [this] { btnAimTap(); });
@@ -162,6 +164,7 @@ void ViewControllerSpectrum::viewDidLoad()
     if (InputProfileScreens* profiles = RegisteredAccessor<InputProfileScreens>::get()) {
         vInputPlank_ = profiles->makeInputPlank(s, kInputPlankColor, [this] { openInputsView(); });
         vInputPlankView_ = vInputPlank_->plankView();
+        vInputPlankView_->installEventFilter(this);
         layoutInputPlank();
         profiles->initiateDefaultProfile();
     }
@@ -176,7 +179,25 @@ void ViewControllerSpectrum::activate()
     spectrum.setGeometry(host->rect());
     spectrum.show();
     spectrum.lower();  // under the overlay
+    // The main screen may have switched the mode while it held the spectrum (NR and NC read
+    // full-octave bars): the plot, the option buttons and their lists follow the stored mode.
+    initWithStoredMode();
+    lblCurrentReadings()->hide();  // the strip dropped the manual marker
+    lblMaxMin()->hide();
+    spectrum.setNeedPeakMarker(btnAim()->isSelected());
     spectrum.startAnimation(QString());
+    updateHelpBadge();
+}
+
+void ViewControllerSpectrum::initWithStoredMode()
+{
+    const QString mode = UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE"));
+    if (mode == QLatin1String("octave"))
+        initWithOctaveSavedValues();
+    else if (mode == QLatin1String("sonogram"))
+        initWithSpectrographSavedValues();
+    else
+        initWithFFTSavedValues();
 }
 
 void ViewControllerSpectrum::viewWillAppear(bool animated)
@@ -211,13 +232,24 @@ void ViewControllerSpectrum::layoutSpectrumArea()
 
 void ViewControllerSpectrum::layoutInputPlank()
 {
-    if (!vInputPlankView_)
-        return;
+    AnalyserScreenView* s = scene();
     QWidget* plank = vInputPlankView_;
+    const bool shown = plank && plank->isVisibleTo(s);
+    // The plank gets a row of its own above the spectrum, so it never covers the plot's top.
+    s->lcSpectrumTopInset.setConstant(shown ? kInputPlankHeight + kInputPlankGap : 0);
+    if (!plank)
+        return;
     const QRect maximizer = btnMaximizer()->geometry();
-    const int width = std::min(plank->sizeHint().width(), scene()->width() / 2);
+    const int width = std::min(plank->sizeHint().width(), s->width() / 2);
     plank->setGeometry(maximizer.right() + 1 - width, maximizer.bottom() + 1 + kInputPlankGap, width, kInputPlankHeight);
     plank->raise();
+}
+
+bool ViewControllerSpectrum::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == vInputPlankView_.data() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        layoutInputPlank();
+    return ViewController::eventFilter(watched, event);
 }
 
 int ViewControllerSpectrum::overlayLeadingOffset()
@@ -265,6 +297,7 @@ void ViewControllerSpectrum::setWeighting(const QString& weighting)
     snmRecorder::sharedInstance().resetLocalValues();
     UserDefaults::standard().setString(weighting, QStringLiteral("weighting"));
     UserDefaults::standard().synchronize();
+    updateHelpBadge();
 }
 
 void ViewControllerSpectrum::updateSpectrumOverlayWithWeighting(const QString& weighting)
@@ -295,15 +328,37 @@ void ViewControllerSpectrum::writeWeightedReadout(const QString& weighting, floa
         lblFloatingRight()->setText(*text);
 }
 
-void ViewControllerSpectrum::dbaValue(float level) { writeWeightedReadout(QStringLiteral("dB-A"), level); }
-void ViewControllerSpectrum::dbbValue(float level) { writeWeightedReadout(QStringLiteral("dB-B"), level); }
-void ViewControllerSpectrum::dbcValue(float level) { writeWeightedReadout(QStringLiteral("dB-C"), level); }
-void ViewControllerSpectrum::dbzValue(float level) { writeWeightedReadout(QStringLiteral("dB-Z"), level); }
+// Every level goes on to the measurement controller too: a record running while the analyser
+// is in front logs, doses and rates what is measured.
+void ViewControllerSpectrum::dbaValue(float level)
+{
+    writeWeightedReadout(QStringLiteral("dB-A"), level);
+    snmRecorder::sharedInstance().dbaValue(level);
+}
+
+void ViewControllerSpectrum::dbbValue(float level)
+{
+    writeWeightedReadout(QStringLiteral("dB-B"), level);
+    snmRecorder::sharedInstance().dbbValue(level);
+}
+
+void ViewControllerSpectrum::dbcValue(float level)
+{
+    writeWeightedReadout(QStringLiteral("dB-C"), level);
+    snmRecorder::sharedInstance().dbcValue(level);
+}
+
+void ViewControllerSpectrum::dbzValue(float level)
+{
+    writeWeightedReadout(QStringLiteral("dB-Z"), level);
+    snmRecorder::sharedInstance().dbzValue(level);
+}
 
 void ViewControllerSpectrum::fftValues(const QList<float>& fullOctaveLevels)
 {
     if (const std::optional<QString> text = AnalyserReadouts::ratingReadout(currentWeighting(), fullOctaveLevels))
         lblFloatingRight()->setText(*text);
+    snmRecorder::sharedInstance().fftValues(fullOctaveLevels);
 }
 
 void ViewControllerSpectrum::currentLeftPaddingChanged(float padding)
@@ -315,24 +370,28 @@ void ViewControllerSpectrum::currentLeftPaddingChanged(float padding)
 
 void ViewControllerSpectrum::btnStartStopTap()
 {
-    Button* button = btnStartStop();
-    if (button->isSelected()) {
-        button->setSelected(false);
-        snmSpectrum::sharedInstance().stopAnimation();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    if (spectrum.isStarted()) {
+        spectrum.stopAnimation();
         NotificationCenter::defaultCenter().post(QStringLiteral("stopFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
-    } else {
-        // The measurement the main screen starts analyses the microphone, never a recording.
-        button->setSelected(true);
-        NotificationCenter::defaultCenter().post(QStringLiteral("startFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
-        // Starting hands the levels to the measurement controller once the microphone is granted
-        // (an answer queued on the main queue); this screen is still in front, so it takes them
-        // back after that, or its readouts would stand still while the spectrum moves.
-        QPointer<ViewControllerSpectrum> self(this);
-        MainQueue::async([self] {
-            if (self && self->btnStartStop()->isSelected())
-                snmSpectrum::sharedInstance().setDelegate(self);
-        });
+        return;
     }
+    // The measurement the main screen starts analyses the microphone, never a recording.
+    NotificationCenter::defaultCenter().post(QStringLiteral("startFromSpectrumNotification"), QVariant::fromValue<QObject*>(this));
+    // Starting hands the levels to the measurement controller once the microphone is granted
+    // (an answer queued on the main queue); this screen is still in front, so it takes them
+    // back after that, or its readouts would stand still while the spectrum moves.
+    QPointer<ViewControllerSpectrum> self(this);
+    MainQueue::async([self] {
+        if (self && snmSpectrum::sharedInstance().isStarted() && self->scene()->isVisible())
+            snmSpectrum::sharedInstance().setDelegate(self);
+    });
+}
+
+void ViewControllerSpectrum::showAnalysisState()
+{
+    // Stop while the spectrum runs live, start while it stands still, whoever started it.
+    btnStartStop()->setSelected(snmSpectrum::sharedInstance().isStarted());
     updateButtonImages();
 }
 
@@ -422,6 +481,7 @@ void ViewControllerSpectrum::updateButtonImages()
     const QColor accent = ColorPalette::colorWithHex(dark ? 0xE13D4B : 0x5789D0);
     btnMaximizer()->setImage(tintedImage(btnMaximizer()->isSelected() ? QStringLiteral("minimize") : QStringLiteral("maximize"), icon));
     btnAim()->setImage(tintedImage(QStringLiteral("aim"), btnAim()->isSelected() ? accent : icon));
+    btnHelp()->setImage(tintedImage(QStringLiteral("analyserHelp"), icon));
     btnStartStop()->setImage(tintedImage(btnStartStop()->isSelected() ? QStringLiteral("analyserStop") : QStringLiteral("analyserStart"), accent));
     scene()->btnRightMenu->setImage(tintedImage(QStringLiteral("hamburger"), icon));
 }
@@ -435,6 +495,8 @@ UIButtonWithTwoLabels* ViewControllerSpectrum::btnHold() const { return scene()-
 Button* ViewControllerSpectrum::btnAim() const { return scene()->btnAim; }
 Button* ViewControllerSpectrum::btnStartStop() const { return scene()->btnStartStop; }
 Button* ViewControllerSpectrum::btnMaximizer() const { return scene()->btnMaximizer; }
+Button* ViewControllerSpectrum::btnHelp() const { return scene()->btnHelp; }
+NewFeatureBadgeView* ViewControllerSpectrum::helpBadgeView() const { return scene()->helpBadgeView; }
 Label* ViewControllerSpectrum::lblFloatingLeft() const { return scene()->lblFloatingLeft; }
 Label* ViewControllerSpectrum::lblFloatingRight() const { return scene()->lblFloatingRight; }
 Label* ViewControllerSpectrum::lblCurrentReadings() const { return scene()->lblCurrentReadings; }

@@ -11,6 +11,7 @@ class AnalyserScreenView;
 class Button;
 class CurrentInputPlank;
 class Label;
+class NewFeatureBadgeView;
 class PopupDataManager;
 class SpectrumOverlayView;
 class UIButtonWithTwoLabels;
@@ -51,6 +52,7 @@ public:
     void updateSpectrumOverlayWithWeighting(const QString& weighting);
     void layoutOverlayView();
     void startDraw();
+    /// Stops the live analysis (and the measurement), or asks the main screen to measure.
     void btnStartStopTap();
     void btnMinimizeMaximizeTap();
     void showRightMenu();
@@ -65,6 +67,8 @@ public:
     void initWithFFTSavedValues();
     void initWithOctaveSavedValues();
     void initWithSpectrographSavedValues();
+    /// The restore of the stored "CURRENT_TYPE" (the FFT plot when it is none of the three).
+    void initWithStoredMode();
     void changeGraphType();
     void changeOctaveMode();
     void changeFFTSize();
@@ -78,6 +82,24 @@ public:
     void btnAimTap();
     void fixAimAndManualLogic();
     void updateMaxBarColor();
+    /// "Peak: %.fHz" of the peak frequency, a half rounded to even.
+    static QString peakText(float frequency);
+
+    // ---- Help ----
+    /// The help button: the noise-criterion page while "NR" or "NC" is read out, else the
+    /// decibel chart.
+    void btnHelpTap();
+    /// Presents the decibel chart help page.
+    void showdBAHelp();
+    /// Reports a tap on the level readout.
+    void dbaContainerAction();
+    /// Marks the help badge explored and presents the analyser's noise-criterion help page.
+    void noiseCriterionHelpAction();
+    /// The badge beside the help button shows while "NR" or "NC" is read out, until explored.
+    void updateHelpBadge();
+    static constexpr const char* kNoiseCriterionHelpFeature = "7_0.spectrum_view.question";
+    /// Presents `scene` over the top-most screen; nothing (logged) while no feature registered it.
+    static void presentHelp(const FeatureScreens::Scene& scene);
 
     // ---- DataProvideDelegate ----
     void fftValues(const QList<float>& fullOctaveLevels) override;
@@ -104,6 +126,8 @@ public:
     Button* btnAim() const;
     Button* btnStartStop() const;
     Button* btnMaximizer() const;
+    Button* btnHelp() const;
+    NewFeatureBadgeView* helpBadgeView() const;
     Label* lblFloatingLeft() const;
     Label* lblFloatingRight() const;
     Label* lblCurrentReadings() const;
@@ -121,6 +145,8 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    /// Follows the input plank showing and hiding (it takes room above the spectrum).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The borrowed spectrum fills the plot area; the overlay sits over it.
@@ -136,8 +162,11 @@ private:
     void setSavedHoldMaximus();
     void setSavedPlotType();
     void updateButtonImages();
+    /// The start/stop button shows stop exactly while the shared spectrum analyses.
+    void showAnalysisState();
 
-    /// Right-aligned with the maximise button, 8 below it, 28 high, at most half the width.
+    /// Right-aligned with the maximise button, 8 below it, 28 high, at most half the width; the
+    /// spectrum starts below it while it shows.
     void layoutInputPlank();
 
     QPointer<SpectrumOverlayView> overlay_;

@@ -1,12 +1,19 @@
 // The analyser's manual marker, aim, peak frequency and note readouts.
+#include <cstdio>
+
+#include "services/NewFeatureManager.h"
+#include "services/snmEventTracer.h"
+#include "shell/FeatureScreens.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "spectrum/NoteNames.h"
 #include "spectrum/ViewControllerSpectrum.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "ui/NewFeatureBadgeView.h"
 #include "ui/PBAppearance.h"
 #include "ui/UILabelWithMargin.h"
 
@@ -23,6 +30,15 @@ QString markerText(const QVariantMap& point)
 }
 
 }  // namespace
+
+QString ViewControllerSpectrum::peakText(float frequency)
+{
+    // printf's "%.f" rounds a half to even (the 5512.5 Hz bin reads 5512); QString::number
+    // would round it up.
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.f", double(frequency));
+    return QStringLiteral("Peak: %1Hz").arg(QString::fromLatin1(digits));
+}
 
 void ViewControllerSpectrum::onTouch(const QList<QVariantMap>& values)
 {
@@ -99,5 +115,63 @@ void ViewControllerSpectrum::maximusArray(const QList<QVariantMap>& maximus, con
         return;
     const float frequency = maximus.first().value(QStringLiteral("frequency")).toFloat();
     lblNote()->setText(NoteNames::frequencyToNote(frequency));
-    lblFloatingLeft()->setText(QStringLiteral("Peak: %1Hz").arg(QString::number(double(frequency), 'f', 0)));
+    lblFloatingLeft()->setText(peakText(frequency));
+}
+
+// ---- Help ----------------------------------------------------------------------------------------
+
+namespace {
+
+bool readsOutRating(const QString& weighting)
+{
+    return weighting == QLatin1String("NR") || weighting == QLatin1String("NC");
+}
+
+}  // namespace
+
+void ViewControllerSpectrum::presentHelp(const FeatureScreens::Scene& scene)
+{
+    ViewController* help = FeatureScreens::instantiate(scene);
+    if (!help)
+        return;
+    if (ViewController* front = ViewControllerLookup::currentViewController())
+        front->presentViewController(help, true);
+    else
+        delete help;
+}
+
+void ViewControllerSpectrum::btnHelpTap()
+{
+    if (readsOutRating(currentWeighting()))
+        noiseCriterionHelpAction();
+    else
+        showdBAHelp();
+}
+
+void ViewControllerSpectrum::showdBAHelp()
+{
+    presentHelp(FeatureScreens::kDecibelChart);
+}
+
+void ViewControllerSpectrum::dbaContainerAction()
+{
+    snmEventTracer::addEvent(QStringLiteral("UserDidTapDBA_InSpectrum"));
+}
+
+void ViewControllerSpectrum::noiseCriterionHelpAction()
+{
+    helpBadgeView()->featureExplored();
+    scene()->layoutSubviews();  // the badge gives its room back
+    presentHelp(FeatureScreens::kNoiseCriterionSpectrumHelp);
+}
+
+void ViewControllerSpectrum::updateHelpBadge()
+{
+    NewFeatureBadgeView* badge = helpBadgeView();
+    const bool wanted = btnHelp()->isVisibleTo(scene()) && readsOutRating(currentWeighting()) &&
+                        !NewFeatureManager::sharedInstance().isFeatureExplored(badge->featureId());
+    if (badge->isHidden() == wanted) {
+        badge->setVisible(wanted);
+        scene()->layoutSubviews();
+    }
 }

@@ -3,7 +3,6 @@
 
 #include "platform/device/DeviceProfile.h"
 #include "services/StoredSettingDefaults.h"
-#include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
@@ -136,8 +135,9 @@ void ViewControllerSpectrum::setFrameSize(const char* key, int size)
 
 void ViewControllerSpectrum::setModeViewsVisible(bool visible)
 {
-    for (QWidget* view : std::initializer_list<QWidget*>{lblFloatingLeft(), lblFloatingRight(), btnAim(), btnMaximizer()})
+    for (QWidget* view : std::initializer_list<QWidget*>{lblFloatingLeft(), lblFloatingRight(), btnHelp(), btnAim(), btnMaximizer()})
         view->setVisible(visible);
+    updateHelpBadge();
     lblNote()->setVisible(visible);  // the note belongs to the peak readout
     // The input plank hangs under the maximise button.
     if (CurrentInputPlank* plank = vInputPlank())
@@ -424,11 +424,5 @@ void ViewControllerSpectrum::applyWindowPick(const QString& value)
 void ViewControllerSpectrum::popupTableViewCallHelp(PopupTableView*)
 {
     snmEventTracer::addAmplitudeEvent(QStringLiteral("weighting help did show"));
-    ViewController* help = FeatureScreens::instantiate(FeatureScreens::kDecibelChartHelp);
-    if (!help)
-        return;
-    if (ViewController* front = ViewControllerLookup::currentViewController())
-        front->presentViewController(help, true);
-    else
-        delete help;
+    presentHelp(FeatureScreens::kDecibelChartHelp);
 }

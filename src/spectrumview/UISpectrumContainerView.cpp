@@ -14,6 +14,7 @@
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
 #include "engine/spectrum/SpectrumModeSettings.h"
+#include "engine/spectrum/axes/SonogramScaleLayout.h"
 #include "spectrumview/UISpectrumSonogramScaleView.h"
 #include "spectrumview/UISpectrumView.h"
 #include "engine/spectrum/axes/SpectrumAxesLayout.h"
@@ -84,22 +85,30 @@ UISpectrumContainerView::~UISpectrumContainerView()
 
 void UISpectrumContainerView::startAnimation(const QString& recordFilePath)
 {
-    isStarted_ = true;
+    setStarted(true);
     spectrumView_->startAnimation();
     spectrumView_->startFileRecord(recordFilePath);
 }
 
 void UISpectrumContainerView::stopAnimation()
 {
-    isStarted_ = false;
+    setStarted(false);
     spectrumView_->stopAnimation();
     spectrumView_->stopFileRecord();
 }
 
 void UISpectrumContainerView::pauseAnimation()
 {
-    isStarted_ = false;
+    setStarted(false);
     spectrumView_->pauseAnimation();
+}
+
+void UISpectrumContainerView::setStarted(bool started)
+{
+    if (isStarted_ == started)
+        return;
+    isStarted_ = started;
+    emit startedChanged(started);
 }
 
 void UISpectrumContainerView::setAnimationInterval(double seconds)
@@ -567,8 +576,11 @@ void UISpectrumContainerView::layoutSpectrumView()
 {
     spectrumView_->stopAnimation();
     const QRect plotRect = getUpdatedSpectrumRect().toRect();
-    spectrumView_->setGeometry(plotRect);
     sonogramScaleView_->setGeometry(plotRect);
+    // The spectrogram starts at the ticks of its frequency scale: the labels keep a column of
+    // their own instead of being drawn over the columns' colours.
+    const int labelColumn = spectrumMode_ == 1 ? int(SonogramScaleLayout::kTickX) : 0;
+    spectrumView_->setGeometry(plotRect.adjusted(labelColumn, 0, 0, 0));
     if (isStarted_)
         spectrumView_->startAnimation();
     update();

@@ -226,6 +226,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+signals:
+    /// Analysis started (true) or stopped (false); isStarted() answers the same from now on.
+    void startedChanged(bool started);
+
 private:
     /// What the axes drawing was last built from (the octave tables follow the plot's scale type).
     struct AxesKey {
@@ -257,6 +261,8 @@ private:
     int scaleType_ = 0;
     int graphType_ = 0;
     unsigned spectrumMode_ = 0;
+    void setStarted(bool started);
+
     bool isStarted_ = false;
     bool needShowScale_ = true;
     QSizeF paddings_;

@@ -11,6 +11,8 @@
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/ViewTools.h"
+#include "spectrumview/UISpectrumView.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrumview/SpectrumOverlayView.h"
 #include "shell/SpectrumSizePopupDataManagers.h"
@@ -167,6 +169,102 @@ TEST_F(LandscapeHandOver, TheFirstTapOnTheStripShowsTheHintLaterTapsOfferTheGrap
     ASSERT_TRUE(dynamic_cast<SpectrumGraphTypePopupDataManager*>(list->dataManager().get()));
     list->didSelectRowAtIndexPath(list->tableView(), {0, 2});  // "Spectrograph"
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "sonogram");
+}
+
+TEST_F(LandscapeHandOver, AWeightingPickedInTheAnalyserIsShownAfterTurningBack)
+{
+    UserDefaults::standard().setString(QStringLiteral("linear"), QStringLiteral("FFT_SCALE"));
+    turnToLandscape();
+    analyser()->switchToFFTMode();
+    analyser()->setWeighting(QStringLiteral("NR"));
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+
+    EXPECT_EQ(screen->lblWeighting()->text(), "NR") << "not the old dB-A";
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    EXPECT_EQ(spectrum.scaleType(), 2) << "NR is read from full-octave bars";
+    EXPECT_EQ(spectrum.graphType(), 1);
+    SpectrumOverlayView* overlay = screen->spectrumViewOverlay();
+    EXPECT_EQ(overlay->plotType(), 2);
+    EXPECT_EQ(overlay->scaleType(), spectrum.scaleType()) << "the curve follows the bars' frequency axis";
+}
+
+TEST_F(LandscapeHandOver, TheStripCurveFollowsTheOctaveBarsOfNRAndNC)
+{
+    UserDefaults::standard().setString(QStringLiteral("linear"), QStringLiteral("FFT_SCALE"));
+    UserDefaults::standard().setString(QStringLiteral("fft"), QStringLiteral("CURRENT_TYPE"));
+    snmSpectrum::sharedInstance().setScaleType(0);
+    screen->reloadSpectrumOverlay();
+    ASSERT_EQ(screen->spectrumViewOverlay()->scaleType(), 0);
+    screen->setWeighting(QStringLiteral("NC"));
+    EXPECT_EQ(screen->spectrumViewOverlay()->scaleType(), 2) << "no linear mapping over octave bars";
+}
+
+TEST_F(LandscapeHandOver, AQuickTurnBackAndForthLeavesTheAnalyserShownAndLive)
+{
+    turnToLandscape();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(contView()) == 1; }));
+    turn(UIDeviceOrientation::Portrait);
+    turn(UIDeviceOrientation::LandscapeRight);  // within the 0.22 s fade
+    TestSupport::spin(700);                     // every fade has ended
+    EXPECT_TRUE(analyserShown());
+    EXPECT_EQ(ViewTools::alpha(contView()), 1);
+    EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), analyser()) << "the shown analyser has the levels";
+    EXPECT_EQ(snmSpectrum::sharedInstance().parentWidget(), analyser()->scene()->viewForSpectrum);
+}
+
+TEST_F(LandscapeHandOver, TheStripShowsNoneOfTheAnalysersMarkers)
+{
+    UserDefaults::standard().setBool(true, QStringLiteral("AIM_ENABLED"));
+    showMainScreen();  // a new launch with the aim stored
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    EXPECT_FALSE(spectrum.spectrumView()->needPeakMarker()) << "no aim lines on the strip at launch";
+
+    turnToLandscape();
+    EXPECT_TRUE(spectrum.spectrumView()->needPeakMarker());
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+    EXPECT_FALSE(spectrum.spectrumView()->needPeakMarker()) << "the aim stays with the analyser";
+    turnToLandscape();
+    EXPECT_TRUE(spectrum.spectrumView()->needPeakMarker()) << "and comes back with it";
+}
+
+/// A portrait-only screen such as the records list.
+class PortraitOnlyScreen : public ViewController {
+public:
+    int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::Portrait; }
+};
+
+TEST_F(LandscapeHandOver, ATurnMadeOverAPortraitOnlyScreenIsCarriedOutOnTheWayBack)
+{
+    NavigationController* stack = screen->navigationController();
+    stack->pushViewController(new PortraitOnlyScreen(), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !MainScreenState::shared().mainScreenVisible; }));
+    turn(UIDeviceOrientation::LandscapeLeft);
+    TestSupport::spin(300);
+    ASSERT_LT(window->width(), window->height()) << "the portrait-only screen keeps the window upright";
+
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return MainScreenState::shared().mainScreenVisible; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return analyserShown(); })) << "the device lies in landscape";
+    EXPECT_GT(window->width(), window->height());
+    EXPECT_TRUE(MainScreenState::shared().landscapeShown);
+
+    turn(UIDeviceOrientation::Portrait);  // one turn back is enough
+    EXPECT_TRUE(waitForMeter());
+    EXPECT_LT(window->width(), window->height());
+}
+
+TEST_F(LandscapeHandOver, InterfaceOrientationsAreHandledAsTheDeviceOrientationsShowingThem)
+{
+    screen->handleStatusBarOrientation(4);  // interface landscape right: device landscape left
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return analyserShown(); }));
+    EXPECT_TRUE(MainScreenState::shared().landscapeShown);
+    screen->handleStatusBarOrientation(7);  // not an interface orientation
+    EXPECT_TRUE(MainScreenState::shared().landscapeShown);
+    screen->handleStatusBarOrientation(1);
+    EXPECT_TRUE(waitForMeter());
+    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
 }
 
 }  // namespace

@@ -47,12 +47,14 @@ int leadingNumber(const QString& text)
     return ok ? value : -1000;
 }
 
-/// Grabs go to /tmp/shots-14 (looked at by eye) and must not be one flat colour.
+/// Grabs go to $SONARIUM_SHOTS_DIR (to be looked at by eye), else to the test's own temporary
+/// folder, and must not be one flat colour.
 void grabAndCheck(QWidget* window, const QString& name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/shots-14"));
+    const QString folder = qEnvironmentVariable("SONARIUM_SHOTS_DIR", QDir::tempPath() + QStringLiteral("/shots"));
+    QDir().mkpath(folder);
     const QImage image = window->grab().toImage();
-    image.save(QStringLiteral("/tmp/shots-14/%1.png").arg(name));
+    image.save(QStringLiteral("%1/%2.png").arg(folder, name));
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
@@ -213,13 +215,14 @@ TEST_P(AnalyserLive, MeasuringStartedAgainFromTheAnalyserKeepsItsReadoutsLive)
     DeviceOrientation::setCurrent(UIDeviceOrientation::LandscapeLeft);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isVisible(); }));
     Button* startStop = analyser->btnStartStop();
-    startStop->click();  // measuring already runs: nothing to start
+    EXPECT_TRUE(startStop->isSelected()) << "measuring runs: the button offers stop";
     startStop->click();  // stop
     ASSERT_TRUE(TestSupport::waitUntil([] { return !snmRecorder::sharedInstance().isActive(); }));
     ASSERT_FALSE(startStop->isSelected());
 
     startStop->click();  // the main screen starts measuring anew
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return startStop->isSelected(); }));
     TestSupport::spin(300);
     EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), analyser) << "the analyser in front keeps the levels";
     analyser->lblFloatingRight()->setText(QString());
@@ -227,6 +230,11 @@ TEST_P(AnalyserLive, MeasuringStartedAgainFromTheAnalyserKeepsItsReadoutsLive)
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return !analyser->lblFloatingRight()->text().isEmpty() && !analyser->lblFloatingLeft()->text().isEmpty(); }))
         << "the level and peak readouts follow the measurement";
+    // The record started here logs the tone, not 0 dB, while the analyser keeps the levels.
+    const int shown = leadingNumber(analyser->lblFloatingRight()->text());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return std::abs(snmRecorder::sharedInstance().calibratedValue() - shown) <= 2; }))
+        << "recorder " << snmRecorder::sharedInstance().calibratedValue() << ", analyser " << shown;
+    EXPECT_GT(snmRecorder::sharedInstance().getReadings().value(QStringLiteral("peak")).toInt(), 20);
 
     DeviceOrientation::setCurrent(UIDeviceOrientation::Portrait);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->scene()->contView->isHidden(); }));

@@ -5,6 +5,7 @@
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
+#include "content/HelpVC.h"
 #include "spectrum/AnalyserFixture.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/RightMenuVC.h"
@@ -219,7 +220,7 @@ TEST_F(AnalyserScreen, MaximiseMovesTheBottomBarsAndMinimiseBringsThemBack)
     EXPECT_EQ(s->lcBottomBarWithButtonsIndent.constant(), 0);
 }
 
-TEST_F(AnalyserScreen, StartAsksTheMainScreenToMeasureAndStopStopsTheSpectrum)
+TEST_F(AnalyserScreen, StartStopShowsStopWhileLiveStopsFirstAndThenAsksTheMainScreenToMeasure)
 {
     QStringList posted;
     QList<QObject*> senders;
@@ -228,14 +229,20 @@ TEST_F(AnalyserScreen, StartAsksTheMainScreenToMeasureAndStopStopsTheSpectrum)
             posted << QString::fromLatin1(name);
             senders << n.object.value<QObject*>();
         });
+    ASSERT_TRUE(spectrum().isStarted()) << "activated: the analyser runs live";
+    EXPECT_TRUE(analyser->btnStartStop()->isSelected()) << "live shows stop";
+
     QTest::mouseClick(analyser->btnStartStop(), Qt::LeftButton);
-    EXPECT_TRUE(analyser->btnStartStop()->isSelected());
-    EXPECT_TRUE(spectrum().isStarted());
-    QTest::mouseClick(analyser->btnStartStop(), Qt::LeftButton);
-    EXPECT_FALSE(analyser->btnStartStop()->isSelected());
     EXPECT_FALSE(spectrum().isStarted());
-    EXPECT_EQ(posted, (QStringList{"startFromSpectrumNotification", "stopFromSpectrumNotification"}));
+    EXPECT_FALSE(analyser->btnStartStop()->isSelected()) << "stopped shows start";
+    EXPECT_EQ(posted, QStringList{"stopFromSpectrumNotification"});
+
+    QTest::mouseClick(analyser->btnStartStop(), Qt::LeftButton);
+    EXPECT_EQ(posted, (QStringList{"stopFromSpectrumNotification", "startFromSpectrumNotification"}));
     EXPECT_EQ(senders, (QList<QObject*>{analyser, analyser}));
+    EXPECT_FALSE(analyser->btnStartStop()->isSelected()) << "nothing started yet (no main screen here)";
+    spectrum().startAnimation(QString());  // what the main screen's measurement does
+    EXPECT_TRUE(analyser->btnStartStop()->isSelected());
 }
 
 TEST_F(AnalyserScreen, TheSideMenuSwitchesModesShowsHelpAndClosesOnATapOutside)
@@ -264,8 +271,13 @@ TEST_F(AnalyserScreen, TheSideMenuSwitchesModesShowsHelpAndClosesOnATapOutside)
         analyser->showRightMenu();
         QTest::mouseClick(menu->btnHelp(), Qt::LeftButton);
         EXPECT_EQ(container->frontViewController(), help);
-        EXPECT_TRUE(container->menuButton()->isVisible()) << "the way back to the menu";
-        container->rightRevealToggleAnimated(false);
+        auto* page = qobject_cast<HelpVC*>(help);
+        ASSERT_NE(page, nullptr);
+        const QList<Button*> containerButtons = container->view()->findChildren<Button*>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_TRUE(containerButtons.isEmpty()) << "one menu button: the help page's own";
+        ASSERT_TRUE(page->btnMenu()->isVisibleTo(container->view())) << "the way back to the menu";
+        QTest::mouseClick(page->btnMenu(), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return container->isRightMenuShown(); }));
         EXPECT_EQ(menu->lastSelectedButton(), menu->btnHelp());
         QTest::mouseClick(menu->btnFFT(), Qt::LeftButton);
         EXPECT_EQ(container->frontViewController(), analyser);

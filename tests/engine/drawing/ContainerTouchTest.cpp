@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "DrawingTestSupport.h"
+#include "engine/spectrum/axes/SonogramScaleLayout.h"
 #include "engine/spectrum/DataProvideDelegate.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
 #include "spectrumview/UISpectrumContainerView.h"
@@ -201,8 +202,9 @@ TEST(SpectrumContainerDrawing, SpectrogramModeSwapsTheAxesForTheFrequencyScale)
     EXPECT_FALSE(container.needShowScale());
     EXPECT_TRUE(scale->isVisible());
     EXPECT_EQ(container.spectrumView()->spectrumMode(), 1u);
-    EXPECT_EQ(container.spectrumView()->geometry(), QRect(4, 6, 600, 270));
     EXPECT_EQ(scale->geometry(), QRect(4, 6, 600, 270));
+    // The columns start at the scale's ticks: the labels keep a column of their own.
+    EXPECT_EQ(container.spectrumView()->geometry(), QRect(4 + int(SonogramScaleLayout::kTickX), 6, 600 - int(SonogramScaleLayout::kTickX), 270));
     EXPECT_EQ(scale->containerView(), &container);
 
     container.setGraphMode();

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "DrawingTestSupport.h"
+#include "engine/spectrum/axes/SonogramScaleLayout.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
 #include "spectrumview/UISpectrumSonogramScaleView.h"
 #include "engine/spectrum/drawing/SpectrumPixelMapping.h"
@@ -209,7 +210,7 @@ TEST_F(SpectrumPictures, SpectrogramOfA1kHzToneLightsThe1kHzRow)
 
     EXPECT_TRUE(spectrum_->sonogramScaleView()->isVisible());
     const SpectrogramColumns& columns = plot().spectrogram();
-    ASSERT_EQ(columns.backingWidth(), 1024);
+    ASSERT_EQ(columns.backingWidth(), 1024 - int(SonogramScaleLayout::kTickX));  // right of the labels
     ASSERT_EQ(columns.backingHeight(), 400 - 30);
     const double rowsPerDecade = columns.backingHeight() / 2.8662873390841943;
     const int toneRow = int(std::lround(rowsPerDecade * std::log10(1000.0 / 30)));
