@@ -187,6 +187,25 @@ void snmAppDelegate::applicationDidBecomeActive()
     });
 }
 
+void snmAppDelegate::handleActionWithIdentifier(const QString& identifier, const QVariantMap&,
+                                                const std::function<void()>& completionHandler)
+{
+    qCInfo(lcAppDelegate).noquote() << "Push notification action" << identifier << ": starting a measurement";
+    snmRecorder::sharedInstance().startRecording();
+    if (completionHandler)
+        completionHandler();
+}
+
+void snmAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    services_->registerPushDeviceToken(deviceToken);
+}
+
+void snmAppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error)
+{
+    services_->reportPushRegistrationFailure(error);
+}
+
 void snmAppDelegate::sessionDidReceiveMessage(const QVariantMap& message, const ReplyHandler& replyHandler)
 {
     setSpectrumDrawing(false);
