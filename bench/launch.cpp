@@ -29,6 +29,7 @@
 
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
 #include "meter/MainScreenState.h"
 #include "meter/snmMainViewController.h"
 #include "onboarding/BaseSplashScreenViewController.h"

@@ -5,6 +5,7 @@
 #include "shell/DeviceWindow.h"
 #include "services/EventTracerAnalytics.h"
 #include "startup/DesktopLaunchServices.h"
+#include "startup/LaunchTimeline.h"
 #include "startup/MeasuringStartup.h"
 #include "shell/MicrophoneDeniedAlert.h"
 #include "shell/NoAudioBanner.h"
@@ -92,11 +93,15 @@ void AppStartup::registerComponents()
 
 Window* AppStartup::launch()
 {
+    LaunchTimeline::mark("launch");
     registerComponents();
+    LaunchTimeline::mark("components registered");
     AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);
+    LaunchTimeline::watchLaunchIn(window);
     snmAppDelegate::sharedDelegate().didFinishLaunching(window);
+    LaunchTimeline::mark("launch sequence done");
     return window;
 }

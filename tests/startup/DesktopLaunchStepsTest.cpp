@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "shell/snmAppDelegate.h"
+#include "shell/snmPushNotificationService.h"
 #include "platform/push/PushServiceClient.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/ProgressOverlay.h"
@@ -94,6 +97,31 @@ TEST_F(PushRegistrationTest, AFailedRegistrationIsLoggedAndSendsNothing)
     EXPECT_TRUE(log.contains(QStringLiteral("Registration for push notifications failed: the push channel cannot listen at /x")));
     TestSupport::spin(200);
     EXPECT_EQ(server_.requestCount(), 0);
+}
+
+/// Records what the push registration hands the launch services.
+class PushRegistrationRecorder : public LaunchServices {
+public:
+    explicit PushRegistrationRecorder(QStringList* record) : record_(record) {}
+    void registerPushDeviceToken(const QByteArray& deviceToken) override { *record_ << QStringLiteral("token ") + QString::fromUtf8(deviceToken); }
+    void reportPushRegistrationFailure(const QString& error) override { *record_ << QStringLiteral("failure ") + error; }
+
+private:
+    QStringList* record_;
+};
+
+TEST(PushChannelRegistrationTest, TheOpenPushChannelIsTheRegistrationAndATakenOneItsFailure)
+{
+    QStringList handedOver;
+    snmAppDelegate::setLaunchServicesMaker([&] { return std::make_unique<PushRegistrationRecorder>(&handedOver); });
+    const QString channelPath = TestSupport::tempPath(QStringLiteral("push.sock"));
+    snmPushNotificationService first(UserNotificationCenter::current(), channelPath);
+    EXPECT_EQ(handedOver, QStringList{QStringLiteral("token ") + channelPath}) << "the channel's address is the device token";
+
+    snmPushNotificationService second(UserNotificationCenter::current(), channelPath);  // a second instance of the app
+    ASSERT_EQ(handedOver.size(), 2);
+    EXPECT_TRUE(handedOver.last().startsWith(QStringLiteral("failure the push channel cannot listen at ") + channelPath))
+        << handedOver.last().toStdString();
 }
 
 }  // namespace
