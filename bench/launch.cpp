@@ -67,6 +67,7 @@ public:
     /// Notes what has happened since the last look.
     void look(Window& window)
     {
+        grabEveryHalfSecond(window);
         const QList<LottieAnimationView*> animations = window.findChildren<LottieAnimationView*>();
         const bool playing = std::any_of(animations.begin(), animations.end(), [](auto* view) { return view->isAnimationPlaying(); });
         if (playing && !animationStarted)
@@ -88,6 +89,19 @@ protected:
     }
 
 private:
+    /// With SONARIUM_BENCH_GRABS set to a folder, saves what the window shows every 500 ms from
+    /// the first frame until the main screen shows ("launch-<ms>.png"): what a user sees.
+    void grabEveryHalfSecond(Window& window)
+    {
+        const QString folder = qEnvironmentVariable("SONARIUM_BENCH_GRABS");
+        if (folder.isEmpty() || !firstFrame || mainScreenShown || elapsed() < nextGrabMs_)
+            return;
+        window.grab().save(QStringLiteral("%1/launch-%2.png").arg(folder).arg(elapsed(), 5, 10, QLatin1Char('0')));
+        nextGrabMs_ = elapsed() + 500;
+    }
+
+    qint64 nextGrabMs_ = 0;
+
     static snmMainViewController* shownMainScreen(Window& window)
     {
         auto* stack = dynamic_cast<NavigationController*>(window.rootViewController());

@@ -24,6 +24,14 @@ constexpr double kFrequencyLabelSize = 11;
 constexpr double kLevelLabelSize = 10;
 }  // namespace
 
+namespace {
+snmSpectrum*& madeSpectrum()
+{
+    static snmSpectrum* made = nullptr;
+    return made;
+}
+}  // namespace
+
 snmSpectrum& snmSpectrum::sharedInstance()
 {
     return SharedInstance<snmSpectrum>::get([] {
@@ -32,11 +40,22 @@ snmSpectrum& snmSpectrum::sharedInstance()
     });
 }
 
+snmSpectrum* snmSpectrum::existingInstance()
+{
+    return madeSpectrum();
+}
+
 snmSpectrum::snmSpectrum()
 {
+    madeSpectrum() = this;
     resize(int(DeviceProfile::current().mainScreenBounds().width()), kInitialHeightPoints);
     applyApplicationStyle();
     applySmallScreenFftSize();
+}
+
+snmSpectrum::~snmSpectrum()
+{
+    madeSpectrum() = nullptr;
 }
 
 void snmSpectrum::applySmallScreenFftSize()

@@ -27,6 +27,7 @@
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
 #include "records/RecordsStartup.h"
+#include "platform/audio/AudioConnectionWarmUp.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/cloud/SqliteCloudDocumentStore.h"
@@ -94,6 +95,9 @@ void AppStartup::registerComponents()
 Window* AppStartup::launch()
 {
     LaunchTimeline::mark("launch");
+    // The audio server answers while the launch goes on, so that the capture started after the
+    // splash does not wait for it on the main thread.
+    AudioConnectionWarmUp::begin();
     registerComponents();
     LaunchTimeline::mark("components registered");
     AlternateAppIcons::restoreStoredIcon();
