@@ -204,20 +204,23 @@ void FirstStartNotificationManager::addNotificationsWithTypes(const QList<int>& 
 
 void FirstStartNotificationManager::addFirstStartNotificationsList()
 {
+    if (!MainQueue::isMainThread()) {
+        MainQueue::async([] { addFirstStartNotificationsList(); });
+        return;
+    }
     // Each request's identifier carries its fire time, so a second start of the series (the
     // permission given again from the settings, say) would add a whole second series beside the
-    // first: what is pending of the series is withdrawn first.
-    UserNotificationCenter::current().getPendingNotificationRequests([](const QList<NotificationRequest>& pending) {
-        QStringList pendingSeries;
-        for (const NotificationRequest& request : pending)
-            if (belongsToSeries(request))
-                pendingSeries << request.identifier;
-        if (!pendingSeries.isEmpty()) {
-            qCInfo(lcFirstStartNotifications) << "The series starts again: withdrawing" << pendingSeries.size() << "pending";
-            UserNotificationCenter::current().removePendingNotificationRequests(pendingSeries);
-        }
-        scheduleFirstStartNotificationsList();
-    });
+    // first: what is pending of the series is withdrawn first. On the main thread the pending
+    // list is the centre's own, so a withdrawal asked for right after sees the new series.
+    QStringList pendingSeries;
+    for (const NotificationRequest& request : UserNotificationCenter::current().pendingNotificationRequests())
+        if (belongsToSeries(request))
+            pendingSeries << request.identifier;
+    if (!pendingSeries.isEmpty()) {
+        qCInfo(lcFirstStartNotifications) << "The series starts again: withdrawing" << pendingSeries.size() << "pending";
+        UserNotificationCenter::current().removePendingNotificationRequests(pendingSeries);
+    }
+    scheduleFirstStartNotificationsList();
 }
 
 void FirstStartNotificationManager::removeNotificationForType(int type)

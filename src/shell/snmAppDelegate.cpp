@@ -179,11 +179,10 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
 
 void snmAppDelegate::setSpectrumDrawing(bool on)
 {
-    // Only a spectrum that exists has drawing to switch, and one made later draws from the start.
-    // Making it here would build the capture chain, and wait for the audio server, inside the
-    // launch (the window becomes active there), before the splash's first frame.
-    if (snmSpectrum* spectrum = snmSpectrum::existingInstance())
-        spectrum->spectrumView()->setNeedDrawPlot(on);
+    // Not made here if it does not exist yet: that would build the capture chain, and wait for
+    // the audio server, inside the launch (the window becomes active there), before the
+    // splash's first frame. The choice applies when it is made.
+    snmSpectrum::setSharedDrawing(on);
 }
 
 void snmAppDelegate::applicationWillResignActive()

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "platform/device/DeviceProfile.h"
 #include "engine/fft/MathParams.h"
@@ -30,6 +32,13 @@ snmSpectrum*& madeSpectrum()
     static snmSpectrum* made = nullptr;
     return made;
 }
+
+/// The drawing choice made before the shared instance existed.
+std::optional<bool>& drawingForUnmadeSpectrum()
+{
+    static std::optional<bool> drawing;
+    return drawing;
+}
 }  // namespace
 
 snmSpectrum& snmSpectrum::sharedInstance()
@@ -45,9 +54,21 @@ snmSpectrum* snmSpectrum::existingInstance()
     return madeSpectrum();
 }
 
+void snmSpectrum::setSharedDrawing(bool on)
+{
+    if (snmSpectrum* spectrum = madeSpectrum()) {
+        spectrum->spectrumView()->setNeedDrawPlot(on);
+        return;
+    }
+    drawingForUnmadeSpectrum() = on;
+    SharedInstances::registerReset([] { drawingForUnmadeSpectrum().reset(); });
+}
+
 snmSpectrum::snmSpectrum()
 {
     madeSpectrum() = this;
+    if (const std::optional<bool> drawing = std::exchange(drawingForUnmadeSpectrum(), std::nullopt))
+        spectrumView()->setNeedDrawPlot(*drawing);
     resize(int(DeviceProfile::current().mainScreenBounds().width()), kInitialHeightPoints);
     applyApplicationStyle();
     applySmallScreenFftSize();

@@ -49,7 +49,7 @@ TEST_F(DesktopLaunchStepsTest, EveryNavigationBarMadeAfterTheLaunchHasTheApplica
 {
     launch();
     NavigationBar bar;
-    EXPECT_EQ(bar.appearance().titleColor, QColor(0xEB, 0x39, 0x4A));
+    EXPECT_EQ(bar.appearance().titleColor, PaletteColor::named(QStringLiteral("brandRed")).resolved());
     EXPECT_TRUE(bar.appearance().titleFont.family().startsWith(QStringLiteral("Montserrat"))) << bar.appearance().titleFont.family().toStdString();
     EXPECT_EQ(bar.barTintColor(), ColorPalette::navigationTintColor().resolved());
     EXPECT_EQ(bar.tintColor(), ColorPalette::detailsText().resolved());
