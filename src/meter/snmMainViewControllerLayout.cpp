@@ -28,12 +28,8 @@
 
 namespace {
 constexpr double kSpectrumStripHeight = 89;
-
-QSize buttonImageSize(const QWidget* button)
-{
-    const int side = std::max(16, int(button->height() * 0.5));
-    return QSize(side, side);
-}
+/// The small round buttons show their pictures at half their height.
+constexpr double kSmallButtonImageShare = 0.5;
 }  // namespace
 
 void snmMainViewController::setupUI()
@@ -80,12 +76,12 @@ void snmMainViewController::setupUI()
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
     RefreshColorScheme::setBackgroundColor(s->vTopDark, ColorPalette::defaultBackground());
 
-    btnRecords()->setImages(MeterImages::named(QStringLiteral("recordsBtn"), buttonImageSize(btnRecords())));
-    btnSaveRecord()->setImages(MeterImages::named(QStringLiteral("saveActive"), buttonImageSize(btnSaveRecord())));
+    btnRecords()->setImageNames(QStringLiteral("recordsBtn"), {}, kSmallButtonImageShare);
+    btnSaveRecord()->setImageNames(QStringLiteral("saveActive"), {}, kSmallButtonImageShare);
     btnSaveRecord()->setEnabled(false);
     btnNoiseReport()->setEnabled(false);
-    btnProfiles()->setImages(MeterImages::named(QStringLiteral("profilesBtn"), buttonImageSize(btnProfiles())));
-    btnNoiseReport()->setImages(MeterImages::named(QStringLiteral("noiseReportBtn"), buttonImageSize(btnNoiseReport())));
+    btnProfiles()->setImageNames(QStringLiteral("profilesBtn"), {}, kSmallButtonImageShare);
+    btnNoiseReport()->setImageNames(QStringLiteral("noiseReportBtn"), {}, kSmallButtonImageShare);
     // These two pictures have no light variant: they take the scheme's text colour.
     btnProfiles()->setTintColor(ColorPalette::detailsText());
     btnNoiseReport()->setTintColor(ColorPalette::detailsText());
@@ -164,13 +160,12 @@ void snmMainViewController::setupSchemeDependentUI()
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
     SpectrumBasePopupDataManager::setWeightingString(lblWeighting(), lblWeighting()->text(), false);
 
-    const QSize playSize = QSize(btnPlay()->height(), btnPlay()->height());
-    btnPlay()->setImages(MeterImages::named(dark ? QStringLiteral("recordBigButton") : QStringLiteral("recordButtonLight"), playSize),
-                         MeterImages::named(dark ? QStringLiteral("stop") : QStringLiteral("stopButtonLight"), playSize));
-    btnRecords()->setImages(MeterImages::named(dark ? QStringLiteral("recordsBtn.png") : QStringLiteral("recordsBtn_white"),
-                                               buttonImageSize(btnRecords())));
-    btnSaveRecord()->setImages(MeterImages::named(dark ? QStringLiteral("saveActive.png") : QStringLiteral("saveBtn_white"),
-                                                  buttonImageSize(btnSaveRecord())));
+    btnPlay()->setImageNames(dark ? QStringLiteral("recordBigButton") : QStringLiteral("recordButtonLight"),
+                             dark ? QStringLiteral("stop") : QStringLiteral("stopButtonLight"));
+    btnRecords()->setImageNames(dark ? QStringLiteral("recordsBtn.png") : QStringLiteral("recordsBtn_white"), {},
+                                kSmallButtonImageShare);
+    btnSaveRecord()->setImageNames(dark ? QStringLiteral("saveActive.png") : QStringLiteral("saveBtn_white"), {},
+                                   kSmallButtonImageShare);
     s->vHomeButtonStroke->setVisible(!dark);
     RefreshColorScheme::setBackgroundColor(s->vHomeButtonStroke, ColorPalette::lightBorder());
     s->lcWorkaroundTopConstraint.setConstant(0);

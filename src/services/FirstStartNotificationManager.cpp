@@ -127,6 +127,37 @@ void withdrawNextType()
     });
 }
 
+/// The remote list when it is switched on and has usable entries, else the built-in list.
+void scheduleFirstStartNotificationsList()
+{
+    const QVariant list = RemoteFeatureFlags::firebaseLocalNotifications().toMap().value(QStringLiteral("notifications"));
+    if (!RemoteFeatureFlags::getAddNewPushesAtStartup() || list.typeId() != QMetaType::QVariantList) {
+        FirstStartNotificationManager::addNotificationsWithTypes(FirstStartNotificationManager::notificationTypes(), true);
+        return;
+    }
+    std::vector<std::unique_ptr<FirebaseLocalNotificationModel>> models;
+    for (const QVariant& entry : list.toList())
+        if (auto model = FirebaseLocalNotificationModel::fromFirebaseDictionary(entry))
+            models.push_back(std::move(model));
+    if (models.empty()) {
+        FirstStartNotificationManager::addNotificationsWithTypes(FirstStartNotificationManager::notificationTypes(), true);
+        return;
+    }
+    QVariantMap scheduled;
+    for (const auto& model : models) {
+        QVariantMap properties{{QStringLiteral("notification_amplitude_id"), model->amplitudeId()},
+                               {QStringLiteral("type"), model->notificationTypeString()},
+                               {QStringLiteral("is_local"), QStringLiteral("false")}};
+        const QVariant url = model->additionalUserInfo().value(QString::fromLatin1(RouterIdentifier::kUrlUserInfoKey));
+        if (model->notificationType() == RouterIdentifier::article && url.isValid())
+            properties.insert(QStringLiteral("articleUrl"), url);
+        scheduled.insert(model->amplitudeId(), properties);
+        if (model->notificationType() != kUnusedType)
+            addSeriesNotification(*model);
+    }
+    snmEventTracer::addAmplitudeEvent(QString::fromLatin1(kScheduledEvent), scheduled);
+}
+
 }  // namespace
 
 QList<int> FirstStartNotificationManager::notificationTypes()
@@ -173,32 +204,23 @@ void FirstStartNotificationManager::addNotificationsWithTypes(const QList<int>& 
 
 void FirstStartNotificationManager::addFirstStartNotificationsList()
 {
-    const QVariant list = RemoteFeatureFlags::firebaseLocalNotifications().toMap().value(QStringLiteral("notifications"));
-    if (!RemoteFeatureFlags::getAddNewPushesAtStartup() || list.typeId() != QMetaType::QVariantList) {
-        addNotificationsWithTypes(notificationTypes(), true);
+    if (!MainQueue::isMainThread()) {
+        MainQueue::async([] { addFirstStartNotificationsList(); });
         return;
     }
-    std::vector<std::unique_ptr<FirebaseLocalNotificationModel>> models;
-    for (const QVariant& entry : list.toList())
-        if (auto model = FirebaseLocalNotificationModel::fromFirebaseDictionary(entry))
-            models.push_back(std::move(model));
-    if (models.empty()) {
-        addNotificationsWithTypes(notificationTypes(), true);
-        return;
+    // Each request's identifier carries its fire time, so a second start of the series (the
+    // permission given again from the settings, say) would add a whole second series beside the
+    // first: what is pending of the series is withdrawn first. On the main thread the pending
+    // list is the centre's own, so a withdrawal asked for right after sees the new series.
+    QStringList pendingSeries;
+    for (const NotificationRequest& request : UserNotificationCenter::current().pendingNotificationRequests())
+        if (belongsToSeries(request))
+            pendingSeries << request.identifier;
+    if (!pendingSeries.isEmpty()) {
+        qCInfo(lcFirstStartNotifications) << "The series starts again: withdrawing" << pendingSeries.size() << "pending";
+        UserNotificationCenter::current().removePendingNotificationRequests(pendingSeries);
     }
-    QVariantMap scheduled;
-    for (const auto& model : models) {
-        QVariantMap properties{{QStringLiteral("notification_amplitude_id"), model->amplitudeId()},
-                               {QStringLiteral("type"), model->notificationTypeString()},
-                               {QStringLiteral("is_local"), QStringLiteral("false")}};
-        const QVariant url = model->additionalUserInfo().value(QString::fromLatin1(RouterIdentifier::kUrlUserInfoKey));
-        if (model->notificationType() == RouterIdentifier::article && url.isValid())
-            properties.insert(QStringLiteral("articleUrl"), url);
-        scheduled.insert(model->amplitudeId(), properties);
-        if (model->notificationType() != kUnusedType)
-            addSeriesNotification(*model);
-    }
-    snmEventTracer::addAmplitudeEvent(QString::fromLatin1(kScheduledEvent), scheduled);
+    scheduleFirstStartNotificationsList();
 }
 
 void FirstStartNotificationManager::removeNotificationForType(int type)

@@ -30,7 +30,9 @@ public:
     /// Schedules `types` by position (types not in notificationTypes() are skipped); with
     /// `shouldLogEvent` the event "local_notification_scheduled" lists what was scheduled.
     static void addNotificationsWithTypes(const QList<int>& types, bool shouldLogEvent);
-    /// The remote list when it is switched on and has usable entries, else the built-in list.
+    /// The remote list when it is switched on and has usable entries, else the built-in list;
+    /// it replaces what is pending of an earlier start of the series, so each position is
+    /// pending once however often the series starts.
     static void addFirstStartNotificationsList();
 
     /// Withdraws the series' notifications of `type` and schedules the rest again: remote-list

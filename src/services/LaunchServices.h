@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 /// The outside services the launch sequence starts, one operation per launch step that reaches
@@ -36,4 +37,10 @@ public:
     virtual void requestHearingTestUserId() {}
     /// Step 26: the progress overlay's dismiss times, seconds.
     virtual void setProgressOverlayDismissTimes(double /*maximum*/, double /*minimum*/) {}
+
+    // Not launch steps: the registration for pushes, whenever it answers.
+    /// The device's push token, for the push service.
+    virtual void registerPushDeviceToken(const QByteArray& /*deviceToken*/) {}
+    /// Why the registration for pushes failed, for the push service.
+    virtual void reportPushRegistrationFailure(const QString& /*error*/) {}
 };

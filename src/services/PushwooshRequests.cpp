@@ -65,6 +65,9 @@ std::shared_ptr<PushwooshRequestProtocol> PushwooshRequestProtocol::fromJson(con
     } else if (kind == QLatin1String("postEvent")) {
         request = std::make_shared<PushwooshPostEventRequest>(object.value(QStringLiteral("eventName")).toString(),
                                                               object.value(QStringLiteral("attributes")).toObject().toVariantMap());
+    } else if (kind == QLatin1String("registerDevice")) {
+        request = std::make_shared<PushwooshRegisterDeviceRequest>(
+            QByteArray::fromHex(object.value(QStringLiteral("deviceToken")).toString().toLatin1()));
     } else {
         return nullptr;
     }
@@ -129,4 +132,17 @@ QJsonObject PushwooshPostEventRequest::toJson() const
 {
     return storedRequest("postEvent", tryCount(),
                   {{QStringLiteral("eventName"), eventName_}, {QStringLiteral("attributes"), QJsonObject::fromVariantMap(eventAttributes_)}});
+}
+
+void PushwooshRegisterDeviceRequest::executeWithCompletion(std::function<void(Outcome)> completion)
+{
+    setTryCount(tryCount() + 1);
+    PushServiceClient::registerDevice(deviceToken_, [finish = tryFinisher(std::move(completion))](const PushServiceClient::Result& result) {
+        finish(int(result.outcome), result.error);
+    });
+}
+
+QJsonObject PushwooshRegisterDeviceRequest::toJson() const
+{
+    return storedRequest("registerDevice", tryCount(), {{QStringLiteral("deviceToken"), QString::fromLatin1(deviceToken_.toHex())}});
 }

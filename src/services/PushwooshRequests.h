@@ -102,3 +102,17 @@ private:
     QString eventName_;
     QVariantMap eventAttributes_;
 };
+
+/// Registers the device's push token with the push service. "register device request".
+class PushwooshRegisterDeviceRequest : public PushwooshRequestProtocol {
+public:
+    explicit PushwooshRegisterDeviceRequest(const QByteArray& deviceToken) : deviceToken_(deviceToken) {}
+    QByteArray deviceToken() const { return deviceToken_; }
+
+    QString userDescription() const override { return QStringLiteral("register device request"); }
+    void executeWithCompletion(std::function<void(Outcome)> completion) override;
+    QJsonObject toJson() const override;
+
+private:
+    QByteArray deviceToken_;
+};

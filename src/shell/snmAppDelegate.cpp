@@ -1,5 +1,7 @@
 #include "shell/snmAppDelegate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 
 #include "platform/device/DeviceProfile.h"
@@ -40,6 +42,42 @@ std::unique_ptr<snmAppDelegate>& sharedSlot()
 bool storedYes(const QString& key)
 {
     return UserDefaults::standard().stringForKey(key) == QLatin1String("YES");
+}
+
+/// Runs `work` once on the main queue after the first paint in `window` (shown now or later);
+/// at once without a window. Work that may wait (the audio server) then comes after the first
+/// frame.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> work) : window_(window), work_(std::move(work))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == window_) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            MainQueue::async(std::move(work_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> work_;
+};
+
+void afterFirstFrame(QWidget* window, std::function<void()> work)
+{
+    if (!window) {
+        work();
+        return;
+    }
+    new AfterFirstFrame(window, std::move(work));
 }
 }  // namespace
 
@@ -101,9 +139,13 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
     services_->styleNavigationBars();                                                     // 15
     Application& application = Application::shared();
     application.setIdleTimerDisabled(true);                                               // 16
-    // On a desktop the screen saver is held off only while a measurement runs.
-    application.setScreenInUse(snmRecorder::sharedInstance().isActive());
-    connect(&snmRecorder::sharedInstance(), &snmRecorder::activeChanged, &application, &Application::setScreenInUse);
+    // On a desktop the screen saver is held off only while a measurement runs. The measurement
+    // controller is followed once the splash is on screen: making it builds the capture chain,
+    // which waits for the audio server.
+    afterFirstFrame(window_, [&application] {
+        application.setScreenInUse(snmRecorder::sharedInstance().isActive());
+        connect(&snmRecorder::sharedInstance(), &snmRecorder::activeChanged, &application, &Application::setScreenInUse);
+    });
     if (WatchSession::isSupported() && watchSession_) {                                   // 17
         watchSession_->setDelegate(this);
         watchSession_->activateSession();
@@ -137,7 +179,10 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
 
 void snmAppDelegate::setSpectrumDrawing(bool on)
 {
-    snmSpectrum::sharedInstance().spectrumView()->setNeedDrawPlot(on);
+    // Not made here if it does not exist yet: that would build the capture chain, and wait for
+    // the audio server, inside the launch (the window becomes active there), before the
+    // splash's first frame. The choice applies when it is made.
+    snmSpectrum::setSharedDrawing(on);
 }
 
 void snmAppDelegate::applicationWillResignActive()
@@ -185,6 +230,25 @@ void snmAppDelegate::applicationDidBecomeActive()
     MainQueue::after(kStoredDataUpdateDelayMs, [] {
         NotificationCenter::defaultCenter().post(QStringLiteral("StoredDataUpdateNotification"));
     });
+}
+
+void snmAppDelegate::handleActionWithIdentifier(const QString& identifier, const QVariantMap&,
+                                                const std::function<void()>& completionHandler)
+{
+    qCInfo(lcAppDelegate).noquote() << "Push notification action" << identifier << ": starting a measurement";
+    snmRecorder::sharedInstance().startRecording();
+    if (completionHandler)
+        completionHandler();
+}
+
+void snmAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    services_->registerPushDeviceToken(deviceToken);
+}
+
+void snmAppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error)
+{
+    services_->reportPushRegistrationFailure(error);
 }
 
 void snmAppDelegate::sessionDidReceiveMessage(const QVariantMap& message, const ReplyHandler& replyHandler)

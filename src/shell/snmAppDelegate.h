@@ -55,6 +55,16 @@ public:
     void applicationWillEnterForeground() override;
     void applicationDidBecomeActive() override;
 
+    // Remote notifications.
+    /// An action button of a pushed notification: starts measuring whatever the action, then
+    /// calls `completionHandler`.
+    void handleActionWithIdentifier(const QString& identifier, const QVariantMap& remoteNotification,
+                                    const std::function<void()>& completionHandler);
+    /// The registration for pushes succeeded: the token goes to the push service.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken);
+    /// The registration for pushes failed: the push service is told; nothing else happens.
+    void didFailToRegisterForRemoteNotificationsWithError(const QString& error);
+
     // WatchSessionDelegate: "StopMeasurement" stops measuring without a reply; any other message
     // starts measuring when idle and replies {"response": readings}.
     void sessionDidReceiveMessage(const QVariantMap& message, const ReplyHandler& replyHandler) override;

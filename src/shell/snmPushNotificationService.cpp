@@ -62,6 +62,13 @@ NotificationContent contentOfPayload(const QVariantMap& payload)
     if (isPayloadNumber(aps.value(QStringLiteral("badge"))))
         content.badge = aps.value(QStringLiteral("badge")).toInt();
     content.playsDefaultSound = aps.contains(QStringLiteral("sound"));
+    for (const QVariant& button : payload.value(QStringLiteral("actions")).toList()) {
+        const QVariantMap fields = button.toMap();
+        const NotificationAction action{fields.value(QStringLiteral("identifier")).toString(), fields.value(QStringLiteral("title")).toString()};
+        if (!action.identifier.isEmpty() && action.identifier != QLatin1String(NotificationResponse::kDefaultActionIdentifier) &&
+            action.identifier != QLatin1String(NotificationResponse::kDismissActionIdentifier))
+            content.actions.append(action);
+    }
     content.userInfo = payload;
     content.userInfo.insert(QString::fromLatin1(snmPushNotificationService::kPushMessageKey), QStringLiteral("1"));
     return content;
@@ -116,7 +123,14 @@ snmPushNotificationService::snmPushNotificationService(UserNotificationCenter& c
             self->setPushRequestStatus(int(status));
     });
     pushChannel_ = new PushChannel(pushChannelPath, [this](const QVariantMap& payload) { didReceiveRemoteNotification(payload); }, this);
-    pushChannel_->open();
+    // The open channel is this installation's registration for pushes: its token, or why it
+    // failed, goes to the application delegate as the platform's registration would.
+    snmAppDelegate& application = snmAppDelegate::sharedDelegate();
+    if (pushChannel_->open())
+        application.didRegisterForRemoteNotificationsWithDeviceToken(pushChannel_->deviceToken());
+    else
+        application.didFailToRegisterForRemoteNotificationsWithError(
+            QStringLiteral("the push channel cannot listen at %1").arg(pushChannel_->serverPath()));
 }
 
 snmPushNotificationService::~snmPushNotificationService()
@@ -278,7 +292,13 @@ void snmPushNotificationService::didReceiveNotificationResponse(const Notificati
                                                                 std::function<void()> completionHandler)
 {
     QVariantMap userInfo = response.notification.request.content.userInfo;
-    if (userInfo.contains(QString::fromLatin1(kPushMessageKey)))
+    const bool pushed = userInfo.contains(QString::fromLatin1(kPushMessageKey));
+    if (pushed && response.actionIdentifier != QLatin1String(NotificationResponse::kDefaultActionIdentifier)) {
+        // A button of a pushed notification, whichever it is.
+        snmAppDelegate::sharedDelegate().handleActionWithIdentifier(response.actionIdentifier, userInfo, completionHandler);
+        return;
+    }
+    if (pushed)
         userInfo = withCustomData(userInfo);
     handlePushNotificationWithUserInfo(userInfo, response.notification.request.identifier);
     completionHandler();

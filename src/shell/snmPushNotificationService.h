@@ -20,7 +20,10 @@ class PushChannel;
 ///   turns the router identifier into a deep-link parser for the window's root screen. While the
 ///   application is in front, due notifications are shown all the same.
 /// - Push payloads arrive on the desktop push channel (PushChannel): each is shown as a
-///   notification whose click routes like any other.
+///   notification whose click routes like any other; a click on one of its action buttons
+///   goes to the application delegate's handleActionWithIdentifier() instead. Opening the
+///   channel at creation is the registration for pushes: the delegate receives the channel's
+///   device token, or the failure.
 /// - registerForRemoteNotificationFrom() runs the permission flow and starts the first-start
 ///   series of local notifications when permission is granted.
 ///

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "platform/device/DeviceProfile.h"
 #include "engine/fft/MathParams.h"
@@ -24,6 +26,21 @@ constexpr double kFrequencyLabelSize = 11;
 constexpr double kLevelLabelSize = 10;
 }  // namespace
 
+namespace {
+snmSpectrum*& madeSpectrum()
+{
+    static snmSpectrum* made = nullptr;
+    return made;
+}
+
+/// The drawing choice made before the shared instance existed.
+std::optional<bool>& drawingForUnmadeSpectrum()
+{
+    static std::optional<bool> drawing;
+    return drawing;
+}
+}  // namespace
+
 snmSpectrum& snmSpectrum::sharedInstance()
 {
     return SharedInstance<snmSpectrum>::get([] {
@@ -32,11 +49,34 @@ snmSpectrum& snmSpectrum::sharedInstance()
     });
 }
 
+snmSpectrum* snmSpectrum::existingInstance()
+{
+    return madeSpectrum();
+}
+
+void snmSpectrum::setSharedDrawing(bool on)
+{
+    if (snmSpectrum* spectrum = madeSpectrum()) {
+        spectrum->spectrumView()->setNeedDrawPlot(on);
+        return;
+    }
+    drawingForUnmadeSpectrum() = on;
+    SharedInstances::registerReset([] { drawingForUnmadeSpectrum().reset(); });
+}
+
 snmSpectrum::snmSpectrum()
 {
+    madeSpectrum() = this;
+    if (const std::optional<bool> drawing = std::exchange(drawingForUnmadeSpectrum(), std::nullopt))
+        spectrumView()->setNeedDrawPlot(*drawing);
     resize(int(DeviceProfile::current().mainScreenBounds().width()), kInitialHeightPoints);
     applyApplicationStyle();
     applySmallScreenFftSize();
+}
+
+snmSpectrum::~snmSpectrum()
+{
+    madeSpectrum() = nullptr;
 }
 
 void snmSpectrum::applySmallScreenFftSize()

@@ -21,6 +21,13 @@ public:
     /// Made on first use (logged "Create snmSpectrum"), as wide as the main screen and 100
     /// points high until a parent lays it out.
     static snmSpectrum& sharedInstance();
+    ~snmSpectrum() override;
+    /// The shared instance when it has been made, else none; never makes it (making it builds
+    /// the capture chain and connects to the audio server).
+    static snmSpectrum* existingInstance();
+    /// Switches the shared instance's drawing (UISpectrumView::setNeedDrawPlot) without making
+    /// it: before it is made, the last choice is kept and applied when it is made.
+    static void setSharedDrawing(bool on);
 
     /// Turns the shared instance a quarter turn to the right (rotation −π/2) and gives it and
     /// its plot the rectangle `frame`. A widget cannot draw itself turned: a parent that shows

@@ -5,6 +5,7 @@
 #include "shell/DeviceWindow.h"
 #include "services/EventTracerAnalytics.h"
 #include "startup/DesktopLaunchServices.h"
+#include "startup/LaunchTimeline.h"
 #include "startup/MeasuringStartup.h"
 #include "shell/MicrophoneDeniedAlert.h"
 #include "shell/NoAudioBanner.h"
@@ -26,6 +27,7 @@
 #include "meter/MeterScenes.h"
 #include "onboarding/OnboardingScenes.h"
 #include "records/RecordsStartup.h"
+#include "platform/audio/AudioConnectionWarmUp.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/cloud/CloudCollectionQuery.h"
 #include "platform/cloud/SqliteCloudDocumentStore.h"
@@ -92,11 +94,18 @@ void AppStartup::registerComponents()
 
 Window* AppStartup::launch()
 {
+    LaunchTimeline::mark("launch");
+    // The audio server answers while the launch goes on, so that the capture started after the
+    // splash does not wait for it on the main thread.
+    AudioConnectionWarmUp::begin();
     registerComponents();
+    LaunchTimeline::mark("components registered");
     AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);
+    LaunchTimeline::watchLaunchIn(window);
     snmAppDelegate::sharedDelegate().didFinishLaunching(window);
+    LaunchTimeline::mark("launch sequence done");
     return window;
 }

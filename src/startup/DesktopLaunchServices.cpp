@@ -10,7 +10,11 @@
 #include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "platform/cloud/CloudInstallations.h"
 #include "platform/cloud/IdentifierRedaction.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/issuereport/IssueReportService.h"
+#include "platform/views/NavigationBar.h"
+#include "platform/views/ProgressOverlay.h"
+#include "ui/StyledNavigationController.h"
 
 Q_LOGGING_CATEGORY(lcLaunch, "sonarium.launch")
 
@@ -46,7 +50,11 @@ void DesktopLaunchServices::queueFirstStartPushRequests()
     queue.addRequest(std::make_shared<PushwooshSetTagRequest>(QVariantMap{{PushwooshSetTagRequest::didTapHearingTest(), false}}));
 }
 
-void DesktopLaunchServices::styleNavigationBars() {}
+void DesktopLaunchServices::styleNavigationBars()
+{
+    // Every bar, also of a stack that does not style its own, starts with the application's look.
+    NavigationBar::setDefaultLook(&StyledNavigationController::styleNavigationBar);
+}
 
 void DesktopLaunchServices::configureDocumentDatabase() {}
 
@@ -64,4 +72,28 @@ void DesktopLaunchServices::requestHearingTestUserId()
     snmHearingTestFirebaseStoreService::firebaseUserId({});
 }
 
-void DesktopLaunchServices::setProgressOverlayDismissTimes(double, double) {}
+void DesktopLaunchServices::setProgressOverlayDismissTimes(double maximum, double minimum)
+{
+    ProgressOverlay::setDismissTimes(maximum, minimum);
+}
+
+void DesktopLaunchServices::registerPushDeviceToken(const QByteArray& deviceToken)
+{
+    // The queue keeps a request until it is sent, across restarts: a token queued once needs no
+    // second request at the next launch.
+    UserDefaults& store = UserDefaults::standard();
+    const QString token = QString::fromLatin1(deviceToken.toHex());
+    if (store.stringForKey(QString::fromLatin1(kQueuedPushDeviceTokenKey)) == token)
+        return;
+    if (!RemoteFeatureFlags::pushwooshLogicEnabled()) {
+        qCInfo(lcLaunch) << "Push device token not registered: the push service is switched off";
+        return;
+    }
+    PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshRegisterDeviceRequest>(deviceToken));
+    store.setString(token, QString::fromLatin1(kQueuedPushDeviceTokenKey));
+}
+
+void DesktopLaunchServices::reportPushRegistrationFailure(const QString& error)
+{
+    qCWarning(lcLaunch).noquote() << "Registration for push notifications failed:" << error;
+}

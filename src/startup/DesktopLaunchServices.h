@@ -8,8 +8,9 @@
 ///   (with the first-start requests), the motion manager, the hearing-test store's user id;
 /// - stand-ins until their subsystems exist: the cloud document database and the cloud client's
 ///   set-up and log level (the backend stand-in reads its settings on first use), the survey
-///   handler and the progress overlay's timing (neither has a survey or overlay timing to set),
-///   and the navigation bars' look (every navigation stack styles its own bar).
+///   handler (there is no survey);
+/// - the navigation bars' look for every bar made (StyledNavigationController's), the progress
+///   overlay's dismiss times, and the push registration's token and failure.
 /// Main thread only.
 class DesktopLaunchServices : public LaunchServices {
 public:
@@ -25,4 +26,12 @@ public:
     void installSurveyHandler() override;
     void requestHearingTestUserId() override;
     void setProgressOverlayDismissTimes(double maximum, double minimum) override;
+    /// Queued once per token with the push service (PushwooshTrackingService) while its remote
+    /// switch is on; the queue sends it when an endpoint is set.
+    void registerPushDeviceToken(const QByteArray& deviceToken) override;
+    /// Logged.
+    void reportPushRegistrationFailure(const QString& error) override;
+
+    /// The token last queued for registration (hexadecimal).
+    static constexpr auto kQueuedPushDeviceTokenKey = "pushDeviceTokenQueued";
 };

@@ -37,6 +37,7 @@ constexpr NamedFont kNamedFonts[] = {
     {"Gotham-Light", ":/fonts/montserrat-latin-300-normal.woff", QFont::Light},
     {"Gotham-Thin", ":/fonts/montserrat-latin-100-normal.woff", QFont::Thin},
     {"GothamPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
+    {"GothamPro-Medium", ":/fonts/montserrat-latin-500-normal.woff", QFont::Medium},
     {"ArsonPro", ":/fonts/montserrat-latin-400-normal.woff", QFont::Normal},
     {"ArsonPro-Medium", ":/fonts/montserrat-latin-500-normal.woff", QFont::Medium},
     {"Avenir-Medium", ":/fonts/nunito-sans-latin-500-normal.woff", QFont::Medium},

@@ -7,7 +7,7 @@
 /// The application's named typefaces. Each name the screens ask for maps to an open font shipped
 /// in resources/fonts (licences beside them):
 ///   "HelveticaNeue[-Medium|-Bold|-Thin]"        -> Roboto
-///   "Gotham-Book|Medium|Bold|Light|Thin", "GothamPro" -> Montserrat
+///   "Gotham-Book|Medium|Bold|Light|Thin", "GothamPro[-Medium]", "ArsonPro[-Medium]" -> Montserrat
 ///   "Avenir-Medium"                              -> Nunito Sans Medium
 ///   "ionicons"                                   -> Ionicons 2.0.1 (same private-use code points)
 /// Sizes are in points, the device-independent pixels of the phone screen.

@@ -2,6 +2,7 @@
 
 #include "platform/views/NavigationBar.h"
 #include "ui/ColorPalette.h"
+#include "ui/Fonts.h"
 #include "ui/PBAppearance.h"
 #include "ui/ScreenSchemeRefresh.h"
 
@@ -12,6 +13,7 @@ void StyledNavigationController::styleNavigationBar(NavigationBar* bar)
     NavigationBarAppearance appearance;
     appearance.backgroundColor = ColorPalette::defaultBackground().resolved();
     appearance.titleColor = PaletteColor::named(QStringLiteral("brandRed")).resolved();
+    appearance.titleFont = AppFonts::namedFont(QStringLiteral("GothamPro"), kTitleFontSize);
     bar->setAppearance(appearance);
 }
 

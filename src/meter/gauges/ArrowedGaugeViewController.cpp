@@ -89,7 +89,7 @@ void ArrowedGaugeViewController::sendMeasurements(const QVariantMap& readings, d
         const double fraction = *peak < 0 ? 0.0 : double((float(*peak) - 20.0f) / 110.0f);
         gaugeView()->updatePercentage(fraction);
         gaugeView()->updateMinMaxAvg(double(*min), double(*max), double(*avg));
-        showReading(lblMax(), *max, QStringLiteral("MAX"));
+        showMaximum(lblMax(), *max, QStringLiteral("MAX"));
         showReading(lblCurrent(), *peak, QStringLiteral("main.accessibility.peak"));
         showReading(lblAvg(), *avg, QStringLiteral("main.accessibility.average"));
     }

@@ -111,7 +111,7 @@ void CircleLoaderGaugeViewController::configureLabels()
         {lblCenterTitle(), centreTitle, QString(), brandRed, false},
         {lblCenter(), centre, QStringLiteral("0"), bodyText, false},
         {lblAvg(), readings, QStringLiteral("0"), brandRed, false},
-        {lblMax(), readings, QStringLiteral("0"), brandRed, false},
+        {lblMax(), readings, QString::fromLatin1(kNoMaximumText), brandRed, false},
         {lblMin(), readings, QStringLiteral("0"), brandRed, false},
         {lblTime(), time, QStringLiteral("0"), bodyText, false},
     };
@@ -146,7 +146,8 @@ bool CircleLoaderGaugeViewController::showReadingOf(const QVariantMap& readings,
 
 void CircleLoaderGaugeViewController::sendMeasurements(const QVariantMap& readings, double timeStamp)
 {
-    showReadingOf(readings, MeterReadings::kMax, lblMax(), QStringLiteral("main.accessibility.max"));
+    if (const std::optional<qint64> max = MeterReadings::wholeValue(readings, MeterReadings::kMax))
+        showMaximum(lblMax(), *max, QStringLiteral("main.accessibility.max"));
     showReadingOf(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
     int peak = 0;
     if (showReadingOf(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))

@@ -54,6 +54,16 @@ void GaugeViewController::showReading(Label* label, qint64 value, const QString&
     label->setAccessibleName(Localization::localizedString(accessibilityKey) + QLatin1Char(' ') + text);
 }
 
+void GaugeViewController::showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey)
+{
+    if (maximum > 0) {
+        showReading(label, maximum, accessibilityKey);
+        return;
+    }
+    label->setText(QString::fromLatin1(kNoMaximumText));
+    label->setAccessibleName(Localization::localizedString(accessibilityKey));
+}
+
 void GaugeViewController::showElapsedTime(Label* label, double seconds)
 {
     const QString time = formatElapsedTime(seconds);

@@ -43,6 +43,10 @@ protected:
     /// Shows `value` in `label` and names it for accessibility as the localised `accessibilityKey`,
     /// a space and the value.
     static void showReading(Label* label, qint64 value, const QString& accessibilityKey);
+    /// showReading() for a maximum; a maximum of 0 is none yet (no reading above 0 has raised
+    /// it since the measurement started) and shows kNoMaximumText.
+    static void showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey);
+    static constexpr auto kNoMaximumText = "--";
     /// Shows the elapsed-time text of `seconds` in `label` with its accessibility text.
     static void showElapsedTime(Label* label, double seconds);
 

@@ -110,7 +110,7 @@ void RoundGaugeViewController::sendMeasurements(const QVariantMap& readings, dou
         showReading(lblCenter(), *peak, QStringLiteral("main.accessibility.peak"));
         circleLoaderView()->setFraction(*peak < 0 ? 0.0 : double(*peak) / kFullScaleDb);
         showReading(lblMin(), *min, QStringLiteral("MIN"));
-        showReading(lblMax(), *max, QStringLiteral("MAX"));
+        showMaximum(lblMax(), *max, QStringLiteral("MAX"));
         showReading(lblAvg(), *avg, QStringLiteral("main.accessibility.average"));
     }
     showElapsedTime(lblTime(), timeStamp);

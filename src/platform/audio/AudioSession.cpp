@@ -1,5 +1,11 @@
 #include "platform/audio/AudioSession.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "platform/audio/AudioConnectionWarmUp.h"
+#include "platform/foundation/SharedInstances.h"
+
 #include <cmath>
 
 #include "platform/audio/AudioLog.h"
@@ -52,6 +58,35 @@ uint32_t AudioSession::preferredSliceFrames() const
     return std::max<uint32_t>(1, uint32_t(std::floor(preferredIOBufferDuration_ * kSampleRate)));
 }
 
+namespace {
+/// Runs from AudioConnectionWarmUp::begin() on; invalid when no warm-up began.
+QElapsedTimer& audioWarmUpClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+/// Waits for the attempt the warm-up began, for what is left of `boundMs` since it began;
+/// answers whether it connected.
+bool awaitWarmUpConnection(const PulseMainLoop& pulse, int boundMs)
+{
+    while (pulse.isConnecting() && audioWarmUpClock().elapsed() < boundMs)
+        QThread::msleep(2);
+    return pulse.isConnected();
+}
+}  // namespace
+
+void AudioConnectionWarmUp::begin()
+{
+    AudioSession& session = AudioSession::sharedInstance();
+    if (audioWarmUpClock().isValid() || session.isActive() || session.isServerAvailable())
+        return;
+    audioWarmUpClock().start();
+    SharedInstances::registerReset([] { audioWarmUpClock().invalidate(); });
+    if (!session.pulse().connectAsync())
+        qCInfo(lcAudio).noquote() << "No audio server to connect to yet:" << session.pulse().lastError();
+}
+
 bool AudioSession::setActive(bool active)
 {
     active_ = active;
@@ -70,8 +105,17 @@ bool AudioSession::setActive(bool active)
         return false;
     }
     activatedBefore_ = true;
-    if (connectToServer(kActivationTimeoutMs, false))
+    if (audioWarmUpClock().isValid()) {
+        if (awaitWarmUpConnection(pulse_, kActivationTimeoutMs)) {
+            connectedAnew(false);
+            return true;
+        }
+        // Still unanswered (a hung server): the attempt goes on, and a late answer makes the
+        // streams anew, as the monitor's own attempts do.
+        announceWhenConnected_ = pulse_.isConnecting();
+    } else if (connectToServer(kActivationTimeoutMs, false)) {
         return true;
+    }
     qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
     NotificationCenter::defaultCenter().post(InputUnavailableNotification);
     return false;

@@ -1,5 +1,7 @@
 #include "platform/notifications/NotificationRequest.h"
 
+#include <QJsonArray>
+
 QJsonObject NotificationContent::toJson() const
 {
     QJsonObject object;
@@ -12,6 +14,12 @@ QJsonObject NotificationContent::toJson() const
     object.insert(QStringLiteral("userInfo"), QJsonObject::fromVariantMap(userInfo));
     if (!threadIdentifier.isEmpty())
         object.insert(QStringLiteral("threadIdentifier"), threadIdentifier);
+    if (!actions.isEmpty()) {
+        QJsonArray buttons;
+        for (const NotificationAction& action : actions)
+            buttons.append(QJsonObject{{QStringLiteral("identifier"), action.identifier}, {QStringLiteral("title"), action.title}});
+        object.insert(QStringLiteral("actions"), buttons);
+    }
     return object;
 }
 
@@ -26,6 +34,11 @@ NotificationContent NotificationContent::fromJson(const QJsonObject& object)
     content.playsDefaultSound = object.value(QStringLiteral("sound")).toBool();
     content.userInfo = object.value(QStringLiteral("userInfo")).toObject().toVariantMap();
     content.threadIdentifier = object.value(QStringLiteral("threadIdentifier")).toString();
+    for (const QJsonValue& button : object.value(QStringLiteral("actions")).toArray()) {
+        const NotificationAction action{button[QStringLiteral("identifier")].toString(), button[QStringLiteral("title")].toString()};
+        if (!action.identifier.isEmpty())
+            content.actions.append(action);
+    }
     return content;
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
 
 #include "platform/notifications/NotificationTrigger.h"
+
+/// A button of a notification beside the click that opens the application: the identifier the
+/// response carries when it is chosen, and its label.
+struct NotificationAction {
+    QString identifier;
+    QString title;
+    bool operator==(const NotificationAction&) const = default;
+};
 
 /// What a local notification shows and carries. User-info values must be JSON values
 /// (strings, numbers, booleans, lists and maps of them): they are stored with the request.
@@ -24,6 +33,8 @@ struct NotificationContent {
     /// the application was closed or the machine slept) only the latest is shown, and one more
     /// than a day late is dropped: old reminders all at once help nobody. Empty: no series.
     QString threadIdentifier;
+    /// Buttons the desktop shows with the notification, where it shows buttons.
+    QList<NotificationAction> actions;
 
     QJsonObject toJson() const;
     static NotificationContent fromJson(const QJsonObject& object);
@@ -53,6 +64,7 @@ struct NotificationResponse {
     static constexpr auto kDefaultActionIdentifier = "default";
     /// The notification was closed without opening the application.
     static constexpr auto kDismissActionIdentifier = "dismiss";
+    /// Otherwise: the identifier of the content's action the user chose.
 
     DeliveredNotification notification;
     QString actionIdentifier;

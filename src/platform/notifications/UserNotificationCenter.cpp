@@ -318,7 +318,10 @@ void UserNotificationCenter::show(const DeliveredNotification& notification)
         Application::shared().setApplicationIconBadgeNumber(*notification.request.content.badge);
     QPointer<UserNotificationCenter> guard(this);
     const NotificationContent& content = notification.request.content;
-    desktop_->notify(content.title, desktopBodyText(content), content.playsDefaultSound, [guard, notification](quint32 serverId) {
+    QList<FreedesktopNotifications::Button> buttons;
+    for (const NotificationAction& action : content.actions)
+        buttons.append({action.identifier, action.title});
+    desktop_->notify(content.title, desktopBodyText(content), content.playsDefaultSound, buttons, [guard, notification](quint32 serverId) {
         if (guard && serverId != 0)
             guard->shown_.insert(serverId, notification);
     });
@@ -331,11 +334,13 @@ void UserNotificationCenter::onActionInvoked(quint32 serverId, const QString& ac
         return;  // another application's notification, or one of an earlier run
     const DeliveredNotification notification = *found;
     shown_.erase(found);
-    if (actionKey != QLatin1String(NotificationResponse::kDefaultActionIdentifier))
+    const QList<NotificationAction>& actions = notification.request.content.actions;
+    const bool ownAction = std::any_of(actions.begin(), actions.end(), [&](const NotificationAction& action) { return action.identifier == actionKey; });
+    if (actionKey != QLatin1String(NotificationResponse::kDefaultActionIdentifier) && !ownAction)
         return;
     bringWindowToFront();
     if (delegate_)
-        delegate_->didReceiveNotificationResponse({notification, QString::fromLatin1(NotificationResponse::kDefaultActionIdentifier)}, [] {});
+        delegate_->didReceiveNotificationResponse({notification, actionKey}, [] {});
 }
 
 void UserNotificationCenter::save()

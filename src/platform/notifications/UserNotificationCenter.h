@@ -58,7 +58,8 @@ public:
 ///   (FreedesktopNotifications), when the user has allowed notifications; while the application
 ///   is active the delegate decides. A badge in the content becomes the application's badge.
 /// - A click on a shown notification brings the window to the front and reaches the delegate
-///   as a response with the default action, as a tap would on a phone.
+///   as a response with the default action, as a tap would on a phone; a click on one of the
+///   content's action buttons does the same with that action's identifier.
 /// - The authorisation is asked once through the registered prompt and then stored.
 ///
 /// Threads: addNotificationRequest(), getPendingNotificationRequests(),

@@ -12,7 +12,10 @@ class WatchSessionServer;
 /// writes one JSON object per line, each one push payload as the push service would deliver it:
 ///
 ///   {"aps": {"alert": {"title": "...", "body": "..."}, "badge": 1},
-///    "u": "{\"kRouterIdUserInfoKey\": 5}"}
+///    "u": "{\"kRouterIdUserInfoKey\": 5}",
+///    "actions": [{"identifier": "measure", "title": "Measure now"}]}
+///
+/// ("actions", optional: buttons shown with the notification.)
 ///
 /// Each payload is answered {"received": true} and handed on; a line that is not a JSON object,
 /// or is longer than kMaxPayloadBytes, is answered {"error": "..."} and reaches no one. A
@@ -36,6 +39,9 @@ public:
     /// or it cannot listen.
     bool open();
     QString serverPath() const { return serverPath_; }
+    /// The device token of this installation's channel: the bytes of its address (UTF-8), what
+    /// a sender needs to reach it. The push service gets it hexadecimal, as any device token.
+    QByteArray deviceToken() const { return serverPath_.toUtf8(); }
     /// Shortens the idle time-out for connections accepted from now on.
     void setIdleTimeoutForTesting(int milliseconds);
 

@@ -99,4 +99,10 @@ void postEvent(const QString& name, const QVariantMap& attributes, Completion co
     exchange("POST", QStringLiteral("/events"), body, std::move(completion));
 }
 
+void registerDevice(const QByteArray& deviceToken, Completion completion)
+{
+    exchange("POST", QStringLiteral("/devices"), {{QStringLiteral("device_token"), QString::fromLatin1(deviceToken.toHex())}},
+             std::move(completion));
+}
+
 }  // namespace PushServiceClient

@@ -12,6 +12,7 @@
 ///   POST <endpoint>/tags    {"tags": {...}}                     sets tags
 ///   GET  <endpoint>/tags    -> {"tags": {...}}                  reads the current tags
 ///   POST <endpoint>/events  {"event": name, "attributes": {...}} posts an in-app event
+///   POST <endpoint>/devices {"device_token": hex}               registers the device for pushes
 ///
 /// Each exchange runs on the thread pool; the completion runs on the main thread. Without an
 /// endpoint, or when the service cannot be reached, the outcome is Unreachable. An answer other
@@ -39,6 +40,8 @@ QUrl endpoint();
 void setTags(const QVariantMap& tags, Completion completion);
 void getTags(Completion completion);
 void postEvent(const QString& name, const QVariantMap& attributes, Completion completion);
+/// `deviceToken` is sent as lowercase hexadecimal.
+void registerDevice(const QByteArray& deviceToken, Completion completion);
 
 /// Shortens the time a request may take (tests of servers that hang); 0 restores kTimeoutMs.
 void setTimeoutForTesting(int milliseconds);

@@ -49,19 +49,20 @@ bool FreedesktopNotifications::ensureConnected()
 }
 
 void FreedesktopNotifications::notify(const QString& summary, const QString& body, bool playSound,
-                                      std::function<void(quint32)> shown)
+                                      const QList<Button>& buttons, std::function<void(quint32)> shown)
 {
     if (!ensureConnected()) {
         if (shown)
             shown(0);
         return;
     }
+    Waiting notification{summary, body, playSound, buttons, std::move(shown)};
     if (capabilities_ != Capabilities::Known) {
-        waitingForCapabilities_.append({summary, body, playSound, std::move(shown)});
+        waitingForCapabilities_.append(std::move(notification));
         askCapabilities();
         return;
     }
-    send(summary, body, playSound, std::move(shown));
+    send(notification);
 }
 
 void FreedesktopNotifications::askCapabilities()
@@ -87,19 +88,25 @@ void FreedesktopNotifications::askCapabilities()
         }
         const QList<Waiting> waiting = std::exchange(waitingForCapabilities_, {});
         for (const Waiting& entry : waiting)
-            send(entry.summary, entry.body, entry.playSound, entry.shown);
+            send(entry);
     });
 }
 
-void FreedesktopNotifications::send(const QString& summary, const QString& body, bool playSound,
-                                    std::function<void(quint32)> shown)
+void FreedesktopNotifications::send(const Waiting& notification)
 {
+    const QString& summary = notification.summary;
+    const QString& body = notification.body;
+    const bool playSound = notification.playSound;
+    std::function<void(quint32)> shown = notification.shown;
     const auto text = [this](const QString& plain) { return readsMarkup_ ? plain.toHtmlEscaped() : plain; };
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("sonarium"));
     if (playSound)
         hints.insert(QStringLiteral("sound-name"), QString::fromLatin1(kMessageSoundName));
-    const QStringList actions{QString::fromLatin1(kDefaultActionKey), openActionLabel_};
+    QStringList actions{QString::fromLatin1(kDefaultActionKey), openActionLabel_};
+    for (const Button& button : notification.buttons)
+        if (button.key != QLatin1String(kDefaultActionKey))
+            actions << button.key << button.label;
 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));

@@ -8,7 +8,8 @@
 
 /// The desktop's notification service, org.freedesktop.Notifications on the session bus: shows
 /// a notification (title as summary, subtitle and body as body, the message sound when asked)
-/// with one "default" action, which the desktop invokes when the notification is clicked.
+/// with one "default" action, which the desktop invokes when the notification is clicked, and
+/// the caller's buttons, which it invokes by their keys.
 ///
 /// It is built apart from the rest of the code (with Qt D-Bus); its interface names no D-Bus type.
 ///
@@ -32,10 +33,17 @@ public:
     /// `openActionLabel` labels the default action where the desktop shows actions as buttons.
     explicit FreedesktopNotifications(QString openActionLabel, QObject* parent = nullptr);
 
-    /// Sends a notification of `summary` and `body`, with the message sound when `playSound`;
-    /// `shown` receives the service's identifier for it, or 0 when it could not be shown.
-    /// Never blocks.
-    void notify(const QString& summary, const QString& body, bool playSound, std::function<void(quint32 serverId)> shown);
+    /// A button beside the default action: the key actionInvoked() reports, and its label.
+    struct Button {
+        QString key;
+        QString label;
+    };
+
+    /// Sends a notification of `summary` and `body`, with the message sound when `playSound`
+    /// and `buttons` (keys other than kDefaultActionKey); `shown` receives the service's
+    /// identifier for it, or 0 when it could not be shown. Never blocks.
+    void notify(const QString& summary, const QString& body, bool playSound, const QList<Button>& buttons,
+                std::function<void(quint32 serverId)> shown);
     /// Withdraws a shown notification.
     void close(quint32 serverId);
 
@@ -52,13 +60,14 @@ private:
         QString summary;
         QString body;
         bool playSound = false;
+        QList<Button> buttons;
         std::function<void(quint32 serverId)> shown;
     };
 
     bool ensureConnected();
     /// Asks the service whether it reads markup, then sends what waited for the answer.
     void askCapabilities();
-    void send(const QString& summary, const QString& body, bool playSound, std::function<void(quint32 serverId)> shown);
+    void send(const Waiting& notification);
 
     const QString openActionLabel_;
     bool subscribed_ = false;

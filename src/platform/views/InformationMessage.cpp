@@ -23,7 +23,7 @@ void showOverlay(const QString& text, ProgressOverlay::Indicator indicator)
     overlay->setIndicator(indicator);
     overlay->setLabelText(text);
     QPointer<ProgressOverlay> shown(overlay);
-    QTimer::singleShot(int(InformationMessage::kShownSeconds * 1000), window, [window, shown] {
+    QTimer::singleShot(int(ProgressOverlay::dismissSecondsForText(text) * 1000), window, [window, shown] {
         if (shown && ProgressOverlay::overlayForView(window) == shown)  // not replaced meanwhile
             ProgressOverlay::hideForView(window, true);
     });

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/foundation/SharedInstances.h"
 #include "platform/views/NavigationItem.h"
 
 namespace {
@@ -10,7 +11,19 @@ namespace {
 constexpr int kSideMargin = 8;
 const QString kNavigationBarBackChevron = QStringLiteral("\u2039 ");
 
+NavigationBar::DefaultLook& navigationBarDefaultLook()
+{
+    static NavigationBar::DefaultLook look;
+    return look;
+}
+
 }  // namespace
+
+void NavigationBar::setDefaultLook(DefaultLook look)
+{
+    navigationBarDefaultLook() = std::move(look);
+    SharedInstances::registerReset([] { navigationBarDefaultLook() = {}; });
+}
 
 NavigationBar::NavigationBar(QWidget* parent)
     : QWidget(parent), backButton_(new QToolButton(this)), titleLabel_(new QLabel(this))
@@ -26,6 +39,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     font.setWeight(QFont::DemiBold);
     titleLabel_->setFont(font);
     applyColors();
+    if (const DefaultLook& look = navigationBarDefaultLook())
+        look(this);
 }
 
 void NavigationBar::showItem(NavigationItem& item, const QString& title, const QString& backTitle)

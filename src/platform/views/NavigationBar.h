@@ -6,6 +6,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <functional>
+
 class NavigationItem;
 
 /// How the bar paints itself: its background and its title's colour and font. A colour that is
@@ -27,6 +29,12 @@ public:
     static constexpr int kBarHeight = 44;
 
     explicit NavigationBar(QWidget* parent = nullptr);
+
+    /// What gives every bar made from now on the application's look (its colours and title
+    /// font), run as the bar is made; a stack may restyle its own bar later. Start-up sets it
+    /// once. Main thread.
+    using DefaultLook = std::function<void(NavigationBar*)>;
+    static void setDefaultLook(DefaultLook look);
 
     /// Shows `item` (with `title` when the item has none); `backTitle` empty hides the back
     /// button.

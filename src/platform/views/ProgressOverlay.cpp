@@ -1,9 +1,12 @@
 #include "platform/views/ProgressOverlay.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/foundation/SharedInstances.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/ViewPropertyAnimator.h"
 
@@ -39,6 +42,31 @@ ProgressOverlay::ProgressOverlay(QWidget* view) : QWidget(view), label_(new QLab
     });
     view->installEventFilter(this);
     setGeometry(view->rect());
+}
+
+namespace {
+struct DismissTimes {
+    double maximum = 2.0;
+    double minimum = 2.0;
+};
+
+DismissTimes& progressOverlayDismissTimes()
+{
+    static DismissTimes times;
+    return times;
+}
+}  // namespace
+
+void ProgressOverlay::setDismissTimes(double maximum, double minimum)
+{
+    progressOverlayDismissTimes() = {std::max(maximum, minimum), minimum};
+    SharedInstances::registerReset([] { progressOverlayDismissTimes() = {}; });
+}
+
+double ProgressOverlay::dismissSecondsForText(const QString& text)
+{
+    const DismissTimes& times = progressOverlayDismissTimes();
+    return std::clamp(0.5 + 0.06 * double(text.size()), times.minimum, times.maximum);
 }
 
 ProgressOverlay* ProgressOverlay::showAddedTo(QWidget* view, bool animated)

@@ -19,6 +19,13 @@ public:
     /// The overlay over `view`, or none.
     static ProgressOverlay* overlayForView(QWidget* view);
 
+    /// Bounds of how long a message stays before it is taken away, seconds (both 2.0 until the
+    /// launch sets them).
+    static void setDismissTimes(double maximum, double minimum);
+    /// How long a message of `text` stays: 0.5 s plus 0.06 s per character, within the bounds
+    /// above, so a short note goes soon and a long one can be read.
+    static double dismissSecondsForText(const QString& text);
+
     void setLabelText(const QString& text);
     QString labelText() const;
     bool isSpinning() const { return spinTimer_.isActive(); }

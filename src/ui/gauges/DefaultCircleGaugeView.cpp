@@ -234,7 +234,8 @@ void DefaultCircleGaugeView::updateDbStrokeEnd(double fraction)
 
 void DefaultCircleGaugeView::updateMax(qint64 max, qint64 min)
 {
-    topTextLabel_->setText(QString::number(max));
+    // A maximum of 0 is none yet: no reading above 0 has raised it since measuring started.
+    topTextLabel_->setText(max > 0 ? QString::number(max) : QStringLiteral("--"));
     bottomTextLabel_->setText(QString::number(min));
 }
 

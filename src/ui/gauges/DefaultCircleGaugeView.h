@@ -67,7 +67,7 @@ public:
     /// nothing.
     void updateDbStrokeEnd(double fraction);
     double lastUpdatedDb() const { return lastUpdatedDb_; }
-    /// The maximum and minimum labels show these numbers.
+    /// The maximum and minimum labels show these numbers; a maximum of 0 (none yet) shows "--".
     void updateMax(qint64 max, qint64 min);
 
     /// Click handlers of the maximum and minimum.

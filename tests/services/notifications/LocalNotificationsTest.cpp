@@ -171,6 +171,28 @@ TEST_F(LocalNotificationsTest, BuiltInSeriesIsPendingWithItsIdentifiersTextsAndD
     }
 }
 
+TEST_F(LocalNotificationsTest, StartingTheSeriesAgainReplacesWhatIsPendingOfItAndKeepsOtherNotifications)
+{
+    const QString otherReminder = QStringLiteral("kHearingTestOneMonthReminderNotification");
+    snmNotificationManager::addLocalNotificationWithIdentifier(otherReminder, QStringLiteral("Hearing"), QStringLiteral("Test again"),
+                                                               NotificationTrigger::timeInterval(30 * kDay, false), {});
+    FirstStartNotificationManager::addFirstStartNotificationsList();
+    ASSERT_EQ(settledPending().size(), 8);
+
+    now_ = now_.addSecs(1800);  // the permission given again half an hour later
+    FirstStartNotificationManager::addFirstStartNotificationsList();
+    const QList<NotificationRequest> pending = settledPending();
+    QStringList identifiers;
+    for (const NotificationRequest& request : pending)
+        identifiers << request.identifier;
+    const QList<QPair<int, qint64>> series{{5, 3600},     {2, kDay},      {1, 2 * kDay}, {2, 3 * kDay},
+                                           {1, 5 * kDay}, {5, 10 * kDay}, {2, 20 * kDay}};
+    ASSERT_EQ(pending.size(), series.size() + 1) << identifiers.join(u' ').toStdString();
+    EXPECT_TRUE(identifiers.contains(otherReminder)) << "a notification outside the series stays";
+    for (const auto& [type, delay] : series)
+        EXPECT_EQ(identifiers.count(identifierAt(type, delay)), 1) << "each position once, counted from the new start";
+}
+
 TEST_F(LocalNotificationsTest, ListLongerThanNineSchedulesNothing)
 {
     FirstStartNotificationManager::addNotificationsWithTypes({5, 2, 1, 2, 1, 5, 2, 5, 2, 1}, true);

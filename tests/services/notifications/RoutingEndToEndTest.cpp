@@ -19,6 +19,7 @@
 #include "hearing/HearingTestSupport.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "meter/snmMainViewController.h"
+#include "engine/recorder/snmRecorder.h"
 #include "platform/application/Application.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -242,4 +243,28 @@ TEST_F(RoutingEndToEndTest, ArticleAddressesOtherThanWebPagesOpenNothing)
     ASSERT_TRUE(routed(log, 7));
     EXPECT_TRUE(log.contains(QStringLiteral("Article address refused")));
     EXPECT_TRUE(lastArticle_.isEmpty());
+}
+
+TEST_F(RoutingEndToEndTest, AnActionButtonOfAPushedNotificationStartsAMeasurement)
+{
+    SONARIUM_REQUIRE_SESSION_BUS();
+    RecordingNotificationServer server;
+    ASSERT_TRUE(server.isRegistered()) << server.errorText().toStdString();
+    UserDefaults::standard().setString(QStringLiteral("NO"), QStringLiteral("runAtStartup"));  // nothing measures at launch
+    ASSERT_TRUE(launch());
+    snmRecorder::sharedInstance().stopRecording();
+    ASSERT_FALSE(snmRecorder::sharedInstance().isActive());
+
+    const QVariantMap payload{
+        {QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QStringLiteral("It is loud here")}}},
+        {QStringLiteral("actions"), QVariantList{QVariantMap{{QStringLiteral("identifier"), QStringLiteral("measure")},
+                                                             {QStringLiteral("title"), QStringLiteral("Measure now")}}}}};
+    const int shownBefore = int(server.shown().size());
+    ASSERT_TRUE(sendPush(payload));
+    ASSERT_TRUE(waitUntil([&] { return server.shown().size() > shownBefore; }));
+    const RecordingNotificationServer::Shown shown = server.shown().last();
+    EXPECT_TRUE(shown.actions.join(u',').contains(QStringLiteral("measure,Measure now"))) << shown.actions.join(u',').toStdString();
+
+    server.invokeAction(shown.id, QStringLiteral("measure"));
+    EXPECT_TRUE(waitUntil([] { return snmRecorder::sharedInstance().isActive(); })) << "the action starts measuring";
 }

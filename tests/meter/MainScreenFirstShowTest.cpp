@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "support/AppTestSupport.h"
+#include "meter/MainScreenButton.h"
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "ui/Label.h"
+#include "MainScreenFixture.h"
+
+namespace {
+
+class MainScreenFirstShowTest : public MainScreenFixture {
+protected:
+    /// The side of `button`'s picture as it is drawn, points.
+    static int shownImageSide(const MainScreenButton* button)
+    {
+        return qRound(button->image().deviceIndependentSize().height());
+    }
+
+    CircleLoaderGaugeViewController* circleGauge() const
+    {
+        return dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    }
+};
+
+TEST_F(MainScreenFirstShowTest, ButtonPicturesFitTheButtonsFromTheFirstShowAndAfterEveryResize)
+{
+    MainScreenButton* play = screen->btnPlay();
+    ASSERT_GT(play->height(), 40) << "the layout gives the start button its size";
+    EXPECT_EQ(shownImageSide(play), play->height()) << "the start button's picture fills the button";
+    for (MainScreenButton* small : {screen->btnRecords(), screen->btnSaveRecord()})
+        EXPECT_EQ(shownImageSide(small), small->imageSide());
+
+    play->resize(play->width() + 30, play->height() + 30);
+    EXPECT_EQ(shownImageSide(play), play->height()) << "a new size draws the picture again";
+    play->setSelected(true);
+    EXPECT_EQ(shownImageSide(play), play->height()) << "the stop picture has the same size";
+}
+
+TEST_F(MainScreenFirstShowTest, MaximumShowsNoNumberUntilAReadingHasRaisedIt)
+{
+    ASSERT_NE(circleGauge(), nullptr);
+    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("--")) << "before measuring";
+    startMeasuring();
+    // The ticks from here on are this test's own, from a measurement's first reading.
+    MainScreenState::shared().measuringTimer->stop();
+    snmRecorder::sharedInstance().resetLocalValues();
+    setLevel(64);
+    screen->measureDB();
+    EXPECT_EQ(circleGauge()->lblCenter()->text(), QStringLiteral("64"));
+    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("--")) << "the first live frame has no maximum yet";
+
+    for (int tick = 0; tick < 3; ++tick)
+        screen->measureDB();
+    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("64")) << "readings raise the maximum and it shows";
+}
+
+}  // namespace
