@@ -16,6 +16,7 @@ extern "C" {
 
 #include "platform/audio/AacEncoder.h"
 #include "platform/audio/FfmpegError.h"
+#include "platform/camera/ExclusiveFileOutput.h"
 
 Q_LOGGING_CATEGORY(lcMovieWriter, "sonarium.camera.writer")
 
@@ -29,6 +30,7 @@ constexpr auto kMovieWriterPoll = std::chrono::milliseconds(10);
 
 /// The FFmpeg state of one movie; used only by the thread that owns the writer's work.
 struct MovieWriter::Encoders {
+    ExclusiveFileOutput output;  // the muxer's pb while the file is open
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVStream* videoStream = nullptr;
@@ -49,9 +51,7 @@ struct MovieWriter::Encoders {
 
     ~Encoders()
     {
-        if (format && format->pb)
-            avio_closep(&format->pb);
-        avformat_free_context(format);
+        avformat_free_context(format);  // leaves the output alone: it is closed after this
         avcodec_free_context(&video);
         sws_freeContext(scaler);
         av_frame_free(&picture);
@@ -142,8 +142,10 @@ bool MovieWriter::start(int64_t startNs, QString* error)
     if (!e.scaler || av_frame_get_buffer(e.picture, 0) < 0)
         return refuse(QStringLiteral("cannot prepare the picture conversion"));
 
-    if ((status = avio_open(&e.format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
+    if ((status = e.output.create(path)) < 0)
         return refuse(ffmpegErrorText(status));
+    e.format->pb = e.output.context();
+    e.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // Interleave at most a second ahead, so fragments are written while the movie runs.
     e.format->max_interleave_delta = 1000000;
     AVDictionary* options = nullptr;
@@ -403,7 +405,8 @@ bool MovieWriter::finishFile()
         fail(ffmpegErrorText(status < 0 ? status : e.format->pb->error));
         return false;
     }
-    status = avio_closep(&e.format->pb);
+    e.format->pb = nullptr;
+    status = e.output.close();
     if (status < 0) {
         fail(ffmpegErrorText(status));
         return false;
