@@ -41,7 +41,6 @@ struct MovieWriter::Encoders {
     std::unique_ptr<AacEncoder> audio;
     int64_t lastVideoPts = std::numeric_limits<int64_t>::min();
     int64_t audioPacketsWritten = 0;
-    int64_t audioBasePts = 0;       // audio time of the first kept sample, in samples
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
     uint64_t audioSamplesPopped = 0; // taken from the ring so far
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
@@ -308,8 +307,12 @@ bool MovieWriter::writeAudio(bool everything)
     if (e.audioSamplesToSkip < 0) {
         // Place the first sound on the movie's time line; sound from before time zero is cut.
         const int64_t offset = av_rescale(firstHostNs - startNs_, settings_.audioSampleRate, 1000000000);
-        e.audioBasePts = std::max<int64_t>(0, offset);
         e.audioSamplesToSkip = std::max<int64_t>(0, -offset);
+        // Sound that starts after time zero is preceded by silence: a fragmented movie's header
+        // is written before any sound, so a track cannot start later than zero, and a later
+        // first time stamp would be moved to zero, the sound leading the pictures.
+        if (offset > 0 && !encodeSilence(offset))
+            return false;
     }
     for (;;) {
         // The ring's count first: samples within it never pass a gap noted after it was read.
@@ -346,7 +349,7 @@ bool MovieWriter::writeAudioPacket(const uint8_t* data, int size)
     if (av_new_packet(packet, size) < 0)
         return false;
     memcpy(packet->data, data, size_t(size));
-    const int64_t pts = e.audioBasePts + e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
+    const int64_t pts = e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
     ++e.audioPacketsWritten;
     packet->pts = packet->dts = pts;
     packet->duration = e.audio->framesPerPacket();
