@@ -19,12 +19,6 @@ Q_LOGGING_CATEGORY(lcRecordFiles, "sonarium.records.files")
 namespace {
 const QStringList kRecordExtensions = {QStringLiteral("caf"), QStringLiteral("csv"), QStringLiteral("wav")};
 
-QString storedWeighting()
-{
-    const QString weighting = UserDefaults::standard().stringForKey(QStringLiteral("weighting"));
-    return weighting.isEmpty() ? QStringLiteral("dB-A") : weighting;
-}
-
 QList<float> sharedSpectrumFrame()
 {
     return snmSpectrum::sharedInstance().spectrumView()->getFftArray();
@@ -61,7 +55,7 @@ QString FileRecorderManager::currentRecordFilePath(const QString& extension) con
     return pathForDocumentWithName(currentRecordName_ + u'.' + extension);
 }
 
-QString FileRecorderManager::startRecording()
+QString FileRecorderManager::startRecording(const QString& weighting)
 {
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
     extendedCSVWritingInProcess_ = false;
@@ -72,7 +66,7 @@ QString FileRecorderManager::startRecording()
     csvFile_.close();
     csvFile_.setFileName(currentRecordFilePath(QStringLiteral("csv")));
     if (csvFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(storedWeighting());
+        const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(weighting);
         csvFile_.write(header.toUtf8());
         csvFile_.flush();
     } else {

@@ -15,8 +15,8 @@
 ///   "<name>.caf"                      AAC audio, written by the capture controller's recorder
 ///   "<name>.wav"                      its lossless copy, when that setting is on
 ///   "<name>.csv"                      readings: header "Date,Time,Current (W),Max (W), Average (W)"
-///                                     (W the stored "weighting", "dB-A" when none), then one line
-///                                     per reading as the measurement controller composes it
+///                                     (W the weighting the measurement controller keeps the
+///                                     record in), then one line per reading as it composes it
 ///   "<name>_extended.csv"             per-bin statistics on the linear axis   } written once, when
 ///   "<name>_extended_logarithm.csv"   per-bin statistics on the log axis      } the record is saved
 ///                                                                             } with the remote
@@ -32,9 +32,10 @@ public:
     static FileRecorderManager& sharedRecoder();
 
     /// Begins a new record: new statistics, a new GUID as currentRecordName() (announced), the
-    /// CSV file created with its header and kept open. Answers the path of "<name>.caf", which
-    /// is not created here. A CSV file that cannot be created is logged; its lines are dropped.
-    QString startRecording() override;
+    /// CSV file created with its header naming `weighting` and kept open. Answers the path of
+    /// "<name>.caf", which is not created here. A CSV file that cannot be created is logged; its
+    /// lines are dropped.
+    QString startRecording(const QString& weighting) override;
     /// Deletes the current record's ".caf", ".csv" and ".wav" files; the name stays. Refused
     /// (logged) when a saved record names these files.
     void clearCurrentRecordFiles() override;

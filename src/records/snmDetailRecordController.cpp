@@ -1,6 +1,7 @@
 #include "records/snmDetailRecordController.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QSlider>
@@ -25,6 +26,7 @@
 #include "ui/RecordGlyphs.h"
 #include "records/RecordMapLook.h"
 #include "records/RecordNameAlert.h"
+#include "records/RecordsExport.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
 #include "ui/Button.h"
@@ -212,6 +214,9 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     spectrum.setAxisColor(PaletteColor(ColorPalette::colorWithHex(kAxisColour)));
     spectrum.setInputFile(fileUrl_);
+    // The plot still shows the last input (the microphone, another record) until this record
+    // plays: it starts empty instead of passing that for this record's spectrum.
+    spectrum.clearPlot();
     placeSpectrum();
     AudioFileReader audio;
     duration_ = QFile::exists(fileUrl_) && audio.open(fileUrl_) ? audio.durationSeconds() : 0.0;
@@ -376,6 +381,19 @@ QStringList snmDetailRecordController::filesForChoice(const QString& choice) con
                      record.filePath(QStringLiteral("_extended_logarithm.csv"))});
 }
 
+QStringList snmDetailRecordController::sharedFileNames(const QStringList& files) const
+{
+    if (!recordModel_)
+        return {};
+    const QString title = RecordsExport::fileTitle(*recordModel_);
+    if (title.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString& file : files)
+        names.append(title + QFileInfo(file).fileName().mid(recordModel_->fileName.size()));
+    return names;
+}
+
 void snmDetailRecordController::shareRecord()
 {
     auto* sheet = new AlertController(Localization::localizedString(QStringLiteral("Export Type")), QString(),
@@ -395,7 +413,7 @@ void snmDetailRecordController::shareRecord()
                                   qCWarning(lcRecordDetails) << "The record has no" << kind << "file to share";
                                   return;
                               }
-                              ShareService::shared().share({files, choice}, self, {});
+                              ShareService::shared().share({files, choice, {}, self->sharedFileNames(files)}, self, {});
                           }});
     }
     sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel, {}});

@@ -16,7 +16,8 @@ class snmRecordsViewController;
 
 /// One saved record: a map with a pin at the place recorded nearest in time to its save, the
 /// record's name (click it to rename), its readings and audio length, and the live spectrum of
-/// its audio while it plays. Playing feeds the record's ".caf" file through the application's
+/// its audio while it plays (an empty plot before it first plays, never the spectrum of the
+/// input shown before). Playing feeds the record's ".caf" file through the application's
 /// one audio chain instead of the microphone; leaving the screen gives the chain back to the
 /// microphone. The bar's share button offers the record's audio, its lossless copy and its CSV
 /// files, only those that exist.
@@ -48,6 +49,9 @@ public:
     QStringList shareChoices() const;
     /// The files a choice shares (only those that exist).
     QStringList filesForChoice(const QString& choice) const;
+    /// The names the record's `files` are offered under: the record's title as a file name
+    /// (RecordsExport::fileTitle), each with its file's ending (".caf", "_extended.csv", ...).
+    QStringList sharedFileNames(const QStringList& files) const;
 
     bool isPlaying() const { return isPlaying_; }
     QString fileUrl() const { return fileUrl_; }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QLoggingCategory>
 
-#include "platform/device/DeviceProfile.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
 
@@ -117,8 +116,9 @@ QString snmRecordModel::displayName() const
         return recordName;
     if (!lastDate)
         return QString();
-    const QString dateTemplate = DeviceProfile::current().iPad() ? QStringLiteral("d-MM-y, HH:mm") : QStringLiteral("d-MM-y");
-    return DateTemplateFormatter::format(*lastDate, dateTemplate);
+    // The time is part of the name on every device: by the date alone, every record of a day
+    // (several automatic saves, say) would share one name.
+    return DateTemplateFormatter::format(*lastDate, QStringLiteral("d-MM-y, HH:mm"));
 }
 
 bool snmRecordModel::hasUsableFileName() const

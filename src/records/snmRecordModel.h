@@ -12,7 +12,7 @@
 ///   0 peak, 1 max, 2 avg (numbers), 3 start date, 4 length text "mm:ss", 5 record file name,
 ///   6 save date, then 7 name (text) and 8 min (number) for a named record, or 7 min for a
 ///   nameless one. Older shapes of 5 to 7 items read as nameless records without a minimum.
-/// A value type; main thread (displayName reads the device profile).
+/// A value type.
 class snmRecordModel {
 public:
     snmRecordModel() = default;
@@ -26,8 +26,8 @@ public:
     /// false, which no position reads), so edits such as a new name are stored too.
     QVariantList storedItemArray();
 
-    /// The user's name when there is one, else the start date by the template "d-MM-y" on a
-    /// phone and "d-MM-y, HH:mm" on a tablet, in the current locale.
+    /// The user's name when there is one, else the start date and time by the template
+    /// "d-MM-y, HH:mm" in the current locale.
     QString displayName() const;
 
     /// The documents-folder path of the record's file "<fileName><suffix>" (suffix e.g. ".caf",

@@ -126,6 +126,11 @@ void UISpectrumContainerView::resetMaxMinData()
     spectrumView_->resetMaxMinData();
 }
 
+void UISpectrumContainerView::clearPlot()
+{
+    spectrumView_->clearPlot();
+}
+
 int UISpectrumContainerView::getRecorderPeakPowerForChannel()
 {
     SAudioController* audio = spectrumView_->audioController();

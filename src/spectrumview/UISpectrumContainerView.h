@@ -65,6 +65,8 @@ public:
     /// Marks analysis stopped, stops the plot's tick and capture, and finishes the record.
     void stopAnimation() override;
     void resetMaxMinData() override;
+    /// An empty plot until results of the current input come (UISpectrumView::clearPlot).
+    void clearPlot();
     int getRecorderPeakPowerForChannel() override;
     bool isAudioMissing() const override;
     bool hasRecordWriteFailed() const override;

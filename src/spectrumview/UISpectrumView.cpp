@@ -47,6 +47,7 @@ void UISpectrumView::invalidate()
     BufferManager* manager = audioController_->getBufferManagerInstance();
     if (!analysis_.processTick(manager, mathParams_.window))
         return;
+    plotCleared_ = false;
     sendFullOctaveOutput(analysis_.fullOctaveOutput());
     geometry_.rebuildVertexLists(needSpline_ && graphType_ == 0);
     if (needDrawPlot_)
@@ -121,6 +122,15 @@ QVariantMap UISpectrumView::getDictionaryFromVolume(float volume, float frequenc
 void UISpectrumView::resetMaxMinData()
 {
     analysis_.resetMaxMinData();
+}
+
+void UISpectrumView::clearPlot()
+{
+    plotCleared_ = true;
+    analysis_.resetMaxMinData();
+    if (spectrogram_.isSetUp())
+        spectrogram_.clearTextures(sonogramPalette_);
+    update();
 }
 
 void UISpectrumView::setHoldMaximum(bool hold)
@@ -309,10 +319,11 @@ const SpectrumGraphFrame& UISpectrumView::buildGraphFrame()
     input.holdMinimum = analysis_.isHoldMinimum();
     input.isMaxReady = analysis_.isMaxReady();
     input.needPeakMarker = needPeakMarker_;
-    input.markerPosition = geometry_.markerPosition();
-    input.mainData = &geometry_.mainData();
-    input.maxesData = &geometry_.maxesData();
-    input.minsData = &geometry_.minsData();
+    static const std::vector<QPointF> nothingToDraw;
+    input.markerPosition = plotCleared_ ? -1 : geometry_.markerPosition();
+    input.mainData = plotCleared_ ? &nothingToDraw : &geometry_.mainData();
+    input.maxesData = plotCleared_ ? &nothingToDraw : &geometry_.maxesData();
+    input.minsData = plotCleared_ ? &nothingToDraw : &geometry_.minsData();
     graphFrame_.build(input, resolvedStyle());
     return graphFrame_;
 }

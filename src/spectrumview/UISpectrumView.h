@@ -76,6 +76,11 @@ public:
 
     /// Asks the next tick to restart the held maximum and minimum curves (a spike was seen).
     void resetMaxMinData();
+    /// Shows an empty plot (no spectrum, held curves or marker; an empty spectrogram) until a
+    /// tick brings results of the current input, and restarts the held curves then: what an
+    /// earlier input left on the plot must not pass for the current input's.
+    void clearPlot();
+    bool isPlotCleared() const { return plotCleared_; }
     void setHoldMaximum(bool hold);
     void setHoldMinimum(bool hold);
     bool isHoldMaximum() const;
@@ -247,6 +252,7 @@ private:
     unsigned spectrumMode_ = 0;
     int graphType_ = 0;
     bool needDrawPlot_ = true;
+    bool plotCleared_ = false;  // nothing of the current input to show yet
     bool needFill_ = false;
     bool needSpline_ = true;
     bool needPeakMarker_ = false;

@@ -2,6 +2,7 @@
 // taps, and their per-device layout.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTest>
 
 #include <cmath>
@@ -269,6 +270,46 @@ TEST(ArrowedGaugeTest, ScaleHasTwelveLabelsFrom20To130AtOneDegreePerDecibel)
         }
     }
     EXPECT_EQ(texts, (QStringList{"20", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130"}));
+}
+
+TEST(ArrowedGaugeTest, ScreenReadersFindTheScaleMarksAndTheMinimumAndMaximum)
+{
+    auto gauge = shownGauge<ArrowedGaugeViewController>();
+    ArrowedGaugeView* meter = gauge->gaugeView();
+    gauge->sendMeasurements(readings(70, 95, 45, 77), 1);
+    gauge->sendMeasurements(readings(71, 95, 45, 77), 2);
+
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(meter);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    QStringList names, values;
+    for (int i = 0; i < group->childCount(); ++i) {
+        QAccessibleInterface* text = group->child(i);
+        ASSERT_NE(text, nullptr) << i;
+        ASSERT_TRUE(text->isValid()) << i;
+        EXPECT_EQ(text->role(), QAccessible::StaticText);
+        EXPECT_EQ(text->parent(), group);
+        EXPECT_EQ(group->indexOfChild(text), i);
+        EXPECT_TRUE(group->rect().contains(text->rect())) << text->text(QAccessible::Name).toStdString();
+        EXPECT_EQ(group->childAt(text->rect().center().x(), text->rect().center().y()), text)
+            << text->text(QAccessible::Name).toStdString();
+        names << text->text(QAccessible::Name);
+        values << text->text(QAccessible::Value);
+    }
+    EXPECT_EQ(names, (QStringList{"20", "30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130", "MIN 45",
+                                  "MAX 95"}))
+        << "the captions beside the values are not read out";
+    EXPECT_EQ(values.mid(12), (QStringList{"45", "95"}));
+
+    // The values follow the gauge; without a minimum there is nothing more to read.
+    gauge->sendMeasurements(readings(72, 99, 40, 77), 3);
+    gauge->sendMeasurements(readings(72, 99, 40, 77), 4);
+    EXPECT_EQ(group->child(13)->text(QAccessible::Name), "MAX 99");
+    QAccessibleInterface* maxText = group->child(13);
+    gauge->sendMeasurements(readings(73, 99, 0, 77), 5);
+    gauge->sendMeasurements(readings(73, 99, 0, 77), 6);
+    EXPECT_EQ(group->childCount(), 12);
+    EXPECT_FALSE(maxText->isValid());
 }
 
 TEST(ArrowedGaugeTest, AReadingWithoutPeakUpdatesOnlyTheTime)

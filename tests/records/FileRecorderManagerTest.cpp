@@ -7,7 +7,6 @@
 
 #include "RecordsTestSupport.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/UserDefaults.h"
 #include "records/FileRecorderManager.h"
 #include "records/Guid.h"
 
@@ -30,18 +29,16 @@ protected:
     int framesTaken = 0;
 };
 
-TEST_F(FileRecorderManagerTest, ANewRecordHasAGuidNameAndACsvHeaderOfTheStoredWeighting)
+TEST_F(FileRecorderManagerTest, ANewRecordHasAGuidNameAndACsvHeaderOfItsWeighting)
 {
     struct Case {
-        QString storedWeighting;
+        QString weighting;
         QString header;
     };
-    for (const Case& c : {Case{QString(), "Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)\n"},
+    for (const Case& c : {Case{"dB-A", "Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)\n"},
                           Case{"dB-C", "Date,Time,Current (dB-C),Max (dB-C), Average (dB-C)\n"}}) {
-        if (!c.storedWeighting.isEmpty())
-            UserDefaults::standard().setString(c.storedWeighting, "weighting");
         QSignalSpy announced(&manager(), &FileRecorderManager::currentRecordNameChanged);
-        const QString cafPath = manager().startRecording();
+        const QString cafPath = manager().startRecording(c.weighting);
         const QString name = manager().currentRecordName();
         EXPECT_TRUE(Guid::guidFromString(name));
         EXPECT_EQ(name, Guid(name).description()) << "36 lower-case characters";
@@ -58,7 +55,7 @@ TEST_F(FileRecorderManagerTest, ANewRecordHasAGuidNameAndACsvHeaderOfTheStoredWe
 TEST_F(FileRecorderManagerTest, WithTheSwitchOffReadingsStillGatherStatisticsButNoStatisticsFilesAreWritten)
 {
     // The noise report of a default install depends on these statistics.
-    manager().startRecording();
+    manager().startRecording("dB-A");
     manager().writeReadingToFile("Dec 13 2026,3:04:05 PM,64,70,60\n");
     manager().writeReadingToFile("Dec 13 2026,3:04:06 PM,65,70,61\n");
     EXPECT_TRUE(readFile(manager().currentRecordFilePath("csv"))
@@ -75,7 +72,7 @@ TEST_F(FileRecorderManagerTest, WithTheSwitchOffReadingsStillGatherStatisticsBut
 TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveWritesBothStatisticsFiles)
 {
     ASSERT_TRUE(RecordsTest::enableExtendedCsv());
-    manager().startRecording();
+    manager().startRecording("dB-A");
     for (int i = 0; i < 3; ++i)
         manager().writeReadingToFile("line\n");
     EXPECT_EQ(framesTaken, 3);
@@ -90,16 +87,16 @@ TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveW
     EXPECT_TRUE(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv"))
                     .startsWith(",MIN,MAX,AVG\n30Hz,-43.000000,-41.000000,-42.000000\n"));
 
-    manager().startRecording();
+    manager().startRecording("dB-A");
     EXPECT_FALSE(manager().currentDetailedData()->hasData()) << "each record gets its own statistics";
 }
 
 TEST_F(FileRecorderManagerTest, ClearingDeletesOnlyTheCurrentRecordsAudioAndReadings)
 {
-    manager().startRecording();
+    manager().startRecording("dB-A");
     const QString first = manager().currentRecordName();
     ASSERT_TRUE(writeFile(manager().currentRecordFilePath("caf")));
-    manager().startRecording();
+    manager().startRecording("dB-A");
     ASSERT_TRUE(writeFile(manager().currentRecordFilePath("caf")));
     ASSERT_TRUE(writeFile(manager().currentRecordFilePath("wav")));
     manager().clearCurrentRecordFiles();
@@ -117,7 +114,7 @@ TEST_F(FileRecorderManagerTest, AnUnusableDocumentsFolderLosesTheLinesButNotTheR
     ASSERT_TRUE(QDir(documents).removeRecursively());
     ASSERT_TRUE(writeFile(documents));  // a plain file where the folder belongs
 
-    const QString cafPath = manager().startRecording();
+    const QString cafPath = manager().startRecording("dB-A");
     EXPECT_TRUE(cafPath.endsWith(manager().currentRecordName() + ".caf"));
     manager().writeReadingToFile("a line\n");
     EXPECT_TRUE(QFileInfo(documents).isFile());

@@ -319,7 +319,7 @@ TEST_F(MainScreenSaving, AnUnsavedMeasurementAtQuitIsDeletedAtTheNextStartButASa
     EXPECT_EQ(RecordFilesCleanup::markedForDeletion(), QStringList{unsaved});
 
     // The next process: another record is current by then.
-    FileRecorderManager::sharedRecoder().startRecording();
+    FileRecorderManager::sharedRecoder().startRecording("dB-A");
     snmMainViewController::reallyRemoveAllFiles();
     EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(unsaved + ".csv")));
     EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(saved + ".csv")));
@@ -345,7 +345,7 @@ TEST_F(MainScreenSaving, ACorruptSettingsFileWithoutBackupCostsNoRecord)
         ASSERT_TRUE(RecordsTest::writeFile(path, "<?xml version=\"1.0\"?><plist><dict><key>records"));
     records().loadRecords();
     ASSERT_EQ(records().itemsCount(), 0);
-    FileRecorderManager::sharedRecoder().startRecording();  // the new process's own measurement
+    FileRecorderManager::sharedRecoder().startRecording("dB-A");  // the new process's own measurement
 
     snmMainViewController::reallyRemoveAllFiles();
     ASSERT_EQ(records().itemsCount(), 2) << "every record is listed again";

@@ -101,13 +101,18 @@ TEST(RecordModel, WritingBackGivesTheNineOrEightItemForm)
     EXPECT_FALSE(snmRecordModel::initWithArray(noLength).itemArrayDescription());
 }
 
-TEST(RecordModel, ANamelessRecordShowsItsStartDateByTheDeviceTemplate)
+TEST(RecordModel, NamelessRecordsOfOneDayShowDistinctNamesOnEveryDevice)
 {
-    const snmRecordModel record = snmRecordModel::initWithArray(nameless());
-    EXPECT_EQ(record.displayName(), DateTemplateFormatter::format(kStart, "d-MM-y"));
-    DeviceProfile::setCurrent(DeviceProfile::preset("iPad Pro 11"));
-    EXPECT_EQ(record.displayName(), DateTemplateFormatter::format(kStart, "d-MM-y, HH:mm"));
-    EXPECT_TRUE(record.displayName().contains("14:07")) << record.displayName().toStdString();
+    // Automatic saves of one day, the auto-save time (at least 5 minutes) apart.
+    snmRecordModel morning = snmRecordModel::initWithArray(nameless());
+    snmRecordModel later = morning;
+    later.lastDate = kStart.addSecs(5 * 60);
+    for (const char* device : {"iPhone XS", "iPad Pro 11"}) {
+        DeviceProfile::setCurrent(DeviceProfile::preset(device));
+        EXPECT_EQ(morning.displayName(), DateTemplateFormatter::format(kStart, "d-MM-y, HH:mm")) << device;
+        EXPECT_TRUE(morning.displayName().contains("14:07")) << morning.displayName().toStdString();
+        EXPECT_NE(morning.displayName(), later.displayName()) << device;
+    }
 }
 
 TEST(RecordsDataManager, RecordsSurviveARestartInOrder)

@@ -7,6 +7,9 @@
 #include <QSlider>
 #include <QTest>
 
+#include <cmath>
+#include <vector>
+
 #include "RecordsTestSupport.h"
 #include "startup/AppStartup.h"
 #include "platform/device/DeviceProfile.h"
@@ -16,6 +19,7 @@
 #include "platform/maps/MapServiceAddresses.h"
 #include "platform/maps/MapView.h"
 #include "platform/registry/ServiceSlot.h"
+#include "platform/share/DesktopShareService.h"
 #include "platform/share/ShareService.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationBar.h"
@@ -28,6 +32,10 @@
 #include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
+#include "engine/capture/SAudioController.h"
+#include "engine/fft/BufferManager.h"
+#include "spectrumview/UISpectrumView.h"
+#include "spectrumview/snmSpectrum.h"
 #include "support/AudioTestFiles.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/ProgressOverlay.h"
@@ -297,6 +305,46 @@ TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
     EXPECT_NE(overlay->labelText(), "records.audio_unplayable");
 }
 
+/// Hands the spectrum's plot `ticks` frames of a loud 1 kHz tone, as the microphone would.
+void plotLiveTone(UISpectrumView& plot, int ticks = 20)
+{
+    BufferManager* manager = plot.audioController()->getBufferManagerInstance();
+    ASSERT_NE(manager, nullptr);
+    const size_t window = manager->mFFTInputBufferLen();
+    std::vector<float> tone(window);
+    for (size_t k = 0; k < window; ++k)
+        tone[k] = 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(k) / 44100.0));
+    for (int t = 0; t < ticks; ++t) {
+        manager->CopyAudioDataToFFTInputBuffer(tone.data(), uint32_t(window));
+        plot.invalidate();
+    }
+}
+
+TEST_F(RecordScreens, BeforePlayTheDetailsShowAnEmptyPlotNotTheLastLiveSpectrum)
+{
+    addRecord("loud", "Loud", {".caf", ".csv"});
+    addRecord("quiet", "Quiet", {".caf", ".csv"});
+    auto* details = new snmDetailRecordController();
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(0));
+    show(details);
+    UISpectrumView& plot = *snmSpectrum::sharedInstance().spectrumView();
+    ASSERT_TRUE(plot.isVisible());
+    const QImage empty = plot.grab().toImage();
+
+    struct Case {
+        const char* before;
+        int record;
+    };
+    for (const Case c : {Case{"the microphone's spectrum", 0}, Case{"another record's spectrum", 1}}) {
+        plotLiveTone(plot);
+        ASSERT_FALSE(plot.plotGeometry().mainData().empty());
+        ASSERT_NE(plot.grab().toImage(), empty) << "the tone is on the plot: " << c.before;
+        details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(c.record));
+        EXPECT_EQ(plot.grab().toImage(), empty) << c.before << " is not shown as the record's";
+        EXPECT_FALSE(plot.isMarkerVisible());
+    }
+}
+
 TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)
 {
     addRecord("aaaa", "NoWav", {".caf", ".csv", "_extended.csv"});
@@ -315,6 +363,44 @@ TEST_F(RecordScreens, SharingOneRecordOffersOnlyFilesThatExist)
     addRecord("cccc", "Gone", {".csv"});
     details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(2));
     EXPECT_EQ(details->shareChoices(), (QStringList{"Export CSV"})) << "a missing audio file is not offered";
+}
+
+TEST_F(RecordScreens, SharingOneRecordOffersItsFilesUnderTheRecordsNameNotItsIdentifier)
+{
+    const QString guid = "3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    addRecord(guid, "Office: 2nd floor", {".caf", ".csv", "_extended.csv"});
+    auto* details = show(new snmDetailRecordController());
+    details->setRecordModel(snmRecordsDataManager::sharedInstance().itemAtIndex(0));
+
+    struct Case {
+        const char* choice;
+        QStringList names;
+    };
+    for (const Case& c : {Case{"Export Audio", {"Office- 2nd floor.caf"}},
+                          Case{"Export CSV", {"Office- 2nd floor.csv", "Office- 2nd floor_extended.csv"}}}) {
+        details->shareRecord();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }, 5000));
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        auto* sheet = qobject_cast<AlertController*>(details->presentedViewController());
+        const int before = sharing->requests.size();
+        const int action = details->shareChoices().indexOf(c.choice);
+        ASSERT_GE(action, 0) << c.choice;
+        QTest::mouseClick(sheet->buttonForAction(action), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sharing->requests.size() > before; }, 5000)) << c.choice;
+        const ShareService::Request request = sharing->requests.last();
+        EXPECT_EQ(request.fileNames, c.names) << c.choice;
+        EXPECT_EQ(request.fileNames.size(), request.files.size());
+        for (const QString& name : request.fileNames)
+            EXPECT_FALSE(name.contains(guid)) << name.toStdString();
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    }
+
+    // A copy saved into a folder takes those names.
+    const QString folder = QDir(FileSystem::documentsDirectory()).filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ShareService::Request csv = sharing->requests.last();
+    ASSERT_TRUE(DesktopShareService::saveCopies(csv.files, folder, csv.fileNames));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"Office- 2nd floor.csv", "Office- 2nd floor_extended.csv"}));
 }
 
 TEST_F(RecordScreens, TheHeatMapDrawsOneBlobPerPairedPlace)

@@ -19,6 +19,14 @@ void ReadingStatistics::restart()
     count_ = 0;
     maxVal_ = 0;
     minVal_ = kMinimumAtRestart;
+    hasLevel_ = false;
+}
+
+void ReadingStatistics::restartAtZero()
+{
+    restart();
+    QMutexLocker lock(&mutex_);
+    calibratedValue_ = 0;
 }
 
 int ReadingStatistics::calibratedValue() const
@@ -31,6 +39,7 @@ void ReadingStatistics::setCalibratedValue(int value)
 {
     QMutexLocker lock(&mutex_);
     calibratedValue_ = value;
+    hasLevel_ = true;
 }
 
 void ReadingStatistics::setMaxVal(int value)
@@ -62,9 +71,11 @@ int ReadingStatistics::averageLocked() const
     return count_ > 0 ? static_cast<int>(sum_ / count_) : 0;
 }
 
-Readings ReadingStatistics::takeReading()
+std::optional<Readings> ReadingStatistics::takeReading()
 {
     QMutexLocker lock(&mutex_);
+    if (!hasLevel_)
+        return std::nullopt;
     const int v = std::clamp(calibratedValue_, kLowestReading, kHighestReading);
     calibratedValue_ = v;
 
@@ -77,11 +88,13 @@ Readings ReadingStatistics::takeReading()
     else
         sum_ += v;
 
-    if (v > maxVal_ && n > 1)
+    // Every counted reading is a measured level, so each one can raise the maximum: the row of
+    // a reading never shows a maximum below its own current value.
+    if (v > maxVal_)
         maxVal_ = v;
     if (v > 5 && v < minVal_)
         minVal_ = v;
     count_ = n + 1;
 
-    return {v, maxVal_, averageLocked(), minVal_};
+    return Readings{v, maxVal_, averageLocked(), minVal_};
 }

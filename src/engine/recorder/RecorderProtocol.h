@@ -3,7 +3,7 @@
 #include "engine/recorder/snmRecorderProtocol.h"
 
 /// The view of the measurement controller that newer code uses (RecorderWrapper answers it).
-/// Main thread, except calibratedValue() and setCalibratedValue(), which any thread may call.
+/// Main thread, except calibratedValue(), which any thread may call.
 class RecorderProtocol {
 public:
     virtual ~RecorderProtocol() = default;

@@ -101,7 +101,8 @@ void snmRecorder::startMeasuring(bool withRecord)
     isStartingRecording_ = true;
     measuringWithRecord_ = withRecord;
 
-    statistics_.restart();
+    statistics_.restartAtZero();
+    recordStatistics_.restartAtZero();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
         globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
     // A microphone profile's main gain stands in for the stored coefficient: the spectrum adds it
@@ -110,7 +111,6 @@ void snmRecorder::startMeasuring(bool withRecord)
         if (profiles->appliedMainGain())
             globalCalibrationCoef_ = 0;
     }
-    statistics_.setCalibratedValue(0);
     doseThrottle_.restart();
 
     // The answer comes later on the main queue (the user's answer to the microphone question
@@ -143,8 +143,11 @@ void snmRecorder::handleRecordPermission(bool granted)
                 recordFiles()->clearCurrentRecordFiles();
             needToDelete_ = true;
             currentRecordSaved_ = false;
+            recordWeighting_ = selectedWeighting();
             if (recordFiles())
-                cafPath = recordFiles()->startRecording();
+                cafPath = recordFiles()->startRecording(recordWeighting_);
+        } else {
+            recordWeighting_.clear();
         }
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
             spectrum->setDelegate(this);
@@ -220,12 +223,15 @@ QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
     const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
     if (spectrum && spectrum->isAudioMissing())
         return statistics_.currentReadings().toVariantMap();
-    const Readings readings = statistics_.takeReading();
+    const std::optional<Readings> readings = statistics_.takeReading();
     if (writeToFile) {
-        if (RecordFiles* files = recordFiles())
-            writeReadingLine(*files, readings);
+        RecordFiles* files = recordFiles();
+        if (files && !recordWeighting_.isEmpty()) {
+            if (const std::optional<Readings> recordReadings = recordStatistics_.takeReading())
+                writeReadingLine(*files, *recordReadings);
+        }
     }
-    return readings.toVariantMap();
+    return readings.value_or(statistics_.currentReadings()).toVariantMap();
 }
 
 void snmRecorder::writeReadingLine(RecordFiles& files, const Readings& readings)
@@ -242,6 +248,11 @@ void snmRecorder::writeReadingLine(RecordFiles& files, const Readings& readings)
 void snmRecorder::resetLocalValues()
 {
     statistics_.restart();
+}
+
+void snmRecorder::setCalibratedValue(int value)
+{
+    deliverReading(selectedWeighting(), value);
 }
 
 // ---- calibration coefficient ----
@@ -285,15 +296,18 @@ std::optional<int> snmRecorder::readingOrSpike(float level, Formula formula)
     }
     qCWarning(lcRecorder, "Spike detected: %f", static_cast<double>(level));
     statistics_.setCalibratedValue(0);
+    recordStatistics_.setCalibratedValue(0);
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->resetMaxMinData();
     return std::nullopt;
 }
 
-void snmRecorder::setReadingIfSelected(const QString& weighting, int value)
+void snmRecorder::deliverReading(const QString& weighting, int value)
 {
     if (selectedWeighting() == weighting)
         statistics_.setCalibratedValue(value);
+    if (recordWeighting_ == weighting)
+        recordStatistics_.setCalibratedValue(value);
 }
 
 void snmRecorder::dbaValue(float level)
@@ -302,7 +316,7 @@ void snmRecorder::dbaValue(float level)
     const std::optional<int> reading =
         readingOrSpike(level, [metering](int i) { return WeightedReadingFormulas::dbA(i, metering); });
     if (reading)
-        setReadingIfSelected(QStringLiteral("dB-A"), globalCalibrationCoef_ + *reading);
+        deliverReading(QStringLiteral("dB-A"), globalCalibrationCoef_ + *reading);
     const int g = reading.value_or(0);
 
     healthAlternation_ = !healthAlternation_;
@@ -326,7 +340,7 @@ void snmRecorder::dbaValue(float level)
 void snmRecorder::dbbValue(float level)
 {
     if (const std::optional<int> value = readingOrSpike(level, WeightedReadingFormulas::dbB))
-        setReadingIfSelected(QStringLiteral("dB-B"), *value);
+        deliverReading(QStringLiteral("dB-B"), *value);
 }
 
 void snmRecorder::dbcValue(float level)
@@ -336,7 +350,7 @@ void snmRecorder::dbcValue(float level)
         readingOrSpike(level, [metering](int i) { return WeightedReadingFormulas::dbC(i, metering); });
     if (!value)
         return;
-    setReadingIfSelected(QStringLiteral("dB-C"), *value);
+    deliverReading(QStringLiteral("dB-C"), *value);
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbcValue(static_cast<float>(*value));
 }
@@ -344,17 +358,19 @@ void snmRecorder::dbcValue(float level)
 void snmRecorder::dbzValue(float level)
 {
     if (const std::optional<int> value = readingOrSpike(level, WeightedReadingFormulas::dbZ))
-        setReadingIfSelected(QStringLiteral("dB-Z"), *value);
+        deliverReading(QStringLiteral("dB-Z"), *value);
 }
 
 void snmRecorder::fftValues(const QList<float>& fullOctaveLevels)
 {
-    const QString weighting = selectedWeighting();
     const std::span<const float> levels(fullOctaveLevels.constData(), fullOctaveLevels.size());
-    if (weighting == QLatin1String("NR"))
-        statistics_.setCalibratedValue(NRCalculator::calculateWithValues(levels));
-    else if (weighting == QLatin1String("NC"))
-        statistics_.setCalibratedValue(NCCalculator::calculateWithValues(levels));
+    const QString selected = selectedWeighting();
+    // A rating is worked out only while it is shown or recorded.
+    const auto wanted = [&](const QString& rating) { return selected == rating || recordWeighting_ == rating; };
+    if (const QString nr = QStringLiteral("NR"); wanted(nr))
+        deliverReading(nr, NRCalculator::calculateWithValues(levels));
+    if (const QString nc = QStringLiteral("NC"); wanted(nc))
+        deliverReading(nc, NCCalculator::calculateWithValues(levels));
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->fftValues(fullOctaveLevels);
 }

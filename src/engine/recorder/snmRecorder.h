@@ -32,8 +32,13 @@ class SpectrumContainerControl;
 /// It is the container's delegate (the container calls the level handlers on every display
 /// tick) and reaches the container only through SpectrumWrapper, so it names no widget.
 ///
-/// Threads: the main thread for everything, except calibratedValue(), setCalibratedValue(),
-/// setMaxVal() and setMinVal(), which any thread may call (the statistics lock themselves).
+/// A record's CSV keeps the weighting it started with (the one its header names): changing the
+/// weighting mid-record restarts the shown statistics in the new weighting, while the CSV goes on
+/// with its own statistics in the record's weighting, so its values never jump to another scale
+/// under an unchanged header.
+///
+/// Threads: the main thread for everything, except calibratedValue(), setMaxVal() and
+/// setMinVal(), which any thread may call (the statistics lock themselves).
 /// getReadings() asks the spectrum container whether audio arrives, so it is main-thread only
 /// (a worker thread that needs readings gets them handed over, as the camera composer does).
 class snmRecorder : public QObject, public DataProvideDelegate, public RecorderProtocol {
@@ -79,15 +84,19 @@ public:
     /// getReadingsWithFileRecord(false). Main thread.
     QVariantMap getReadings();
     /// Takes one reading (ReadingStatistics::takeReading) and answers the readings dictionary;
-    /// with `writeToFile` appends "date,time,current,max,avg" to the record's CSV file
-    /// (main thread only when `writeToFile` is true). While the container reports that no audio
-    /// arrives, answers the readings as they stand and takes and writes nothing.
+    /// with `writeToFile` also takes one reading of the record's weighting and appends
+    /// "date,time,current,max,avg" of it to the record's CSV file (main thread only when
+    /// `writeToFile` is true). Before the first level of the measurement, and while the
+    /// container reports that no audio arrives, answers the readings as they stand and takes and
+    /// writes nothing.
     QVariantMap getReadingsWithFileRecord(bool writeToFile);
-    /// Average 0, count 0, maximum 0, minimum 120.
+    /// Restarts the shown statistics (average 0, count 0, maximum 0, minimum 120), as a change of
+    /// weighting does; the record's CSV statistics carry on in the record's weighting.
     void resetLocalValues();
 
     int calibratedValue() const override { return statistics_.calibratedValue(); }
-    void setCalibratedValue(int value) override { statistics_.setCalibratedValue(value); }
+    /// A reading in the selected weighting, as its level handler would set it. Main thread.
+    void setCalibratedValue(int value) override;
     void setMaxVal(int value) { statistics_.setMaxVal(value); }
     void setMinVal(int value) { statistics_.setMinVal(value); }
 
@@ -168,12 +177,15 @@ private:
     /// spectrum view to restart its holds and answers none.
     template <class Formula>
     std::optional<int> readingOrSpike(float level, Formula formula);
-    /// When `weighting` is the selected one, the reading becomes `value`.
-    void setReadingIfSelected(const QString& weighting, int value);
+    /// A reading of `weighting`: it becomes the shown reading when that weighting is selected,
+    /// and the record's reading when the record is kept in it.
+    void deliverReading(const QString& weighting, int value);
     int recorderMetering() const;
     void writeReadingLine(RecordFiles& files, const Readings& readings);
 
-    ReadingStatistics statistics_;
+    ReadingStatistics statistics_;        // the selected weighting's, shown
+    ReadingStatistics recordStatistics_;  // the record's CSV, in recordWeighting_
+    QString recordWeighting_;             // the current record's weighting; empty without a record
     int globalCalibrationCoef_ = 0;
     bool isActive_ = false;
     bool isStartingRecording_ = false;

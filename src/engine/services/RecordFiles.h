@@ -9,8 +9,9 @@ class RecordFiles {
 public:
     virtual ~RecordFiles() = default;
 
-    /// Begins a new record and answers the path its audio (".caf") is to be written to.
-    virtual QString startRecording() = 0;
+    /// Begins a new record whose readings are in `weighting` (named by the CSV header) and
+    /// answers the path its audio (".caf") is to be written to.
+    virtual QString startRecording(const QString& weighting) = 0;
     /// Deletes the current record's files.
     virtual void clearCurrentRecordFiles() = 0;
     /// Writes the record's extended statistics files (when they are enabled).

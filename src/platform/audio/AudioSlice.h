@@ -11,11 +11,19 @@ struct AudioSlice {
     uint32_t frameCount = 0;
     uint32_t channelCount = 1;
     uint64_t sampleTime = 0;  ///< frames the stream delivered before this slice
-    int64_t hostTimeNs = 0;   ///< CLOCK_MONOTONIC time of the slice's first sample, in ns
+    /// CLOCK_MONOTONIC time of the slice's first sample by its delivery, in ns: as if the last
+    /// frame delivered with it had been captured the moment it reached the application. Readers
+    /// that pace themselves by the deliveries use it.
+    int64_t hostTimeNs = 0;
     /// Frames the server gathers before each delivery (the stream's fragment): audio arrives in
     /// steps of about this much, so a reader of recent audio that wants a steady pace stays more
     /// than this far behind the newest. 0 when the source keeps no such pace.
     uint32_t deliveryFrames = 0;
+    /// CLOCK_MONOTONIC time at which the slice's first sample was captured, in ns: earlier than
+    /// its delivery by the audio server's capture latency (what the source and the stream's
+    /// buffer held back). 0 when the source cannot tell. Whatever keeps sound in step with
+    /// something else captured (a camera's pictures) uses it.
+    int64_t captureTimeNs = 0;
 };
 
 /// Sample rate of the slices the audio layer hands out, in Hz.
@@ -38,7 +46,8 @@ inline int64_t monotonicNowNs()
 
 /// Cuts `chunk` into consecutive slices of at most `maxSliceFrames` frames and hands each to
 /// `receive`, in order. Nothing is dropped. Each slice's sample time and host time are those of
-/// its own first frame (the chunk's plus the frames before it). Allocation-free; any thread.
+/// its own first frame (the chunk's plus the frames before it), and so is its capture time.
+/// Allocation-free; any thread.
 template <typename Receive>
 void forEachSlice(const AudioSlice& chunk, uint32_t maxSliceFrames, Receive&& receive)
 {
@@ -49,6 +58,8 @@ void forEachSlice(const AudioSlice& chunk, uint32_t maxSliceFrames, Receive&& re
         slice.samples = chunk.samples + size_t(done) * chunk.channelCount;
         slice.sampleTime = chunk.sampleTime + done;
         slice.hostTimeNs = chunk.hostTimeNs + int64_t(done) * 1000000000 / kAudioSliceSampleRate;
+        if (chunk.captureTimeNs != 0)
+            slice.captureTimeNs = chunk.captureTimeNs + int64_t(done) * 1000000000 / kAudioSliceSampleRate;
         receive(slice);
         done += slice.frameCount;
     }

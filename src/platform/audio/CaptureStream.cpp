@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/application/Application.h"
@@ -109,8 +110,10 @@ bool CaptureStream::start()
     pa_stream_set_moved_callback(stream_, &CaptureStream::movedCallback, this);
 
     const pa_buffer_attr attributes = attributesForCurrentFragmentLocked();
-    if (pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attributes,
-                                 PA_STREAM_ADJUST_LATENCY) < 0) {
+    // Timing kept up to date by the server and interpolated between its answers: each delivery
+    // learns how long ago its audio was captured (captureAgeOfReadableNs) without a round trip.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_record(stream_, source_.isEmpty() ? nullptr : source_.constData(), &attributes, flags) < 0) {
         qCWarning(lcAudio).noquote() << "The audio server refused the capture stream from" << captureSourceDescription(source_) + ":"
                                      << pa_strerror(pa_context_errno(loop_->context()));
         PulseMainLoop::releaseStreamLocked(stream_);
@@ -164,24 +167,42 @@ void CaptureStream::readCallback(pa_stream*, size_t, void* userdata)
     static_cast<CaptureStream*>(userdata)->deliverAvailable();
 }
 
+int64_t CaptureStream::captureAgeOfReadableNs() const
+{
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &latency, &negative) != 0)
+        return 0;
+    // A monitor of an output answers a negative latency (its audio is "captured" before it is
+    // played); what waits to be read was captured at least its own length ago in any case.
+    const size_t frameBytes = format_.channels * sizeof(float);
+    const int64_t readableNs = int64_t(pa_stream_readable_size(stream_) / frameBytes) * 1000000000 / kAudioSliceSampleRate;
+    return std::max(negative ? int64_t(0) : int64_t(latency) * 1000, readableNs);
+}
+
 void CaptureStream::deliverAvailable()
 {
     const size_t frameBytes = format_.channels * sizeof(float);
+    const int64_t captureAgeNs = captureAgeOfReadableNs();
+    // Capture time of the next frame read in this call; 0 while the server cannot tell.
+    int64_t nextCaptureNs = captureAgeNs > 0 ? monotonicNowNs() - captureAgeNs : 0;
     while (pa_stream_readable_size(stream_) > 0) {
         const void* data = nullptr;
         size_t bytes = 0;
         if (pa_stream_peek(stream_, &data, &bytes) < 0 || bytes == 0)
             return;
+        const uint32_t frames = uint32_t(bytes / frameBytes);
         if (data) {
-            const uint32_t frames = uint32_t(bytes / frameBytes);
             const AudioSlice chunk{static_cast<const float*>(data), frames, format_.channels,
                                    delivered_.load(std::memory_order_relaxed), firstFrameHostTimeNs(monotonicNowNs(), frames),
-                                   fragmentFrames()};
+                                   fragmentFrames(), nextCaptureNs};
             forEachSlice(chunk, format_.maxSliceFrames, receiver_);
             delivered_.fetch_add(chunk.frameCount, std::memory_order_relaxed);
         } else {
             holes_.fetch_add(1, std::memory_order_relaxed);
         }
+        if (nextCaptureNs != 0)  // a hole took its time too
+            nextCaptureNs += int64_t(frames) * 1000000000 / kAudioSliceSampleRate;
         pa_stream_drop(stream_);
     }
 }

@@ -92,6 +92,10 @@ private:
     static void movedCallback(pa_stream* stream, void* userdata);
     static void eventCallback(pa_stream* stream, const char* name, struct pa_proplist* properties, void* userdata);
     void deliverAvailable();
+    /// PulseAudio thread: how long ago the oldest frame waiting to be read was captured, in ns
+    /// (the server's latency of the stream, at least the length of what waits); 0 before the
+    /// server's first timing answer.
+    int64_t captureAgeOfReadableNs() const;
     /// Main thread: asks the server for the fragment of the application's state.
     void followApplicationState();
     /// PulseAudio thread or under the loop's lock: sends the current fragment to a ready stream.

@@ -16,6 +16,7 @@ extern "C" {
 
 #include "platform/audio/AacEncoder.h"
 #include "platform/audio/FfmpegError.h"
+#include "platform/camera/ExclusiveFileOutput.h"
 
 Q_LOGGING_CATEGORY(lcMovieWriter, "sonarium.camera.writer")
 
@@ -29,6 +30,7 @@ constexpr auto kMovieWriterPoll = std::chrono::milliseconds(10);
 
 /// The FFmpeg state of one movie; used only by the thread that owns the writer's work.
 struct MovieWriter::Encoders {
+    ExclusiveFileOutput output;  // the muxer's pb while the file is open
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVStream* videoStream = nullptr;
@@ -39,7 +41,6 @@ struct MovieWriter::Encoders {
     std::unique_ptr<AacEncoder> audio;
     int64_t lastVideoPts = std::numeric_limits<int64_t>::min();
     int64_t audioPacketsWritten = 0;
-    int64_t audioBasePts = 0;       // audio time of the first kept sample, in samples
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
     uint64_t audioSamplesPopped = 0; // taken from the ring so far
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
@@ -49,9 +50,7 @@ struct MovieWriter::Encoders {
 
     ~Encoders()
     {
-        if (format && format->pb)
-            avio_closep(&format->pb);
-        avformat_free_context(format);
+        avformat_free_context(format);  // leaves the output alone: it is closed after this
         avcodec_free_context(&video);
         sws_freeContext(scaler);
         av_frame_free(&picture);
@@ -142,8 +141,10 @@ bool MovieWriter::start(int64_t startNs, QString* error)
     if (!e.scaler || av_frame_get_buffer(e.picture, 0) < 0)
         return refuse(QStringLiteral("cannot prepare the picture conversion"));
 
-    if ((status = avio_open(&e.format->pb, path.constData(), AVIO_FLAG_WRITE)) < 0)
+    if ((status = e.output.create(path)) < 0)
         return refuse(ffmpegErrorText(status));
+    e.format->pb = e.output.context();
+    e.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // Interleave at most a second ahead, so fragments are written while the movie runs.
     e.format->max_interleave_delta = 1000000;
     AVDictionary* options = nullptr;
@@ -306,8 +307,12 @@ bool MovieWriter::writeAudio(bool everything)
     if (e.audioSamplesToSkip < 0) {
         // Place the first sound on the movie's time line; sound from before time zero is cut.
         const int64_t offset = av_rescale(firstHostNs - startNs_, settings_.audioSampleRate, 1000000000);
-        e.audioBasePts = std::max<int64_t>(0, offset);
         e.audioSamplesToSkip = std::max<int64_t>(0, -offset);
+        // Sound that starts after time zero is preceded by silence: a fragmented movie's header
+        // is written before any sound, so a track cannot start later than zero, and a later
+        // first time stamp would be moved to zero, the sound leading the pictures.
+        if (offset > 0 && !encodeSilence(offset))
+            return false;
     }
     for (;;) {
         // The ring's count first: samples within it never pass a gap noted after it was read.
@@ -344,7 +349,7 @@ bool MovieWriter::writeAudioPacket(const uint8_t* data, int size)
     if (av_new_packet(packet, size) < 0)
         return false;
     memcpy(packet->data, data, size_t(size));
-    const int64_t pts = e.audioBasePts + e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
+    const int64_t pts = e.audioPacketsWritten * e.audio->framesPerPacket() - e.audio->primingFrames();
     ++e.audioPacketsWritten;
     packet->pts = packet->dts = pts;
     packet->duration = e.audio->framesPerPacket();
@@ -403,7 +408,8 @@ bool MovieWriter::finishFile()
         fail(ffmpegErrorText(status < 0 ? status : e.format->pb->error));
         return false;
     }
-    status = avio_closep(&e.format->pb);
+    e.format->pb = nullptr;
+    status = e.output.close();
     if (status < 0) {
         fail(ffmpegErrorText(status));
         return false;

@@ -57,7 +57,8 @@ public:
     void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
 
     /// Creates the file, writes its header and starts the writer thread. False with the reason
-    /// in `error` when the encoders or the file cannot be opened.
+    /// in `error` when the encoders or the file cannot be opened. The file must be new: a name
+    /// taken already, by a file or a link, is refused (ExclusiveFileOutput).
     bool start(int64_t startNs, QString* error);
     /// Queues one picture (converted to the movie's size when it differs). A full queue drops
     /// the picture and counts it.

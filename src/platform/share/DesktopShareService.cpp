@@ -38,7 +38,7 @@ void DesktopShareService::share(const Request& request, ViewController* presente
     }
     auto* sheet = new AlertController(request.title, QString(), AlertController::Style::ActionSheet);
     if (!request.files.isEmpty())
-        addFileActions(sheet, request.files, finish);
+        addFileActions(sheet, request, finish);
     if (!links.isEmpty()) {
         sheet->addAction({Localization::localizedString(QStringLiteral("share.copy_link")), AlertAction::Style::Default,
                           [links, finish](const AlertAction&) {
@@ -53,26 +53,35 @@ void DesktopShareService::share(const Request& request, ViewController* presente
     presenter->presentViewController(sheet, true);
 }
 
-void DesktopShareService::addFileActions(AlertController* sheet, const QStringList& files, const std::function<void(bool)>& finish)
+void DesktopShareService::addFileActions(AlertController* sheet, const Request& request, const std::function<void(bool)>& finish)
 {
+    const QStringList files = request.files, names = request.fileNames;
     sheet->addAction({Localization::localizedString(QStringLiteral("share.save_copy")), AlertAction::Style::Default,
-                      [files, finish](const AlertAction&) {
+                      [files, names, finish](const AlertAction&) {
                           const QString destination =
                               files.size() == 1
                                   ? QFileDialog::getSaveFileName(nullptr, QString(),
-                                                                 QDir::home().filePath(QFileInfo(files.first()).fileName()))
+                                                                 QDir::home().filePath(offeredName(files, names, 0)))
                                   : QFileDialog::getExistingDirectory(nullptr, QString(), QDir::homePath());
-                          finish(!destination.isEmpty() && saveCopies(files, destination));
+                          finish(!destination.isEmpty() && saveCopies(files, destination, names));
                       }});
     sheet->addAction({Localization::localizedString(QStringLiteral("share.open_with")), AlertAction::Style::Default,
                       [files, finish](const AlertAction&) { finish(openWithDefaultApplications(files)); }});
 }
 
-bool DesktopShareService::saveCopies(const QStringList& files, const QString& destination)
+QString DesktopShareService::offeredName(const QStringList& files, const QStringList& names, int index)
+{
+    // Only the name is taken: a name never leads the copy into another folder.
+    const QString name = QFileInfo(names.value(index)).fileName();
+    return name.isEmpty() ? QFileInfo(files.value(index)).fileName() : name;
+}
+
+bool DesktopShareService::saveCopies(const QStringList& files, const QString& destination, const QStringList& names)
 {
     bool allCopied = true;
-    for (const QString& file : files) {
-        const QString target = files.size() == 1 ? destination : QDir(destination).filePath(QFileInfo(file).fileName());
+    for (int index = 0; index < files.size(); ++index) {
+        const QString& file = files[index];
+        const QString target = files.size() == 1 ? destination : QDir(destination).filePath(offeredName(files, names, index));
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
             continue;
         if (QFile::exists(target))

@@ -12,9 +12,10 @@ class DesktopShareService : public ShareService {
 public:
     void share(const Request& request, ViewController* presenter, Completion completion) override;
 
-    /// Copies `files` to `destination`: a file path for one file, a folder for several. Answers
-    /// false (logged) when a copy failed; an existing destination file is replaced.
-    static bool saveCopies(const QStringList& files, const QString& destination);
+    /// Copies `files` to `destination`: a file path for one file, a folder for several, where
+    /// each copy takes its name from `names` (one per file; a missing one: the file's own name).
+    /// Answers false (logged) when a copy failed; an existing destination file is replaced.
+    static bool saveCopies(const QStringList& files, const QString& destination, const QStringList& names = {});
     /// Opens each file in the desktop's default application; false when one could not be opened.
     static bool openWithDefaultApplications(const QStringList& files);
     /// The http and https links of `links`; any other is dropped with a logged warning.
@@ -25,5 +26,7 @@ public:
     static bool openInBrowser(const QList<QUrl>& links);
 
 private:
-    static void addFileActions(AlertController* sheet, const QStringList& files, const std::function<void(bool)>& finish);
+    static void addFileActions(AlertController* sheet, const Request& request, const std::function<void(bool)>& finish);
+    /// The name a file of `request` is offered under.
+    static QString offeredName(const QStringList& files, const QStringList& names, int index);
 };

@@ -10,7 +10,8 @@ class ViewController;
 
 /// Hands files and web links to the user: the desktop's stand-in for the phone's share sheet. A
 /// request names the files or links and a title. For files the service offers "Save a copy..."
-/// (a file dialog: one file is saved under a chosen name, several into a chosen folder) and
+/// (a file dialog: one file is saved under a chosen name, several into a chosen folder; each
+/// file is offered under its name in the request, or its own file name) and
 /// "Open with" (each file in the desktop's default application); for links "Copy link" (to the
 /// clipboard) and "Open in browser" (the desktop's browser). Only http and https links are
 /// offered. The completion runs once, on the main thread, when the user is done: true when the
@@ -25,6 +26,10 @@ public:
         QStringList files;
         QString title;
         QList<QUrl> links = {};
+        /// The names "Save a copy..." offers the files under, one per file in order (a file
+        /// stored under an identifier is offered under the name the user knows it by); a file
+        /// without one keeps its own name.
+        QStringList fileNames = {};
     };
     using Completion = std::function<void(bool handedOn)>;
 

@@ -8,7 +8,8 @@ class MovieWriter;
 
 /// Hands the meter's own microphone slices to a movie writer while a video is recorded, so the
 /// film carries exactly what the meter hears without a second capture. Takes the first channel
-/// of each slice (the capture controller's slices are mono).
+/// of each slice (the capture controller's slices are mono), stamped with its capture time
+/// (AudioSlice::captureTimeNs; its delivery time where the source cannot tell).
 ///
 /// Threads: made on the main thread; didRenderAudioSampleBuffer() on the audio thread (no
 /// allocation, no lock: it copies into the writer's ring). The writer must outlive the time the

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -352,8 +353,12 @@ void CameraOverlayViewController::updateRecordButton()
 void CameraOverlayViewController::startCameraCapture()
 {
     outUrl_ = QDir(FileSystem::temporaryDirectory()).filePath(QStringLiteral("file.mov"));
-    if (QFile::exists(outUrl_) && !QFile::remove(outUrl_))
-        qCInfo(lcCameraScreen) << "The previous movie could not be deleted; it is overwritten";
+    // The writer only ever creates a new file; removing the name (a link is removed itself,
+    // never what it points to) makes room for it. A name that stays taken fails the start,
+    // which the screen reports.
+    const QFileInfo previous(outUrl_);
+    if ((previous.exists() || previous.isSymLink()) && !QFile::remove(outUrl_))
+        qCWarning(lcCameraScreen) << "The previous movie could not be deleted:" << outUrl_;
     repaintState_->initDateMs = QDateTime::currentMSecsSinceEpoch();
     if (!painter_->startCameraRecording(outUrl_))
         repaintState_->initDateMs = 0;

@@ -11,6 +11,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/Fonts.h"
+#include "ui/gauges/ArrowedGaugeAccessibility.h"
 
 namespace {
 const QString kArrowedBackgroundDefault = QStringLiteral("lyrBackgroundDefault");
@@ -43,6 +44,7 @@ ArrowedGaugeView::ArrowedGaugeView(QWidget* parent)
       gaugeBackgroundColor_(QColor::fromRgbF(0.45f, 0.45f, 0.49f)),
       loudGaugeBackgroundColor_(QColor(142, 90, 79))
 {
+    ArrowedGaugeAccessibility::install();
     swing_.setEasingCurve(QEasingCurve::Linear);
     connect(&swing_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         needleRotation_ = value.toDouble();

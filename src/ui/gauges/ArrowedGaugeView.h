@@ -33,6 +33,7 @@ struct GaugeScaleText {
 ///   scale centre C = (w/2, h/2 + 44); scale radius R = w/2 - 32; labels at R + 53;
 ///   level v sits at 215 deg + (v - 20) x 1 deg; the needle points at 270 deg + (p - 0.5) x 110 deg
 ///   for percentage p (0 at 20 dB, 1 at 130 dB, not limited).
+/// Screen readers find the painted texts as the gauge's children (ArrowedGaugeAccessibility).
 /// Every update and layout pass redraws the whole picture from the stored values; only the
 /// needle moves smoothly: each swing starts from the angle on screen and lasts 1.5 x the stored
 /// response time ("RESPONSE_TIME_IN_MILLISECONDS").

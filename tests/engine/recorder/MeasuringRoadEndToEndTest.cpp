@@ -170,9 +170,9 @@ TEST_F(MeasuringRoad, ReadingsOfACapturedToneFollowTheReadingRules)
     }
     const int peak = readings[0].value("peak").toInt();
     EXPECT_LT(peak, 120);
-    EXPECT_EQ(readings[0].value("max").toInt(), 0);
-    EXPECT_EQ(readings[1].value("max").toInt(), 0);
-    EXPECT_NEAR(readings[2].value("max").toInt(), peak, 1);
+    for (const QVariantMap& reading : readings)  // every measured reading counts for the maximum
+        EXPECT_GE(reading.value("max").toInt(), reading.value("peak").toInt());
+    EXPECT_NEAR(readings[0].value("max").toInt(), peak, 1);
     EXPECT_NEAR(readings[0].value("min").toInt(), peak, 1);  // below the start value of 120
     EXPECT_NEAR(readings[3].value("avg").toInt(), peak, 1);
 

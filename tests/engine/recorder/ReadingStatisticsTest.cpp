@@ -14,20 +14,56 @@ std::vector<Readings> takeReadings(ReadingStatistics& statistics, const std::vec
     std::vector<Readings> readings;
     for (int value : values) {
         statistics.setCalibratedValue(value);
-        readings.push_back(statistics.takeReading());
+        readings.push_back(statistics.takeReading().value());
     }
     return readings;
 }
 
-TEST(ReadingStatistics, FirstTwoReadingsAfterARestartLeaveTheMaximumAtZero)
+TEST(ReadingStatistics, EveryReadingCanRaiseTheMaximumSoItIsNeverBelowTheCurrentReading)
 {
     ReadingStatistics statistics;
-    statistics.restart();
+    statistics.restartAtZero();
     const auto readings = takeReadings(statistics, {70, 80, 60, 90});
-    EXPECT_EQ(readings[0].max, 0);
-    EXPECT_EQ(readings[1].max, 0);
-    EXPECT_EQ(readings[2].max, 60);
-    EXPECT_EQ(readings[3].max, 90);
+    const int expectedMaximum[] = {70, 80, 80, 90};
+    for (size_t k = 0; k < readings.size(); ++k) {
+        EXPECT_EQ(readings[k].max, expectedMaximum[k]) << "reading " << k;
+        EXPECT_GE(readings[k].max, readings[k].peak) << "reading " << k;
+    }
+}
+
+TEST(ReadingStatistics, NothingIsCountedUntilALevelArrivesAfterARestart)
+{
+    struct Case {
+        const char* restart;
+        bool newMeasurement;
+        int shownPeak;  // what the readings show while waiting for the level
+    };
+    for (const Case c : {Case{"a new measurement", true, 0}, Case{"a change of weighting", false, 75}}) {
+        ReadingStatistics statistics;
+        statistics.setCalibratedValue(75);
+        ASSERT_TRUE(statistics.takeReading());
+        if (c.newMeasurement)
+            statistics.restartAtZero();
+        else
+            statistics.restart();
+
+        for (int poll = 0; poll < 3; ++poll)
+            EXPECT_FALSE(statistics.takeReading()) << c.restart;
+        EXPECT_EQ(statistics.readingCount(), 0) << c.restart;
+        const Readings waiting = statistics.currentReadings();
+        EXPECT_EQ(waiting.peak, c.shownPeak) << c.restart;
+        EXPECT_EQ(waiting.max, 0) << c.restart;
+        EXPECT_EQ(waiting.avg, 0) << c.restart;
+
+        statistics.setCalibratedValue(70);
+        const std::optional<Readings> first = statistics.takeReading();
+        ASSERT_TRUE(first) << c.restart;
+        EXPECT_EQ(first->peak, 70) << c.restart;
+        EXPECT_EQ(first->max, 70) << c.restart;
+        EXPECT_EQ(first->avg, 70) << c.restart;
+        EXPECT_EQ(first->min, 70) << c.restart;
+        EXPECT_TRUE(statistics.takeReading()) << "the level stays current: " << c.restart;
+    }
 }
 
 TEST(ReadingStatistics, MinimumStartsAt130WhenMadeAnd120AfterARestart)
@@ -96,7 +132,7 @@ TEST(ReadingStatistics, CurrentReadingIsClampedTo0Through130AndKeptClamped)
     for (const Case c : {Case{150, 130}, Case{-20, 0}, Case{65, 65}}) {
         ReadingStatistics statistics;
         statistics.setCalibratedValue(c.value);
-        EXPECT_EQ(statistics.takeReading().peak, c.expected);
+        EXPECT_EQ(statistics.takeReading().value().peak, c.expected);
         EXPECT_EQ(statistics.calibratedValue(), c.expected);
     }
 }
@@ -125,7 +161,7 @@ TEST(ReadingStatistics, EveryPollFromTwoReaderThreadsCountsWhileTheValueChanges)
     });
     auto poll = [&] {
         for (int k = 0; k < kPollsPerReader; ++k) {
-            const Readings r = statistics.takeReading();
+            const Readings r = statistics.takeReading().value();
             ASSERT_GE(r.peak, 40);
             ASSERT_LE(r.peak, 90);
         }
@@ -141,7 +177,7 @@ TEST(ReadingStatistics, EveryPollFromTwoReaderThreadsCountsWhileTheValueChanges)
     delete secondReader;
 
     EXPECT_EQ(statistics.readingCount(), 2 * kPollsPerReader);
-    const Readings last = statistics.takeReading();
+    const Readings last = statistics.takeReading().value();
     EXPECT_GE(last.avg, 40);
     EXPECT_LE(last.avg, 90);
     EXPECT_LE(last.max, 90);

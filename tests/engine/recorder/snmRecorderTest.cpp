@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "engine/recorder/RecorderWrapper.h"
 #include "engine/recorder/SpectrumWrapper.h"
+#include "engine/recorder/WeightedReadingFormulas.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
@@ -445,6 +446,23 @@ TEST_F(SnmRecorderTest, StoredCoefficientReplacesAProfilesCoefficientAtStart)
     EXPECT_EQ(recorder().globalCalibrationCoef(), 3);
 }
 
+/// The current record's CSV: its header, then "current,max,avg" of each line.
+QStringList recordCsv()
+{
+    QFile csv(QDir(FileSystem::documentsDirectory()).filePath(snmRecorder::sharedInstance().currentRecordName() + ".csv"));
+    if (!csv.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (int k = 1; k < lines.size(); ++k) {
+        const QStringList fields = lines[k].split(',');
+        EXPECT_EQ(fields.size(), 5) << lines[k].toStdString();
+        EXPECT_FALSE(fields.value(0).isEmpty());
+        EXPECT_FALSE(fields.value(1).isEmpty());
+        lines[k] = fields.mid(2).join(',');
+    }
+    return lines;
+}
+
 TEST_F(SnmRecorderTest, ReadingWithFileRecordAppendsOneCsvLine)
 {
     selectWeighting("dB-C");
@@ -452,16 +470,58 @@ TEST_F(SnmRecorderTest, ReadingWithFileRecordAppendsOneCsvLine)
     recorder().setCalibratedValue(64);
     recorder().getReadingsWithFileRecord(true);
     recorder().getReadingsWithFileRecord(false);
-    QFile csv(QDir(FileSystem::documentsDirectory()).filePath(recorder().currentRecordName() + ".csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], "Date,Time,Current (dB-C),Max (dB-C), Average (dB-C)");
-    const QStringList fields = lines[1].split(',');
-    ASSERT_EQ(fields.size(), 5) << lines[1].toStdString();
-    EXPECT_FALSE(fields[0].isEmpty());
-    EXPECT_FALSE(fields[1].isEmpty());
-    EXPECT_EQ(fields.mid(2), (QStringList{"64", "0", "64"}));
+    EXPECT_EQ(recordCsv(), (QStringList{"Date,Time,Current (dB-C),Max (dB-C), Average (dB-C)", "64,64,64"}));
+}
+
+TEST_F(SnmRecorderTest, TheCsvStartsWithTheFirstLevelAndItsMaximumIsNeverBelowTheCurrentReading)
+{
+    selectWeighting("dB-A");
+    startAndWaitForAnswer();
+    for (int tick = 0; tick < 3; ++tick) {  // the measuring tick runs before the first level comes
+        const QVariantMap shown = recorder().getReadingsWithFileRecord(true);
+        EXPECT_EQ(shown.value("peak").toInt(), 0);
+        EXPECT_EQ(shown.value("max").toInt(), 0);
+    }
+    for (int level : {70, 75, 72}) {
+        recorder().setCalibratedValue(level);
+        recorder().getReadingsWithFileRecord(true);
+    }
+    EXPECT_EQ(recordCsv(), (QStringList{"Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)", "70,70,70",
+                                        "75,75,72", "72,75,72"}));
+}
+
+TEST_F(SnmRecorderTest, AWeightingChangeMidRecordKeepsTheCsvInTheWeightingItsHeaderNames)
+{
+    // The spectrum's raw levels of two sounds; each handler turns them into its weighting.
+    const float quieter = -40.5f, louder = -30.5f;
+    const auto dbA = [](float level) { return WeightedReadingFormulas::dbA(int(level), 0); };
+    const auto dbC = [](float level) { return WeightedReadingFormulas::dbC(int(level), 0); };
+    ASSERT_NE(dbA(louder), dbC(louder));
+    const auto deliver = [this](float level) {
+        recorder().dbaValue(level);
+        recorder().dbcValue(level);
+    };
+
+    selectWeighting("dB-A");
+    startAndWaitForAnswer();
+    deliver(louder);
+    recorder().getReadingsWithFileRecord(true);
+
+    // The user picks dB-C: the shown statistics start again in dB-C.
+    selectWeighting("dB-C");
+    recorder().resetLocalValues();
+    recorder().getReadingsWithFileRecord(true);  // a tick before the first dB-C level
+    deliver(quieter);
+    const QVariantMap shown = recorder().getReadingsWithFileRecord(true);
+    EXPECT_EQ(shown.value("peak").toInt(), dbC(quieter));
+    EXPECT_EQ(shown.value("max").toInt(), dbC(quieter)) << "restarted in the new weighting";
+
+    const QString aLouder = QString::number(dbA(louder)), aQuieter = QString::number(dbA(quieter));
+    const QString average = QString::number((dbA(louder) * 2 + dbA(quieter)) / 3);
+    EXPECT_EQ(recordCsv(), (QStringList{"Date,Time,Current (dB-A),Max (dB-A), Average (dB-A)",
+                                        aLouder + ',' + aLouder + ',' + aLouder,
+                                        aLouder + ',' + aLouder + ',' + aLouder,
+                                        aQuieter + ',' + aLouder + ',' + average}));
 }
 
 TEST_F(SnmRecorderTest, WrappersAnswerTheSharedController)

@@ -73,6 +73,57 @@ TEST_F(CaptureStreamTest, DeliversEveryCapturedFrameInSlicesNoLongerThanAsked)
     }
 }
 
+/// The capture and delivery times of the slices, gathered on the PulseAudio thread.
+struct CaptureTimeLog {
+    static constexpr size_t kCapacity = 1 << 12;
+    std::vector<AudioSlice> slices = std::vector<AudioSlice>(kCapacity);
+    std::atomic<size_t> count{0};
+
+    void take(const AudioSlice& slice)
+    {
+        const size_t at = count.load(std::memory_order_relaxed);
+        if (at < kCapacity) {
+            slices[at] = slice;
+            slices[at].samples = nullptr;  // valid only during the call
+            count.store(at + 1, std::memory_order_release);
+        }
+    }
+};
+
+TEST_F(CaptureStreamTest, SlicesCarryTheirCaptureTimeBeforeTheirDeliveryAndSpacedByTheirSamples)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
+    CaptureTimeLog log;
+    CaptureStream stream(QStringLiteral("test capture"), {1, 220, 1024}, [&log](const AudioSlice& slice) { log.take(slice); });
+    ASSERT_TRUE(stream.start());
+    ASSERT_TRUE(waitUntil([&] { return stream.deliveredFrames() >= 44100; }));
+    stream.stop();
+
+    // The server's timing answer comes with the first deliveries; from then on every slice
+    // knows when it was captured.
+    const size_t count = log.count.load(std::memory_order_acquire);
+    size_t timed = 0;
+    while (timed < count && log.slices[timed].captureTimeNs == 0)
+        ++timed;
+    ASSERT_LT(timed, count / 2) << "capture times are known once the server answered";
+    // From one delivery to the next the server's estimate of the latency wavers; the movie
+    // writer ignores differences below two AAC packets (2048 samples) as such jitter.
+    constexpr double kClockJitterNs = 2048 * 1e9 / kAudioSliceSampleRate;
+    for (size_t i = timed; i < count; ++i) {
+        const AudioSlice& slice = log.slices[i];
+        ASSERT_NE(slice.captureTimeNs, 0) << i;
+        EXPECT_LE(slice.captureTimeNs, slice.hostTimeNs) << "captured before it was delivered: " << i;
+        EXPECT_LT(slice.hostTimeNs - slice.captureTimeNs, 1'000'000'000) << i;
+        if (i > timed) {
+            const AudioSlice& before = log.slices[i - 1];
+            const int64_t bySamples = int64_t(slice.sampleTime - before.sampleTime) * 1'000'000'000 / kAudioSliceSampleRate;
+            EXPECT_NEAR(double(slice.captureTimeNs - before.captureTimeNs), double(bySamples), kClockJitterNs)
+                << "slice " << i;
+        }
+    }
+}
+
 /// When the receiver was called, gathered on the PulseAudio thread: calls less than 3 ms apart
 /// belong to one delivery of the server.
 struct DeliveryLog {

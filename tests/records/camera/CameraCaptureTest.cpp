@@ -3,12 +3,15 @@
 // private audio server), read back with FFmpeg; the file watch and the writer's failures.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <sys/resource.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 
 #include "MovieDecoding.h"
@@ -214,7 +217,7 @@ TEST(CameraCapture, AFailingWriterEndsTheRecordingAndSaysWhy)
         QString path;
         rlim_t fileSizeLimit;  // 0: none
     };
-    const std::vector<Case> cases{{"a device that is always full", QStringLiteral("/dev/full"), 0},
+    const std::vector<Case> cases{{"a name taken already (by a device)", QStringLiteral("/dev/full"), 0},
                                   {"a disk that fills while recording", TestSupport::tempPath(QStringLiteral("file.mov")), 64 * 1024}};
     for (const Case& c : cases) {
         CapturedScene scene;
@@ -230,6 +233,50 @@ TEST(CameraCapture, AFailingWriterEndsTheRecordingAndSaysWhy)
         EXPECT_FALSE(scene.painter->isRecording()) << c.what;
         EXPECT_TRUE(scene.painter->isCapturing()) << c.what;
     }
+}
+
+TEST(MovieWriterFile, TheMovieIsAlwaysANewFileOfTheUsersOwnAndNeverWrittenThroughALink)
+{
+    const QDir folder(TestSupport::tempPath(QStringLiteral("movies")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString victim = folder.filePath(QStringLiteral("someone-elses.txt"));
+    const QByteArray victimText = "not to be overwritten";
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(victimText);
+    }
+    const QString dangling = folder.filePath(QStringLiteral("not-there-yet.txt"));
+    struct Case {
+        const char* what;
+        QString name;
+        std::function<bool(const QString&)> plant;
+    };
+    const std::vector<Case> cases{
+        {"a link to another file", QStringLiteral("link.mov"), [&](const QString& at) { return QFile::link(victim, at); }},
+        {"a link to a name not yet used", QStringLiteral("dangling.mov"), [&](const QString& at) { return QFile::link(dangling, at); }},
+        {"an existing file", QStringLiteral("someone-elses.txt"), [](const QString&) { return true; }},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(c.name);
+        ASSERT_TRUE(c.plant(path)) << c.what;
+        MovieWriter writer(MovieWriter::Settings{path, QSize(160, 288), false});
+        QString error;
+        EXPECT_FALSE(writer.start(monotonicNowNs(), &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), victimText);
+    EXPECT_FALSE(QFileInfo::exists(dangling)) << "nothing is created through a link";
+
+    const QString fresh = folder.filePath(QStringLiteral("fresh.mov"));
+    MovieWriter writer(MovieWriter::Settings{fresh, QSize(160, 288), false});
+    ASSERT_TRUE(writer.start(monotonicNowNs(), nullptr));
+    writer.cancel();
+    EXPECT_EQ(QFile::permissions(fresh) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0)
+        << "readable by its owner only";
+    EXPECT_GT(QFileInfo(fresh).size(), 0);
 }
 
 TEST(MovieWriterFragments, AMovieCutShortStillPlaysItsWrittenFragments)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <atomic>
@@ -210,6 +211,33 @@ TEST(CameraScreen, AVideoIsRecordedAndPlaysInALoopOnTheShareScreen)
     EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
     EXPECT_TRUE(waitUntil([&] { return !preview->currentFrame().isNull(); }));
     EXPECT_TRUE(waitUntil([&] { return preview->loopCount() >= 1; }, 60000));
+}
+
+TEST(CameraScreen, ALinkLeftUnderTheMoviesNameIsReplacedNotFollowed)
+{
+    const QString victim = TestSupport::tempPath(QStringLiteral("elsewhere.txt"));
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    CameraScreenHarness harness;
+    ASSERT_TRUE(harness.open());
+    const QString movie = QDir(FileSystem::temporaryDirectory()).filePath(QStringLiteral("file.mov"));
+    ASSERT_TRUE(QFile::link(victim, movie));
+
+    harness.camera->btnVideoAction();
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.camera->painter()->isRecording());
+    EXPECT_EQ(harness.camera->outUrl(), movie);
+    EXPECT_FALSE(QFileInfo(movie).isSymLink());
+    ASSERT_TRUE(waitUntil([&] { return harness.camera->painter()->recordTime() >= 500000000; }));
+    harness.camera->recordButtonAction();
+    ASSERT_TRUE(harness.waitForShareScreen());
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "kept");
+    EXPECT_GE(CameraTest::decodeMovie(movie, 0.2).lastVideoSeconds, 0.2);
 }
 
 TEST(CameraScreen, TheSharePreviewPlaysTheMoviesSoundThroughOurOwnOutput)

@@ -15,6 +15,7 @@
 #include "platform/camera/MovieAudioTimeline.h"
 #include "platform/camera/MovieWriter.h"
 #include "platform/camera/SyntheticFrameSource.h"
+#include "records/camera/CameraAudioTap.h"
 #include "support/TestSupport.h"
 
 using namespace CameraTest;
@@ -215,6 +216,46 @@ TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
     EXPECT_GT(quietestWindowRms(movie.sound, 0.1, 1.9, 0.02), 0.2) << "no stretch of the tone became silence";
     EXPECT_GT(meanToneShare(stretch(movie.sound, 0.9, 1.4), 1000, kPlacementRate), 0.5);
     EXPECT_EQ(writer->droppedAudioSamples(), 0u);
+}
+
+TEST(MovieAudioPlacement, TheMetersSoundIsPlacedByItsCaptureTimeNotItsDelivery)
+{
+    const QString path = TestSupport::tempPath(QStringLiteral("latency.mov"));
+    auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
+    CameraAudioTap tap(*writer);
+    const int64_t start = monotonicNowNs();
+    ASSERT_TRUE(writer->start(start, nullptr));
+
+    // 2 s of pictures. A 1 kHz tone is captured from 0.5 s on; the audio server hands each
+    // 10 ms slice over 300 ms after its capture (its capture latency).
+    constexpr int64_t kLatencyNs = 300000000;
+    const int64_t sliceNs = kPlacementSecondNs / 100;
+    const int64_t soundStartNs = start + kPlacementSecondNs / 2;
+    uint32_t slice = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int64_t frameNs = int64_t(i) * kPlacementSecondNs / 30;
+        for (; soundStartNs + int64_t(slice) * sliceNs + kLatencyNs + sliceNs <= start + frameNs; ++slice) {
+            const std::vector<float> samples = toneSlice(1000, slice);
+            AudioSlice delivered;
+            delivered.samples = samples.data();
+            delivered.frameCount = kPlacementSlice;
+            delivered.sampleTime = uint64_t(slice) * kPlacementSlice;
+            delivered.captureTimeNs = soundStartNs + int64_t(slice) * sliceNs;
+            delivered.hostTimeNs = delivered.captureTimeNs + kLatencyNs;
+            tap.didRenderAudioSampleBuffer(delivered);
+        }
+        writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+        ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
+    }
+    std::atomic<bool> finished{false};
+    writer->finish([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+    ASSERT_FALSE(writer->hasFailed());
+
+    const DecodedMovie movie = decodeMovie(path);
+    ASSERT_TRUE(movie.opened);
+    const double onset = movie.soundStartSeconds + toneOnsetSeconds(movie.sound, kPlacementRate, 0.0);
+    EXPECT_NEAR(onset, 0.5, 0.05) << "with the pictures captured at 0.5 s";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct DecodedMovie {
     double lastVideoSeconds = 0;
     QImage pictureNear;      ///< the first picture at or after the asked time
     std::vector<float> sound;  ///< channel 0
+    double soundStartSeconds = -1;  ///< movie time of the first decoded sound; -1 without sound
 };
 
 inline QImage toImage(const AVFrame* frame)
@@ -87,6 +88,8 @@ inline DecodedMovie decodeMovie(const QString& path, double pictureAtSeconds = 1
                 if (movie.pictureNear.isNull() && seconds >= pictureAtSeconds)
                     movie.pictureNear = toImage(frame);
             } else if (frame->format == AV_SAMPLE_FMT_FLTP || frame->format == AV_SAMPLE_FMT_FLT) {
+                if (movie.soundStartSeconds < 0)
+                    movie.soundStartSeconds = frame->best_effort_timestamp * av_q2d(format->streams[index]->time_base);
                 const float* samples = reinterpret_cast<const float*>(frame->extended_data[0]);
                 const int step = frame->format == AV_SAMPLE_FMT_FLT ? frame->ch_layout.nb_channels : 1;
                 for (int i = 0; i < frame->nb_samples; ++i)
