@@ -8,6 +8,7 @@
 #include "spectrumview/snmSpectrum.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ViewControllerLookup.h"
+#include "spectrum/AnalyserScreenView.h"
 #include "spectrum/NoteNames.h"
 #include "spectrum/ViewControllerSpectrum.h"
 #include "ui/Button.h"
