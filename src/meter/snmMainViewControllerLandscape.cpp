@@ -6,6 +6,9 @@
 #include "platform/device/DeviceProfile.h"
 #include "shell/DeviceMotionManager.h"
 #include "shell/FeatureScreens.h"
+#include "services/FirstStartNotificationManager.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
 #include "services/RemoteFeatureFlags.h"
 #include "platform/device/SafeArea.h"
 #include "shell/snmAppDelegate.h"
@@ -147,7 +150,10 @@ void snmMainViewController::prepareForLandscape()
             });
     }
     snmEventTracer::addEvent(QStringLiteral("Spectrum_mode"));
+    PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(
+        PushwooshPostEventRequest::viewShownKey(), QVariantMap{{QStringLiteral("view_name"), QStringLiteral("spectrum")}}));
     snmEventManager::eventOccurred(snmEventManager::AppOpenSpectrumMode);
+    FirstStartNotificationManager::removeSpectrumAnalyzerNotification();
 }
 
 void snmMainViewController::prepareForPortrait()
