@@ -189,6 +189,7 @@ TEST_F(MainScreenFeaturesTest, EveryCaptionListTitleIsShownWhole)
         EXPECT_LE(needed.height(), title->height()) << qPrintable(title->text());
     }
     EXPECT_TRUE(titles.contains(QStringLiteral("Approximate sound source"))) << qPrintable(titles.join(u'|'));
+    TestSupport::spin(600);  // the list slides in before the grab
     window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("caption-list.png")));
 }
 
