@@ -208,6 +208,9 @@ void snmMainViewController::askForNotificationPermission()
 void snmMainViewController::showNotificationPermissionOverlay()
 {
     const QList<QWidget*> parts = view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    fadedParts_.clear();
+    for (QWidget* part : parts)
+        fadedParts_.append(part);
     ViewPropertyAnimator::animate(kPermissionFadeSeconds, 0, TimingCurve::easeInOut(), [parts](ViewPropertyAnimator& animator) {
         for (QWidget* part : parts)
             animator.addAlphaAnimation(part, 0);
@@ -218,12 +221,17 @@ void snmMainViewController::showNotificationPermissionOverlay()
 
 void snmMainViewController::closeNotificationPermissionOverlay()
 {
-    if (overlayView_) {
-        overlayView_->closeView();
-        overlayView_.reset();
+    // Only what the hint faded comes back: other parts (the save animation's picture, say) keep
+    // their own fades.
+    if (!overlayView_)
+        return;
+    overlayView_->closeView();
+    overlayView_.reset();
+    for (const QPointer<QWidget>& part : std::as_const(fadedParts_)) {
+        if (part)
+            ViewTools::setAlpha(part, 1);
     }
-    for (QWidget* part : view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        ViewTools::setAlpha(part, 1);
+    fadedParts_.clear();
 }
 
 void snmMainViewController::observeNotifications()
@@ -490,7 +498,10 @@ void snmMainViewController::showReadingsStale(bool stale)
 {
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
         gauge->setReadingsStale(stale);
-    ViewTools::setAlpha(lblMainText(), stale ? kStaleCaptionOpacity : 1.0);
+    if (stale != captionStale_) {
+        captionStale_ = stale;
+        ViewTools::setAlpha(lblMainText(), stale ? kStaleCaptionOpacity : 1.0);
+    }
 }
 
 void snmMainViewController::countAudioGap()

@@ -278,6 +278,9 @@ private:
     std::unique_ptr<MainViewControllerPresenter> presenter_;
     /// The notification-permission hint while it is shown.
     std::unique_ptr<PushNotificationPopupOverlay> overlayView_;
+    /// The screen's parts faded under the hint, to bring back when it closes.
+    QList<QPointer<QWidget>> fadedParts_;
+    bool captionStale_ = false;
     QPointer<QTimer> lowLevelTimer_;
     std::unique_ptr<snmDeepLinkRouter> deepLinkRouter_;
     QPointer<ViewController> gaugeViewController_;
