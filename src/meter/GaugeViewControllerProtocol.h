@@ -33,4 +33,10 @@ public:
     virtual void setupWeighting(const QString& weighting) = 0;
     /// One update: the readings and the seconds since the measurement started.
     virtual void sendMeasurements(const QVariantMap& readings, double timeStamp) = 0;
+    /// While no audio arrives the readings on screen are the last ones measured. `stale` true
+    /// shows "--" for the current level and dims the gauge, so an old value never passes for a
+    /// live one; false shows the gauge plainly again (the next sendMeasurements() fills in the
+    /// current level).
+    virtual void setReadingsStale(bool stale) = 0;
+    virtual bool readingsStale() const = 0;
 };

@@ -13,6 +13,7 @@
 #include "services/Utils.h"
 #include "shell/snmAppDelegate.h"
 #include "services/snmEventTracer.h"
+#include "shell/PushNotificationPopupOverlay.h"
 #include "shell/snmPushNotificationService.h"
 #include "meter/snmMainViewControllerDeepLinkRouter.h"
 #include "services/StoredSettingDefaults.h"
@@ -39,6 +40,9 @@
 #include "platform/views/ContentSizeCategory.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
+#include "platform/views/TimingCurve.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/ViewTools.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/Window.h"
 #include "shell/HearingTestStatus.h"
@@ -64,6 +68,7 @@ int lowLevelDelayMilliseconds(double seconds)
     return int(std::lround(std::min(seconds, kLongestDelaySeconds) * 1000));
 }
 const QString kAskedMicrophoneKey = QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE");
+const QString kSawSoundLevelAnimationKey = QStringLiteral("main.user_saw_sound_level_animation");
 
 void stopMeasuringTimer()
 {
@@ -151,7 +156,7 @@ void snmMainViewController::viewDidLoad()
     if (Utils::checkIfFirstTimeAndPutKeyIfSo(QStringLiteral("mainViewContrStart"))) {
         snmEventTracer::addEvent(QStringLiteral("Onboarding finished"));
         if (!UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::pushRequestSkipped)))
-            snmPushNotificationService::sharedService().registerForRemoteNotificationFrom(QStringLiteral("MainViewController"), {}, {});
+            askForNotificationPermission();
     }
 
     setupUI();
@@ -178,6 +183,55 @@ void snmMainViewController::viewDidLoad()
     for (MainScreenButton* button : {btnRecords(), btnSaveRecord(), btnProfiles(), btnNoiseReport()})
         button->setBackgroundColor(ColorPalette::notificationViewSwitcher());
     scene()->lcHomeViewiPadWidth.setPriority(DeviceProfile::current().iPad() ? 950 : 250);
+}
+
+void snmMainViewController::askForNotificationPermission()
+{
+    QPointer<snmMainViewController> self(this);
+    snmPushNotificationService::sharedService().registerForRemoteNotificationFrom(
+        QStringLiteral("MainViewController"),
+        [self](int) {
+            MainQueue::async([self] {
+                if (self)
+                    self->closeNotificationPermissionOverlay();
+            });
+        },
+        [self] {
+            snmEventTracer::addEvent(QStringLiteral("Onboarding push not shown"));
+            MainQueue::after(kPermissionOverlayDelayMs, [self] {
+                if (self)
+                    self->showNotificationPermissionOverlay();
+            });
+        });
+}
+
+void snmMainViewController::showNotificationPermissionOverlay()
+{
+    const QList<QWidget*> parts = view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    fadedParts_.clear();
+    for (QWidget* part : parts)
+        fadedParts_.append(part);
+    ViewPropertyAnimator::animate(kPermissionFadeSeconds, 0, TimingCurve::easeInOut(), [parts](ViewPropertyAnimator& animator) {
+        for (QWidget* part : parts)
+            animator.addAlphaAnimation(part, 0);
+    });
+    overlayView_ = std::make_unique<PushNotificationPopupOverlay>(this);
+    overlayView_->showOverlay();
+}
+
+void snmMainViewController::closeNotificationPermissionOverlay()
+{
+    // Only what the hint faded comes back: other parts (the save animation's picture, say) keep
+    // their own fades.
+    if (!overlayView_)
+        return;
+    overlayView_->closeView();
+    overlayView_.reset();
+    for (const QPointer<QWidget>& part : std::as_const(fadedParts_)) {
+        if (part)
+            ViewTools::setAlpha(part, 1);
+    }
+    fadedParts_.clear();
 }
 
 void snmMainViewController::observeNotifications()
@@ -258,6 +312,27 @@ void snmMainViewController::viewDidAppear(bool animated)
                 self->scene()->weightingFeatureBadge->animateHiding(false, self->scene()->weightningViewBackground);
         });
     }
+    animateSoundLevelBadgeIfNeeded();
+}
+
+void snmMainViewController::animateSoundLevelBadgeIfNeeded()
+{
+    if (!RemoteFeatureFlags::soundTypeDetectionEnabled())
+        return;
+    const bool explored = NewFeatureManager::sharedInstance().isFeatureExplored(scene()->soundLevelFeatureBadge->featureId());
+    if (explored && !RemoteFeatureFlags::forceMainFeatureAnimation())
+        return;
+    if (UserDefaults::standard().boolForKey(kSawSoundLevelAnimationKey) || MainScreenState::shared().soundLevelBadgeShown)
+        return;
+    QPointer<snmMainViewController> self(this);
+    MainQueue::after(kBadgeAnimationDelayMs, [self] {
+        if (!self)
+            return;
+        self->scene()->soundLevelFeatureBadge->animateHiding(false, self->scene()->mainTextViewBackground);
+        MainScreenState::shared().soundLevelBadgeShown = true;
+        UserDefaults::standard().setBool(true, kSawSoundLevelAnimationKey);
+        UserDefaults::standard().synchronize();
+    });
 }
 
 void snmMainViewController::viewWillDisappear(bool animated)
@@ -402,13 +477,32 @@ void snmMainViewController::measureDB()
         return;
 
     updateRecordButtons();
+    const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();
+    const bool stale = spectrum && spectrum->isAudioMissing();
+    showReadingsStale(stale);
+    if (stale) {
+        // The readings are the last ones measured: nothing that reads a level acts on them, and
+        // the gauge's time stands still, as the record's length leaves the gap out.
+        stopLowLevelTimer();
+        return;
+    }
     if (GaugeViewControllerProtocol* gauge = gaugeViewController())
-        gauge->sendMeasurements(readings, elapsed);
+        gauge->sendMeasurements(readings, state.recordedSeconds(state.recordStartDate, MainScreenState::now()));
     drawRatingCurve(readings);
 
     const int level = int(std::max<qint64>(0, MeterReadings::wholeValue(readings, MeterReadings::kPeak).value_or(0)));
     updateCaption(level);
     updateLowLevelPrompt(level);
+}
+
+void snmMainViewController::showReadingsStale(bool stale)
+{
+    if (GaugeViewControllerProtocol* gauge = gaugeViewController())
+        gauge->setReadingsStale(stale);
+    if (stale != captionStale_) {
+        captionStale_ = stale;
+        ViewTools::setAlpha(lblMainText(), stale ? kStaleCaptionOpacity : 1.0);
+    }
 }
 
 void snmMainViewController::countAudioGap()

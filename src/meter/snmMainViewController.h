@@ -20,6 +20,7 @@ class MainScreenButton;
 class Label;
 class LayoutConstraint;
 class MainScreenView;
+class PushNotificationPopupOverlay;
 class SpectrumOverlayView;
 class TransitioningDelegate;
 
@@ -51,8 +52,14 @@ public:
     static constexpr int kRootDelayMs = 300;
     static constexpr int kDeepLinkDelayMs = 3000;
     static constexpr int kBadgeAnimationDelayMs = 2000;
+    /// The first start's notification-permission hint: its delay after the question is about
+    /// to show, and the fade of the screen's parts under it.
+    static constexpr int kPermissionOverlayDelayMs = 500;
+    static constexpr double kPermissionFadeSeconds = 0.3;
     static constexpr int kLowLevelDb = 37;
     static constexpr int kLoudLevelDb = 91;
+    /// The caption under the gauge while the readings are stale (no audio arrives).
+    static constexpr double kStaleCaptionOpacity = 0.35;
 
     explicit snmMainViewController(QObject* parent = nullptr);
     ~snmMainViewController() override;
@@ -78,7 +85,9 @@ public:
     void longPressOnStartStop();
     void setupPlayMode();
     void setPlayButtonSelected(bool selected);
-    /// The measuring tick.
+    /// The measuring tick. While no audio arrives (the spectrum reports it missing) the readings
+    /// are stale: the gauge and the caption show it, and the gauge, the caption, the NC/NR curve
+    /// and the low-level prompt are not fed.
     void measureDB();
     /// Called by the application delegate 0.2 s after the application became active.
     Q_INVOKABLE void startProcessingIfNeeded();
@@ -88,6 +97,8 @@ public:
     static double responseTimeInterval();
     QTimer* lowLevelTimer() const { return lowLevelTimer_; }
     MainViewControllerPresenter* presenter() const { return presenter_.get(); }
+    /// The notification-permission hint while the first start's question is open, else null.
+    PushNotificationPopupOverlay* notificationPermissionOverlay() const { return overlayView_.get(); }
 
     // ---- Records: saving, the list (snmMainViewControllerRecords.cpp) ----
     /// Wires the save (tap: saveWithName, 1 s hold: saveRecord) and noise-report
@@ -254,6 +265,14 @@ private:
     /// The stored "runAtStartup" is "YES": measuring starts as the screen appears.
     static bool runAtStartup();
     void observeNotifications();
+    /// The first start's notification-permission question, with the hint over the faded screen
+    /// while it is open.
+    void askForNotificationPermission();
+    void showNotificationPermissionOverlay();
+    void closeNotificationPermissionOverlay();
+    /// The sound-level badge's animation, once per process and once ever
+    /// ("main.user_saw_sound_level_animation"), 2 s after appearing.
+    void animateSoundLevelBadgeIfNeeded();
     void layoutDidChange();
     void updateRecordButtons();
     /// When the record's files can no longer be written (the storage is full): keeps the record
@@ -261,6 +280,8 @@ private:
     bool saveRecordWhenStorageFailed();
     /// Adds the time since the last tick to the record's audio gap when no audio arrives.
     void countAudioGap();
+    /// Shows the readings as stale (`stale`) or live on the gauge and the caption.
+    void showReadingsStale(bool stale);
     void updateCaption(int level);
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
@@ -269,6 +290,11 @@ private:
     void placeSpectrumSeparators();
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;
+    /// The notification-permission hint while it is shown.
+    std::unique_ptr<PushNotificationPopupOverlay> overlayView_;
+    /// The screen's parts faded under the hint, to bring back when it closes.
+    QList<QPointer<QWidget>> fadedParts_;
+    bool captionStale_ = false;
     QPointer<QTimer> lowLevelTimer_;
     std::unique_ptr<snmDeepLinkRouter> deepLinkRouter_;
     QPointer<ViewController> gaugeViewController_;

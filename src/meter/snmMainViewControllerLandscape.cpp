@@ -7,6 +7,9 @@
 #include "shell/DeviceMotionManager.h"
 #include "shell/DeviceWindow.h"
 #include "shell/FeatureScreens.h"
+#include "services/FirstStartNotificationManager.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
 #include "services/RemoteFeatureFlags.h"
 #include "platform/device/SafeArea.h"
 #include "shell/snmAppDelegate.h"
@@ -189,7 +192,10 @@ void snmMainViewController::prepareForLandscape()
                 guard->endAppearanceTransition();
         });
     snmEventTracer::addEvent(QStringLiteral("Spectrum_mode"));
+    PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(
+        PushwooshPostEventRequest::viewShownKey(), QVariantMap{{QStringLiteral("view_name"), QStringLiteral("spectrum")}}));
     snmEventManager::eventOccurred(snmEventManager::AppOpenSpectrumMode);
+    FirstStartNotificationManager::removeSpectrumAnalyzerNotification();
 }
 
 void snmMainViewController::prepareForPortrait()

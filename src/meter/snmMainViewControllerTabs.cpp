@@ -5,6 +5,9 @@
 
 #include "shell/InAppBrowser.h"
 #include "shell/PopupNotificationViewController.h"
+#include "services/FirstStartNotificationManager.h"
+#include "services/PushwooshRequests.h"
+#include "services/PushwooshTrackingService.h"
 #include "services/RemoteFeatureFlags.h"
 #include "services/Utils.h"
 #include "services/snmEventTracer.h"
@@ -140,7 +143,12 @@ bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteracti
     case 3: {
         if (!hearingTestDashboard_)
             return true;
+        FirstStartNotificationManager::removeHearingTestNotification();
         snmEventTracer::addEvent(QStringLiteral("HearingTestDashboard"));
+        PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(
+            PushwooshPostEventRequest::hearingTestStageLoadedKey(), QVariantMap{{QStringLiteral("stage_name"), QStringLiteral("main_tab_clicked")}}));
+        PushwooshTrackingService::sharedService().addRequest(
+            std::make_shared<PushwooshSetTagRequest>(QVariantMap{{PushwooshSetTagRequest::didTapHearingTest(), true}}));
         if (hearingTestTaken())
             return true;
         if (navigationTabBar()->currentItemType() != 3) {
@@ -190,6 +198,9 @@ ViewController* snmMainViewController::userDidSelectTab(int itemType, bool userI
             dosimeter->showTutorialVideoIfNeeded();
         }
         snmEventTracer::addEvent(QStringLiteral("Dosimeter"));
+        PushwooshTrackingService::sharedService().addRequest(std::make_shared<PushwooshPostEventRequest>(
+            PushwooshPostEventRequest::viewShownKey(), QVariantMap{{QStringLiteral("view_name"), QStringLiteral("dosimeter")}}));
+        FirstStartNotificationManager::removeDosimeterNotification();
         answer = dosimeterScreen_;
         break;
     case 3:

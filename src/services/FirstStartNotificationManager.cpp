@@ -121,6 +121,10 @@ void withdrawNextType()
         return;
     const int type = typesToWithdraw().first();
     UserNotificationCenter::current().getPendingNotificationRequests([type](const QList<NotificationRequest>& pending) {
+        // The queue was emptied while the list was read (shared state is reset between tests):
+        // nothing is waiting for this answer any more.
+        if (typesToWithdraw().isEmpty() || typesToWithdraw().first() != type)
+            return;
         withdrawAndReschedule(type, pending);
         typesToWithdraw().removeFirst();
         withdrawNextType();

@@ -4,19 +4,25 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/device/DeviceProfile.h"
 #include "engine/recorder/snmRecorder.h"
 #include "ui/gauges/ArrowedGaugeView.h"
 #include "meter/gauges/ArrowedGaugeViewController.h"
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "ui/gauges/DefaultCircleGaugeView.h"
 #include "meter/gauges/DefaultCircleGaugeViewController.h"
 #include "ui/gauges/DividedRoundGaugeView.h"
 #include "meter/gauges/RoundGaugeViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/ViewTools.h"
 #include "support/TestSupport.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -256,6 +262,44 @@ TEST(ArrowedGaugeTest, MinimumToMaximumArcAndAverageMarkFollowTheReadingBefore)
     EXPECT_EQ(meter->valueLabels().size(), 12u) << "only the scale labels 20..130";
 }
 
+/// The turned 40 x 18 box a scale text is drawn in.
+QPolygonF boxOf(const GaugeScaleText& text)
+{
+    QTransform turn;
+    turn.translate(text.centre.x(), text.centre.y());
+    turn.rotateRadians(text.rotation);
+    return turn.map(QPolygonF(QRectF(-20, -9, 40, 18)));
+}
+
+TEST(ArrowedGaugeTest, MinimumAndMaximumLabelsNeverOverlap)
+{
+    auto gauge = shownGauge<ArrowedGaugeViewController>();
+    const ArrowedGaugeView* meter = gauge->gaugeView();
+    for (const auto& [min, max] : {std::pair{60, 60}, std::pair{60, 61}, std::pair{60, 64}, std::pair{60, 70},
+                                   std::pair{60, 78}, std::pair{30, 120}}) {
+        SCOPED_TRACE(testing::Message() << min << ".." << max);
+        gauge->sendMeasurements(readings(min, max, min, min), 1);
+        gauge->sendMeasurements(readings(min, max, min, min), 2);  // the marks of the reading before show now
+        std::vector<GaugeScaleText> marks;
+        for (const GaugeScaleText& text : meter->valueLabels()) {
+            const bool caption = text.accessibilityHidden && (text.text == QLatin1String("MIN") || text.text == QLatin1String("PEAK"));
+            if (caption || !text.accessibleName.isEmpty())
+                marks.push_back(text);
+        }
+        ASSERT_EQ(marks.size(), 4u) << "two values and two captions";
+        for (size_t i = 0; i < marks.size(); ++i)
+            for (size_t j = i + 1; j < marks.size(); ++j)
+                EXPECT_FALSE(boxOf(marks[i]).intersects(boxOf(marks[j]))) << qPrintable(marks[i].text) << " / " << qPrintable(marks[j].text);
+    }
+    // Far apart, each label stays at its end of the arc.
+    for (const GaugeScaleText& text : meter->valueLabels()) {
+        if (text.accessibleName == QLatin1String("MIN 30") || (text.accessibilityHidden && text.text == QLatin1String("MIN")))
+            EXPECT_NEAR(angleOf(text.centre, meter->scaleCentre()), degrees(ArrowedGaugeView::angleForLevel(30)), 1e-6);
+        if (text.accessibleName == QLatin1String("MAX 120") || text.text == QLatin1String("PEAK"))
+            EXPECT_NEAR(angleOf(text.centre, meter->scaleCentre()), degrees(ArrowedGaugeView::angleForLevel(120)), 1e-6);
+    }
+}
+
 TEST(ArrowedGaugeTest, ScaleHasTwelveLabelsFrom20To130AtOneDegreePerDecibel)
 {
     auto gauge = shownGauge<ArrowedGaugeViewController>();
@@ -418,6 +462,47 @@ TEST(DefaultCircleGaugeTest, XrScreenTakesItsIndentsAndReadingSize)
     EXPECT_DOUBLE_EQ(gauge.lcCircleViewTopIndent().constant(), top + 49);
     EXPECT_DOUBLE_EQ(gauge.lcCircleViewBottomIndent().constant(), bottom + 8);
     EXPECT_DOUBLE_EQ(AppFonts::pointSize(gauge.lblAvg()->font()), 31);
+}
+
+// ---- Every style: stale readings ---------------------------------------------------------------
+
+/// A gauge style shown as the main screen shows it, with the label of its current level.
+struct StaleGaugeCase {
+    const char* style;
+    std::function<std::unique_ptr<GaugeViewController>()> make;
+    std::function<Label*(GaugeViewController&)> currentLevel;
+};
+
+template <class Gauge>
+StaleGaugeCase staleCase(const char* style, Label* (Gauge::*label)() const)
+{
+    return {style, [] { return std::unique_ptr<GaugeViewController>(shownGauge<Gauge>()); },
+            [label](GaugeViewController& gauge) { return (static_cast<Gauge&>(gauge).*label)(); }};
+}
+
+TEST(GaugeStaleReadingsTest, EveryStyleDimsAndShowsNoLevelUntilLiveReadingsReturn)
+{
+    for (const StaleGaugeCase& style :
+         {staleCase<CircleLoaderGaugeViewController>("circle loader", &CircleLoaderGaugeViewController::lblCenter),
+          staleCase<RoundGaugeViewController>("divided round", &RoundGaugeViewController::lblCenter),
+          staleCase<ArrowedGaugeViewController>("arrowed", &ArrowedGaugeViewController::lblCurrent),
+          staleCase<DefaultCircleGaugeViewController>("default circle", &DefaultCircleGaugeViewController::lblCenter)}) {
+        SCOPED_TRACE(style.style);
+        std::unique_ptr<GaugeViewController> gauge = style.make();
+        gauge->sendMeasurements(readings(85, 90, 40, 70), 12);
+        ASSERT_EQ(style.currentLevel(*gauge)->text(), QStringLiteral("85"));
+
+        gauge->setReadingsStale(true);
+        EXPECT_TRUE(gauge->readingsStale());
+        EXPECT_EQ(style.currentLevel(*gauge)->text(), QStringLiteral("--")) << "no old level passes for a live one";
+        EXPECT_LT(ViewTools::alpha(gauge->view()), 0.5) << "the whole gauge is dimmed";
+
+        gauge->setReadingsStale(false);
+        gauge->sendMeasurements(readings(72, 90, 40, 70), 13);
+        EXPECT_FALSE(gauge->readingsStale());
+        EXPECT_EQ(style.currentLevel(*gauge)->text(), QStringLiteral("72"));
+        EXPECT_DOUBLE_EQ(ViewTools::alpha(gauge->view()), 1.0);
+    }
 }
 
 }  // namespace

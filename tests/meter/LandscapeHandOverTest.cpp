@@ -21,6 +21,8 @@
 #include "support/ScreenTestSupport.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
+#include "services/RouterIdentifier.h"
+#include "FeatureUseProbe.h"
 
 namespace {
 
@@ -61,6 +63,17 @@ TEST_F(LandscapeHandOver, TheAnalyserTakesTheLiveSpectrumInLandscapeAndGivesItBa
     EXPECT_EQ(spectrum.delegate(), &snmRecorder::sharedInstance());
     EXPECT_EQ(spectrum.parentWidget(), screen->scene()->btnStopStart);
     EXPECT_FALSE(MainScreenState::shared().landscapeShown);
+}
+
+TEST_F(LandscapeHandOver, OpeningTheAnalyserWithdrawsItsRemindersAndTellsThePushService)
+{
+    const FeatureUseProbe probe;
+    ASSERT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::spectrum));
+
+    turnToLandscape();
+    EXPECT_TRUE(probe.waitUntilWithdrawn(RouterIdentifier::spectrum));
+    EXPECT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::dosimeter)) << "other features' reminders stay";
+    EXPECT_TRUE(probe.waitForPush(QStringLiteral(R"(/events {"attributes":{"view_name":"spectrum"},"event":"View shown"})")));
 }
 
 TEST_F(LandscapeHandOver, TurnsAreIgnoredWhileTheHearingTestIsSelected)

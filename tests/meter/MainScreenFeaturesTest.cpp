@@ -34,6 +34,7 @@
 #include "ui/PBAppearance.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
+#include "ui/PopupTableViewCell.h"
 #include "ui/RoundRectBorderButton.h"
 #include "MainScreenFixture.h"
 
@@ -166,6 +167,30 @@ TEST_F(MainScreenFeaturesTest, TheCaptionBoxOpensTheCaptionListAndAPickIsStored)
     screen->popupTableView(list, QVariant(QStringLiteral("3")));
     EXPECT_EQ(SoundLevelDataProvidersManager::shared().currentDataProviderType(), SoundLevelType::babySafeLevel)
         << "only numbers are kinds";
+}
+
+TEST_F(MainScreenFeaturesTest, EveryCaptionListTitleIsShownWhole)
+{
+    screen->showInfoAboutdBChart();
+    PopupTableView* list = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        list = screen->view()->findChild<PopupTableView*>();
+        return list != nullptr && list->findChildren<PopupTableViewCell*>().size() >= 3;
+    }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    QStringList titles;
+    for (PopupTableViewCell* cell : list->findChildren<PopupTableViewCell*>()) {
+        const Label* title = cell->lblTitle();
+        if (title->text().isEmpty() || !cell->isVisible())
+            continue;
+        titles << title->text();
+        const QSizeF needed = title->measureText(title->attributedText(), QFont(), QSizeF(title->width(), 1e6));
+        EXPECT_LE(needed.width(), title->width()) << qPrintable(title->text());
+        EXPECT_LE(needed.height(), title->height()) << qPrintable(title->text());
+    }
+    EXPECT_TRUE(titles.contains(QStringLiteral("Approximate sound source"))) << qPrintable(titles.join(u'|'));
+    TestSupport::spin(600);  // the list slides in before the grab
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("caption-list.png")));
 }
 
 TEST_F(MainScreenFeaturesTest, TheLastHelpStepEndsTheSequenceWithoutTheUserTypePanel)

@@ -39,8 +39,8 @@ protected:
         registerTestScenes();
         SpectrumWrapper::registerSpectrumObject([this] { return &container; });
         MainScreenState::setClockForTesting([this] { return now; });
-        // The test server's virtual microphone counts as an external input: the profile offer
-        // it earns a few seconds after the screen loads would cover what these tests look at.
+        // Profiles stay out of the way: an offer for an input on the test server, a few seconds
+        // after the screen loads, would cover what these tests look at.
         InputProfilesService::sharedService().setIgnoreProfiles(true);
         UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
         showMainScreen();

@@ -5,6 +5,7 @@
 #include "meter/MainScreenButton.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "records/snmRecordsDataManager.h"
+#include "platform/views/ViewTools.h"
 #include "ui/Label.h"
 #include "MainScreenFixture.h"
 
@@ -141,6 +142,49 @@ TEST_F(MeasuringTickTest, TickFeedsTheGaugeOnlyWhileActive)
     setLevel(80);
     screen->measureDB();
     EXPECT_EQ(gauge->lblCenter()->text(), QStringLiteral("64")) << "in the background the gauge is left alone";
+}
+
+TEST_F(MeasuringTickTest, WhileNoAudioArrivesTheReadingsShowAsStaleAndStandStill)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
+        R"({"lowDbArticleUrl": "https://sonarium.app/quiet", "lowDbTimeInterval": 7})"));
+    startMeasuring();
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+    setLevel(85);
+    advanceClock(10);
+    screen->measureDB();
+    setLevel(30);
+    advanceClock(10);
+    screen->measureDB();
+    ASSERT_EQ(gauge->lblCenter()->text(), QStringLiteral("30"));
+    ASSERT_NE(screen->lowLevelTimer(), nullptr) << "a quiet live level arms the article prompt";
+    const QStringList maxMinAvg{gauge->lblMax()->text(), gauge->lblMin()->text(), gauge->lblAvg()->text()};
+    const QString time = gauge->lblTime()->text();
+    EXPECT_EQ(time, QStringLiteral("00:20"));
+
+    container.audioMissing = true;  // the input went away: the recorder keeps its last level
+    for (int tick = 0; tick < 3; ++tick) {
+        advanceClock(10);
+        screen->measureDB();
+    }
+    EXPECT_TRUE(gauge->readingsStale());
+    EXPECT_EQ(gauge->lblCenter()->text(), QStringLiteral("--"));
+    EXPECT_LT(ViewTools::alpha(gauge->view()), 1.0);
+    EXPECT_LT(ViewTools::alpha(screen->lblMainText()), 1.0) << "the caption describes a stale level";
+    EXPECT_EQ(gauge->lblTime()->text(), time) << "the time stands still while nothing is measured";
+    EXPECT_EQ((QStringList{gauge->lblMax()->text(), gauge->lblMin()->text(), gauge->lblAvg()->text()}), maxMinAvg);
+    EXPECT_EQ(screen->lowLevelTimer(), nullptr) << "a stale quiet level is no quiet spell";
+
+    container.audioMissing = false;
+    setLevel(70);
+    advanceClock(10);
+    screen->measureDB();
+    EXPECT_FALSE(gauge->readingsStale());
+    EXPECT_EQ(gauge->lblCenter()->text(), QStringLiteral("70"));
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(gauge->view()), 1.0);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(screen->lblMainText()), 1.0);
+    EXPECT_EQ(gauge->lblTime()->text(), QStringLiteral("00:30")) << "the time goes on without the 30 s gap";
 }
 
 TEST_F(MeasuringTickTest, MicrophoneRefusalStopsTheDisplay)

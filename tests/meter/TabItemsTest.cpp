@@ -19,6 +19,8 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/SafariViewController.h"
 #include "support/LogCapture.h"
+#include "services/RouterIdentifier.h"
+#include "FeatureUseProbe.h"
 
 namespace {
 
@@ -180,6 +182,32 @@ TEST_F(TabItems, AnUnregisteredSceneLogsAndOpensNothing)
     const TestSupport::LogCapture log;
     EXPECT_EQ(FeatureScreens::instantiate(FeatureScreens::Scene{"Nowhere", "noScreen"}), nullptr);
     EXPECT_TRUE(log.contains(QStringLiteral("\"noScreen\" of \"Nowhere\" is not registered")));
+}
+
+TEST_F(TabItems, OpeningTheDosimeterWithdrawsItsRemindersAndTellsThePushService)
+{
+    const FeatureUseProbe probe;
+    ASSERT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::dosimeter));
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(QStringLiteral("snm.immediate_dosimeter_notification")));
+
+    bar()->selectBarItemWithType(1);  // a deep link's selection counts as a visit too
+    EXPECT_TRUE(probe.waitUntilWithdrawn(RouterIdentifier::dosimeter));
+    EXPECT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::spectrum)) << "other features' reminders stay";
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(QStringLiteral("snm.immediate_dosimeter_notification")))
+        << "the immediate dosimeter reminder is not offered any more";
+    EXPECT_TRUE(probe.waitForPush(QStringLiteral(R"(/events {"attributes":{"view_name":"dosimeter"},"event":"View shown"})")));
+}
+
+TEST_F(TabItems, TappingTheHearingTestWithdrawsItsRemindersAndTellsThePushService)
+{
+    const FeatureUseProbe probe;
+    ASSERT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::hearingTest));
+
+    tap(3);
+    EXPECT_TRUE(probe.waitUntilWithdrawn(RouterIdentifier::hearingTest));
+    EXPECT_TRUE(probe.pendingReminderTypes().contains(RouterIdentifier::dosimeter)) << "other features' reminders stay";
+    EXPECT_TRUE(probe.waitForPush(QStringLiteral(R"(/events {"attributes":{"stage_name":"main_tab_clicked"},"event":"Hearing test stage loaded"})")));
+    EXPECT_TRUE(probe.waitForPush(QStringLiteral(R"(/tags {"tags":{"user_saw_hearing_test":true}})")));
 }
 
 TEST_F(TabItems, TheHearingTestInvitationAppearsOnceFromTheSecondLaunch)

@@ -97,22 +97,24 @@ TEST_F(ProfileOnTheMeasuringRoad, TheReadingMovesByTheProfilesGainAndCurve)
     EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 0) << "with nothing added on top";
 }
 
-/// Loads a source of no sound card on the test server (a virtual microphone) while it lives.
-class VirtualSource {
+/// Plugs a USB microphone into the private test server while it lives: a source on the server's
+/// null sink that names its bus, as a USB device's source does.
+class PluggedUsbMicrophone {
 public:
-    explicit VirtualSource(const QString& name)
+    explicit PluggedUsbMicrophone(const QString& name)
     {
         QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-source"),
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
                                              QStringLiteral("source_name=") + name,
-                                             QStringLiteral("description=") + name});
+                                             QStringLiteral("master=sonarium_null.monitor"), QStringLiteral("channels=1"),
+                                             QStringLiteral("source_properties='device.description=%1 device.bus=usb'").arg(name)});
         pactl.waitForFinished(10000);
         bool ok = false;
         module_ = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed().toInt(&ok);
         if (!ok)
             module_ = -1;
     }
-    ~VirtualSource() { unload(); }
+    ~PluggedUsbMicrophone() { unload(); }
     bool isLoaded() const { return module_ >= 0; }
     void unload()
     {
@@ -158,7 +160,7 @@ TEST(ProfilesHotPlug, ASourceLoadedWhileRunningIsOfferedAProfileAndDimsWhenUnloa
         },
         NotificationCenter::Delivery::MainQueue);
 
-    VirtualSource source(name);
+    PluggedUsbMicrophone source(name);
     ASSERT_TRUE(source.isLoaded());
     AlertController* popup = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil(

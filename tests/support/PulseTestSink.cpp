@@ -44,9 +44,10 @@ QString audioServerProblem()
 
 }  // namespace TestSupport
 
-PulseTestSink::PulseTestSink(const QString& purpose)
+PulseTestSink::PulseTestSink(const QString& purpose, SourceKind kind)
     : loop_(std::make_unique<PulseMainLoop>(QStringLiteral("Sonarium test sink")))
     , sinkName_(uniqueSinkName(purpose))
+    , sourceKind_(kind)
 {
     if (!loop_->connect(kTimeoutMs))
         return;
@@ -142,9 +143,10 @@ bool PulseTestSink::reloadSource()
 {
     if (sourceModuleIndex_ >= 0)
         return true;
+    const QString bus = sourceKind_ == SourceKind::UsbMicrophone ? QStringLiteral(" device.bus=usb") : QString();
     sourceModuleIndex_ = loadModule("module-remap-source", QStringLiteral("source_name=%1 master=%2 channels=1 "
-                                                                             "source_properties=device.description=%1")
-                                                              .arg(sourceName(), monitorSourceName())
+                                                                             "source_properties='device.description=%1%3'")
+                                                              .arg(sourceName(), monitorSourceName(), bus)
                                                               .toUtf8());
     return sourceModuleIndex_ >= 0;
 }

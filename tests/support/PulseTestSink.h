@@ -47,35 +47,40 @@ QString audioServerProblem();
         }                                                                                            \
     } while (false)
 
-/// A null sink of its own on the test server (44100 Hz, mono, 32-bit float) and a virtual source
-/// that records what the sink plays (a remapped source on the sink's monitor), both loaded when
-/// made and unloaded when destroyed. The virtual source is what the app lists as an input (a
-/// wired microphone); the monitor itself, being what the machine plays, is never listed.
+/// A null sink of its own on the test server (44100 Hz, mono, 32-bit float) and a source that
+/// records what the sink plays (a remapped source on the sink's monitor), both loaded when made
+/// and unloaded when destroyed. The source is what the app lists as an input; the monitor
+/// itself, being what the machine plays, is never listed.
 class PulseTestSink {
 public:
     static constexpr int kSampleRate = 44100;
 
+    /// What the source stands for. A plugged-in USB microphone: the server names its bus
+    /// ("device.bus" "usb"), so the app lists a USB input and announces it as a new microphone.
+    /// A virtual source: no device behind it, listed to record from but never announced.
+    enum class SourceKind { UsbMicrophone, Virtual };
+
     /// `purpose` becomes part of the sink's name, to read logs more easily.
-    explicit PulseTestSink(const QString& purpose = QStringLiteral("test"));
+    explicit PulseTestSink(const QString& purpose = QStringLiteral("test"), SourceKind kind = SourceKind::UsbMicrophone);
     ~PulseTestSink();
     PulseTestSink(const PulseTestSink&) = delete;
     PulseTestSink& operator=(const PulseTestSink&) = delete;
 
-    /// True when the sink and its virtual source exist (the server answered and loaded them).
+    /// True when the sink and its source exist (the server answered and loaded them).
     bool isReady() const { return moduleIndex_ >= 0 && sourceModuleIndex_ >= 0; }
-    /// The virtual source that records what the sink plays: give it to capture as its input.
-    /// Its description (the input's name) is the same text.
+    /// The source that records what the sink plays: give it to capture as its input. Its
+    /// description (the input's name) is the same text.
     QString sourceName() const { return sinkName_ + QStringLiteral("_mic"); }
     /// The sink's monitor. Capture may still be pointed at it by name, but it is no input of the
     /// input list: prefer sourceName().
     QString monitorSourceName() const { return sinkName_ + QStringLiteral(".monitor"); }
     QString sinkName() const { return sinkName_; }
 
-    /// Unloads the virtual source (as when a microphone is unplugged) or loads it again under the
-    /// same name. Answers true when the server did it.
+    /// Unloads the source (as when a microphone is unplugged) or loads it again under the same
+    /// name. Answers true when the server did it.
     bool unloadSource();
     bool reloadSource();
-    /// Suspends the virtual source (its streams stay open but get no audio) or resumes it.
+    /// Suspends the source (its streams stay open but get no audio) or resumes it.
     bool suspendSource(bool suspended);
 
     /// Plays `samples` (mono, 44100 Hz) into the sink over and over, replacing what played
@@ -104,6 +109,7 @@ private:
 
     std::unique_ptr<PulseMainLoop> loop_;
     QString sinkName_;
+    SourceKind sourceKind_;
     int64_t moduleIndex_ = -1;
     int64_t sourceModuleIndex_ = -1;
     pa_stream* stream_ = nullptr;

@@ -45,6 +45,9 @@ void SafeLevelPopupDataManager::setupCell(TableViewCell* tableCell, const IndexP
     if (!cell)
         return;
     cell->lblTitle()->setFont(OptionListFont::font(DeviceProfile::current()));
+    // The list is as narrow as the caption box: a long title ("Approximate sound source") wraps
+    // onto a second line rather than being cut off.
+    cell->lblTitle()->setNumberOfLines(0);
     NewFeatureBadgeView* badge = NewFeatureBadgeView::inCell(cell);
     if (indexPath.section != 0) {
         SpectrumBasePopupDataManager::setWeightingString(cell->lblTitle(), Localization::localizedString(QStringLiteral("HELP")), false);

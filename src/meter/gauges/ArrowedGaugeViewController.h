@@ -44,6 +44,7 @@ public:
 
 protected:
     void loadView() override;
+    Label* currentLevelLabel() const override { return lblCurrent(); }
 
 private:
     ArrowedGaugeSceneView* scene() const;

@@ -37,6 +37,7 @@ public:
 
 protected:
     void loadView() override;
+    Label* currentLevelLabel() const override { return lblCenter(); }
 
 private:
     CircleLoaderGaugeView* scene() const;

@@ -38,6 +38,7 @@ public:
 
 protected:
     void loadView() override;
+    Label* currentLevelLabel() const override { return lblCenter(); }
 
 private:
     DefaultCircleGaugeSceneView* scene() const;

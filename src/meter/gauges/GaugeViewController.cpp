@@ -5,6 +5,7 @@
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"
 #include "ui/Label.h"
+#include "platform/views/ViewTools.h"
 #include "ui/RefreshColorScheme.h"
 
 void GaugeViewController::resetMaximum()
@@ -23,6 +24,20 @@ void GaugeViewController::chooseGaugeTap()
 {
     if (GaugeViewControllerDelegate* d = delegate())
         d->selectGauge();
+}
+
+void GaugeViewController::setReadingsStale(bool stale)
+{
+    if (stale == readingsStale_)
+        return;
+    readingsStale_ = stale;
+    ViewTools::setAlpha(view(), stale ? kStaleReadingsOpacity : 1.0);
+    if (stale) {
+        Label* current = currentLevelLabel();
+        current->setText(kStaleLevelText);
+        current->setAccessibleName(Localization::localizedString(QStringLiteral("main.accessibility.peak")) + QLatin1Char(' ') +
+                                   kStaleLevelText);
+    }
 }
 
 void GaugeViewController::setSceneView(GaugeSceneView* scene)

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "meter/GaugeViewControllerProtocol.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/views/ViewController.h"
@@ -25,6 +27,12 @@ public:
     virtual void resetMinimum();
     void chooseGaugeTap();
 
+    /// Dims the whole scene to kStaleReadingsOpacity and shows "--" in currentLevelLabel().
+    void setReadingsStale(bool stale) override;
+    bool readingsStale() const override { return readingsStale_; }
+    static constexpr double kStaleReadingsOpacity = 0.35;
+    static inline const QString kStaleLevelText = QStringLiteral("--");
+
 protected:
     /// Makes `scene` the root view, its maximum, minimum and gauge clicks running the tap
     /// actions (for loadView()).
@@ -49,7 +57,10 @@ protected:
     static constexpr auto kNoMaximumText = "--";
     /// Shows the elapsed-time text of `seconds` in `label` with its accessibility text.
     static void showElapsedTime(Label* label, double seconds);
+    /// The label of the current level (the large number).
+    virtual Label* currentLevelLabel() const = 0;
 
 private:
     WeakDelegate<GaugeViewControllerDelegate> delegate_;
+    bool readingsStale_ = false;
 };

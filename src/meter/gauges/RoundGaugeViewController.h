@@ -49,6 +49,7 @@ public:
 
 protected:
     void loadView() override;
+    Label* currentLevelLabel() const override { return lblCenter(); }
 
 private:
     RoundGaugeView* scene() const;

@@ -27,6 +27,8 @@ constexpr double kFirstMinorTick = 3.8397244349301443; // 220 deg, 25 dB
 constexpr double kMinorTickLength = 17.333333333333332;
 constexpr double kMinorLineWidth = 1.1666666666666667;
 constexpr double kValueLabelOffset = 12.6;
+// Room left between the minimum's and the maximum's labels when they are pushed apart, points.
+constexpr double kLabelGap = 2;
 
 double toDegrees(double radians)
 {
@@ -169,12 +171,30 @@ void ArrowedGaugeView::drawMinMaxAndAverage()
 
     const QString minText = QString::number(qint64(min_));
     const QString maxText = QString::number(qint64(max_));
-    makeScaleLabel(minText, gaugeBackgroundColor_, scaleFont(13), innerRadius - kValueLabelOffset, aMin,
+    const double valueRadius = innerRadius - kValueLabelOffset;
+    const auto [minValueAngle, maxValueAngle] = separatedLabelAngles(valueRadius, aMin, aMax);
+    makeScaleLabel(minText, gaugeBackgroundColor_, scaleFont(13), valueRadius, minValueAngle,
                    Localization::localizedString(QStringLiteral("MIN")) + QLatin1Char(' ') + minText);
-    makeScaleLabel(maxText, loudGaugeBackgroundColor_, scaleFont(13), innerRadius - kValueLabelOffset, aMax,
+    makeScaleLabel(maxText, loudGaugeBackgroundColor_, scaleFont(13), valueRadius, maxValueAngle,
                    Localization::localizedString(QStringLiteral("MAX")) + QLatin1Char(' ') + maxText);
-    makeScaleLabel(QStringLiteral("MIN"), gaugeBackgroundColor_, scaleFont(10), innerRadius + kValueLabelOffset, aMin, {}, true);
-    makeScaleLabel(QStringLiteral("PEAK"), loudGaugeBackgroundColor_, scaleFont(10), innerRadius + kValueLabelOffset, aMax, {}, true);
+    const double captionRadius = innerRadius + kValueLabelOffset;
+    const auto [minCaptionAngle, maxCaptionAngle] = separatedLabelAngles(captionRadius, aMin, aMax);
+    makeScaleLabel(QStringLiteral("MIN"), gaugeBackgroundColor_, scaleFont(10), captionRadius, minCaptionAngle, {}, true);
+    makeScaleLabel(QStringLiteral("PEAK"), loudGaugeBackgroundColor_, scaleFont(10), captionRadius, maxCaptionAngle, {}, true);
+}
+
+std::pair<double, double> ArrowedGaugeView::separatedLabelAngles(double radius, double minAngle, double maxAngle) const
+{
+    // Two boxes turned along the circle, each centred half an angle g from the line between
+    // them, clear that line when (radius - textHeight / 2) x tan(g) >= textWidth / 2.
+    const double clearance = radius - textHeight_ / 2;
+    if (clearance <= 0)
+        return {minAngle, maxAngle};
+    const double leastHalfAngle = std::atan((textWidth_ + kLabelGap) / 2 / clearance);
+    if ((maxAngle - minAngle) / 2 >= leastHalfAngle)
+        return {minAngle, maxAngle};
+    const double middle = (minAngle + maxAngle) / 2;
+    return {middle - leastHalfAngle, middle + leastHalfAngle};
 }
 
 void ArrowedGaugeView::installNeedle()

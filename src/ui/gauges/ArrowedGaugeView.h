@@ -3,6 +3,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "ui/ShapeLayer.h"
@@ -24,7 +25,10 @@ struct GaugeScaleText {
 /// (normal section 20..90 dB, loud section 95..130 dB, major ticks and turned labels every
 /// 10 dB, minor ticks between them), a needle swinging about the scale's centre, an arc from
 /// the minimum to the maximum inside the scale with both values at its ends, and a small
-/// triangle at the average.
+/// triangle at the average. The minimum's and the maximum's labels (values inside the arc,
+/// "MIN" and "PEAK" outside it) sit at the arc's ends; where the ends are too close for the
+/// labels to clear each other, each pair is spread evenly about the middle of the arc until
+/// they do, so they never overlap.
 ///
 /// The meter is laid out in its frame (setFrame()); the widget reaches kOverflow points further
 /// on every side, so the scale labels, which stand out of the frame, are not cut off.
@@ -102,6 +106,10 @@ private:
                         const QString& accessibleName = {}, bool accessibilityHidden = false);
     QLineF tick(double fromRadius, double toRadius, double angle) const;
     void drawMinMaxAndAverage();
+    /// The angles of the minimum's and the maximum's labels on a circle of `radius` for marks at
+    /// `minAngle` and `maxAngle`: the marks' own, else spread about their middle until the two
+    /// labels clear each other.
+    std::pair<double, double> separatedLabelAngles(double radius, double minAngle, double maxAngle) const;
     void installNeedle();
     void swingNeedle();
 

@@ -74,7 +74,7 @@ TEST_F(InputTracking, ExternalInputsAreHeadsetUsbAndBluetoothHandsFreeOrLeInSess
     session->inputs = {Ports::port("le", "Buds", AudioSessionPortType::BluetoothLE), Ports::phoneMicrophone(),
                        Ports::port("a2dp", "Speaker", AudioSessionPortType::BluetoothA2DP), Ports::headset(),
                        Ports::port("usb", "USB Mic", AudioSessionPortType::USBAudio), Ports::airPodsPro(),
-                       Ports::port("line", "Line In", "LineIn")};
+                       Ports::port("line", "Line In", "LineIn"), Ports::port("remapped", "Remapped Source", AudioSessionPortType::Virtual)};
     service().updateExternalInputs();
     EXPECT_EQ(portIds(service().connectedExternalInputs()),
               (QStringList{"le", "Wired Headset", "usb", Ports::airPodsPro().UID}));
@@ -201,7 +201,8 @@ TEST_F(InputTracking, ServiceFirstUsedOffTheMainThreadStillHandlesRoutesOnTheMai
 TEST_F(InputTracking, NewDeviceWithoutExternalInputsAnnouncesNothing)
 {
     service();
-    session->inputs = {Ports::phoneMicrophone()};
+    // A virtual source (another program's, say) is no microphone that was plugged in.
+    session->inputs = {Ports::phoneMicrophone(), Ports::port("echo_cancel", "Echo-Cancel Source", AudioSessionPortType::Virtual)};
     ScriptedRouteSession::postReasonFromOwnThread(AudioSession::NewDeviceAvailable);
     TestSupport::spin(100);
     EXPECT_TRUE(announced.isEmpty());

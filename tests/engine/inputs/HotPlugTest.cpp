@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
@@ -31,7 +32,7 @@ bool listsInput(const QList<std::shared_ptr<DeviceInputDescription>>& inputs, co
     return std::any_of(inputs.begin(), inputs.end(), [&](const auto& input) { return input->portId() == portId; });
 }
 
-// Plugging in: a virtual source is a new source on the real server (the sink's monitor that comes
+// Plugging in: a USB microphone's source comes to the real server (the sink's monitor that comes
 // with it is no input). Pulling out: the source is unloaded. Only the input in use going away
 // moves capture to the default input and the default profile.
 TEST(InputHotPlug, NewSourceIsAnnouncedAndOnlyTheRemovalOfTheInputInUseFallsBack)
@@ -60,7 +61,7 @@ TEST(InputHotPlug, NewSourceIsAnnouncedAndOnlyTheRemovalOfTheInputInUseFallsBack
     EXPECT_TRUE(listsInput(service.connectedExternalInputs(), source));
     const auto input = *std::find_if(announced.begin(), announced.end(),
                                      [&](const auto& i) { return i->portId() == source; });
-    EXPECT_EQ(input->portType(), AudioSessionPortType::HeadsetMic);
+    EXPECT_EQ(input->portType(), AudioSessionPortType::USBAudio);
     EXPECT_EQ(input->portName(), source);
     EXPECT_FALSE(listsInput(announced, sink->monitorSourceName()));
     EXPECT_TRUE(profiles->enabledSources.isEmpty());
@@ -83,6 +84,43 @@ TEST(InputHotPlug, NewSourceIsAnnouncedAndOnlyTheRemovalOfTheInputInUseFallsBack
     ASSERT_TRUE(TestSupport::waitUntil([&] { return profiles->enabledSources.contains("on_route_disconnect"); }));
     EXPECT_FALSE(listsInput(service.connectedExternalInputs(), source));
     EXPECT_TRUE(AudioSession::sharedInstance().preferredInput().isEmpty());
+}
+
+// Another program's virtual source (no device behind it) is an input to record from, never a
+// microphone that was plugged in.
+TEST(InputHotPlug, AVirtualSourceIsListedButNeverAnnounced)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    QStringList announced;
+    NotificationCenter::defaultCenter().addObserver(
+        nullptr, DeviceInputsService::NewExternalInputNotification, [&](const Notification& note) {
+            if (const auto input = note.userInfo.value(DeviceInputsService::ExternalInputKey)
+                                       .value<std::shared_ptr<DeviceInputDescription>>())
+                announced.append(input->portId());
+        });
+    DeviceInputsService& service = DeviceInputsService::sharedService();
+    const auto routes = std::dynamic_pointer_cast<PulseAudioRouteSession>(AudioRouteSession::shared());
+    ASSERT_TRUE(routes);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return routes->hasReadInputs(); })) << "the starting state is known";
+    TestSupport::LogCapture log;
+
+    PulseTestSink sink(QStringLiteral("virtual"), PulseTestSink::SourceKind::Virtual);
+    ASSERT_TRUE(sink.isReady());
+    const auto listed = [&] {
+        const QList<AudioSessionPortDescription> inputs = routes->availableInputs();
+        return std::find_if(inputs.begin(), inputs.end(), [&](const auto& port) { return port.UID == sink.sourceName(); })
+               != inputs.end();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil(listed));
+    for (const AudioSessionPortDescription& port : routes->availableInputs()) {
+        if (port.UID == sink.sourceName())
+            EXPECT_EQ(port.portType, AudioSessionPortType::Virtual);
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains("headphone plugged in"); })) << "the route change was handled";
+    TestSupport::spin(200);  // an announcement would be on its way through the main queue
+    EXPECT_FALSE(announced.contains(sink.sourceName()));
+    EXPECT_FALSE(listsInput(service.connectedExternalInputs(), sink.sourceName()));
+    EXPECT_FALSE(service.checkCurrentInputsForExternalMic()) << "no plugged-in microphone on this server";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ inline const QString USBAudio = QStringLiteral("USBAudio");
 inline const QString BluetoothHFP = QStringLiteral("BluetoothHFP");
 inline const QString BluetoothA2DP = QStringLiteral("BluetoothA2DPOutput");
 inline const QString BluetoothLE = QStringLiteral("BluetoothLE");
+/// A source with no device behind it (a null, remapped or echo-cancelled source): an input to
+/// record from, never a microphone that was plugged in.
+inline const QString Virtual = QStringLiteral("Virtual");
 
 inline bool isBluetooth(const QString& type)
 {

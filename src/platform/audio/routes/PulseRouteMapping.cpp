@@ -29,10 +29,11 @@ QString wholeSourcePortType(const Source& source)
 {
     if (isBluetooth(source))
         return bluetoothPortType(source);
-    if (source.properties.value(QStringLiteral("device.bus")) == QLatin1String("usb"))
+    const QString bus = source.properties.value(QStringLiteral("device.bus"));
+    if (bus == QLatin1String("usb"))
         return AudioSessionPortType::USBAudio;
     if (!source.onSoundCard)
-        return AudioSessionPortType::HeadsetMic;
+        return bus.isEmpty() ? AudioSessionPortType::Virtual : AudioSessionPortType::HeadsetMic;
     return AudioSessionPortType::BuiltInMic;
 }
 

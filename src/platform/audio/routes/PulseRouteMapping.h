@@ -16,8 +16,10 @@
 // - Bluetooth sources take their type from the Bluetooth profile (A2DP, LE audio, else
 //   hands-free).
 // - "device.bus" "usb": USB audio.
-// - A source on no sound card (a virtual source, the monitor of a virtual sink) comes from
-//   outside the machine like a cable: a wired input.
+// - A source on no sound card comes from a device only when the server names the bus the
+//   device is on ("device.bus", say FireWire): a wired input. Without one it is a virtual
+//   source (a null, remapped or echo-cancelled source, another program's output): type
+//   Virtual, an input to record from but never a plugged-in microphone.
 // - A sound card's source is the built-in microphone; its jack ports (a headset jack or a
 //   separate microphone jack) become separate wired-microphone inputs, present while the jack
 //   reports something plugged in (a jack whose state is unknown counts as empty unless it is

@@ -54,7 +54,7 @@ const AudioSessionPortDescription* findInput(const QList<AudioSessionPortDescrip
     return nullptr;
 }
 
-TEST(PulseAudioRouteSession, VirtualSourceComesAndGoesAsAWiredInputAndTheSinkMonitorIsNeverAnInput)
+TEST(PulseAudioRouteSession, AUsbMicrophoneComesAndGoesAndTheSinkMonitorIsNeverAnInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseAudioRouteSession session;
@@ -66,7 +66,7 @@ TEST(PulseAudioRouteSession, VirtualSourceComesAndGoesAsAWiredInputAndTheSinkMon
     const QString source = sink->sourceName();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return findInput(session.availableInputs(), source); }));
     const AudioSessionPortDescription input = *findInput(session.availableInputs(), source);
-    EXPECT_EQ(input.portType, AudioSessionPortType::HeadsetMic);
+    EXPECT_EQ(input.portType, AudioSessionPortType::USBAudio);
     EXPECT_EQ(input.portName, source);
     for (const auto& listed : session.availableInputs())
         EXPECT_FALSE(listed.UID.endsWith(".monitor")) << listed.UID.toStdString();

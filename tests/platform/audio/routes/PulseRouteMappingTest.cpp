@@ -71,7 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                  AudioSessionPortType::BluetoothHFP},
         TypeCase{"Usb", source("alsa_input.usb-Mic", true, {{"device.bus", "usb"}}), AudioSessionPortType::USBAudio},
         TypeCase{"SoundCard", source("alsa_input.pci", true, {{"device.bus", "pci"}}), AudioSessionPortType::BuiltInMic},
-        TypeCase{"VirtualSource", source("null_source", false), AudioSessionPortType::HeadsetMic}),
+        TypeCase{"VirtualSource", source("null_source", false), AudioSessionPortType::Virtual},
+        TypeCase{"EchoCancelledSource", source("echo_cancel_source", false, {{"device.class", "filter"}}),
+                 AudioSessionPortType::Virtual},
+        TypeCase{"UsbWithoutCard", source("usb_mic", false, {{"device.bus", "usb"}}), AudioSessionPortType::USBAudio},
+        TypeCase{"FireWireWithoutCard", source("firewire_mic", false, {{"device.bus", "firewire"}}),
+                 AudioSessionPortType::HeadsetMic}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PulseRouteMapping, MonitorOfAnySinkIsNoInput)
