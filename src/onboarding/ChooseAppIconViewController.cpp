@@ -135,7 +135,10 @@ void ChooseAppIconViewController::viewDidLoad()
     btnContinue_->setTitle(localised(QStringLiteral("Continue")));
 
     iconKey_ = Application::shared().alternateIconName();
-    if (!iconKey_.isEmpty() && iconNames_.contains(iconKey_))
+    // Only the first choice in the onboarding flow starts with nothing marked, so the user picks
+    // one; anywhere else the icon in use is marked, the primary icon too.
+    const bool firstChoiceInFlow = iconKey_.isEmpty() && router();
+    if (iconNames_.contains(iconKey_) && !firstChoiceInFlow)
         selectIcon(iconKey_);
     else if (UserDefaults::standard().boolForKey(QString::fromLatin1(Constants::UserDefaults::appIconSelected)))
         selectIcon(QString());
@@ -222,6 +225,6 @@ void ChooseAppIconViewController::finishIconStep()
     if (const auto router = this->router())
         router->nextOnboardingStep();
     else if (NavigationController* stack = navigationController())
-        stack->popToRootViewControllerAnimated(true);
+        stack->popViewControllerAnimated(true);  // back to the screen that opened it: the settings
     UserDefaults::standard().setBool(true, QString::fromLatin1(Constants::UserDefaults::appIconSelected));
 }

@@ -11,12 +11,12 @@ class PBStyledButton;
 class QVBoxLayout;
 
 /// The icon chooser (scene "selectAppIconViewController" of "OnboardingSteps"; the settings
-/// list pushes the same scene): one row per icon with a checkbox, and continue. The current icon
-/// is preselected; on a first visit with the primary icon nothing is, and continue stays
-/// disabled until a row is chosen. Confirming switches the icon (AlternateAppIcons), reports the
+/// list pushes the same scene): one row per icon with a checkbox, and continue. The icon in use
+/// is marked; only in the onboarding flow, on a first visit with the primary icon, nothing is,
+/// and continue stays disabled until a row is chosen. Confirming switches the icon (AlternateAppIcons), reports the
 /// choice when the switch succeeded, stores "onboarding.iconsAndGaugesWasShown" and
-/// "onboarding.appIconSelected", and goes to the router's next step or back to the root of the
-/// navigation stack it was pushed on.
+/// "onboarding.appIconSelected", and goes to the router's next step or back to the screen that
+/// pushed it (the settings list).
 /// Main thread only.
 class ChooseAppIconViewController : public ViewController, public OnboardingRouterViewControllerProtocol {
     Q_OBJECT

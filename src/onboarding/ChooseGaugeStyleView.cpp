@@ -7,7 +7,7 @@
 
 #include "platform/device/SafeArea.h"
 #include "ui/gauges/ArrowedGaugeView.h"
-#include "ui/gauges/DefaultCircleGaugeView.h"
+#include "ui/gauges/SSCircleLoaderView.h"
 #include "ui/gauges/DividedRoundGaugeView.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Button.h"
@@ -20,6 +20,11 @@
 
 namespace {
 constexpr int kCardPadding = 12;
+/// The side the previews are drawn at before they are scaled into a card: about the size the
+/// main screen gives a gauge, so labels keep their proportions to the ring and scale.
+constexpr int kGaugePreviewDrawnSide = 220;
+/// Room round the arrowed gauge's frame for the scale labels that stand out of it.
+constexpr int kArrowedPreviewMargin = 40;
 
 /// The divided round gauge at a fixed level: its fill is rebuilt empty on every resize.
 class RoundPreview : public DividedRoundGaugeView {
@@ -31,12 +36,43 @@ protected:
     }
 };
 
-/// A gauge drawn at a fixed level for the chooser; it takes no clicks.
-QWidget* passive(QWidget* preview)
-{
-    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return preview;
-}
+/// A gauge drawn at a main screen's size, off screen, and shown scaled down to fit the card's
+/// preview square. Drawn small instead, a gauge keeps its fonts and offsets in points, and its
+/// numbers and scale run over the ring and out of the card. It takes no clicks.
+class GaugePreview : public QWidget {
+public:
+    /// `gauge` is laid out in `frame` of a drawing `drawnSide` points square.
+    GaugePreview(QWidget* gauge, const QRect& frame, int drawnSide) : drawing_(new QWidget)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        drawing_->setParent(this);  // owned here; never shown as a child
+        drawing_->setWindowFlag(Qt::Window);
+        drawing_->resize(drawnSide, drawnSide);
+        gauge->setParent(drawing_);
+        if (auto* meter = qobject_cast<ArrowedGaugeView*>(gauge))
+            meter->setFrame(frame);  // its scale labels stand out of the frame
+        else
+            gauge->setGeometry(frame);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap drawn(drawing_->size() * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        drawing_->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const int side = std::min(width(), height());
+        painter.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side), drawn);
+    }
+
+private:
+    QWidget* drawing_;
+};
+
 }  // namespace
 
 GaugeOptionCard::GaugeOptionCard(QWidget* previewWidget, QWidget* parent) : QWidget(parent), preview(previewWidget)
@@ -57,11 +93,7 @@ void GaugeOptionCard::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int h = height();
     const int side = std::max(0, h - 2 * kCardPadding);
-    const QRect previewFrame(kCardPadding, kCardPadding, side, side);
-    if (auto* meter = qobject_cast<ArrowedGaugeView*>(preview))
-        meter->setFrame(previewFrame);  // its scale labels stand out of the frame
-    else
-        preview->setGeometry(previewFrame);
+    preview->setGeometry(kCardPadding, kCardPadding, side, side);
     const int textLeft = kCardPadding * 2 + side;
     ivSelected->setGeometry(width() - kCardPadding - kCheckboxSize, (h - kCheckboxSize) / 2, kCheckboxSize, kCheckboxSize);
     lblName->setGeometry(textLeft, 0, std::max(0, ivSelected->x() - textLeft - kCardPadding), h);
@@ -84,14 +116,20 @@ ChooseGaugeStyleView::ChooseGaugeStyleView(QWidget* parent) : QWidget(parent)
     lblTitle->setTextColor(ColorPalette::defaultText());
     lblTitle->setFont(AppFonts::namedFont(QStringLiteral("Gotham-Medium"), 36));
 
-    auto* circle = new DefaultCircleGaugeView();
+    // The circle style shows the main screen's circle-loader gauge.
+    auto* circle = new SSCircleLoaderView();
     circle->updateDbStrokeEnd(0.6);
+    circle->setDbLineWidth(6);  // the main screen's light-scheme widths read as hairlines once scaled down
+    circle->setDbTrackWidth(3);
     auto* round = new RoundPreview();
     auto* arrowed = new ArrowedGaugeView();
     arrowed->updatePercentage(0.55);
-    vFirstContainer = new GaugeOptionCard(passive(circle), this);
-    vSecondContainer = new GaugeOptionCard(passive(round), this);
-    vThirdContainer = new GaugeOptionCard(passive(arrowed), this);
+    const QRect whole(0, 0, kGaugePreviewDrawnSide, kGaugePreviewDrawnSide);
+    const int arrowedSide = kGaugePreviewDrawnSide + 2 * kArrowedPreviewMargin;
+    vFirstContainer = new GaugeOptionCard(new GaugePreview(circle, whole, kGaugePreviewDrawnSide), this);
+    vSecondContainer = new GaugeOptionCard(new GaugePreview(round, whole, kGaugePreviewDrawnSide), this);
+    vThirdContainer = new GaugeOptionCard(
+        new GaugePreview(arrowed, whole.translated(kArrowedPreviewMargin, kArrowedPreviewMargin), arrowedSide), this);
 
     lblChangeLater = new Label(this);
     lblChangeLater->setTextAlignment(Qt::AlignHCenter);

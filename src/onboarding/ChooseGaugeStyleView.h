@@ -7,8 +7,9 @@ class Button;
 class ImageView;
 class Label;
 
-/// One option of the gauge chooser: a rounded card with a live preview of the gauge, its name
-/// and a checkbox. A click anywhere on the card selects it.
+/// One option of the gauge chooser: a rounded card with a preview of the gauge (drawn at a main
+/// screen's size and scaled down), its name and a checkbox. A click anywhere on the card
+/// selects it.
 /// Main thread only.
 class GaugeOptionCard : public QWidget {
     Q_OBJECT

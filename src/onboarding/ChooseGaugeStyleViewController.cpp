@@ -143,7 +143,7 @@ void ChooseGaugeStyleViewController::applyAction()
     if (const std::shared_ptr<AppOnboardingRouterProtocol> steps = router())
         steps->nextOnboardingStep();
     else if (NavigationController* navigation = navigationController())
-        navigation->popToRootViewControllerAnimated(true);
+        navigation->popViewControllerAnimated(true);  // back to the screen that opened it: the settings or the meter
 }
 
 int ChooseGaugeStyleViewController::preferredStatusBarStyle() const

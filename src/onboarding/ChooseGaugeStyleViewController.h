@@ -10,9 +10,8 @@ class ChooseGaugeStyleView;
 /// the user picks the default circle (1), the divided round (2) or the arrowed gauge (3) and
 /// confirms. Confirming stores "onboarding.iconsAndGaugesWasShown" and the gauge type
 /// (AppSettingsState, which also swaps the arrowed gauge's response time), then goes on with
-/// the onboarding router, or pops back to the root of the navigation stack when the screen
-/// was pushed (from the settings or a click on the main screen's gauge). Nothing is stored
-/// before the user confirms.
+/// the onboarding router, or returns to the screen that pushed it (the settings list, or the
+/// main screen after a click on its gauge). Nothing is stored before the user confirms.
 /// Main thread only.
 class ChooseGaugeStyleViewController : public ViewController, public OnboardingRouterViewControllerProtocol {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "shell/DeviceWindow.h"
 
 #include <QLoggingCategory>
+#include <QResizeEvent>
 
 #include "platform/device/DeviceOrientation.h"
 #include "platform/device/DeviceProfile.h"
@@ -49,6 +50,7 @@ DeviceWindow* DeviceWindow::of(Window* window)
 DeviceWindow::DeviceWindow(Window* window) : QObject(window), window_(window)
 {
     applyDevice();
+    window->installEventFilter(this);
     NotificationCenter::defaultCenter().addObserver(this, QString::fromLatin1(DeviceOrientation::kDidChangeNotification),
                                                     [this](const Notification&) { attemptRotationToDeviceOrientation(); });
 }
@@ -83,7 +85,24 @@ void DeviceWindow::applyDevice()
     if (turnedUpsideDown_)
         std::swap(insets.top, insets.bottom);
     window_->setSafeAreaInsets(QMargins(int(insets.left), int(insets.top), int(insets.right), int(insets.bottom)));
-    window_->resize(device.mainScreenBounds().toSize());
+    appliedSize_ = device.mainScreenBounds().toSize();
+    window_->resize(appliedSize_);
+}
+
+bool DeviceWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Resize)
+        followWindowSize(static_cast<QResizeEvent*>(event)->size());
+    return QObject::eventFilter(watched, event);
+}
+
+void DeviceWindow::followWindowSize(const QSize& size)
+{
+    if (size == appliedSize_ || size.isEmpty())
+        return;
+    qCInfo(lcDeviceWindow) << "The window was resized to" << size << "- the device follows";
+    DeviceProfile::followWindowSize(QSizeF(size));
+    applyDevice();  // the insets of the device now played; the size is already the window's
 }
 
 double DeviceWindow::bottomSafeArea() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include "shell/DeviceMotionManager.h"
 
@@ -12,6 +13,10 @@ class Window;
 /// screen in front allows that orientation: landscape swaps width and height, portrait swaps
 /// them back, and upside down keeps the portrait shape (a device with a home indicator never
 /// turns its interface upside down; its motion manager turns the whole window instead).
+///
+/// A resize that does not come from here (the user dragging the window's edge) makes the device
+/// whatever has the new size (DeviceProfile::followWindowSize): a window made tablet-sized
+/// plays a tablet, and turning it swaps that size.
 ///
 /// As the motion manager's window it hides the status bar and, while the window is turned
 /// upside down, gives it the turned insets: the home indicator is then at the top and the notch
@@ -38,11 +43,18 @@ public:
     void setTurnedUpsideDown(bool turned) override;
     void setNeedsStatusBarAppearanceUpdate() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     explicit DeviceWindow(Window* window);
     /// Size and insets from the current device as held.
     void applyDevice();
+    /// The device follows a window size it did not set itself.
+    void followWindowSize(const QSize& size);
 
     QPointer<Window> window_;
+    /// The size applyDevice() last gave the window, in points.
+    QSize appliedSize_;
     bool turnedUpsideDown_ = false;
 };

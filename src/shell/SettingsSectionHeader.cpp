@@ -1,5 +1,7 @@
 #include "shell/SettingsSectionHeader.h"
 
+#include <algorithm>
+
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -8,11 +10,10 @@
 
 namespace {
 
-QWidget* separatorLine(QWidget* parent, int y, int width)
+QWidget* separatorLine(QWidget* parent)
 {
     auto* separator = new View(parent);
     RefreshColorScheme::setBackgroundColor(separator, ColorPalette::settingsSeparator());
-    separator->setGeometry(0, y, width, 1);
     return separator;
 }
 
@@ -26,28 +27,61 @@ Label* headerTitleLabel(QWidget* parent, const QString& text)
     return label;
 }
 
+/// A header band that places its title and lines again whenever the table gives it another
+/// width (a turn, a window made wider), so the lines always reach the edge.
+class SettingsHeaderBand : public View {
+public:
+    enum class Kind { Section, VersionFooter };
+
+    SettingsHeaderBand(Kind kind, const QString& title) : kind_(kind)
+    {
+        if (!title.isEmpty() || kind == Kind::VersionFooter)
+            title_ = headerTitleLabel(this, title);
+        if (title_ && kind == Kind::VersionFooter)
+            title_->setTextAlignment(Qt::AlignCenter);
+        topLine_ = separatorLine(this);
+        if (kind == Kind::Section)
+            bottomLine_ = separatorLine(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        View::resizeEvent(event);
+        const int w = width();
+        const int h = height();
+        topLine_->setGeometry(0, 0, w, 1);
+        if (bottomLine_)
+            bottomLine_->setGeometry(0, h - 1, w, 1);
+        if (!title_)
+            return;
+        if (kind_ == Kind::VersionFooter)
+            title_->setGeometry(0, 2, w, 18);
+        else
+            title_->setGeometry(15, h - 20, std::max(0, w - 30), 18);
+    }
+
+private:
+    const Kind kind_;
+    Label* title_ = nullptr;
+    QWidget* topLine_ = nullptr;
+    QWidget* bottomLine_ = nullptr;
+};
+
 }  // namespace
 
 QWidget* SettingsSectionHeader::make(const QString& title, int width, int height)
 {
-    auto* header = new View;
+    auto* header = new SettingsHeaderBand(SettingsHeaderBand::Kind::Section, title);
     RefreshColorScheme::setBackgroundColor(header, ColorPalette::settingsHeaderBackground());
     header->resize(width, height);
-    if (!title.isEmpty())
-        headerTitleLabel(header, title)->setGeometry(15, height - 20, std::max(0, width - 30), 18);
-    separatorLine(header, 0, width);
-    separatorLine(header, height - 1, width);
     return header;
 }
 
 QWidget* SettingsSectionHeader::makeVersionFooter(const QString& text, int width, int height)
 {
-    auto* footer = new View;
+    auto* footer = new SettingsHeaderBand(SettingsHeaderBand::Kind::VersionFooter, text);
     RefreshColorScheme::setBackgroundColor(footer, ColorPalette::defaultBackground());
     footer->resize(width, height);
-    Label* label = headerTitleLabel(footer, text);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setGeometry(0, 2, width, 18);
-    separatorLine(footer, 0, width);
     return footer;
 }

@@ -5,7 +5,8 @@ class QWidget;
 
 /// The section header of the settings lists: a band of the colour settingsHeaderBackground with
 /// the section's title ("GothamPro" 12, settingsHeaderText) near its bottom and a separator
-/// line (settingsSeparator) along its top and bottom edges.
+/// line (settingsSeparator) along its top and bottom edges. Title and lines follow the band's
+/// width when the table gives it another one.
 /// Main thread only.
 namespace SettingsSectionHeader {
 

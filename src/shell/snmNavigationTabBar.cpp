@@ -162,8 +162,11 @@ void snmNavigationTabBar::resizeEvent(QResizeEvent* event)
     const int homeSide = kHomeButtonSide;
     const int capSide = homeSide + 2 * kHomeBorder;
     vCenterTopBar_->setGeometry((width() - capSide) / 2, 0, capSide, top);
-    // The centre's top piece is the bump of a circle around the home button.
-    vCenterTopBar_->setMask(QRegion(0, 0, capSide, capSide, QRegion::Ellipse));
+    // The centre's top piece is the bump of a circle around the home button. Its mask stays
+    // inside the piece: the part of a mask below a widget's bottom is still taken out of what
+    // the widgets beneath paint, so a ring round the home button would keep whatever pixels
+    // were there before (old gauge ticks and digits).
+    vCenterTopBar_->setMask(QRegion(0, 0, capSide, capSide, QRegion::Ellipse) & QRegion(0, 0, capSide, top));
     btnHome_->setGeometry((width() - homeSide) / 2, kHomeBorder, homeSide, homeSide);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ViewTools.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 
@@ -90,6 +91,25 @@ TEST_P(ChooseGaugeStyleGrabTest, CardsTitleAndButtonFitTheScreenWithoutOverlappi
         EXPECT_GT(stacked[i]->height(), 20) << i;
         if (i > 0)
             EXPECT_LE(stacked[i - 1]->geometry().bottom(), stacked[i]->geometry().top()) << i;
+    }
+    // Each preview stays in its square, clear of the name and the checkbox, and nothing of a
+    // gauge (numbers, scale labels) shows outside it.
+    for (GaugeOptionCard* card : {s->vFirstContainer, s->vSecondContainer, s->vThirdContainer}) {
+        const QRect preview = card->preview->geometry();
+        EXPECT_TRUE(card->rect().contains(preview)) << card->accessibleName().toStdString();
+        EXPECT_FALSE(preview.intersects(card->lblName->geometry())) << card->accessibleName().toStdString();
+        EXPECT_FALSE(preview.intersects(card->ivSelected->geometry())) << card->accessibleName().toStdString();
+        for (const QWidget* part : card->findChildren<QWidget*>())
+            if (part->isVisible() && part != card->preview && part->parentWidget() != card)
+                EXPECT_TRUE(preview.contains(QRect(part->mapTo(card, QPoint(0, 0)), part->size())))
+                    << "a part of the " << card->accessibleName().toStdString() << " preview stands out of it";
+        const QImage drawn = card->grab(preview).toImage();
+        const QColor background = card->grab(QRect(preview.topLeft(), QSize(1, 1))).toImage().pixelColor(0, 0);
+        int drawnPixels = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                drawnPixels += drawn.pixelColor(x, y) != background;
+        EXPECT_GT(drawnPixels, drawn.width() * drawn.height() / 50) << "the " << card->accessibleName().toStdString() << " is drawn";
     }
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../grabs");
     QDir().mkpath(folder);

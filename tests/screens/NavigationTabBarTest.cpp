@@ -218,4 +218,33 @@ TEST(NavigationTabBar, LooksFinishedInBothSchemes)
     }
 }
 
+TEST(NavigationTabBar, TheRingRoundTheHomeButtonShowsTheBarInBothSchemes)
+{
+    for (const QString& scheme : schemeIds()) {
+        SCOPED_TRACE(scheme.toStdString());
+        PBAppearance::appearance().setSchemeWithId(scheme);
+        NavigationTabBarStage stage;
+        const QImage image = stage.window.grab().toImage();
+        const QRect home(stage.bar->btnHome()->mapTo(&stage.window, QPoint(0, 0)), stage.bar->btnHome()->size());
+        const QWidget* cap = stage.bar->vCenterTopBar();
+        const int capBottom = cap->mapTo(&stage.window, QPoint(0, cap->height())).y();
+        const QPointF centre = QRectF(home).center();
+        const double inner = home.width() / 2.0 + 1.5;  // past the button's antialiased edge
+        const double outer = cap->width() / 2.0 - 0.5;   // the bump's circle
+        const QColor bar = ColorPalette::bottomBarBackground().resolved();
+        int checked = 0;
+        int wrong = 0;
+        for (int y = capBottom + 1; y < home.bottom(); ++y)
+            for (int x = home.left() - 6; x <= home.right() + 6; ++x) {
+                const double distance = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                if (distance < inner || distance > outer)
+                    continue;
+                ++checked;
+                wrong += image.pixelColor(x, y) != bar;
+            }
+        EXPECT_GT(checked, 100);
+        EXPECT_EQ(wrong, 0) << "pixels round the home button that are not the bar's background";
+    }
+}
+
 }  // namespace

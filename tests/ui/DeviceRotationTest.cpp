@@ -154,6 +154,44 @@ TEST_F(RotatingWindow, UpsideDownWithoutAHomeIndicatorLeavesTheWindowAlone)
     EXPECT_EQ(insets(), QMargins(0, 20, 0, 0));
 }
 
+TEST_F(RotatingWindow, AWindowResizedToATabletTurnsAsThatTablet)
+{
+    struct Case {
+        QSize resizedTo;
+        ScreenType type;  // unknown: a size no preset has
+    };
+    const Case cases[] = {
+        {QSize(834, 1194), ScreenType::iPadPro_11},
+        {QSize(1024, 1366), ScreenType::iPadPro_12_9},
+        {QSize(900, 1200), ScreenType::unknown},
+    };
+    open("iPhone 12", InterfaceOrientationMask::All);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resizedTo.width());
+        window->resize(c.resizedTo);  // the user drags the window's corner
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return DeviceProfile::current().mainScreenBounds().toSize() == c.resizedTo; }));
+        EXPECT_TRUE(DeviceProfile::current().iPad());
+        EXPECT_EQ(DeviceProfile::current().screenType(), c.type);
+
+        QTest::keyClick(window.get(), Qt::Key_Left, Qt::ControlModifier);
+        EXPECT_EQ(window->size(), c.resizedTo.transposed()) << "landscape is the same tablet turned";
+        EXPECT_TRUE(DeviceProfile::current().iPad());
+        EXPECT_TRUE(DeviceProfile::current().isLandscape());
+        EXPECT_EQ(DeviceProfile::current().screenType(), c.type);
+
+        QTest::keyClick(window.get(), Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(window->size(), c.resizedTo) << "and back to its portrait size";
+        EXPECT_TRUE(DeviceProfile::current().iPad());
+        EXPECT_FALSE(DeviceProfile::current().isLandscape());
+    }
+
+    window->resize(QSize(375, 667));  // back to a phone's size: a phone again
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !DeviceProfile::current().iPad(); }));
+    EXPECT_EQ(DeviceProfile::current().screenType(), ScreenType::iPhones_6_6s_7_8);
+    EXPECT_EQ(insets(), QMargins(0, 20, 0, 0)) << "the window takes the insets of the device it now plays";
+}
+
 TEST(DeviceRotationMenu, QuarterTurnsGoRoundInBothDirections)
 {
     using O = UIDeviceOrientation;

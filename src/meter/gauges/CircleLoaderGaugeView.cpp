@@ -1,5 +1,7 @@
 #include "meter/gauges/CircleLoaderGaugeView.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 
 #include "ui/gauges/SSCircleLoaderView.h"
@@ -52,13 +54,16 @@ void CircleLoaderGaugeView::layoutSubviews()
     circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
 
     // The current level is centred in the circle; the weighting sits just above its digits and
-    // the time just below them, both inside the circle.
+    // the time just below them, both inside the circle. The three fit inside the ring: a circle
+    // squeezed by a short view (a tablet held sideways) shrinks the level's digits, which are
+    // sized for the upright screen, until the block clears the OVER mark and the ring.
     const int centreY = circleTop + circleHeight / 2 + int(lcBigValueInCenter.constant());
     const int radius = int(circleHeight * 0.4);
-    const QFontMetrics centreMetrics(lblCenter->font());
-    const int centerHeight = centreMetrics.height();
     const int innerWidth = std::max(0, 2 * radius - 20);
     const int innerLeft = left + circleWidth / 2 - innerWidth / 2;
+    fitCentreDigits(radius);
+    const QFontMetrics centreMetrics(lblCenter->font());
+    const int centerHeight = centreMetrics.height();
     const int centerTop = centreY - centerHeight / 2;
     lblCenter->setGeometry(innerLeft, centerTop, innerWidth, centerHeight);
     const int baseline = centerTop + centreMetrics.ascent();
@@ -67,4 +72,25 @@ void CircleLoaderGaugeView::layoutSubviews()
     lblCenterTitle->setGeometry(innerLeft, digitsTop - centreTitleHeight - 2, innerWidth, centreTitleHeight);
     const int timeHeight = lblTime->fontMetrics().height();
     lblTime->setGeometry(innerLeft, baseline + 4, innerWidth, timeHeight);
+}
+
+void CircleLoaderGaugeView::fitCentreDigits(int radius)
+{
+    // The controller sets the designed font; a font that differs from the one fitted last is a
+    // new design.
+    if (lblCenter->font() != fittedCentreFont_)
+        designedCentreFont_ = lblCenter->font();
+    // The weighting above and the time below the digits stand within 0.7 of the radius from the
+    // centre, clear of the ring and of the OVER mark above it.
+    const int titleHeight = lblCenterTitle->fontMetrics().height();
+    const int timeHeight = lblTime->fontMetrics().height();
+    const double room = 2 * 0.7 * radius - titleHeight - timeHeight - 6;
+    const QFontMetricsF designed(designedCentreFont_);
+    const double needed = designed.capHeight() + designed.descent();
+    QFont fitted = designedCentreFont_;
+    if (room > 0 && needed > room)
+        fitted.setPointSizeF(std::max(1.0, designedCentreFont_.pointSizeF() * room / needed));
+    if (lblCenter->font() != fitted)
+        lblCenter->setFont(fitted);
+    fittedCentreFont_ = lblCenter->font();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+
 #include "meter/gauges/CircleGaugeSceneView.h"
 
 class Label;
@@ -30,4 +32,12 @@ public:
 
 protected:
     void layoutSubviews() override;
+
+private:
+    /// Gives the level's digits the designed font, or a smaller one when the block of weighting,
+    /// digits and time would not fit inside a ring of `radius` points.
+    void fitCentreDigits(int radius);
+
+    QFont designedCentreFont_;
+    QFont fittedCentreFont_;
 };

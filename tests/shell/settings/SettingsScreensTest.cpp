@@ -394,6 +394,42 @@ TEST(AutoSaveList, MarksTheStoredMinutesAndStoresATap)
     EXPECT_FALSE(list->cellTitled(thirty)->isChecked());
 }
 
+TEST(ChoiceLists, StretchToATabletWidthWhenTheWindowGrows)
+{
+    store().setInteger(500, QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS"));
+    store().setInteger(30, QStringLiteral("AUTO_SAVE_TIME"));
+    const QList<SettingsChoiceListViewController*> lists{new snmSpeedSelectControllerViewController,
+                                                         new snmSelectAutosaveTimeTableViewController};
+    for (SettingsChoiceListViewController* list : lists) {
+        SCOPED_TRACE(list->storeKey().toStdString());
+        Stage stage(list);  // a phone's width first
+        stage.window.resize(834, 1194);
+        TableView* table = list->tableView();
+        ASSERT_TRUE(waitUntil([&] { return table->viewport()->width() > 800; }));
+        QCoreApplication::sendPostedEvents();
+        const int width = table->viewport()->width();
+        const QImage grab = stage.window.grab().toImage();
+        grab.save(ScreenTestSupport::grabPath(QStringLiteral("choice-list-tablet-%1.png").arg(list->storeKey())));
+        // Every band of the list (rows, headers and the lines in them) reaches the right edge.
+        for (QWidget* band : table->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!band->isVisible())
+                continue;
+            EXPECT_EQ(band->width(), width) << band->metaObject()->className();
+            for (QWidget* part : band->findChildren<QWidget*>())
+                if (part->isVisible() && part->height() == 1)
+                    EXPECT_EQ(band->mapFromGlobal(part->mapToGlobal(QPoint(part->width(), 0))).x(), width)
+                        << "a separator line ends short of the edge in " << band->metaObject()->className();
+        }
+        SettingsChoiceCell* marked = nullptr;
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRowsInSection(section); ++row)
+                if (auto* cell = dynamic_cast<SettingsChoiceCell*>(table->cellForRowAtIndexPath({section, row})); cell && cell->isChecked())
+                    marked = cell;
+        ASSERT_NE(marked, nullptr);
+        EXPECT_GT(marked->detailTextLabel()->mapTo(marked, QPoint(0, 0)).x(), width - 40) << "the check mark sits at the right edge";
+    }
+}
+
 namespace {
 
 struct GrabCase {
