@@ -1,5 +1,6 @@
 #include "onboarding/UniversalMainViewAnimator.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -60,6 +61,24 @@ protected:
 private:
     QColor colour_;
 };
+
+/// A stand-in for a main-screen button: its picture with nothing behind it. A grab would fill the
+/// button's rectangle with its palette's window colour (a widget grabbed alone is drawn as a
+/// window), which showed as a light square round every round button during the reveal.
+QWidget* buttonPicture(QWidget* button)
+{
+    const qreal ratio = button->devicePixelRatioF();
+    QPixmap picture(button->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    button->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    auto* snapshot = new QLabel;
+    snapshot->setObjectName(QStringLiteral("snapshot"));
+    snapshot->setPixmap(picture);
+    snapshot->setScaledContents(true);
+    snapshot->resize(button->size());
+    return snapshot;
+}
 
 QRect revealSquareAround(const QPointF& centre, double side)
 {
@@ -278,7 +297,7 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     report->setEnabled(true);
     QList<QWidget*> snapshots;
     for (QWidget* button : buttons)
-        snapshots.append(ViewTools::snapshotView(button));
+        snapshots.append(buttonPicture(button));
     save->setEnabled(saveEnabled);
     report->setEnabled(reportEnabled);
     QWidget* topBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->vTopDark()) : nullptr;

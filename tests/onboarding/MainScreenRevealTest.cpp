@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <memory>
@@ -16,6 +18,22 @@
 #include "ui/UniversalAnimationViewControllerProtocol.h"
 
 namespace {
+
+/// A round button, as the main screen's are: it paints a disc and leaves its corners clear.
+class RoundRevealButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::darkRed);
+        painter.drawEllipse(QRectF(rect()).adjusted(4, 4, -4, -4));
+    }
+};
 
 /// A main screen with the five buttons, the top bar and the tab bar.
 class FakeMainScreen : public ViewController, public UniversalLongAnimationViewControllerProtocol {
@@ -42,7 +60,7 @@ protected:
         tabBar->setGeometry(0, 760, 390, 84);
         const QRect frames[5] = {{30, 600, 60, 60}, {110, 600, 60, 60}, {160, 560, 70, 70}, {220, 600, 60, 60}, {300, 600, 60, 60}};
         for (int i = 0; i < 5; ++i) {
-            buttons[i] = new QPushButton(QString::number(i), root);
+            buttons[i] = new RoundRevealButton(QString::number(i), root);
             buttons[i]->setGeometry(frames[i]);
         }
         buttons[3]->setEnabled(false);  // save and report wait for a record
@@ -132,6 +150,32 @@ TEST_F(MainScreenRevealTest, BothRevealsEndWithTheScreenAsItWasAndComplete)
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         expectRestored(main);
     }
+}
+
+TEST_F(MainScreenRevealTest, TheButtonsStandInsShowNoSquareBehindTheirRoundPicture)
+{
+    // The light theme's window colour, so a square filled with it shows against anything.
+    QPalette light = window->palette();
+    light.setColor(QPalette::Window, Qt::white);
+    window->setPalette(light);
+    FakeMainScreen* main = present(std::make_shared<UniversalMainViewAnimator>());
+    QList<QLabel*> standIns;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        standIns.clear();
+        for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("snapshot")))
+            if (!label->pixmap().isNull() && (label->size() == QSize(60, 60) || label->size() == QSize(70, 70)))
+                standIns.append(label);
+        return standIns.size() == 5;
+    })) << "pictures stand in for the five buttons while they fly";
+    for (QLabel* standIn : standIns) {
+        const QImage picture = standIn->pixmap().toImage();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "the corner of a round button's picture is clear";
+        const QPoint middle(picture.width() / 2, picture.height() / 2);
+        EXPECT_EQ(qAlpha(picture.pixel(middle)), 255) << "the disc itself is drawn";
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    expectRestored(main);
 }
 
 TEST_F(MainScreenRevealTest, AStageCutShortJumpsToTheEndAndCompletes)

@@ -25,14 +25,23 @@ int drawnPixels(const QImage& image)
     return drawn;
 }
 
-TEST(SplashAnimationTest, EveryFrameOfTheSplashAnimationDrawsSomething)
+// rlottie 0.1 of Debian 12 plays a keyframe only when it names its end value ("e") and the last
+// keyframe of a property carries only its time; otherwise whole stretches of frames come out
+// empty. An animation may grow from nothing or fade to nothing at its ends, but draws between.
+class ShippedAnimationTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedAnimationTest, EveryFrameBetweenTheFirstAndTheLastDrawsSomething)
 {
-    const std::shared_ptr<LottieAnimation> splash = LottieAnimation::named(QStringLiteral("db_splash"));
-    ASSERT_TRUE(splash);
-    ASSERT_GT(splash->totalFrames(), 1);
-    for (int frame = 0; frame < splash->totalFrames(); ++frame)
-        EXPECT_GT(drawnPixels(splash->renderFrame(frame, QSize(195, 195))), 0) << "frame " << frame << " is empty";
+    const std::shared_ptr<LottieAnimation> animation = LottieAnimation::named(QString::fromLatin1(GetParam()));
+    ASSERT_TRUE(animation);
+    ASSERT_GT(animation->totalFrames(), 2);
+    for (int frame = 1; frame + 1 < animation->totalFrames(); ++frame)
+        EXPECT_GT(drawnPixels(animation->renderFrame(frame, QSize(195, 195))), 0) << "frame " << frame << " is empty";
 }
+
+INSTANTIATE_TEST_SUITE_P(Animations, ShippedAnimationTest,
+                         testing::Values("db_splash", "db_microphones", "loud_on_watch", "microphone", "modes", "notif",
+                                         "prof", "sound_waves", "use_reason_tick"));
 
 TEST(FirstFrameTest, TheLaunchBuildsNoCaptureChainBeforeTheSplashIsOnScreen)
 {
