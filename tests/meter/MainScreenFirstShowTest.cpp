@@ -36,7 +36,7 @@ TEST_F(MainScreenFirstShowTest, ButtonPicturesFitTheButtonsFromTheFirstShowAndAf
     EXPECT_EQ(shownImageSide(play), play->height()) << "the stop picture has the same size";
 }
 
-TEST_F(MainScreenFirstShowTest, MaximumShowsNoNumberUntilAReadingHasRaisedIt)
+TEST_F(MainScreenFirstShowTest, MaximumShowsNoNumberBeforeTheFirstReadingAndNeverZero)
 {
     ASSERT_NE(circleGauge(), nullptr);
     EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("--")) << "before measuring";
@@ -47,11 +47,12 @@ TEST_F(MainScreenFirstShowTest, MaximumShowsNoNumberUntilAReadingHasRaisedIt)
     setLevel(64);
     screen->measureDB();
     EXPECT_EQ(circleGauge()->lblCenter()->text(), QStringLiteral("64"));
-    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("--")) << "the first live frame has no maximum yet";
+    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("64")) << "the first reading is the maximum, never 0";
 
+    setLevel(70);
     for (int tick = 0; tick < 3; ++tick)
         screen->measureDB();
-    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("64")) << "readings raise the maximum and it shows";
+    EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("70")) << "louder readings raise the maximum";
 }
 
 }  // namespace
