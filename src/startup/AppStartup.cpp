@@ -1,5 +1,7 @@
 #include "startup/AppStartup.h"
 
+#include <QPointer>
+
 #include "shell/AlternateAppIcons.h"
 #include "shell/DeviceRotationMenu.h"
 #include "shell/DeviceWindow.h"
@@ -38,8 +40,11 @@
 #include "platform/views/Window.h"
 #include "profiles/ProfilesScenes.h"
 #include "spectrum/SpectrumScenes.h"
+#include "ui/ColorPalette.h"
+#include "ui/PBAppearance.h"
 #include "ui/PopupTableTapAnywhereView.h"
 #include "ui/PopupTableView.h"
+#include "ui/RefreshColorScheme.h"
 
 namespace {
 
@@ -92,6 +97,22 @@ void AppStartup::registerComponents()
     HearingStartup::registerComponents();
 }
 
+namespace {
+void showSchemeBackground(Window* window)
+{
+    // The window's own background shows wherever screens cross-fade (the reveal of the main
+    // screen fades the last page out while the main screen fades in): the scheme's background,
+    // not the toolkit's default light grey.
+    RefreshColorScheme::setBackgroundColor(window, ColorPalette::defaultBackground());
+    QPointer<Window> guard(window);
+    NotificationCenter::defaultCenter().addObserver(window, QString::fromLatin1(PBAppearance::kColorSchemeDidChanged),
+                                                    [guard](const Notification&) {
+                                                        if (guard)
+                                                            RefreshColorScheme::refreshColorScheme(guard);
+                                                    });
+}
+}  // namespace
+
 Window* AppStartup::launch()
 {
     LaunchTimeline::mark("launch");
@@ -102,6 +123,7 @@ Window* AppStartup::launch()
     LaunchTimeline::mark("components registered");
     AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
+    showSchemeBackground(window);
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);
     LaunchTimeline::watchLaunchIn(window);

@@ -12,6 +12,8 @@
 #include "spectrumview/snmSpectrum.h"
 #include "startup/AppStartup.h"
 #include "support/TestSupport.h"
+#include "ui/ColorPalette.h"
+#include "ui/PBAppearance.h"
 
 namespace {
 
@@ -57,6 +59,19 @@ TEST(FirstFrameTest, TheLaunchBuildsNoCaptureChainBeforeTheSplashIsOnScreen)
         << "the capture chain (which waits for the audio server) is made after the first frame";
     EXPECT_TRUE(TestSupport::waitUntil([] { return snmSpectrum::existingInstance() != nullptr; }))
         << "and made once the splash is on screen";
+}
+
+TEST(FirstFrameTest, TheWindowBehindEveryScreenHasTheSchemesBackground)
+{
+    // Screens cross-fade over the window itself (the reveal of the main screen): what shows
+    // through must be the scheme's background, in both schemes, never the toolkit's light grey.
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    for (const char* scheme : {PBAppearance::kWhiteSchemeId, PBAppearance::kDefaultSchemeId}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        SCOPED_TRACE(scheme);
+        EXPECT_TRUE(window->autoFillBackground());
+        EXPECT_EQ(window->palette().color(QPalette::Window), ColorPalette::defaultBackground().resolved());
+    }
 }
 
 }  // namespace
