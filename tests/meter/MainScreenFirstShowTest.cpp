@@ -41,13 +41,18 @@ TEST_F(MainScreenFirstShowTest, MaximumShowsNoNumberBeforeTheFirstReadingAndNeve
     ASSERT_NE(circleGauge(), nullptr);
     EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("--")) << "before measuring";
     startMeasuring();
-    // The ticks from here on are this test's own, from a measurement's first reading.
+    // Before the first reading is counted the statistics hold their starting values.
     MainScreenState::shared().measuringTimer->stop();
     snmRecorder::sharedInstance().resetLocalValues();
+    circleGauge()->sendMeasurements(snmRecorder::sharedInstance().getReadings(), 0);
+    for (Label* statistic : {circleGauge()->lblMax(), circleGauge()->lblAvg(), circleGauge()->lblMin()})
+        EXPECT_EQ(statistic->text(), QStringLiteral("--")) << "no number before the first reading, not 0 or 120";
     setLevel(64);
     screen->measureDB();
     EXPECT_EQ(circleGauge()->lblCenter()->text(), QStringLiteral("64"));
     EXPECT_EQ(circleGauge()->lblMax()->text(), QStringLiteral("64")) << "the first reading is the maximum, never 0";
+    EXPECT_EQ(circleGauge()->lblAvg()->text(), QStringLiteral("64"));
+    EXPECT_EQ(circleGauge()->lblMin()->text(), QStringLiteral("64"));
 
     setLevel(70);
     for (int tick = 0; tick < 3; ++tick)

@@ -91,7 +91,7 @@ void ArrowedGaugeViewController::sendMeasurements(const QVariantMap& readings, d
         gaugeView()->updateMinMaxAvg(double(*min), double(*max), double(*avg));
         showMaximum(lblMax(), *max, QStringLiteral("MAX"));
         showReading(lblCurrent(), *peak, QStringLiteral("main.accessibility.peak"));
-        showReading(lblAvg(), *avg, QStringLiteral("main.accessibility.average"));
+        showStatistic(lblAvg(), *avg, *max, QStringLiteral("main.accessibility.average"));
     }
     showElapsedTime(lblTime(), timeStamp);
 }

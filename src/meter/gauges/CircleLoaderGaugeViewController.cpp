@@ -146,13 +146,16 @@ bool CircleLoaderGaugeViewController::showReadingOf(const QVariantMap& readings,
 
 void CircleLoaderGaugeViewController::sendMeasurements(const QVariantMap& readings, double timeStamp)
 {
-    if (const std::optional<qint64> max = MeterReadings::wholeValue(readings, MeterReadings::kMax))
+    const std::optional<qint64> max = MeterReadings::wholeValue(readings, MeterReadings::kMax);
+    if (max)
         showMaximum(lblMax(), *max, QStringLiteral("main.accessibility.max"));
-    showReadingOf(readings, MeterReadings::kMin, lblMin(), QStringLiteral("main.accessibility.min"));
+    if (const std::optional<qint64> min = MeterReadings::wholeValue(readings, MeterReadings::kMin); min && max)
+        showStatistic(lblMin(), *min, *max, QStringLiteral("main.accessibility.min"));
     int peak = 0;
     if (showReadingOf(readings, MeterReadings::kPeak, lblCenter(), QStringLiteral("main.accessibility.peak"), &peak))
         circleLoaderView()->updateDbStrokeEnd(std::max(peak, 0) / kFullScaleDb);
-    showReadingOf(readings, MeterReadings::kAvg, lblAvg(), QStringLiteral("main.accessibility.average"));
+    if (const std::optional<qint64> avg = MeterReadings::wholeValue(readings, MeterReadings::kAvg); avg && max)
+        showStatistic(lblAvg(), *avg, *max, QStringLiteral("main.accessibility.average"));
     showElapsedTime(lblTime(), timeStamp);
 }
 

@@ -130,8 +130,8 @@ void DefaultCircleGaugeViewController::sendMeasurements(const QVariantMap& readi
     const auto min = MeterReadings::wholeValue(readings, MeterReadings::kMin);
     if (max && min)
         circleLoaderView()->updateMax(*max, *min);
-    if (const auto avg = MeterReadings::wholeValue(readings, MeterReadings::kAvg))
-        lblAvg()->setText(QString::number(*avg));
+    if (const auto avg = MeterReadings::wholeValue(readings, MeterReadings::kAvg); avg && max)
+        lblAvg()->setText(*max > 0 ? QString::number(*avg) : QString::fromLatin1(kNoMaximumText));
     lblTime()->setText(formatElapsedTime(timeStamp));
 }
 

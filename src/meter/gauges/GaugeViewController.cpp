@@ -69,10 +69,10 @@ void GaugeViewController::showReading(Label* label, qint64 value, const QString&
     label->setAccessibleName(Localization::localizedString(accessibilityKey) + QLatin1Char(' ') + text);
 }
 
-void GaugeViewController::showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey)
+void GaugeViewController::showStatistic(Label* label, qint64 value, qint64 maximum, const QString& accessibilityKey)
 {
     if (maximum > 0) {
-        showReading(label, maximum, accessibilityKey);
+        showReading(label, value, accessibilityKey);
         return;
     }
     label->setText(QString::fromLatin1(kNoMaximumText));

@@ -51,9 +51,14 @@ protected:
     /// Shows `value` in `label` and names it for accessibility as the localised `accessibilityKey`,
     /// a space and the value.
     static void showReading(Label* label, qint64 value, const QString& accessibilityKey);
-    /// showReading() for a maximum; a maximum of 0 is none yet (no reading above 0 has raised
-    /// it since the measurement started) and shows kNoMaximumText.
-    static void showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey);
+    /// showReading() for a statistic of the measurement (maximum, minimum or average). A maximum
+    /// of 0 means no reading has been counted since the measurement started: the statistics
+    /// still hold their starting values, so each shows kNoMaximumText instead.
+    static void showStatistic(Label* label, qint64 value, qint64 maximum, const QString& accessibilityKey);
+    static void showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey)
+    {
+        showStatistic(label, maximum, maximum, accessibilityKey);
+    }
     static constexpr auto kNoMaximumText = "--";
     /// Shows the elapsed-time text of `seconds` in `label` with its accessibility text.
     static void showElapsedTime(Label* label, double seconds);

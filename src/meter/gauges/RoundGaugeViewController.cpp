@@ -109,9 +109,9 @@ void RoundGaugeViewController::sendMeasurements(const QVariantMap& readings, dou
     if (max && min && avg && peak) {
         showReading(lblCenter(), *peak, QStringLiteral("main.accessibility.peak"));
         circleLoaderView()->setFraction(*peak < 0 ? 0.0 : double(*peak) / kFullScaleDb);
-        showReading(lblMin(), *min, QStringLiteral("MIN"));
+        showStatistic(lblMin(), *min, *max, QStringLiteral("MIN"));
         showMaximum(lblMax(), *max, QStringLiteral("MAX"));
-        showReading(lblAvg(), *avg, QStringLiteral("main.accessibility.average"));
+        showStatistic(lblAvg(), *avg, *max, QStringLiteral("main.accessibility.average"));
     }
     showElapsedTime(lblTime(), timeStamp);
 }
