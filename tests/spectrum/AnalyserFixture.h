@@ -49,7 +49,8 @@ protected:
         analyser->activate();
     }
 
-    void restart()
+    /// Ends this "process": the window, the shared instances and the stores go, what was stored stays.
+    void endProcess()
     {
         UserDefaults::standard().synchronize();
         window.reset();
@@ -57,6 +58,11 @@ protected:
         SharedInstances::resetAllForTesting();
         UserDefaults::resetStandardForTesting();
         NotificationCenter::defaultCenter().resetForTesting();
+    }
+
+    void restart()
+    {
+        endProcess();
         start();
     }
 

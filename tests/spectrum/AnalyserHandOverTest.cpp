@@ -84,12 +84,7 @@ TEST_F(AnalyserHandOver, OptionButtonsFollowAModeTheMainScreenSwitchedTo)
 TEST_F(AnalyserHandOver, TheAimIsDrawnOnlyWhileTheAnalyserHoldsTheSpectrum)
 {
     UserDefaults::standard().setBool(true, QStringLiteral("AIM_ENABLED"));
-    UserDefaults::standard().synchronize();
-    window.reset();
-    QCoreApplication::sendPostedEvents();
-    SharedInstances::resetAllForTesting();
-    UserDefaults::resetStandardForTesting();
-    NotificationCenter::defaultCenter().resetForTesting();
+    endProcess();
     sharedSpectrum().setNeedPeakMarker(false);  // as the meter's strip shows it
     auto* loaded = new ViewControllerSpectrum();
     loaded->view();  // loaded with the stored aim, as the main screen embeds it at launch

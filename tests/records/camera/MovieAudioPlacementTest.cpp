@@ -77,6 +77,17 @@ double quietestWindowRms(const std::vector<float>& sound, double fromSeconds, do
     return quietest;
 }
 
+/// Finishes `writer`'s movie at `path` and decodes it into `movie`.
+void finishAndDecode(MovieWriter& writer, const QString& path, DecodedMovie& movie)
+{
+    std::atomic<bool> finished{false};
+    writer.finish([&] { finished = true; });
+    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+    ASSERT_FALSE(writer.hasFailed());
+    movie = decodeMovie(path);
+    ASSERT_TRUE(movie.opened);
+}
+
 /// After 20000 samples of one stream placed back to back, a slice of `count` samples stamped
 /// `offsetSamples` after their end, either continuing that stream or starting a new one.
 struct TimelineCase {
@@ -162,13 +173,8 @@ TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
         writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
         ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
     }
-    std::atomic<bool> finished{false};
-    writer->finish([&] { finished = true; });
-    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
-    ASSERT_FALSE(writer->hasFailed());
-
-    const DecodedMovie movie = decodeMovie(path);
-    ASSERT_TRUE(movie.opened);
+    DecodedMovie movie;
+    ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
     ASSERT_EQ(movie.sampleRate, kPlacementRate);
     const double soundSeconds = double(movie.sound.size()) / kPlacementRate;
     // The track lasts as long as the pictures (the encoder's delay and last packet: two packets).
@@ -206,13 +212,8 @@ TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
         writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
         ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
     }
-    std::atomic<bool> finished{false};
-    writer->finish([&] { finished = true; });
-    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
-    ASSERT_FALSE(writer->hasFailed());
-
-    const DecodedMovie movie = decodeMovie(path);
-    ASSERT_TRUE(movie.opened);
+    DecodedMovie movie;
+    ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
     EXPECT_GT(quietestWindowRms(movie.sound, 0.1, 1.9, 0.02), 0.2) << "no stretch of the tone became silence";
     EXPECT_GT(meanToneShare(stretch(movie.sound, 0.9, 1.4), 1000, kPlacementRate), 0.5);
     EXPECT_EQ(writer->droppedAudioSamples(), 0u);
@@ -247,13 +248,8 @@ TEST(MovieAudioPlacement, TheMetersSoundIsPlacedByItsCaptureTimeNotItsDelivery)
         writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
         ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
     }
-    std::atomic<bool> finished{false};
-    writer->finish([&] { finished = true; });
-    ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
-    ASSERT_FALSE(writer->hasFailed());
-
-    const DecodedMovie movie = decodeMovie(path);
-    ASSERT_TRUE(movie.opened);
+    DecodedMovie movie;
+    ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
     const double onset = movie.soundStartSeconds + toneOnsetSeconds(movie.sound, kPlacementRate, 0.0);
     EXPECT_NEAR(onset, 0.5, 0.05) << "with the pictures captured at 0.5 s";
 }
