@@ -1,6 +1,5 @@
 #include "onboarding/UniversalMainViewAnimator.h"
 
-#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -61,24 +60,6 @@ protected:
 private:
     QColor colour_;
 };
-
-/// A stand-in for a main-screen button: its picture with nothing behind it. A grab would fill the
-/// button's rectangle with its palette's window colour (a widget grabbed alone is drawn as a
-/// window), which showed as a light square round every round button during the reveal.
-QWidget* buttonPicture(QWidget* button)
-{
-    const qreal ratio = button->devicePixelRatioF();
-    QPixmap picture(button->size() * ratio);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    button->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    auto* snapshot = new QLabel;
-    snapshot->setObjectName(QStringLiteral("snapshot"));
-    snapshot->setPixmap(picture);
-    snapshot->setScaledContents(true);
-    snapshot->resize(button->size());
-    return snapshot;
-}
 
 QRect revealSquareAround(const QPointF& centre, double side)
 {
@@ -297,7 +278,9 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     report->setEnabled(true);
     QList<QWidget*> snapshots;
     for (QWidget* button : buttons)
-        snapshots.append(buttonPicture(button));
+        // Grabbed alone, a button would be filled with its palette's window colour: a light
+        // square round every round button while it flies.
+        snapshots.append(ViewTools::snapshotView(button, ViewTools::SnapshotBackground::Clear));
     save->setEnabled(saveEnabled);
     report->setEnabled(reportEnabled);
     QWidget* topBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->vTopDark()) : nullptr;

@@ -3,6 +3,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QWidget>
 
 namespace {
@@ -73,12 +74,21 @@ void layoutIfNeeded(QWidget* view)
         view->layout()->activate();
 }
 
-QWidget* snapshotView(QWidget* view)
+QWidget* snapshotView(QWidget* view, SnapshotBackground background)
 {
     layoutIfNeeded(view);
+    QPixmap picture;
+    if (background == SnapshotBackground::Window) {
+        picture = view->grab();
+    } else {
+        picture = QPixmap(view->size() * view->devicePixelRatioF());
+        picture.setDevicePixelRatio(view->devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     auto* snapshot = new QLabel;
     snapshot->setObjectName(QStringLiteral("snapshot"));
-    snapshot->setPixmap(view->grab());
+    snapshot->setPixmap(picture);
     snapshot->setScaledContents(true);
     snapshot->resize(view->size());
     return snapshot;

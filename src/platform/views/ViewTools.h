@@ -28,8 +28,14 @@ void removeFromSuperview(QWidget* view);
 /// measuring it does.
 void layoutIfNeeded(QWidget* view);
 
+/// What a snapshot shows behind a view that has no background of its own.
+enum class SnapshotBackground {
+    Window,  // the view's palette window colour, as when it is grabbed alone like a window
+    Clear,   // nothing: a round button's corners stay clear, as it looks in place
+};
+
 /// A new parentless view showing a picture of `view` as it looks now (laid out first), the
 /// size of `view`; hiding or moving `view` afterwards does not change it.
-QWidget* snapshotView(QWidget* view);
+QWidget* snapshotView(QWidget* view, SnapshotBackground background = SnapshotBackground::Window);
 
 }  // namespace ViewTools
