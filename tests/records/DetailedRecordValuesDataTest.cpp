@@ -74,7 +74,7 @@ TEST(DetailedRecordValuesData, LookupsAddOneHundredThirtyAtTheClosestBin)
     EXPECT_EQ(data.getIndexForClosestFrequency(50000), 3);
     EXPECT_FLOAT_EQ(data.getMaxForClosestFrequency(50000), 90);
     EXPECT_FLOAT_EQ(data.getMinForClosestFrequency(31), 50);
-    EXPECT_NEAR(data.getAvgForClosestFrequency(31), 130 + 10 * std::log10((1e-10 + 1e-11) / 2), 1e-4);
+    EXPECT_NEAR(data.getAvgForClosestFrequency(31), 130 + 10 * std::log10((1e-8 + 1e-7) / 2), 1e-4);
 }
 
 TEST(DetailedRecordValuesData, ALoudStretchWeighsByItsEnergyInTheAverage)
