@@ -29,6 +29,7 @@ const QRectF kGraphBox(239, 304, 285, 209);
 const QSizeF kGraphSourceSize(1425, 1045);
 constexpr double kGraphLineWidth = 4;
 const QRectF kPlaceBlank(84, 235, 500, 40);
+const QRectF kNoteBox(84, 730, 444, 40);
 const QRectF kQrBlank(423, 25, 105, 100);
 const QPointF kQrTopRight(523, 25);
 constexpr double kQrMinimumSide = 70;
@@ -198,7 +199,9 @@ void PDFNoiseReport::paintTemplate(QPainter& painter) const
     painter.setPen(QPen(kFrame, 0.5));
     for (double y : {602.0, 642.0, 682.0, 722.0})
         painter.drawLine(QPointF(84, y), QPointF(528, y));
-    drawAt(painter, QPointF(84, 730), text("report.note"), reportFont(7), kLabel);
+    painter.setFont(reportFont(7));
+    painter.setPen(kLabel);
+    painter.drawText(kNoteBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text("report.note"));
 }
 
 void PDFNoiseReport::paintValues(QPainter& painter) const
