@@ -51,7 +51,8 @@ void DetailedRecordValuesData::newFftArrayReceived(QList<float> frame, const Com
         minArray_[i] = std::fmin(minArray_[i], value);
         // An energy average: a loud stretch weighs as much as its sound energy, as in a level's
         // equivalent continuous value, not as the mean of its decibels.
-        avgArray_[i] = float(10.0 * std::log10((std::pow(10.0, avgArray_[i] / 10.0) * (n - 1) + std::pow(10.0, value / 10.0)) / n));
+        const double energy = std::pow(10.0, avgArray_[i] / 10.0) * (n - 1) + std::pow(10.0, value / 10.0);
+        avgArray_[i] = float(10.0 * std::log10(energy / n));
     }
     completed(true);
 }

@@ -38,9 +38,9 @@ public:
     const QList<float>& avgArray() const { return avgArray_; }
     unsigned currentAvgIteration() const { return currentAvgIteration_; }
 
-    /// Folds one frame (one level per FFT bin, bin i at i * 22050 / count Hz) into the statistics and calls `completed` before returning: false for the
-    /// first frame (stored as it is) and for a frame whose length cannot be matched; true when
-    /// it was folded. A frame of another length is stretched (or the stored arrays are) to the
+    /// Folds one frame (one level per FFT bin, bin i at i * 22050 / count Hz) into the
+    /// statistics and calls `completed` before returning: false for the first frame (stored as
+    /// it is) and for a frame whose length cannot be matched; true when it was folded. A frame of another length is stretched (or the stored arrays are) to the
     /// larger length first.
     void newFftArrayReceived(QList<float> frame, const Completion& completed);
 
