@@ -6,7 +6,6 @@
 #include <QVariantAnimation>
 
 #include "services/snmEventTracer.h"
-#include "engine/recorder/MeterReadings.h"
 #include "engine/recorder/SpectrumWrapper.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/SpectrumContainerControl.h"
@@ -231,7 +230,7 @@ void snmMainViewController::pdfReportButtonAction()
     setPlayButtonSelected(false);
     snmRecorder::sharedInstance().stopRecording();
     stopUpdateUIWithReadings();
-    records->presentNoiseReport(this, snmRecorder::sharedInstance().getReadings().value(MeterReadings::kMax).toFloat());
+    records->presentNoiseReport(this);
 }
 
 void snmMainViewController::showHeatMap()

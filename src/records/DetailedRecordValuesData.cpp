@@ -11,7 +11,7 @@
 
 namespace {
 constexpr float kLookupOffsetDb = 130.0f;
-constexpr double kGraphBottomDb = -120.0;
+constexpr double kGraphRangeDb = 120.0;
 constexpr double kLowestGraphFrequency = 30.0;
 constexpr double kMinimumPointSpacing = 10.0;
 
@@ -49,7 +49,10 @@ void DetailedRecordValuesData::newFftArrayReceived(QList<float> frame, const Com
         const float value = frame[i];
         maxArray_[i] = std::fmax(maxArray_[i], value);
         minArray_[i] = std::fmin(minArray_[i], value);
-        avgArray_[i] = std::fma(avgArray_[i], float(n - 1), value) / float(n);
+        // An energy average: a loud stretch weighs as much as its sound energy, as in a level's
+        // equivalent continuous value, not as the mean of its decibels.
+        const double energy = std::pow(10.0, avgArray_[i] / 10.0) * (n - 1) + std::pow(10.0, value / 10.0);
+        avgArray_[i] = float(10.0 * std::log10(energy / n));
     }
     completed(true);
 }
@@ -174,7 +177,30 @@ float DetailedRecordValuesData::dbaValueFor(const QList<float>& levels)
     return 10.0f * std::log10(sum);
 }
 
-QPainterPath DetailedRecordValuesData::maxSpectrumPath(const QSizeF& size) const
+float DetailedRecordValuesData::octaveBandLevel(const QList<float>& levels, double centreHz)
+{
+    const int count = int(levels.size());
+    if (count == 0)
+        return -std::numeric_limits<float>::infinity();
+    const double low = centreHz / std::sqrt(2.0);
+    const double high = centreHz * std::sqrt(2.0);
+    double power = 0;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const double hz = double(weightingFrequency(i, count));
+        if (hz >= low && hz < high) {
+            power += std::pow(10.0, levels[i] / 10.0);
+            any = true;
+        }
+    }
+    if (!any) {
+        const int nearest = std::clamp(int(std::lround(centreHz * count / 22050.0)), 0, count - 1);
+        return levels[nearest];
+    }
+    return float(10.0 * std::log10(power));
+}
+
+QPainterPath DetailedRecordValuesData::maxSpectrumPath(const QSizeF& size, float levelOffset) const
 {
     const int count = itemsCount();
     const double width = size.width();
@@ -186,7 +212,7 @@ QPainterPath DetailedRecordValuesData::maxSpectrumPath(const QSizeF& size) const
         if (22050.0 / count * i < kLowestGraphFrequency)
             continue;
         const double x = xForIndex(i, count, points.isEmpty(), float(width));
-        const double y = height - (maxArray_[i] - kGraphBottomDb) * height / -kGraphBottomDb;
+        const double y = height - (double(maxArray_[i]) + levelOffset) * height / kGraphRangeDb;
         if (x - lastX > kMinimumPointSpacing || i == count - 1) {
             points.append(QPointF(x, std::max(y, pending)));
             lastX = x;

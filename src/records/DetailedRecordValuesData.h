@@ -7,9 +7,11 @@
 
 #include <functional>
 
-/// Per-FFT-bin statistics of one record: the minimum, maximum and running average level of the
+/// Per-FFT-bin statistics of one record: the minimum, maximum and average level of the
 /// spectrum frames sampled while it ran (one frame per reading line). Levels are in the
-/// spectrum container's scale: dB where 0 is the top of the graph and -120 its bottom.
+/// spectrum container's scale: dB where 0 is the top of the graph and -120 its bottom. The
+/// average is the energy average (10 log10 of the mean of 10^(L/10)), so the A-weighted sum of
+/// the average spectrum is the energy average of the frames' A-weighted sums.
 ///
 /// Frequencies, for a record of `count` bins and index i (Hz, single precision):
 ///   bin frequency        fma(float(22020.0 / count), i, 30)    (30 Hz up to just under 22050 Hz)
@@ -36,9 +38,9 @@ public:
     const QList<float>& avgArray() const { return avgArray_; }
     unsigned currentAvgIteration() const { return currentAvgIteration_; }
 
-    /// Folds one frame into the statistics and calls `completed` before returning: false for the
-    /// first frame (stored as it is) and for a frame whose length cannot be matched; true when
-    /// it was folded. A frame of another length is stretched (or the stored arrays are) to the
+    /// Folds one frame (one level per FFT bin, bin i at i * 22050 / count Hz) into the
+    /// statistics and calls `completed` before returning: false for the first frame (stored as
+    /// it is) and for a frame whose length cannot be matched; true when it was folded. A frame of another length is stretched (or the stored arrays are) to the
     /// larger length first.
     void newFftArrayReceived(QList<float> frame, const Completion& completed);
 
@@ -65,6 +67,10 @@ public:
 
     /// A-weighting in dB at `frequency` Hz (minus infinity at 0 Hz).
     static float aWeight(float frequency);
+    /// The level of the octave band centred on `centreHz`: 10 log10 of the summed power of the
+    /// bins from centre / sqrt(2) up to centre * sqrt(2) (bin i at i * 22050 / count Hz); the bin
+    /// nearest the centre when the band holds none. Minus infinity for no levels.
+    static float octaveBandLevel(const QList<float>& levels, double centreHz);
     /// 10 log10 of the sum over bins of 10^((L_i + A(weighting frequency of i)) / 10).
     static float dbaValueFor(const QList<float>& levels);
     float laeqValue() const { return dbaValueFor(avgArray_); }
@@ -73,10 +79,11 @@ public:
     float minDbaValue() const { return dbaValueFor(minArray_); }
 
     /// The maximum spectrum as a natural-cubic-spline curve on a log frequency axis in a box of
-    /// `size` points (0 dB at the top, -120 dB at the bottom), sampled every 2 points: the
-    /// bins from 30 Hz up, merged into points at least 10 points apart, each keeping the lowest
-    /// level it merges. Empty without data.
-    QPainterPath maxSpectrumPath(const QSizeF& size) const;
+    /// `size` points, sampled every 2 points: the bins from 30 Hz up, merged into points at
+    /// least 10 points apart, each keeping the lowest level it merges. A level L is drawn at
+    /// L + `levelOffset` on an axis from 0 dB (bottom) to 120 dB (top); the default puts the
+    /// container's 0 at the top and -120 at the bottom. Empty without data.
+    QPainterPath maxSpectrumPath(const QSizeF& size, float levelOffset = 120) const;
     /// maxSpectrumPath() stroked in blue over a transparent image of `size`.
     QImage getGraphImageWithSize(const QSizeF& size, double lineWidth) const;
 

@@ -21,7 +21,10 @@ const QStringList kRecordExtensions = {QStringLiteral("caf"), QStringLiteral("cs
 
 QList<float> sharedSpectrumFrame()
 {
-    return snmSpectrum::sharedInstance().spectrumView()->getFftArray();
+    // The per-bin spectrum, not the plotted values: in the octave modes those are band levels,
+    // which the statistics would take for bins of the whole frequency range.
+    const std::vector<float>& bins = snmSpectrum::sharedInstance().spectrumView()->analysis().sonogramData();
+    return QList<float>(bins.cbegin(), bins.cend());
 }
 
 bool isSavedRecord(const QString& recordFileName)
@@ -61,6 +64,7 @@ QString FileRecorderManager::startRecording(const QString& weighting)
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
     currentRecordName_ = Guid::randomGuid().description();
+    currentRecordStartDate_ = QDateTime::currentDateTime();
     emit currentRecordNameChanged(currentRecordName_);
 
     csvFile_.close();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -22,7 +23,8 @@
 ///                                                                             } with the remote
 ///                                                                             } extended-CSV switch on
 /// Every reading line also folds one spectrum frame of the shared spectrum container into
-/// currentDetailedData(), the statistics the noise report is made from.
+/// currentDetailedData(), the statistics the noise report is made from: its per-bin spectrum,
+/// whatever the plot shows (octave bars are bands, not bins).
 /// Main thread only.
 class FileRecorderManager : public QObject, public RecordFiles {
     Q_OBJECT
@@ -56,6 +58,8 @@ public:
     void writeReadingToFile(const QString& line) override;
 
     QString currentRecordName() const override { return currentRecordName_; }
+    /// When the current record began; invalid before the first record.
+    QDateTime currentRecordStartDate() const { return currentRecordStartDate_; }
     /// True once a reading could not be appended to the current record's CSV (the storage is
     /// full); false again when a record starts.
     bool hasWriteFailed() const { return writeFailed_; }
@@ -67,8 +71,8 @@ public:
     /// The documents folder with `name` appended.
     static QString pathForDocumentWithName(const QString& name);
 
-    /// Where the spectrum frames come from: the shared spectrum container's last processed
-    /// frame unless replaced (tests).
+    /// Where the spectrum frames come from: the shared spectrum container's last per-bin
+    /// spectrum unless replaced (tests).
     void setSpectrumFrameSource(SpectrumFrameSource source) { frameSource_ = std::move(source); }
 
     /// Nothing to do: the record's audio is stopped by the measurement controller.
@@ -83,6 +87,7 @@ private:
     bool writeExtendedFile(const QString& suffix, const QString& text);
 
     QString currentRecordName_;
+    QDateTime currentRecordStartDate_;
     QFile csvFile_;
     bool extendedCSVWritingInProcess_ = false;
     bool writeFailed_ = false;

@@ -25,11 +25,11 @@ Q_LOGGING_CATEGORY(lcReport, "sonarium.records.report")
 namespace {
 constexpr double kBandFrequencies[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 const char* const kBandHeaders[] = {"63", "125", "250", "500", "1k", "2k", "4k", "8k"};
-constexpr double kAWeightedOffset = 120;
 const QRectF kGraphBox(239, 304, 285, 209);
 const QSizeF kGraphSourceSize(1425, 1045);
 constexpr double kGraphLineWidth = 4;
 const QRectF kPlaceBlank(84, 235, 500, 40);
+const QRectF kNoteBox(84, 730, 444, 40);
 const QRectF kQrBlank(423, 25, 105, 100);
 const QPointF kQrTopRight(523, 25);
 constexpr double kQrMinimumSide = 70;
@@ -49,7 +49,9 @@ QFont reportFont(double size, QFont::Weight weight = QFont::Normal)
 
 QString whole(double value)
 {
-    return std::isfinite(value) ? QString::number(static_cast<long long>(std::trunc(value))) : QStringLiteral("-");
+    // The nudge keeps a whole level that came back through logarithms (an energy average of equal
+    // readings, 97.99999...) from losing a unit.
+    return std::isfinite(value) ? QString::number(static_cast<long long>(std::trunc(value + 1e-6))) : QStringLiteral("-");
 }
 
 /// `text` centred in `box` by its own size.
@@ -72,7 +74,7 @@ void drawAt(QPainter& painter, const QPointF& topLeft, const QString& text, cons
                      text);
 }
 
-/// A number followed by " dBa", the unit smaller.
+/// A number followed by " dB(A)", the unit smaller.
 void drawLevel(QPainter& painter, const QPointF& topLeft, const QString& number, double numberSize)
 {
     const QFont big = reportFont(numberSize);
@@ -81,7 +83,7 @@ void drawLevel(QPainter& painter, const QPointF& topLeft, const QString& number,
     const QFontMetricsF unitMetrics(unit, painter.device());
     drawAt(painter, topLeft, number + u' ', big, Qt::black);
     const double x = topLeft.x() + bigMetrics.horizontalAdvance(number + u' ');
-    drawAt(painter, QPointF(x, topLeft.y() + bigMetrics.ascent() - unitMetrics.ascent()), QStringLiteral("dBa"), unit, Qt::black);
+    drawAt(painter, QPointF(x, topLeft.y() + bigMetrics.ascent() - unitMetrics.ascent()), QStringLiteral("dB(A)"), unit, Qt::black);
 }
 
 QString privateTemporaryFolder()
@@ -100,11 +102,11 @@ QString privateTemporaryFolder()
 }  // namespace
 
 PDFNoiseReport::PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> frequencyValues, double recordDuration,
-                               std::optional<QString> locationAddress, float maxDba)
+                               std::optional<QString> locationAddress, LevelSummary aWeighted)
     : frequencyValues_(std::move(frequencyValues)),
       recordDuration_(recordDuration),
       locationAddress_(std::move(locationAddress)),
-      maxDba_(maxDba),
+      aWeighted_(aWeighted),
       qrCodeText_(RemoteFeatureFlags::noiseReportQRCodeData())
 {
     processPdf();
@@ -197,32 +199,45 @@ void PDFNoiseReport::paintTemplate(QPainter& painter) const
     painter.setPen(QPen(kFrame, 0.5));
     for (double y : {602.0, 642.0, 682.0, 722.0})
         painter.drawLine(QPointF(84, y), QPointF(528, y));
+    painter.setFont(reportFont(7));
+    painter.setPen(kLabel);
+    painter.drawText(kNoteBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text("report.note"));
 }
 
 void PDFNoiseReport::paintValues(QPainter& painter) const
 {
     const DetailedRecordValuesData& values = *frequencyValues_;
-    const QPainterPath curve = values.maxSpectrumPath(kGraphSourceSize);
-    painter.save();
-    painter.translate(kGraphBox.topLeft());
-    painter.scale(kGraphBox.width() / kGraphSourceSize.width(), kGraphBox.height() / kGraphSourceSize.height());
-    painter.setPen(QPen(Qt::blue, kGraphLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(curve);
-    painter.restore();
+    // The spectrum statistics are in the analyser's own scale; shifted so that the average
+    // spectrum's A-weighted sum is the LAeq, they read in dB of the readings' scale.
+    const double shift = aWeighted_.equivalent - double(values.laeqValue());
+    if (std::isfinite(shift)) {
+        const QPainterPath curve = values.maxSpectrumPath(kGraphSourceSize, float(shift));
+        painter.save();
+        painter.translate(kGraphBox.topLeft());
+        painter.scale(kGraphBox.width() / kGraphSourceSize.width(), kGraphBox.height() / kGraphSourceSize.height());
+        painter.setClipRect(QRectF(QPointF(0, 0), kGraphSourceSize));
+        painter.setPen(QPen(Qt::blue, kGraphLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(curve);
+        painter.restore();
+    }
 
     const QFont small = reportFont(12);
+    const auto band = [shift](const QList<float>& levels, double hz) {
+        return whole(double(DetailedRecordValuesData::octaveBandLevel(levels, hz)) + shift);
+    };
     for (int i = 0; i < 8; ++i) {
         const double x = 177 + 32 * i;
-        const float hz = float(kBandFrequencies[i]);
-        drawCentred(painter, QRectF(x, 606, 30, 38), whole(values.getAvgForClosestFrequency(hz)), small, Qt::black);
-        drawCentred(painter, QRectF(x, 646, 30, 38), whole(values.getMaxForClosestFrequency(hz)), small, kGrey);
-        drawCentred(painter, QRectF(x, 686, 30, 38), whole(values.getMinForClosestFrequency(hz)), small, kGrey);
+        const double hz = kBandFrequencies[i];
+        drawCentred(painter, QRectF(x, 606, 30, 38), band(values.avgArray(), hz), small, Qt::black);
+        drawCentred(painter, QRectF(x, 646, 30, 38), band(values.maxArray(), hz), small, kGrey);
+        drawCentred(painter, QRectF(x, 686, 30, 38), band(values.minArray(), hz), small, kGrey);
     }
-    const QString laeq = whole(values.laeqValue() + kAWeightedOffset);
+    const QString laeq = whole(aWeighted_.equivalent);
+    const QString maximum = whole(aWeighted_.max);
     drawCentred(painter, QRectF(433, 606, 89, 38), laeq, small, Qt::black);
-    drawCentred(painter, QRectF(433, 646, 89, 38), whole(maxDba_), small, kGrey);
-    drawCentred(painter, QRectF(433, 686, 89, 38), whole(values.minDbaValue() + kAWeightedOffset), small, kGrey);
+    drawCentred(painter, QRectF(433, 646, 89, 38), maximum, small, kGrey);
+    drawCentred(painter, QRectF(433, 686, 89, 38), whole(aWeighted_.min), small, kGrey);
 
     using Style = DateStyleFormatter::Style;
     drawAt(painter, QPointF(239, 191), DateStyleFormatter::format(QDateTime::currentDateTime(), Style::Short, Style::Short), small, Qt::black);
@@ -233,7 +248,7 @@ void PDFNoiseReport::paintValues(QPainter& painter) const
         painter.fillRect(kPlaceBlank, Qt::white);
 
     drawLevel(painter, QPointF(88, 352), laeq, 32);
-    drawLevel(painter, QPointF(88, 466), whole(maxDba_), 24);
+    drawLevel(painter, QPointF(88, 466), maximum, 24);
 }
 
 void PDFNoiseReport::paintQrCode(QPainter& painter) const

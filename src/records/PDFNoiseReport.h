@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/recorder/ReadingStatistics.h"
+
 class DetailedRecordValuesData;
 
 /// What a report preview screen offers: shows `report`, whose file is `pdfFile`; answers
@@ -19,23 +21,30 @@ public:
 
 /// The one-page noise report of a measurement: a US Letter page (612 x 792 pt) with the
 /// report's own template art (title, labels, the spectrum graph's frame and axes, the band
-/// table's headers) and the measured values at fixed places, all as vector text in an embedded
-/// font and vector lines, so the text can be selected and searched:
+/// table's headers, a note on what the figures are) and the measured values at fixed places, all
+/// as vector text in an embedded font and vector lines, so the text can be selected and searched:
 ///
-///   spectrum graph (max spectrum)      box (239, 304, 285, 209)
+///   spectrum graph (max spectrum)      box (239, 304, 285, 209), 0..120 dB
 ///   per octave band i (63 Hz .. 8 kHz) x = 177 + 32 i, 30 x 38 boxes: average at y 606 (black),
 ///                                      maximum at 646 and minimum at 686 (grey)
-///   A-weighted column, 89 x 38 boxes   LAeq + 120 at (433, 606), max at (433, 646),
-///                                      min A-weighted sum + 120 at (433, 686)
+///   A-weighted column, 89 x 38 boxes   LAeq at (433, 606), maximum at (433, 646),
+///                                      minimum at (433, 686)
 ///   date (short styles)                (239, 191)
 ///   duration ("1 h, 2 min, 5 sec")     (239, 215)
 ///   place (two lines)                  (239, 239); without a place the box (84, 235, 500, 40)
 ///                                      is blanked white
-///   LAeq " dBa" (32 pt, "dBa" 12 pt)   (88, 352)
-///   max " dBa" (24 pt, "dBa" 12 pt)    (88, 466)
+///   LAeq " dB(A)" (32 pt, unit 12 pt)  (88, 352)
+///   max " dB(A)" (24 pt, unit 12 pt)   (88, 466)
 ///   QR code of the remote text         top-right corner at (523, 25) over a white box
 ///                                      (423, 25, 105, 100), at least 70 pt, error level H
 /// Numbers drop their fraction. Positions are points from the page's top-left corner.
+///
+/// The A-weighted figures are those of the record's A-weighted readings (`aWeighted`: their
+/// energy average, maximum and minimum), so they agree with the readings the meter showed and
+/// the record's CSV holds. The spectrum statistics give the shape: the band levels and the graph
+/// are the per-bin statistics shifted so that the average spectrum's A-weighted sum is the LAeq,
+/// that is in dB of the readings' scale; a band's level is the summed power of its bins
+/// (unweighted), its average the energy average.
 ///
 /// Any thread: the report is built and saved on a worker thread; it only reads the statistics,
 /// which no longer change once the record has stopped.
@@ -43,10 +52,10 @@ class PDFNoiseReport {
 public:
     static constexpr QSizeF kPageSize{612, 792};
 
-    /// Renders at once; `maxDba` is the maximum reading in dB. The QR code carries the remote
-    /// text "noiseReportQRCodeData" when there is one.
+    /// Renders at once. The QR code carries the remote text "noiseReportQRCodeData" when there
+    /// is one.
     PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> frequencyValues, double recordDuration,
-                   std::optional<QString> locationAddress, float maxDba);
+                   std::optional<QString> locationAddress, LevelSummary aWeighted);
 
     /// Makes the report's fonts known to the application. Main thread, before a worker thread
     /// builds a report (fonts register on the main thread).
@@ -54,6 +63,12 @@ public:
 
     std::optional<QString> locationAddress() const { return locationAddress_; }
     void setLocationAddress(const std::optional<QString>& address) { locationAddress_ = address; }
+
+    /// The name the user is offered when saving a copy: the record's title as a file name, with
+    /// ".pdf"; "item.pdf" until set.
+    QString offeredFileName() const { return offeredFileName_; }
+    /// Sets offeredFileName() to `fileTitle` + ".pdf" (`fileTitle` must be a safe file name).
+    void setFileTitle(const QString& fileTitle) { offeredFileName_ = fileTitle + QStringLiteral(".pdf"); }
 
     /// Renders the document (again); false when there is nothing to render.
     bool processPdf();
@@ -81,7 +96,8 @@ private:
     std::shared_ptr<const DetailedRecordValuesData> frequencyValues_;
     double recordDuration_;
     std::optional<QString> locationAddress_;
-    float maxDba_;
+    LevelSummary aWeighted_;
+    QString offeredFileName_ = QStringLiteral("item.pdf");
     QString qrCodeText_;
     QByteArray pdf_;
 };

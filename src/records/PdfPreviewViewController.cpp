@@ -37,8 +37,12 @@ void PdfPreviewViewController::loadView()
     shareButton_->setImage(RecordGlyphs::glyph(RecordGlyphs::kShare, 26, QColor::fromRgbF(0.733f, 0.733f, 0.764f)));
     shareButton_->setAccessibleName(Localization::localizedString(QStringLiteral("records.export_all")));
     connect(shareButton_, &QAbstractButton::clicked, this, [this] {
-        if (QFile::exists(pdfFile_))
-            ShareService::shared().share({{pdfFile_}, Localization::localizedString(QStringLiteral("report.title"))}, this, {});
+        if (report_ && QFile::exists(pdfFile_))
+            ShareService::shared().share({{pdfFile_},
+                                          Localization::localizedString(QStringLiteral("report.title")),
+                                          {},
+                                          {report_->offeredFileName()}},
+                                         this, {});
     });
     scroll_ = new QScrollArea(root);
     scroll_->setFrameShape(QFrame::NoFrame);

@@ -11,7 +11,8 @@ class QLabel;
 class QScrollArea;
 
 /// The noise report's preview: the page as it is in the file, scrollable, with "Close" and a
-/// share button that hands the PDF file to the share service.
+/// share button that hands the PDF file to the share service, offered under the report's
+/// offeredFileName() (the record's title).
 /// Main thread only.
 class PdfPreviewViewController : public ViewController, public PDFPreviewViewControllerProtocol {
     Q_OBJECT

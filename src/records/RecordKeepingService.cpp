@@ -17,6 +17,7 @@
 #include "records/PDFNoiseReport.h"
 #include "records/RecordDuration.h"
 #include "records/RecordNameAlert.h"
+#include "records/RecordsExport.h"
 #include "records/RecordsScenes.h"
 #include "records/snmLocationService.h"
 #include "records/snmRecordModel.h"
@@ -30,21 +31,39 @@ constexpr int kNoiseReportPriority = -1;
 
 using ReportCompletion = std::function<void(const QString& path, std::shared_ptr<PDFNoiseReport> report)>;
 
+/// The current record's title as a file name, as the records export names its files: the listed
+/// record's, or for a record not saved yet its start date.
+QString currentRecordFileTitle()
+{
+    const FileRecorderManager& files = FileRecorderManager::sharedRecoder();
+    const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    for (int i = 0; i < records.itemsCount(); ++i)
+        if (records.itemAtIndex(i)->fileName == files.currentRecordName())
+            return RecordsExport::fileTitle(*records.itemAtIndex(i));
+    snmRecordModel unsaved;
+    unsaved.lastDate = files.currentRecordStartDate();
+    return RecordsExport::fileTitle(unsaved);
+}
+
 /// Builds and saves the current record's report on a worker thread; `completion` gets the file
 /// and the report on the main thread, or none and none when the file could not be written.
-void prepareNoiseReport(float maxReading, ReportCompletion completion)
+/// Precondition: the record has report data (hasReportData()).
+void prepareNoiseReport(ReportCompletion completion)
 {
     std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
+    const LevelSummary aWeighted = snmRecorder::sharedInstance().recordAWeightedLevels().value_or(LevelSummary{});
+    const QString fileTitle = currentRecordFileTitle();
     PDFNoiseReport::registerFonts();
     const QString audioPath = FileRecorderManager::sharedRecoder().currentRecordFilePath(QStringLiteral("caf"));
     snmLocationService::sharedService().getUserFriendlyLocation(
-        [detail, audioPath, maxReading, completion](const std::optional<QString>& address, const QString&) {
+        [detail, audioPath, aWeighted, fileTitle, completion](const std::optional<QString>& address, const QString&) {
             IssueReportService::shared().log(QStringLiteral("PDF Report did get location"));
             QThreadPool::globalInstance()->start(
-                [detail, audioPath, maxReading, address, completion] {
+                [detail, audioPath, aWeighted, fileTitle, address, completion] {
                     AudioFileReader audio;
                     const double duration = audio.open(audioPath) ? double(float(audio.durationSeconds())) : 0.0;
-                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, maxReading);
+                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, aWeighted);
+                    report->setFileTitle(fileTitle);
                     const std::optional<QString> path = report->savePdfToTempFolder();
                     MainQueue::async([path, report, completion] {
                         if (path) {
@@ -131,14 +150,15 @@ void RecordKeepingService::saveCurrentLocation()
 
 bool RecordKeepingService::hasReportData() const
 {
+    // The report's A-weighted figures are the record's readings; its spectrum, the statistics.
     const std::shared_ptr<const DetailedRecordValuesData> detail = FileRecorderManager::sharedRecoder().currentDetailedData();
-    return detail && detail->hasData();
+    return detail && detail->hasData() && snmRecorder::sharedInstance().recordAWeightedLevels();
 }
 
-void RecordKeepingService::presentNoiseReport(ViewController* over, float maxReading)
+void RecordKeepingService::presentNoiseReport(ViewController* over)
 {
     QPointer<ViewController> guardOver(over);
-    prepareNoiseReport(maxReading, [guardOver](const QString& path, std::shared_ptr<PDFNoiseReport> report) {
+    prepareNoiseReport([guardOver](const QString& path, std::shared_ptr<PDFNoiseReport> report) {
         IssueReportService& log = IssueReportService::shared();
         if (!guardOver || path.isEmpty() || !report) {
             log.log(QStringLiteral("Pdf preview NO file path"));

@@ -17,7 +17,7 @@ public:
     void cleanUpRecordFiles() override;
     void saveCurrentLocation() override;
     bool hasReportData() const override;
-    void presentNoiseReport(ViewController* over, float maxReading) override;
+    void presentNoiseReport(ViewController* over) override;
     AlertController* makeNameAlert(const QString& defaultName, std::function<void(const QString&)> save,
                                    std::function<void()> cancel) override;
     ViewController* makeHeatMapScreen() override;

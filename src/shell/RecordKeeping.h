@@ -38,11 +38,12 @@ public:
     /// Asks for one position fix, stored as the place of the record being saved.
     virtual void saveCurrentLocation() = 0;
 
-    /// Whether the current record has the per-frequency statistics a noise report is made of.
+    /// Whether the current record has what a noise report is made of: per-frequency statistics
+    /// and at least one counted reading.
     virtual bool hasReportData() const = 0;
-    /// Makes the current record's noise report off the main thread, with `maxReading` as its
-    /// maximum, and presents its preview over `over`; says so to the user when it cannot be made.
-    virtual void presentNoiseReport(ViewController* over, float maxReading) = 0;
+    /// Makes the current record's noise report off the main thread and presents its preview
+    /// over `over`; says so to the user when it cannot be made.
+    virtual void presentNoiseReport(ViewController* over) = 0;
 
     /// The alert that asks for a record's name, offering `defaultName`.
     virtual AlertController* makeNameAlert(const QString& defaultName, std::function<void(const QString&)> save,

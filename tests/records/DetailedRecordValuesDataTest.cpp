@@ -25,8 +25,9 @@ TEST(DetailedRecordValuesData, TheFirstFrameIsStoredAsItIsAndLaterFramesAreFolde
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     EXPECT_EQ(data.maxArray(), (QList<float>{-10, -40, -90}));
     EXPECT_EQ(data.minArray(), (QList<float>{-30, -50, -90})) << "a value that is not a number loses to a number";
-    EXPECT_FLOAT_EQ(data.avgArray()[0], -20);
-    EXPECT_FLOAT_EQ(data.avgArray()[1], -45);
+    // The average is of the energy: 10 log10 of the mean of 10^(L/10).
+    EXPECT_NEAR(data.avgArray()[0], 10 * std::log10((1e-1 + 1e-3) / 2), 1e-4);
+    EXPECT_NEAR(data.avgArray()[1], 10 * std::log10((1e-5 + 1e-4) / 2), 1e-4);
     EXPECT_EQ(data.currentAvgIteration(), 2u);
     EXPECT_TRUE(data.hasData());
 }
@@ -55,13 +56,13 @@ TEST(DetailedRecordValuesData, ExtendedCsvTextsOfFourBins)
 {
     const DetailedRecordValuesData data = foldedFrames({{-63.25f, -10, -20, -30}, {-60, -12, -24, -36}});
     EXPECT_EQ(data.linearCSVString(), QString(",MIN,MAX,AVG\n"
-                                              "30Hz,-63.250000,-60.000000,-61.625000\n"
-                                              "5535Hz,-12.000000,-10.000000,-11.000000\n"
-                                              "11040Hz,-24.000000,-20.000000,-22.000000\n"
-                                              "16545Hz,-36.000000,-30.000000,-33.000000\n"));
+                                              "30Hz,-63.250000,-60.000000,-61.327827\n"
+                                              "5535Hz,-12.000000,-10.000000,-10.885874\n"
+                                              "11040Hz,-24.000000,-20.000000,-21.554895\n"
+                                              "16545Hz,-36.000000,-30.000000,-32.037071\n"));
     EXPECT_EQ(data.logarithmicCSVString(), QString(",MIN,MAX,AVG\n"
-                                                   "29Hz,-63.250000,-60.000000,-61.625000\n"
-                                                   "813Hz,-12.000000,-10.000000,-11.000000\n"));
+                                                   "29Hz,-63.250000,-60.000000,-61.327827\n"
+                                                   "813Hz,-12.000000,-10.000000,-10.885874\n"));
     EXPECT_EQ(foldedFrames({{-1}}).logarithmicCSVString(), QString(",MIN,MAX,AVG\n"));
 }
 
@@ -73,7 +74,38 @@ TEST(DetailedRecordValuesData, LookupsAddOneHundredThirtyAtTheClosestBin)
     EXPECT_EQ(data.getIndexForClosestFrequency(50000), 3);
     EXPECT_FLOAT_EQ(data.getMaxForClosestFrequency(50000), 90);
     EXPECT_FLOAT_EQ(data.getMinForClosestFrequency(31), 50);
-    EXPECT_FLOAT_EQ(data.getAvgForClosestFrequency(31), 55);
+    EXPECT_NEAR(data.getAvgForClosestFrequency(31), 130 + 10 * std::log10((1e-8 + 1e-7) / 2), 1e-4);
+}
+
+TEST(DetailedRecordValuesData, ALoudStretchWeighsByItsEnergyInTheAverage)
+{
+    // A minute at -51 dB then 40 s at -21 dB, one frame a second: the energy average is about
+    // -25 dB, far above the -39 dB mean of the decibels.
+    DetailedRecordValuesData data;
+    for (int second = 0; second < 100; ++second)
+        data.newFftArrayReceived({second < 60 ? -51.0f : -21.0f}, [](bool) {});
+    EXPECT_NEAR(data.avgArray()[0], 10 * std::log10((60 * std::pow(10.0, -5.1) + 40 * std::pow(10.0, -2.1)) / 100), 0.01);
+}
+
+TEST(DetailedRecordValuesData, AnOctaveBandSumsThePowerOfItsBins)
+{
+    // 512 bins of 43.07 Hz: the 1 kHz band (707..1414 Hz) holds bins 17..32, the 63 Hz band
+    // (44.5..89 Hz) bin 2 only, the 8 kHz band bins 132..262.
+    QList<float> levels(512, -200.0f);
+    levels[23] = -30;  // 990.5 Hz
+    levels[30] = -30;  // 1292 Hz
+    levels[33] = 0;    // 1421 Hz: the next band
+    levels[2] = -50;   // 86 Hz
+    struct Case {
+        double centre;
+        float level;
+    };
+    for (const Case& c : {Case{1000, float(-30 + 10 * std::log10(2.0))}, Case{63, -50}, Case{2000, 0}})
+        EXPECT_NEAR(DetailedRecordValuesData::octaveBandLevel(levels, c.centre), c.level, 0.01) << c.centre;
+    EXPECT_LT(DetailedRecordValuesData::octaveBandLevel(levels, 8000), -170);
+    // Bins wider than the band: the nearest bin stands for it.
+    EXPECT_FLOAT_EQ(DetailedRecordValuesData::octaveBandLevel({-1, -2, -3, -4}, 63), -1);
+    EXPECT_TRUE(std::isinf(DetailedRecordValuesData::octaveBandLevel({}, 63)));
 }
 
 TEST(DetailedRecordValuesData, AWeightingIsTheStandardCurve)
@@ -113,6 +145,10 @@ TEST(DetailedRecordValuesData, AFlatBottomSpectrumDrawsAFlatLineAtTheBottom)
     for (int i = 0; i < path.elementCount(); ++i)
         EXPECT_NEAR(path.elementAt(i).y, 200.0, 1e-6);
     EXPECT_EQ(path.elementAt(0).x, 0.0);
+
+    const QPainterPath shifted = data.maxSpectrumPath(QSizeF(300, 200), 180);  // -120 drawn at 60 of 0..120 dB
+    for (int i = 0; i < shifted.elementCount(); ++i)
+        EXPECT_NEAR(shifted.elementAt(i).y, 100.0, 1e-6);
 
     const QImage image = data.getGraphImageWithSize(QSizeF(300, 200), 4);
     EXPECT_EQ(qAlpha(image.pixel(150, 100)), 0);

@@ -85,7 +85,8 @@ TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveW
     EXPECT_EQ(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended_logarithm.csv")),
               manager().currentDetailedData()->logarithmicCSVString());
     EXPECT_TRUE(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv"))
-                    .startsWith(",MIN,MAX,AVG\n30Hz,-43.000000,-41.000000,-42.000000\n"));
+                    .startsWith(",MIN,MAX,AVG\n30Hz,-43.000000,-41.000000,-41.923584\n"))
+        << "the AVG column is the energy average";
 
     manager().startRecording("dB-A");
     EXPECT_FALSE(manager().currentDetailedData()->hasData()) << "each record gets its own statistics";

@@ -77,6 +77,8 @@ std::shared_ptr<DetailedRecordValuesData> fixedStatistics()
     return data;
 }
 
+constexpr LevelSummary kLevels{70, 72, 65};
+
 QString whole(double value)
 {
     return QString::number(static_cast<long long>(std::trunc(value)));
@@ -94,35 +96,44 @@ protected:
 TEST_F(PdfReport, EveryValueIsSelectableTextAtItsPlace)
 {
     const auto data = fixedStatistics();
-    PDFNoiseReport report(data, 3725.4, QString("12 Main Street, Springfield, Illinois, USA"), 87.6f);
+    const LevelSummary aWeighted{87.6, 90, 80};
+    PDFNoiseReport report(data, 3725.4, QString("12 Main Street, Springfield, Illinois, USA"), aWeighted);
     const std::optional<QString> path = report.savePdfToTempFolder();
     ASSERT_TRUE(path);
     EXPECT_EQ(QFileInfo(*path).fileName(), "item.pdf");
     const QList<Word> words = wordsOf(*path);
     ASSERT_FALSE(words.isEmpty());
 
+    // The bands are in the readings' scale: the statistics shifted so that the average
+    // spectrum's A-weighted sum is the LAeq.
+    const double shift = aWeighted.equivalent - data->laeqValue();
     constexpr double kBands[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
     for (int i = 0; i < 8; ++i) {
         const double x = 177 + 32 * i;
-        const float hz = float(kBands[i]);
-        EXPECT_TRUE(find(words, whole(data->getAvgForClosestFrequency(hz)), QRectF(x, 606, 30, 38))) << "average " << hz;
-        EXPECT_TRUE(find(words, whole(data->getMaxForClosestFrequency(hz)), QRectF(x, 646, 30, 38))) << "maximum " << hz;
-        EXPECT_TRUE(find(words, whole(data->getMinForClosestFrequency(hz)), QRectF(x, 686, 30, 38))) << "minimum " << hz;
+        const auto band = [&](const QList<float>& levels) {
+            return whole(DetailedRecordValuesData::octaveBandLevel(levels, kBands[i]) + shift);
+        };
+        EXPECT_TRUE(find(words, band(data->avgArray()), QRectF(x, 606, 30, 38))) << "average " << kBands[i];
+        EXPECT_TRUE(find(words, band(data->maxArray()), QRectF(x, 646, 30, 38))) << "maximum " << kBands[i];
+        EXPECT_TRUE(find(words, band(data->minArray()), QRectF(x, 686, 30, 38))) << "minimum " << kBands[i];
     }
-    const QString laeq = whole(data->laeqValue() + 120);
-    const auto laeqCell = find(words, laeq, QRectF(433, 606, 89, 38));
+    const auto laeqCell = find(words, "87", QRectF(433, 606, 89, 38));
     ASSERT_TRUE(laeqCell);
     EXPECT_NEAR(laeqCell->box.center().x(), 433 + 89 / 2.0, 1.5) << "centred in its box";
-    EXPECT_TRUE(find(words, "87", QRectF(433, 646, 89, 38)));
-    EXPECT_TRUE(find(words, whole(data->minDbaValue() + 120), QRectF(433, 686, 89, 38)));
+    EXPECT_TRUE(find(words, "90", QRectF(433, 646, 89, 38)));
+    EXPECT_TRUE(find(words, "80", QRectF(433, 686, 89, 38)));
 
-    const auto bigLaeq = find(words, laeq, QRectF(80, 345, 150, 50));
+    const auto bigLaeq = find(words, "87", QRectF(80, 345, 150, 50));
     ASSERT_TRUE(bigLaeq);
     EXPECT_NEAR(bigLaeq->box.left(), 88, 3);
-    EXPECT_TRUE(find(words, "dBa", QRectF(88, 345, 200, 50)));
-    const auto bigMax = find(words, "87", QRectF(80, 460, 150, 40));
+    EXPECT_TRUE(find(words, "dB(A)", QRectF(88, 345, 200, 50)));
+    const auto bigMax = find(words, "90", QRectF(80, 460, 150, 40));
     ASSERT_TRUE(bigMax);
     EXPECT_NEAR(bigMax->box.left(), 88, 3);
+    EXPECT_TRUE(find(words, "dB(A)", QRectF(88, 460, 200, 40)));
+    for (const Word& word : words)
+        EXPECT_NE(word.text, "dBa") << "one spelling of the unit";
+    EXPECT_TRUE(find(words, "energy", QRectF(84, 725, 450, 40))) << "the note says what the figures are";
 
     const QString date = DateStyleFormatter::format(QDateTime::currentDateTime(), DateStyleFormatter::Style::Short,
                                                     DateStyleFormatter::Style::Short);
@@ -145,7 +156,7 @@ TEST_F(PdfReport, EveryValueIsSelectableTextAtItsPlace)
 
 TEST_F(PdfReport, WithoutAPlaceTheLocationBoxIsBlank)
 {
-    PDFNoiseReport report(fixedStatistics(), 61, std::nullopt, 70);
+    PDFNoiseReport report(fixedStatistics(), 61, std::nullopt, kLevels);
     const std::optional<QString> path = report.savePdfToTempFolder();
     ASSERT_TRUE(path);
     for (const Word& word : wordsOf(*path))
@@ -168,7 +179,7 @@ TEST_F(PdfReport, TheQrCodeCarriesTheRemoteText)
         GTEST_SKIP() << "zbar-tools is not installed (scripts/install-deps installs it)";
     const QString text = "https://example.org/sonarium?report=42";
     ASSERT_TRUE(RecordsTest::applyRemoteConfiguration(R"({"noiseReportQRCodeData": "https://example.org/sonarium?report=42"})"));
-    PDFNoiseReport report(fixedStatistics(), 10, QString("Springfield"), 70);
+    PDFNoiseReport report(fixedStatistics(), 10, QString("Springfield"), kLevels);
     const std::optional<QString> path = report.savePdfToTempFolder();
     ASSERT_TRUE(path);
     const QString prefix = QFileInfo(*path).absolutePath() + "/qr";
@@ -203,8 +214,8 @@ TEST(PdfReportTexts, DurationsAndPlaces)
 
 TEST(PdfReportFiles, ASecondReportReplacesTheFirstAndNothingIsSavedWithoutData)
 {
-    PDFNoiseReport first(fixedStatistics(), 10, std::nullopt, 70);
-    PDFNoiseReport second(fixedStatistics(), 20, std::nullopt, 71);
+    PDFNoiseReport first(fixedStatistics(), 10, std::nullopt, kLevels);
+    PDFNoiseReport second(fixedStatistics(), 20, std::nullopt, LevelSummary{71, 75, 60});
     const auto a = first.savePdfToTempFolder();
     const auto b = second.savePdfToTempFolder();
     ASSERT_TRUE(a && b);
@@ -214,7 +225,7 @@ TEST(PdfReportFiles, ASecondReportReplacesTheFirstAndNothingIsSavedWithoutData)
     EXPECT_EQ(file.readAll(), second.pdf());
     EXPECT_EQ(QFileInfo(*b).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 
-    PDFNoiseReport empty(std::make_shared<DetailedRecordValuesData>(), 10, std::nullopt, 70);
+    PDFNoiseReport empty(std::make_shared<DetailedRecordValuesData>(), 10, std::nullopt, kLevels);
     EXPECT_FALSE(empty.savePdfToTempFolder()) << "no statistics, no report";
 }
 
@@ -222,7 +233,7 @@ TEST(PdfReportFiles, AReportThatCannotBeWrittenAnswersNone)
 {
     // A folder where the report's file belongs.
     ASSERT_TRUE(QDir(FileSystem::temporaryDirectory()).mkpath("item.pdf/inside"));
-    PDFNoiseReport report(fixedStatistics(), 10, std::nullopt, 70);
+    PDFNoiseReport report(fixedStatistics(), 10, std::nullopt, kLevels);
     EXPECT_FALSE(report.savePdfToTempFolder()) << "a failed write is not reported as success";
 }
 

@@ -168,6 +168,25 @@ TEST_F(RecordPlaces, AfterTheServiceFailsTheNextSaveStartsUpdatesAgain)
     EXPECT_DOUBLE_EQ(*places().itemAtIndex(0)->latitude, 48.2);
 }
 
+TEST_F(RecordPlaces, ASourceWithNoServiceBehindItCountsAsNoneAndPromisesNothing)
+{
+    // As the system's GeoClue 2 plugin without GeoClue: made with an error and no positioning
+    // method, and once started silent for ever.
+    LocationManager::setSourceFactory(
+        ReplayPositionSource::factory({ReplayPositionSource::fix(1, 2, 5, kNoon)}, log, ReplayPositionSource::StartFailure::NoService));
+    int answers = 0;
+    snmLocationService::sharedService().getUserFriendlyLocation([&](const std::optional<QString>& text, const QString&) {
+        EXPECT_FALSE(text);
+        ++answers;
+    });
+    EXPECT_EQ(answers, 1) << "the report is answered at once, not after the wait for a fix";
+    snmLocationService::sharedService().saveCurrentLocation();
+    EXPECT_EQ(snmLocationService::sharedService().locationAccessStatus(), LocationAuthorizationStatus::Denied);
+    EXPECT_FALSE(UserDefaults::standard().hasStoredValue("SHOWED_LOCATION_HINT_KEY"))
+        << "no hint promises places that cannot come";
+    EXPECT_FALSE(log->running);
+}
+
 TEST_F(RecordPlaces, TheFirstGrantShowsTheHintOnce)
 {
     replay({});

@@ -146,7 +146,7 @@ TEST_P(RecordScreensLook, ReportPreview)
     for (int i = 0; i < 512; ++i)
         frame.append(-95.0f + 25.0f * std::exp(-std::pow((i - 40) / 30.0f, 2.0f)) + 8.0f * std::sin(i / 9.0f));
     data->newFftArrayReceived(frame, [](bool) {});
-    auto report = std::make_shared<PDFNoiseReport>(data, 754, QString("12 Main Street, Springfield, USA"), 83);
+    auto report = std::make_shared<PDFNoiseReport>(data, 754, QString("12 Main Street, Springfield, USA"), LevelSummary{78.4, 83, 71});
     const std::optional<QString> path = report->savePdfToTempFolder();
     ASSERT_TRUE(path);
     auto* preview = new PdfPreviewViewController();

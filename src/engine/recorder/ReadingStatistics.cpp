@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <cmath>
 
 QVariantMap Readings::toVariantMap() const
 {
@@ -17,6 +18,7 @@ void ReadingStatistics::restart()
     QMutexLocker lock(&mutex_);
     sum_ = 0;
     count_ = 0;
+    energySum_ = 0;
     maxVal_ = 0;
     minVal_ = kMinimumAtRestart;
     hasLevel_ = false;
@@ -60,6 +62,14 @@ int ReadingStatistics::readingCount() const
     return static_cast<int>(count_);
 }
 
+std::optional<LevelSummary> ReadingStatistics::summary() const
+{
+    QMutexLocker lock(&mutex_);
+    if (count_ == 0)
+        return std::nullopt;
+    return LevelSummary{10.0 * std::log10(energySum_ / count_), maxVal_, std::min(minVal_, maxVal_)};
+}
+
 Readings ReadingStatistics::currentReadings() const
 {
     QMutexLocker lock(&mutex_);
@@ -87,6 +97,7 @@ std::optional<Readings> ReadingStatistics::takeReading()
         sum_ = v * (n + 1);
     else
         sum_ += v;
+    energySum_ += std::pow(10.0, v / 10.0);
 
     // Every counted reading is a measured level, so each one can raise the maximum: the row of
     // a reading never shows a maximum below its own current value.

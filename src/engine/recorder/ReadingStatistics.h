@@ -15,6 +15,15 @@ struct Readings {
     QVariantMap toVariantMap() const;
 };
 
+/// The counted readings of a measurement in one figure each: their energy average (the
+/// equivalent continuous level, 10 log10 of the mean of 10^(v/10), unrounded), their maximum
+/// and their minimum (as takeReading() keeps it, never above the maximum).
+struct LevelSummary {
+    double equivalent = 0;
+    int max = 0;
+    int min = 0;
+};
+
 /// The measurement's current reading and its running statistics.
 ///
 /// The current value is set by the level handlers; every takeReading() call (from any reader,
@@ -55,6 +64,8 @@ public:
 
     /// Readings taken since the last restart (for diagnostics and tests).
     int readingCount() const;
+    /// The counted readings summed up; none before the first.
+    std::optional<LevelSummary> summary() const;
 
 private:
     int averageLocked() const;
@@ -66,4 +77,5 @@ private:
     bool hasLevel_ = false;  ///< a level arrived since the last restart
     double sum_ = 0;  ///< of the readings in the mean; whole numbers, exact in a double
     double count_ = 0;
+    double energySum_ = 0;  ///< of 10^(v/10) over the counted readings
 };

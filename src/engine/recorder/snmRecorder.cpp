@@ -103,6 +103,7 @@ void snmRecorder::startMeasuring(bool withRecord)
 
     statistics_.restartAtZero();
     recordStatistics_.restartAtZero();
+    recordAWeighted_.restartAtZero();
     if (UserDefaults::standard().objectForKey(kGlobalCoefKey).isValid())
         globalCalibrationCoef_ = MeasurementSettings::globalCalibrationCoefficient();
     // A microphone profile's main gain stands in for the stored coefficient: the spectrum adds it
@@ -227,8 +228,10 @@ QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
     if (writeToFile) {
         RecordFiles* files = recordFiles();
         if (files && !recordWeighting_.isEmpty()) {
-            if (const std::optional<Readings> recordReadings = recordStatistics_.takeReading())
+            if (const std::optional<Readings> recordReadings = recordStatistics_.takeReading()) {
                 writeReadingLine(*files, *recordReadings);
+                recordAWeighted_.takeReading();
+            }
         }
     }
     return readings.value_or(statistics_.currentReadings()).toVariantMap();
@@ -297,6 +300,7 @@ std::optional<int> snmRecorder::readingOrSpike(float level, Formula formula)
     qCWarning(lcRecorder, "Spike detected: %f", static_cast<double>(level));
     statistics_.setCalibratedValue(0);
     recordStatistics_.setCalibratedValue(0);
+    recordAWeighted_.setCalibratedValue(0);
     if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
         spectrum->resetMaxMinData();
     return std::nullopt;
@@ -308,6 +312,9 @@ void snmRecorder::deliverReading(const QString& weighting, int value)
         statistics_.setCalibratedValue(value);
     if (recordWeighting_ == weighting)
         recordStatistics_.setCalibratedValue(value);
+    // The record's noise report is A-weighted whatever the record's weighting.
+    if (weighting == QLatin1String("dB-A"))
+        recordAWeighted_.setCalibratedValue(value);
 }
 
 void snmRecorder::dbaValue(float level)

@@ -93,6 +93,11 @@ public:
     /// Restarts the shown statistics (average 0, count 0, maximum 0, minimum 120), as a change of
     /// weighting does; the record's CSV statistics carry on in the record's weighting.
     void resetLocalValues();
+    /// The current record's A-weighted readings, one counted with every CSV line whatever the
+    /// record's weighting: their energy average (LAeq), maximum and minimum. When the record is
+    /// kept in dB-A these are the energy average, maximum and minimum of its CSV's readings.
+    /// None before the record's first CSV line.
+    std::optional<LevelSummary> recordAWeightedLevels() const { return recordAWeighted_.summary(); }
 
     int calibratedValue() const override { return statistics_.calibratedValue(); }
     /// A reading in the selected weighting, as its level handler would set it. Main thread.
@@ -178,13 +183,15 @@ private:
     template <class Formula>
     std::optional<int> readingOrSpike(float level, Formula formula);
     /// A reading of `weighting`: it becomes the shown reading when that weighting is selected,
-    /// and the record's reading when the record is kept in it.
+    /// and the record's reading when the record is kept in it; a dB-A reading is also the
+    /// record's A-weighted reading.
     void deliverReading(const QString& weighting, int value);
     int recorderMetering() const;
     void writeReadingLine(RecordFiles& files, const Readings& readings);
 
     ReadingStatistics statistics_;        // the selected weighting's, shown
     ReadingStatistics recordStatistics_;  // the record's CSV, in recordWeighting_
+    ReadingStatistics recordAWeighted_;   // the record's A-weighted readings, for its noise report
     QString recordWeighting_;             // the current record's weighting; empty without a record
     int globalCalibrationCoef_ = 0;
     bool isActive_ = false;

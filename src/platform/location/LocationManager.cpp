@@ -48,6 +48,15 @@ bool LocationManager::ensureSource()
         return false;
     sourceTried_ = true;
     source_ = sourceFactory() ? sourceFactory()(this) : nullptr;
+    // A source can exist without a service behind it (the GeoClue 2 plugin with no GeoClue on
+    // the system bus): it says so at once, by an error or by offering no positioning method,
+    // and once started it would bring neither a fix nor an error.
+    if (source_ && (source_->error() != QGeoPositionInfoSource::NoError
+                    || source_->supportedPositioningMethods() == QGeoPositionInfoSource::NoPositioningMethods)) {
+        qCWarning(lcLocation) << "The positioning source" << source_->sourceName() << "cannot give a position ("
+                              << errorText(source_->error()) << "): places are not recorded";
+        delete source_;
+    }
     if (!source_) {
         qCWarning(lcLocation) << "No positioning service on this system: places are not recorded";
         setStatus(LocationAuthorizationStatus::Denied);

@@ -31,7 +31,10 @@ enum class LocationAuthorizationStatus { NotDetermined, Denied, AuthorizedWhenIn
 /// stops on an error, so isUpdating() reads false and the next start starts it again.
 ///
 /// The source is made by the source factory on first start: the system's default source unless
-/// replaced (tests replay fixes, ReplayPositionSource).
+/// replaced (tests replay fixes, ReplayPositionSource). A source that cannot give a position at
+/// all (it reports an error or no positioning method as soon as it is made, as the GeoClue 2
+/// plugin does without GeoClue) counts as none: the status is Denied and every start fails at
+/// once, instead of waiting for a fix that never comes.
 /// Main thread only.
 class LocationManager : public QObject {
     Q_OBJECT

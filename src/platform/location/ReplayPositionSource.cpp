@@ -14,16 +14,25 @@ public:
     {
         if (!log_)
             log_ = std::make_shared<ReplayPositionSource::Log>();
+        if (failure_ == ReplayPositionSource::StartFailure::NoService)
+            error_ = AccessError;
     }
 
     QGeoPositionInfo lastKnownPosition(bool) const override { return last_; }
-    PositioningMethods supportedPositioningMethods() const override { return AllPositioningMethods; }
+    PositioningMethods supportedPositioningMethods() const override
+    {
+        return failure_ == ReplayPositionSource::StartFailure::NoService ? NoPositioningMethods : AllPositioningMethods;
+    }
     int minimumUpdateInterval() const override { return 0; }
     Error error() const override { return error_; }
 
     void startUpdates() override
     {
         using ReplayPositionSource::StartFailure;
+        if (failure_ == StartFailure::NoService) {
+            error_ = NoError;  // and nothing ever comes
+            return;
+        }
         if (failure_ != StartFailure::None) {
             error_ = failure_ == StartFailure::RefuseAccess ? AccessError : ClosedError;
             if (failure_ == StartFailure::FirstStartCloses)

@@ -21,6 +21,8 @@ enum class StartFailure {
     None,
     RefuseAccess,       ///< every start fails with refused access
     FirstStartCloses,   ///< the first start fails as a closed service; later starts replay
+    NoService,          ///< as a system plugin without its service: made with an access error and
+                        ///< no positioning method, a start brings neither a fix nor an error
 };
 
 /// A source factory for LocationManager::setSourceFactory(); each source it makes replays
