@@ -98,7 +98,8 @@ void FreedesktopNotifications::send(const Waiting& notification)
     const QString& body = notification.body;
     const bool playSound = notification.playSound;
     std::function<void(quint32)> shown = notification.shown;
-    const auto text = [this](const QString& plain) { return readsMarkup_ ? plain.toHtmlEscaped() : plain; };
+    // Only the body may carry markup; the summary is always plain text, so it is never escaped.
+    const QString bodyText = readsMarkup_ ? body.toHtmlEscaped() : body;
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("sonarium"));
     if (playSound)
@@ -110,7 +111,7 @@ void FreedesktopNotifications::send(const Waiting& notification)
 
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kInterface), QStringLiteral("Notify"));
-    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << text(summary) << text(body)
+    call << QString::fromLatin1(kApplicationName) << quint32(0) << QString() << summary << bodyText
          << actions << hints << kServerDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [shown = std::move(shown)](QDBusPendingCallWatcher* finished) {

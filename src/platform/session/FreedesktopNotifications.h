@@ -13,9 +13,10 @@
 ///
 /// It is built apart from the rest of the code (with Qt D-Bus); its interface names no D-Bus type.
 ///
-/// A service that reads markup in notifications (capability "body-markup") gets the texts with
-/// "&", "<" and ">" escaped, so a title or body holding them is shown as written; the
-/// capabilities are asked once, before the first notification.
+/// A service that reads markup in notifications (capability "body-markup") gets the body with
+/// "&", "<" and ">" escaped, so a body holding them is shown as written; the summary is plain
+/// text by the notification standard and is never escaped. The capabilities are asked once,
+/// before the first notification.
 ///
 /// Without a session bus or a notification service on it, nothing is shown and the reason is
 /// logged once per failure kind; callers carry on.

@@ -309,8 +309,7 @@ TEST_F(UserNotificationCenterTest, TextsWithMarkupCharactersReachTheDesktopAsWri
         QString body;
     };
     const Case cases[] = {
-        {RecordingNotificationServer::Markup::ReadsBodyMarkup, QStringLiteral("Tom &amp; Jerry &lt;quiet&gt;"),
-         QStringLiteral("dB(A) &lt; 85 &amp; &gt; 70")},
+        {RecordingNotificationServer::Markup::ReadsBodyMarkup, title, QStringLiteral("dB(A) &lt; 85 &amp; &gt; 70")},
         {RecordingNotificationServer::Markup::PlainText, title, body},
     };
     for (const Case& c : cases) {
