@@ -152,6 +152,7 @@ void snmMainViewController::viewDidLoad()
     ViewController::viewDidLoad();
     SoundLevelDataProvidersManager::shared().initiateFirstStartDefaultValue();
     snmAppDelegate::sharedDelegate().setMainVC(this);
+    barsWeighting_ = MeasurementSettings::weighting();  // the stored mode already goes with it
 
     if (Utils::checkIfFirstTimeAndPutKeyIfSo(QStringLiteral("mainViewContrStart"))) {
         snmEventTracer::addEvent(QStringLiteral("Onboarding finished"));
@@ -192,14 +193,18 @@ void snmMainViewController::askForNotificationPermission()
         QStringLiteral("MainViewController"),
         [self](int) {
             MainQueue::async([self] {
-                if (self)
-                    self->closeNotificationPermissionOverlay();
+                if (!self)
+                    return;
+                self->notificationQuestionAnswered_ = true;
+                self->closeNotificationPermissionOverlay();
             });
         },
         [self] {
             snmEventTracer::addEvent(QStringLiteral("Onboarding push not shown"));
             MainQueue::after(kPermissionOverlayDelayMs, [self] {
-                if (self)
+                // A question answered within the delay needs no hint: shown now, nothing
+                // would close it again.
+                if (self && !self->notificationQuestionAnswered_)
                     self->showNotificationPermissionOverlay();
             });
         });
@@ -237,6 +242,7 @@ void snmMainViewController::closeNotificationPermissionOverlay()
 void snmMainViewController::observeNotifications()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
+    connect(&snmRecorder::sharedInstance(), &snmRecorder::activeChanged, this, &snmMainViewController::measurementActivityChanged);
     center.addObserver(this, QStringLiteral("stopFromSpectrumNotification"), [this](const Notification&) { stopFromSpectrum(); });
     center.addObserver(this, QStringLiteral("startFromSpectrumNotification"), [this](const Notification&) { startFromSpectrum(); });
     center.addObserver(this, QStringLiteral("sonarium.weighting.changed"),
@@ -273,7 +279,9 @@ void snmMainViewController::viewWillAppear(bool animated)
         showSpectrum();
         snmEventTracer::addEvent(QStringLiteral("Main_screen_show"));
         state.mainScreenAppeared = true;
-        if (runAtStartup()) {
+        // A measurement that went on under another screen (one opened over the analyser, then
+        // the phone turned back) keeps running: stopping the spectrum under it would freeze it.
+        if (runAtStartup() || snmRecorder::sharedInstance().isActive()) {
             startRecording();
             setupPlayMode();
         } else {
@@ -338,7 +346,11 @@ void snmMainViewController::animateSoundLevelBadgeIfNeeded()
 void snmMainViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    stopMeasuringTimer();
+    // A screen opened over the analyser (the decibel chart, the profiles list) covers a running
+    // measurement: its tick goes on taking readings and writing the record underneath.
+    const bool analyserShown = !scene()->contView->isHidden();
+    if (!analyserShown || !snmRecorder::sharedInstance().isActive())
+        stopMeasuringTimer();
     MainScreenState::shared().mainScreenVisible = false;
 }
 
@@ -423,8 +435,7 @@ void snmMainViewController::startStopMeasurements()
     } else {
         startRecording();
         snmEventTracer::addEvent(QStringLiteral("Start_tap"));
-        setPlayButtonSelected(true);
-        MainScreenState::shared().recordStartDate = MainScreenState::now();
+        setupPlayMode();
     }
 }
 
@@ -437,7 +448,18 @@ void snmMainViewController::stopStartMeasurements()
 
 void snmMainViewController::setupPlayMode()
 {
-    setPlayButtonSelected(true);
+    // The stop square only once measuring runs: a start waiting for the microphone question
+    // still shows play (measurementActivityChanged() selects it when the answer allows).
+    setPlayButtonSelected(snmRecorder::sharedInstance().isActive());
+}
+
+void snmMainViewController::measurementActivityChanged(bool active)
+{
+    // The record's time counts from the moment measuring really starts, not from the tap that
+    // asked for it (the microphone question may stay open a while).
+    if (active)
+        MainScreenState::shared().recordStartDate = MainScreenState::now();
+    setPlayButtonSelected(active);
 }
 
 void snmMainViewController::setPlayButtonSelected(bool selected)
@@ -469,7 +491,9 @@ void snmMainViewController::measureDB()
     if (elapsed / 60.0 > RemoteFeatureFlags::getAutosaveTimeInMinutes() && RemoteFeatureFlags::isAutosaveEnabled()) {
         presenter_->saveInBackground(state.recordStartDate);
         startRecording();
-        setupPlayMode();
+        // Measuring goes straight on in a new record (the microphone was just allowed): the
+        // button keeps showing stop while the start is answered.
+        setPlayButtonSelected(true);
         state.recordStartDate = MainScreenState::now();
     }
 
@@ -588,6 +612,10 @@ void snmMainViewController::micAccessDenied()
 {
     setPlayButtonSelected(false);
     stopUpdateUIWithReadings();
+    // Nothing was measured: the gauge shows the statistics of a start without readings ("--"),
+    // not the figures it had before.
+    if (GaugeViewControllerProtocol* gauge = gaugeViewController())
+        gauge->sendMeasurements(snmRecorder::sharedInstance().getReadings(), 0);
 }
 
 void snmMainViewController::presenterDidStopRecording()
@@ -600,8 +628,7 @@ void snmMainViewController::presenterDidStopRecording()
 void snmMainViewController::startFromSpectrum()
 {
     startRecording();
-    setPlayButtonSelected(true);
-    MainScreenState::shared().recordStartDate = MainScreenState::now();
+    setupPlayMode();
 }
 
 void snmMainViewController::stopFromSpectrum()

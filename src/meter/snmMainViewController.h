@@ -83,6 +83,8 @@ public:
     /// Held click on the start/stop button: takes the spectrum strip and the levels back and
     /// starts a new measurement.
     void longPressOnStartStop();
+    /// The play button shows stop while a measurement runs (a start still waiting for the
+    /// microphone question shows play).
     void setupPlayMode();
     void setPlayButtonSelected(bool selected);
     /// The measuring tick. While no audio arrives (the spectrum reports it missing) the readings
@@ -127,6 +129,8 @@ public:
     void presenterDidStopRecording() override;
     void startFromSpectrum();
     void stopFromSpectrum();
+    /// snmRecorder::activeChanged: the play button follows, and a start restarts the record's time.
+    void measurementActivityChanged(bool active);
 
     // ---- Gauge ----
     GaugeViewControllerProtocol* gaugeViewController() const;
@@ -149,8 +153,8 @@ public:
     void setNewWeighting(const QVariant& item);
     /// Stores the weighting, restarts the statistics and shows it (showStoredWeighting).
     void setWeighting(const QString& weighting);
-    /// Shows the stored weighting: its label and gauge, the strip's curve, and for "NR" and
-    /// "NC" the full-octave bars they are read from.
+    /// Shows the stored weighting: its label and gauge, the strip's curve, and, when it has
+    /// changed to "NR" or "NC" since the last call, the full-octave bars they are read from.
     void showStoredWeighting();
     /// Switches the shared spectrum (and the stored analyser mode) to full-octave bars.
     void showFullOctaveBars();
@@ -292,9 +296,13 @@ private:
     std::unique_ptr<MainViewControllerPresenter> presenter_;
     /// The notification-permission hint while it is shown.
     std::unique_ptr<PushNotificationPopupOverlay> overlayView_;
+    /// The first start's notification question has been answered.
+    bool notificationQuestionAnswered_ = false;
     /// The screen's parts faded under the hint, to bring back when it closes.
     QList<QPointer<QWidget>> fadedParts_;
     bool captionStale_ = false;
+    /// The weighting showStoredWeighting() last showed (the stored one when the screen loaded).
+    QString barsWeighting_;
     QPointer<QTimer> lowLevelTimer_;
     std::unique_ptr<snmDeepLinkRouter> deepLinkRouter_;
     QPointer<ViewController> gaugeViewController_;

@@ -215,6 +215,9 @@ void snmMainViewController::prepareForPortrait()
     }
     showSpectrum();
     snmSpectrum::sharedInstance().setDelegate(&snmRecorder::sharedInstance());
+    // The meter shows a running measurement again, whatever stopped its tick meanwhile.
+    if (snmRecorder::sharedInstance().isActive())
+        startUpdateUIWithReadings();
     // The analyser may have changed the weighting: the label, the gauge and the strip follow.
     showStoredWeighting();
     snmEventTracer::addEvent(QStringLiteral("Sonarium_Mode"));

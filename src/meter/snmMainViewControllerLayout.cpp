@@ -86,7 +86,7 @@ void snmMainViewController::setupUI()
     btnProfiles()->setTintColor(ColorPalette::detailsText());
     btnNoiseReport()->setTintColor(ColorPalette::detailsText());
 
-    setPlayButtonSelected(runAtStartup());
+    setupPlayMode();
     connect(btnPlay(), &QAbstractButton::clicked, this, &snmMainViewController::startStopMeasurements);
     auto* longPress = new LongPressGestureRecognizer(btnPlay());
     connect(longPress, &GestureRecognizer::action, this, [this](GestureRecognizer* recognizer) {

@@ -71,14 +71,19 @@ void snmMainViewController::setWeighting(const QString& weighting)
     UserDefaults& store = UserDefaults::standard();
     store.setString(weighting, kWeightingKey);
     store.synchronize();
+    barsWeighting_.clear();  // a choice of NR or NC always brings its bars
     showStoredWeighting();
 }
 
 void snmMainViewController::showStoredWeighting()
 {
     const QString weighting = MeasurementSettings::weighting();
-    if (weighting == QLatin1String("NR") || weighting == QLatin1String("NC"))
+    // Only a change to NR or NC switches the bars: a turn back or an appearance with the same
+    // weighting keeps the mode picked in the analyser since (1/3 octave, FFT, spectrograph).
+    const bool rating = weighting == QLatin1String("NR") || weighting == QLatin1String("NC");
+    if (rating && weighting != barsWeighting_)
         showFullOctaveBars();
+    barsWeighting_ = weighting;
     updateWeighting();
     updateSpectrumOverlayWithWeighting(weighting);
 }

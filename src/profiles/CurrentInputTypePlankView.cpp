@@ -40,11 +40,10 @@ CurrentInputTypePlankView::~CurrentInputTypePlankView()
 
 void CurrentInputTypePlankView::updateProfileTitle(const QVariantMap& userInfo)
 {
-    setVisible(!suppressed_);
     const auto profile = userInfo.value(InputProfilesService::NewProfileKey).value<std::shared_ptr<InputProfile>>();
-    if (!profile)
-        return;
-    setTitle(profile->inputDevice()->shortDescription().toUpper());
+    // Without a profile in force there is no input to name.
+    setTitle(profile ? profile->inputDevice()->shortDescription().toUpper() : QString());
+    setVisible(profile && !suppressed_);
     updateGeometry();
 }
 

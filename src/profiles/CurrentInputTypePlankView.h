@@ -19,8 +19,8 @@ public:
     explicit CurrentInputTypePlankView(QWidget* parent = nullptr);
     ~CurrentInputTypePlankView() override;
 
-    /// Shows the plank (unless suppressed); a notification carrying a profile under
-    /// "newProfile" names its input.
+    /// A notification carrying a profile under "newProfile" names its input and shows the plank
+    /// (unless suppressed); one without a profile (none in force any more) hides it.
     void updateProfileTitle(const QVariantMap& userInfo);
 
     /// While suppressed the plank stays hidden, even when a profile is applied meanwhile; lifting

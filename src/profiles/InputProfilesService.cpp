@@ -121,8 +121,23 @@ void InputProfilesService::setIgnoreProfiles(bool ignore)
 
 bool InputProfilesService::enableDefaultConnectedProfile(const QString& source)
 {
-    const auto profile = defaultConnectedProfile();
-    return profile && enableProfile(profile, source);
+    if (const auto profile = defaultConnectedProfile())
+        return enableProfile(profile, source);
+    // No built-in microphone to fall back to: capture moves to whatever input is the default,
+    // which the profile applied so far was never made for. Its correction must not reach it.
+    if (selectedProfileId_) {
+        dropAppliedProfile();
+        qCInfo(lcProfiles).noquote() << "no default profile to fall back to (" << source << "): the correction is removed";
+    }
+    return false;
+}
+
+void InputProfilesService::dropAppliedProfile()
+{
+    selectedProfileId_.reset();
+    applyCorrection(CalibrationPointList::flat(), std::nullopt);
+    // Announced without a profile: none is in force now.
+    MainQueue::async([] { NotificationCenter::defaultCenter().post(CurrentProfileChangedNotification, {}, {}); });
 }
 
 std::shared_ptr<InputProfile> InputProfilesService::currentProfile()
@@ -199,8 +214,7 @@ void InputProfilesService::deleteProfile(const std::shared_ptr<InputProfile>& pr
     store_.write(profiles_);
     // A deleted profile corrects nothing any more: its curve and gain go with it.
     if (selectedProfileId_ == profile->profileId()) {
-        selectedProfileId_.reset();
-        applyCorrection(CalibrationPointList::flat(), std::nullopt);
+        dropAppliedProfile();
         qCInfo(lcProfiles).noquote() << "profile deleted while applied:" << profile->displayName() << "(its correction is removed)";
     }
 }

@@ -17,7 +17,8 @@ class ViewController;
 /// the factory profiles, which profile is selected, and applying a profile to the measurement
 /// chain: its calibration point list and its main gain to the spectrum view (so the gain moves
 /// every reading and view the input feeds), its input to the audio session, then "InputProfilesService.CurrentProfileChanged"
-/// {"newProfile": the profile} posted on the main queue.
+/// {"newProfile": the profile} posted on the main queue (without "newProfile" when the profile in
+/// force is removed and none takes its place).
 ///
 /// It is the engine's InputProfileSelection: the audio session's set-ups switch profiles off
 /// and on, the input tracking service falls back to the default profile when the input in use
@@ -92,6 +93,8 @@ public:
     /// input ("ignore_profile_disabling").
     void setIgnoreProfiles(bool ignore) override;
     bool ignoreProfiles() const override { return ignoreProfiles_; }
+    /// Applies defaultConnectedProfile(); without one, removes the applied profile's correction
+    /// as deleting it does (flat curve, no main gain, nothing selected) and answers false.
     bool enableDefaultConnectedProfile(const QString& source) override;
     std::optional<int> appliedMainGain() const override { return appliedMainGain_; }
 
@@ -106,6 +109,9 @@ private:
 
     /// The user's profiles followed by the factory ones.
     QList<std::shared_ptr<InputProfile>> allProfiles();
+    /// No profile is in force any more: the flat curve, no main gain (the stored coefficient
+    /// again), nothing selected, announced without a profile.
+    void dropAppliedProfile();
 
     InputProfileStore store_;
     std::optional<qint64> selectedProfileId_;

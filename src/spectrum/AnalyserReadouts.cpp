@@ -43,4 +43,9 @@ std::optional<QString> ratingReadout(const QString& weighting, const QList<float
     return std::nullopt;
 }
 
+QString staleReadout(const QString& weighting)
+{
+    return QStringLiteral("-- %1").arg(weighting);
+}
+
 }  // namespace AnalyserReadouts

@@ -23,4 +23,9 @@ std::optional<QString> ratingReadout(const QString& weighting, const QList<float
 
 int dbB(int i, int p);
 
+/// The readout while no audio arrives: "--" with the weighting's name ("-- dB-A", "-- NC"),
+/// shown at kStaleOpacity as the main screen shows its stale level.
+QString staleReadout(const QString& weighting);
+inline constexpr double kStaleOpacity = 0.35;
+
 }  // namespace AnalyserReadouts

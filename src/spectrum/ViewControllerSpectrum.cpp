@@ -8,6 +8,7 @@
 #include "services/StoredSettingDefaults.h"
 #include "shell/snmAppDelegate.h"
 #include "services/snmEventTracer.h"
+#include "engine/capture/SAudioController.h"
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
@@ -18,6 +19,7 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/TimingCurve.h"
+#include "platform/views/ViewTools.h"
 #include "spectrum/AnalyserReadouts.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/SideMenuContainer.h"
@@ -149,6 +151,10 @@ void ViewControllerSpectrum::viewDidLoad()
         showPopup();
     });
     connect(btnHelp(), &QAbstractButton::clicked, this, [this] { btnHelpTap(); });
+    NotificationCenter::defaultCenter().addObserver(this, SAudioController::AudioMissingChangedNotification,
+                                                    [this](const Notification& notification) {
+                                                        showReadoutStale(notification.userInfo.value(QStringLiteral("missing")).toBool());
+                                                    });
 
     connect(btnStartStop(), &QAbstractButton::clicked, this, [this] { btnStartStopTap(); });
     connect(&spectrum, &UISpectrumContainerView::startedChanged, this, [this] { showAnalysisState(); });
@@ -186,6 +192,7 @@ void ViewControllerSpectrum::activate()
     lblMaxMin()->hide();
     spectrum.setNeedPeakMarker(btnAim()->isSelected());
     spectrum.startAnimation(QString());
+    showReadoutStale(spectrum.isAudioMissing());
     updateHelpBadge();
 }
 
@@ -297,7 +304,22 @@ void ViewControllerSpectrum::setWeighting(const QString& weighting)
     snmRecorder::sharedInstance().resetLocalValues();
     UserDefaults::standard().setString(weighting, QStringLiteral("weighting"));
     UserDefaults::standard().synchronize();
+    if (readoutStale_)
+        showReadoutStale(true);  // in the new weighting
     updateHelpBadge();
+}
+
+void ViewControllerSpectrum::showReadoutStale(bool stale)
+{
+    readoutStale_ = stale;
+    ViewTools::setAlpha(lblFloatingRight(), stale ? AnalyserReadouts::kStaleOpacity : 1.0);
+    if (stale)
+        lblFloatingRight()->setText(AnalyserReadouts::staleReadout(currentWeighting()));
+}
+
+bool ViewControllerSpectrum::measurementRuns()
+{
+    return snmRecorder::sharedInstance().isActive();
 }
 
 void ViewControllerSpectrum::updateSpectrumOverlayWithWeighting(const QString& weighting)
@@ -320,7 +342,7 @@ void ViewControllerSpectrum::updateSpectrumOverlayWithWeighting(const QString& w
 
 void ViewControllerSpectrum::writeWeightedReadout(const QString& weighting, float level)
 {
-    if (currentWeighting() != weighting)
+    if (readoutStale_ || currentWeighting() != weighting)
         return;
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     const int power = spectrum.getRecorderPeakPowerForChannel();
@@ -328,37 +350,43 @@ void ViewControllerSpectrum::writeWeightedReadout(const QString& weighting, floa
         lblFloatingRight()->setText(*text);
 }
 
-// Every level goes on to the measurement controller too: a record running while the analyser
-// is in front logs, doses and rates what is measured.
+// While a measurement runs every level goes on to the measurement controller too: a record
+// running while the analyser is in front logs, doses and rates what is measured.
 void ViewControllerSpectrum::dbaValue(float level)
 {
     writeWeightedReadout(QStringLiteral("dB-A"), level);
-    snmRecorder::sharedInstance().dbaValue(level);
+    if (measurementRuns())
+        snmRecorder::sharedInstance().dbaValue(level);
 }
 
 void ViewControllerSpectrum::dbbValue(float level)
 {
     writeWeightedReadout(QStringLiteral("dB-B"), level);
-    snmRecorder::sharedInstance().dbbValue(level);
+    if (measurementRuns())
+        snmRecorder::sharedInstance().dbbValue(level);
 }
 
 void ViewControllerSpectrum::dbcValue(float level)
 {
     writeWeightedReadout(QStringLiteral("dB-C"), level);
-    snmRecorder::sharedInstance().dbcValue(level);
+    if (measurementRuns())
+        snmRecorder::sharedInstance().dbcValue(level);
 }
 
 void ViewControllerSpectrum::dbzValue(float level)
 {
     writeWeightedReadout(QStringLiteral("dB-Z"), level);
-    snmRecorder::sharedInstance().dbzValue(level);
+    if (measurementRuns())
+        snmRecorder::sharedInstance().dbzValue(level);
 }
 
 void ViewControllerSpectrum::fftValues(const QList<float>& fullOctaveLevels)
 {
-    if (const std::optional<QString> text = AnalyserReadouts::ratingReadout(currentWeighting(), fullOctaveLevels))
+    const std::optional<QString> text = readoutStale_ ? std::nullopt : AnalyserReadouts::ratingReadout(currentWeighting(), fullOctaveLevels);
+    if (text)
         lblFloatingRight()->setText(*text);
-    snmRecorder::sharedInstance().fftValues(fullOctaveLevels);
+    if (measurementRuns())
+        snmRecorder::sharedInstance().fftValues(fullOctaveLevels);
 }
 
 void ViewControllerSpectrum::currentLeftPaddingChanged(float padding)

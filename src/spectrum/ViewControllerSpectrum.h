@@ -152,6 +152,13 @@ private:
     /// The borrowed spectrum fills the plot area; the overlay sits over it.
     void layoutSpectrumArea();
     void writeWeightedReadout(const QString& weighting, float level);
+    /// Whether the levels go on to the measurement controller: only while it measures, so a
+    /// stopped meter feeds neither the dose nor the health store from the analyser.
+    static bool measurementRuns();
+    /// While no audio arrives (from activate() or the capture's missing-audio notice until audio
+    /// is back) the readout shows AnalyserReadouts::staleReadout(), dimmed, and levels leave it
+    /// as it is.
+    void showReadoutStale(bool stale);
     void showOptionList(QWidget* anchor, std::shared_ptr<PopupDataManager> list, double widthMultiplier);
     void applyPick(const QString& listKey, const QVariant& item);
     /// The frame size stored under `key`, the launch default when it is missing.
@@ -173,4 +180,5 @@ private:
     QPointer<QWidget> vInputPlankView_;  // the plank's widget; vInputPlank_ is valid while it lives
     CurrentInputPlank* vInputPlank_ = nullptr;
     int initialOrientation_ = 0;
+    bool readoutStale_ = false;
 };

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "support/AppTestSupport.h"
 #include "platform/device/DeviceOrientation.h"
 #include "shell/snmAppDelegate.h"
 #include "spectrumview/snmSpectrum.h"
 #include "hearing/HearingTestSupport.h"
 #include "hearing/HearingTestsDataManager.h"
+#include "meter/MainScreenButton.h"
 #include "meter/MainScreenFixture.h"
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "ui/Button.h"
 #include "meter/MainScreenView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
@@ -240,6 +246,58 @@ TEST_F(LandscapeHandOver, TheStripShowsNoneOfTheAnalysersMarkers)
     EXPECT_FALSE(spectrum.spectrumView()->needPeakMarker()) << "the aim stays with the analyser";
     turnToLandscape();
     EXPECT_TRUE(spectrum.spectrumView()->needPeakMarker()) << "and comes back with it";
+}
+
+TEST_F(LandscapeHandOver, MeasuringGoesOnUnderTheChartOpenedInLandscapeAndAfterTheTurnBack)
+{
+    startMeasuring();
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+    turnToLandscape();
+    QTest::mouseClick(analyser()->btnHelp(), Qt::LeftButton);  // "?": the decibel chart
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !MainScreenState::shared().mainScreenVisible; })) << "the chart covers the meter";
+    ViewController* chart = ViewControllerLookup::currentViewController();
+    ASSERT_NE(chart, nullptr);
+
+    // The tick goes on under the chart: the record's time moves with the clock.
+    advanceClock(30);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() == QStringLiteral("00:30"); }))
+        << gauge->lblTime()->text().toStdString();
+
+    chart->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return MainScreenState::shared().mainScreenVisible; }));
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+    advanceClock(30);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() == QStringLiteral("01:00"); }))
+        << "the meter still measures after the turn back: " << gauge->lblTime()->text().toStdString();
+    EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
+    EXPECT_TRUE(screen->btnPlay()->isSelected());
+}
+
+TEST_F(LandscapeHandOver, AModePickedInTheAnalyserWithNROnStaysThroughTurnsAndAppearances)
+{
+    screen->setWeighting(QStringLiteral("NR"));
+    ASSERT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "octave") << "choosing NR brings the bars";
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    turnToLandscape();
+    analyser()->switchToFFTMode();
+    ASSERT_NE(spectrum.scaleType(), 2);
+    const int fftScale = spectrum.scaleType();
+
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "fft") << "after the turn back";
+    EXPECT_EQ(spectrum.scaleType(), fftScale);
+
+    NavigationController* stack = screen->navigationController();
+    stack->pushViewController(new ViewController(), false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !MainScreenState::shared().mainScreenVisible; }));
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return MainScreenState::shared().mainScreenVisible; }));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "fft") << "after an appearance";
+    EXPECT_EQ(spectrum.scaleType(), fftScale);
+    EXPECT_EQ(screen->lblWeighting()->text(), "NR");
 }
 
 /// A portrait-only screen such as the records list.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "meter/MainScreenView.h"
+#include "platform/foundation/MainQueue.h"
 #include "platform/views/ViewTools.h"
 #include "shell/PushNotificationPopupOverlay.h"
 #include "support/AppTestSupport.h"
@@ -59,6 +60,21 @@ TEST_F(MainScreenFirstStart, WhileTheNotificationQuestionIsOpenItsHintCoversTheF
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->notificationPermissionOverlay() == nullptr; }));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return hint.isNull() || !hint->isVisible(); })) << "the hint goes with the answer";
     EXPECT_DOUBLE_EQ(ViewTools::alpha(playButton), 1.0) << "the screen is back";
+}
+
+TEST_F(MainScreenFirstStart, AQuestionAnsweredBeforeTheHintIsDueLeavesTheScreenAsItIs)
+{
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 3})"));
+    showForTheFirstTime();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bool(question->pendingAnswer); })) << "the question is asked";
+    question->pendingAnswer(true);  // at once, well within the hint's delay
+    // The hint was due kPermissionOverlayDelayMs after the question came: past that, it would show.
+    bool hintWasDue = false;
+    MainQueue::after(snmMainViewController::kPermissionOverlayDelayMs, [&] { hintWasDue = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return hintWasDue; }));
+    TestSupport::spin(int(snmMainViewController::kPermissionFadeSeconds * 1000) + 200);
+    EXPECT_EQ(screen->notificationPermissionOverlay(), nullptr) << "no hint over an answered question";
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(screen->scene()->btnPlay), 1.0) << "the screen stays";
 }
 
 TEST_F(MainScreenFirstStart, AnAnsweredQuestionShowsNoHint)

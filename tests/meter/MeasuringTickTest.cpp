@@ -8,10 +8,28 @@
 #include "platform/views/ViewTools.h"
 #include "ui/Label.h"
 #include "MainScreenFixture.h"
+#include "engine/recorder/RecordPermissionQuestion.h"
+
+#include <QTest>
 
 namespace {
 
 class MeasuringTickTest : public MainScreenFixture {};
+
+/// Keeps the microphone question open until the test answers it.
+class HeldMicrophoneQuestion : public RecordPermissionQuestion {
+public:
+    bool willAsk() const override { return true; }
+    void requestRecordPermission(std::function<void(bool)> answer) override { pendingAnswer = std::move(answer); }
+    /// Answers the open question.
+    void answer(bool granted)
+    {
+        auto pending = std::move(pendingAnswer);
+        pendingAnswer = nullptr;
+        pending(granted);
+    }
+    std::function<void(bool)> pendingAnswer;
+};
 
 TEST_F(MeasuringTickTest, TwoStartsLeaveOneTimerAndOneMeasurement)
 {
@@ -185,6 +203,40 @@ TEST_F(MeasuringTickTest, WhileNoAudioArrivesTheReadingsShowAsStaleAndStandStill
     EXPECT_DOUBLE_EQ(ViewTools::alpha(gauge->view()), 1.0);
     EXPECT_DOUBLE_EQ(ViewTools::alpha(screen->lblMainText()), 1.0);
     EXPECT_EQ(gauge->lblTime()->text(), QStringLiteral("00:30")) << "the time goes on without the 30 s gap";
+}
+
+TEST_F(MeasuringTickTest, AMeasurementBeginsWithTheMicrophoneAnswerAndARefusalShowsNoStatistics)
+{
+    auto question = std::make_shared<HeldMicrophoneQuestion>();
+    RecordPermissionQuestion::registerQuestion(question);
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+
+    QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);
+    ASSERT_TRUE(question->pendingAnswer) << "the start asks";
+    EXPECT_FALSE(screen->btnPlay()->isSelected()) << "play, not stop, while the question is open";
+    advanceClock(18);  // the user takes a while to answer
+    question->answer(true);
+    ASSERT_TRUE(snmRecorder::sharedInstance().isActive());
+    EXPECT_TRUE(screen->btnPlay()->isSelected());
+    setLevel(64);
+    screen->measureDB();
+    EXPECT_EQ(gauge->lblTime()->text(), QStringLiteral("00:00")) << "the time counts from the answer, not from the tap";
+    setLevel(66);
+    for (int tick = 0; tick < 3; ++tick)
+        screen->measureDB();
+    ASSERT_EQ(gauge->lblMax()->text(), QStringLiteral("66"));
+
+    QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);  // stop
+    QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);  // and start again
+    ASSERT_TRUE(question->pendingAnswer);
+    EXPECT_FALSE(screen->btnPlay()->isSelected());
+    question->answer(false);
+    EXPECT_FALSE(snmRecorder::sharedInstance().isActive());
+    EXPECT_FALSE(screen->btnPlay()->isSelected());
+    EXPECT_EQ(MainScreenState::shared().measuringTimer, nullptr);
+    for (Label* statistic : {gauge->lblMax(), gauge->lblAvg(), gauge->lblMin()})
+        EXPECT_EQ(statistic->text(), QStringLiteral("--")) << "nothing was measured, not the last measurement's figures";
 }
 
 TEST_F(MeasuringTickTest, MicrophoneRefusalStopsTheDisplay)

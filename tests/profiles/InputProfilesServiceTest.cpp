@@ -265,4 +265,29 @@ TEST_F(ProfilesService, ARouteLossFallsBackToTheDefaultProfileOnTheMainThread)
     EXPECT_EQ(spectrum.calibrations.last(), service().defaultConnectedProfile()->calibrationValues());
 }
 
+// A machine without a built-in microphone: when the input in use goes, capture moves to the
+// default source, which the profile of the input that went was never made for.
+TEST_F(ProfilesService, ARouteLossWithoutABuiltInMicrophoneRemovesTheCorrectionOfTheInputThatWent)
+{
+    snmRecorder::sharedInstance().setGlobalCoef(2);
+    const auto external = tunedProfile(7, "Lavalier", headsetInput(), {0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0}, 14);
+    service().addProfile(external);
+    service().enableProfile(external, ProfileEnableSource::selectedFromTable);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced == QList<std::shared_ptr<InputProfile>>{external}; }));
+    ASSERT_EQ(spectrum.mainGainDb, 14);
+
+    DeviceInputsService::sharedService();  // watches routes
+    routes->inputs = {Ports::port(QStringLiteral("usb-interface"), QStringLiteral("USB Audio Interface"), AudioSessionPortType::USBAudio)};
+    ScriptedRouteSession::postInputInUseGoneFromOwnThread(Ports::headset().UID);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announced.size() == 2; })) << "the change is announced";
+    EXPECT_EQ(announced.last(), nullptr) << "no profile is in force: the input plank goes";
+    EXPECT_EQ(spectrum.calibrations.last(), CalibrationPointList::flat()) << "the curve went with its input";
+    EXPECT_EQ(spectrum.mainGainDb, 0) << "and so did the gain";
+    EXPECT_EQ(snmRecorder::sharedInstance().globalCalibrationCoef(), 2) << "the stored coefficient is back";
+    EXPECT_EQ(service().selectedProfileId(), std::nullopt);
+    EXPECT_EQ(service().appliedMainGain(), std::nullopt);
+    EXPECT_FALSE(service().currentProfile());
+    EXPECT_EQ(service().profiles().size(), 1) << "the profile itself is kept for when its input comes back";
+}
+
 }  // namespace

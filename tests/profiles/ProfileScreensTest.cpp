@@ -551,9 +551,10 @@ TEST_F(ProfileScreens, ThePlankAppearsWithTheAppliedInputsName)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !plank.isHidden(); }));
     EXPECT_EQ(plank.title(), "FRONT");
 
+    // The profile in force removed with none in its place (deleted, or its input went).
     NotificationCenter::defaultCenter().post(InputProfilesService::CurrentProfileChangedNotification);
-    TestSupport::spin(50);
-    EXPECT_EQ(plank.title(), "FRONT") << "without a profile the title stays";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return plank.isHidden(); })) << "no input to name: the plank goes";
+    EXPECT_TRUE(plank.title().isEmpty());
 }
 
 // ---- legacy calibration ----

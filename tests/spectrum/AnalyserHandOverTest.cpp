@@ -3,7 +3,12 @@
 #include "content/HelpVC.h"
 #include "content/dbaHelpVC.h"
 #include "content/snmDbChartHelpViewController.h"
+#include "engine/capture/SAudioController.h"
+#include "engine/recorder/RecorderTestDoubles.h"
 #include "engine/recorder/snmRecorder.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/registry/RegisteredAccessor.h"
+#include "platform/views/ViewTools.h"
 #include "engine/spectrum/axes/SonogramScaleLayout.h"
 #include "spectrumview/UISpectrumSonogramScaleView.h"
 #include "services/NewFeatureManager.h"
@@ -54,7 +59,9 @@ TEST_F(AnalyserHandOver, EveryLevelReadOutAlsoReachesTheMeasurementController)
         {"NR", [](ViewControllerSpectrum& a) { a.fftValues({70, 66, 62, 58, 55, 52, 49, 46, 43, 40}); }},
     };
     snmRecorder& recorder = snmRecorder::sharedInstance();  // made now, it takes the levels
-    analyser->activate();                                    // and the turn gives them to the analyser
+    recorder.startMetering();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive(); }));
+    analyser->activate();  // and the turn gives them to the analyser
     ASSERT_EQ(sharedSpectrum().delegate(), analyser);
     for (const LevelCase& c : cases) {
         analyser->setWeighting(QString::fromLatin1(c.weighting));
@@ -65,6 +72,63 @@ TEST_F(AnalyserHandOver, EveryLevelReadOutAlsoReachesTheMeasurementController)
         // A record logs the recorder's reading: it is what the analyser shows, not a stale 0.
         EXPECT_EQ(recorder.calibratedValue(), shown) << c.weighting;
     }
+}
+
+TEST_F(AnalyserHandOver, WithoutAMeasurementTheLevelsStayInTheAnalyser)
+{
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    RecordingRecorderReceiver doseStore;
+    recorder.setMockDelegate(&doseStore);
+    UserDefaults::standard().setString(QStringLiteral("YES"), QStringLiteral("SAVE_TO_HEALTH_APP_KEY"));
+    auto healthStore = std::make_shared<RecordingHealthExporter>();
+    RegisteredAccessor<SoundExposureExport>::set([healthStore] { return healthStore.get(); });
+    analyser->setWeighting(QStringLiteral("dB-A"));
+    recorder.setCalibratedValue(0);
+    ASSERT_FALSE(recorder.isActive()) << "the meter was stopped";
+
+    for (int tick = 0; tick < 4; ++tick)
+        analyser->dbaValue(-40);
+    EXPECT_GT(handOverReadoutNumber(analyser->lblFloatingRight()->text()), 0) << "the analyser reads out";
+    EXPECT_EQ(recorder.calibratedValue(), 0);
+    EXPECT_TRUE(doseStore.doseUpdates.empty()) << "no dose from a stopped meter";
+    EXPECT_TRUE(healthStore->levels.empty()) << "nor a health-store sample";
+
+    recorder.startMetering();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.isActive(); }));
+    analyser->activate();
+    for (int tick = 0; tick < 4; ++tick)
+        analyser->dbaValue(-40);
+    EXPECT_EQ(recorder.calibratedValue(), handOverReadoutNumber(analyser->lblFloatingRight()->text()));
+    EXPECT_FALSE(doseStore.doseUpdates.empty()) << "a running measurement doses what the analyser reads";
+    EXPECT_FALSE(healthStore->levels.empty());
+    recorder.setMockDelegate(nullptr);
+}
+
+TEST_F(AnalyserHandOver, WhileNoAudioArrivesTheReadoutShowsDashesDimmed)
+{
+    analyser->setWeighting(QStringLiteral("dB-A"));
+    analyser->dbaValue(-40);
+    Label* readout = analyser->lblFloatingRight();
+    const QString live = readout->text();
+    ASSERT_TRUE(live.endsWith(QStringLiteral(" dB-A")));
+    const auto postAudioMissing = [](bool missing) {
+        NotificationCenter::defaultCenter().post(SAudioController::AudioMissingChangedNotification, {},
+                                                 {{QStringLiteral("missing"), missing}});
+    };
+
+    postAudioMissing(true);
+    EXPECT_EQ(readout->text(), QStringLiteral("-- dB-A"));
+    EXPECT_LT(ViewTools::alpha(readout), 1.0);
+    analyser->dbaValue(-30);  // a level left over from before the gap changes nothing
+    EXPECT_EQ(readout->text(), QStringLiteral("-- dB-A"));
+    analyser->setWeighting(QStringLiteral("NC"));
+    EXPECT_EQ(readout->text(), QStringLiteral("-- NC")) << "in the weighting chosen meanwhile";
+
+    postAudioMissing(false);
+    EXPECT_DOUBLE_EQ(ViewTools::alpha(readout), 1.0);
+    analyser->fftValues({60, 58, 55, 52, 50, 47, 44, 41, 38, 35});
+    EXPECT_TRUE(readout->text().endsWith(QStringLiteral(" NC")));
+    EXPECT_FALSE(readout->text().startsWith(QStringLiteral("--")));
 }
 
 TEST_F(AnalyserHandOver, OptionButtonsFollowAModeTheMainScreenSwitchedTo)

@@ -19,7 +19,9 @@ public:
     /// true while profiles are switched off.
     virtual bool ignoreProfiles() const = 0;
     /// Selects and applies the predefined profile of the default built-in input; `source` tells
-    /// what chose it for the analytics event. false when there is no such profile.
+    /// what chose it for the analytics event. false when there is no such profile: then the
+    /// correction of the profile applied so far is removed (no curve, no main gain), as it
+    /// belongs to an input that is not measured any more.
     virtual bool enableDefaultConnectedProfile(const QString& source) = 0;
     /// The main gain (dB) of the profile applied last, which the spectrum adds to every level;
     /// while there is one, a start of measuring adds no stored calibration coefficient to dB-A.
