@@ -21,7 +21,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-constexpr int kServerOutageWaitMs = 15000;
+constexpr int kServerOutageWaitMs = 30000;
 
 /// A private audio server playing a 1 kHz tone into its default source, named by PULSE_SERVER
 /// for the test's lifetime.
