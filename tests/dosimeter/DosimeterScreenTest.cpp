@@ -334,7 +334,7 @@ TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
     fileADay();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.mainInfoView()->percentValue()->text() == QStringLiteral("77%"); }));
     NotificationCenter::defaultCenter().post(QStringLiteral("forceUpdateStoredDataNotificationName"));
-    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay, 5000)) << screen.mainInfoView()->percentValue()->text().toStdString() << " "
+    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay)) << screen.mainInfoView()->percentValue()->text().toStdString() << " "
                                                        << spentTimes().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(screen.mainInfoView()->maxValueLabel()->text(), QStringLiteral("0"));
 
@@ -343,7 +343,7 @@ TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.mainInfoView()->percentValue()->text() == QStringLiteral("77%"); }));
     clock.now = clock.now.addDays(1);
     NotificationCenter::defaultCenter().post(QStringLiteral("StoredDataUpdateNotification"));
-    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay, 5000)) << spentTimes().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil(showsEmptyDay)) << spentTimes().join(QLatin1Char(' ')).toStdString();
 
     // The first sample after midnight: yesterday's rows do not stay on screen beside it.
     fileADay();
@@ -356,7 +356,7 @@ TEST_F(DosimeterScreen, AResetOrANewDayShowsTheEmptyDayAtOnce)
     store.removeDelegate(&recorder);
     QStringList afterMidnight = emptyDay;
     afterMidnight[1] = QStringLiteral("00:02");  // the row of 110
-    EXPECT_TRUE(TestSupport::waitUntil([&] { QCoreApplication::processEvents(); return spentTimes() == afterMidnight; }, 5000))
+    EXPECT_TRUE(TestSupport::waitUntil([&] { QCoreApplication::processEvents(); return spentTimes() == afterMidnight; }))
         << spentTimes().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(screen.mainInfoView()->percentValue()->text(), QStringLiteral("0%"));
 }

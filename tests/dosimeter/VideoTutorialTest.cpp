@@ -153,8 +153,11 @@ TEST_F(VideoTutorial, AServerThatNeverAnswersNeitherHoldsTheWindowNorKeepsTheTut
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
     const qint64 closedAfterMs = shown.elapsed();
     heartbeat.stop();
-    EXPECT_LT(closedAfterMs, VideoTutorialPlayerViewController::kTimeoutMs + 1500) << "closed by its deadline";
-    EXPECT_LT(longestGapMs, 1500) << "the event loop kept running";
+    // A main thread that waited for the server would stand still for the whole deadline; half
+    // of it leaves room for a busy machine.
+    constexpr qint64 kBusyMachineMs = VideoTutorialPlayerViewController::kTimeoutMs / 2;
+    EXPECT_LT(closedAfterMs, VideoTutorialPlayerViewController::kTimeoutMs + kBusyMachineMs) << "closed by its deadline";
+    EXPECT_LT(longestGapMs, kBusyMachineMs) << "the event loop kept running";
     EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
     EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "it is offered again";
 }

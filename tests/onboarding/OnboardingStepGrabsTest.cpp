@@ -1,10 +1,9 @@
 // Every onboarding step rendered offscreen on two devices in both colour schemes, saved as PNGs
-// for a look (under /tmp/shots-i21 and the test program's grabs folder).
+// for a look (in the test program's grabs folder).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QScrollArea>
 #include <QTest>
 
@@ -78,8 +77,6 @@ template <std::size_t N>
 void grabScenes(const GrabbedScene (&scenes)[N], const QString& device)
 {
     DeviceProfile::setCurrent(DeviceProfile::preset(device));
-    const QString folder = QStringLiteral("/tmp/shots-i21");
-    QDir().mkpath(folder);
     for (const char* scheme : {"default", "whiteScheme"}) {
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
         for (const GrabbedScene& scene : scenes) {
@@ -98,8 +95,7 @@ void grabScenes(const GrabbedScene (&scenes)[N], const QString& device)
             const QString name = QStringLiteral("%1-%2-%3.png")
                                      .arg(QString::fromLatin1(scene.identifier), device.simplified().replace(QLatin1Char(' '), QLatin1Char('_')),
                                           QString::fromLatin1(scheme));
-            EXPECT_TRUE(image.save(folder + QLatin1Char('/') + name));
-            image.save(ScreenTestSupport::grabPath(name));
+            EXPECT_TRUE(image.save(ScreenTestSupport::grabPath(name)));
             // Nothing the user must read or press falls outside the screen or is squeezed away.
             for (QWidget* part : screen->view()->findChildren<QWidget*>()) {
                 auto* label = qobject_cast<Label*>(part);

@@ -22,6 +22,7 @@
 #include "profiles/ProfilesScenes.h"
 #include "support/LogCapture.h"
 #include "support/PulseTestSink.h"
+#include "support/MeterTicks.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -58,7 +59,7 @@ protected:
         snmRecorder::sharedInstance().startRecording();
         ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
         ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().calibratedValue() > 50; }));
-        TestSupport::spin(1000);  // the 15-frame average settles on the tone
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks());  // the average settles on the tone
     }
 
     static double reading() { return snmRecorder::sharedInstance().calibratedValue(); }
@@ -67,7 +68,7 @@ protected:
     static double readingWith(const std::shared_ptr<InputProfile>& profile)
     {
         InputProfilesService::sharedService().enableProfile(profile, ProfileEnableSource::selectedFromTable);
-        TestSupport::spin(1000);
+        TestSupport::waitForMeterTicks();
         return median(reading);
     }
 

@@ -119,7 +119,7 @@ TEST_F(MainScreenSaving, AFullStorageStopsAndKeepsTheRecordAndSaysSo)
     EXPECT_EQ(records().itemAtIndex(0)->fileName, recordName);
     EXPECT_FALSE(snmRecorder::sharedInstance().isActive()) << "the record stops";
     const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }));
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.storage_full"));
     screen->measureDB();
     EXPECT_EQ(records().itemsCount(), 1);
@@ -172,7 +172,7 @@ TEST_F(MainScreenSaving, ANoiseReportBeforeTheFirstReadingSaysThereIsNoDataAndKe
 
     QTest::mouseClick(screen->btnNoiseReport(), Qt::LeftButton);
     const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }))
         << "the user is told why nothing comes";
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("report.no_data"));
     EXPECT_NE(overlay->labelText(), "report.no_data") << "a localised text";

@@ -218,7 +218,7 @@ TEST_F(RecordScreens, ExportingSharesOneArchiveThatStaysAndSaysWhereItIsAndWhatI
     EXPECT_EQ(sharing->existedWhenShared, QList<bool>{true});
     EXPECT_TRUE(QFile::exists(archive)) << "an opener started by the share reads it later";
     const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }));
     EXPECT_TRUE(overlay->labelText().contains(archive)) << overlay->labelText().toStdString();
     EXPECT_TRUE(overlay->labelText().contains("Same (2).csv")) << "the missing file is named";
     EXPECT_FALSE(list->isExporting());
@@ -280,14 +280,14 @@ TEST_F(RecordScreens, TheDetailTitleIsTheBarsTappableTitleCutShortWhenLong)
     EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
 
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }, 5000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }))
         << "tapping the title opens the rename dialog";
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     auto* alert = qobject_cast<AlertController*>(details->presentedViewController());
     alert->textFields().first()->clear();
     QTest::keyClicks(alert->textFields().first(), "Garden");
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return title->text() == "Garden"; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return title->text() == "Garden"; }));
 }
 
 TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
@@ -299,7 +299,7 @@ TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
     show(details);
     QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
     const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }, 5000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }))
         << "the user is told why nothing plays";
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.audio_unplayable"));
     EXPECT_NE(overlay->labelText(), "records.audio_unplayable");
@@ -379,14 +379,14 @@ TEST_F(RecordScreens, SharingOneRecordOffersItsFilesUnderTheRecordsNameNotItsIde
     for (const Case& c : {Case{"Export Audio", {"Office- 2nd floor.caf"}},
                           Case{"Export CSV", {"Office- 2nd floor.csv", "Office- 2nd floor_extended.csv"}}}) {
         details->shareRecord();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }, 5000));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details->presentedViewController()); }));
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         auto* sheet = qobject_cast<AlertController*>(details->presentedViewController());
         const int before = sharing->requests.size();
         const int action = details->shareChoices().indexOf(c.choice);
         ASSERT_GE(action, 0) << c.choice;
         QTest::mouseClick(sheet->buttonForAction(action), Qt::LeftButton);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return sharing->requests.size() > before; }, 5000)) << c.choice;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sharing->requests.size() > before; })) << c.choice;
         const ShareService::Request request = sharing->requests.last();
         EXPECT_EQ(request.fileNames, c.names) << c.choice;
         EXPECT_EQ(request.fileNames.size(), request.files.size());

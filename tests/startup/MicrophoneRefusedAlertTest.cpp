@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QTest>
 
 #include <memory>
@@ -73,8 +72,7 @@ TEST(MicrophoneRefusedAlert, LaunchWithTheMicrophoneRefusedShowsTheAlertOverTheM
 
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window)) << "the alert has faded in";
     ASSERT_NE(alert->buttonForAction(0), nullptr);
-    QDir().mkpath(QStringLiteral("/tmp/shots-i11"));
-    window->grab().save(QStringLiteral("/tmp/shots-i11/microphone-refused-alert.png"));
+    EXPECT_TRUE(window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("microphone-refused-alert.png"))));
 
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil(
@@ -153,7 +151,7 @@ AlertController* tapSettingsAndStartAgain(const std::unique_ptr<Window>& window)
         QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);
     }
     AlertController* question = nullptr;
-    if (!TestSupport::waitUntil([&] { return (question = microphoneQuestionInFront()) != nullptr; }, 5000)) {
+    if (!TestSupport::waitUntil([&] { return (question = microphoneQuestionInFront()) != nullptr; })) {
         ADD_FAILURE() << "the next start of measuring asks the microphone question";
         return nullptr;
     }
@@ -203,7 +201,7 @@ TEST(MicrophoneRefusedAlert, AfterSettingsDontAllowKeepsTheRefusalAndTheAlertFol
         &observer, snmRecorder::PermissionDeniedAlertNotification, [&](const Notification&) { ++refusalAlertsAskedFor; });
     QTest::mouseClick(question->buttonForAction(0), Qt::LeftButton);  // Don't Allow
 
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return refusalAlertsAskedFor > 0; }, 10000))
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return refusalAlertsAskedFor > 0; }))
         << "the refusal alert follows the refusal";
     EXPECT_EQ(UserDefaults::standard().stringForKey(AudioSession::RecordPermissionKey), QStringLiteral("denied"));
     EXPECT_FALSE(snmRecorder::sharedInstance().isActive());

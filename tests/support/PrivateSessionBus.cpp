@@ -1,13 +1,11 @@
 #include "support/PrivateSessionBus.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
-#include <cstdlib>
 #include <sys/prctl.h>
 
 namespace {
@@ -33,11 +31,12 @@ QString startDaemon()
     const QString daemonPath = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
     if (daemonPath.isEmpty())
         return QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
-    // Outside the per-test HOME and TMPDIR, which are removed after each test; removed when the
-    // program ends.
-    static const QString folder = QStringLiteral("/tmp/sonarium-bus-%1").arg(QCoreApplication::applicationPid());
-    QDir().mkpath(folder);
-    std::atexit([] { QDir(folder).removeRecursively(); });
+    // A private folder outside the per-test HOME and TMPDIR, which are removed after each test;
+    // removed when the program ends.
+    static const QTemporaryDir busDir(QStringLiteral("/tmp/sonarium-bus-XXXXXX"));
+    if (!busDir.isValid())
+        return QStringLiteral("cannot make a folder for the bus: %1").arg(busDir.errorString());
+    const QString folder = busDir.path();
     const QString configPath = folder + QStringLiteral("/session.conf");
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) || config.write(QString::fromLatin1(kBusConfig).arg(folder).toUtf8()) < 0)

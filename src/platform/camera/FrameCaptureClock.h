@@ -2,24 +2,26 @@
 #include <cstdint>
 #include <limits>
 
-/// Turns a camera frame's own presentation time into the CLOCK_MONOTONIC time of its capture,
-/// the clock the sound is stamped with.
+/// Places a source's own time stamps on CLOCK_MONOTONIC, the clock a movie's pictures and sound
+/// share. Both a camera's frames and the meter's sound slices go through it, so both carry the
+/// same kind of stamp and stay in step.
 ///
-/// A frame reaches the application some time after its capture, and by a varying amount (the
-/// conversion of the previous frame, the load of the machine); its presentation time, on the
-/// camera pipeline's clock, does not vary so. The clock keeps the smallest difference between
-/// arrival and presentation time seen so far, the frame that came through fastest, and places
-/// every frame at its presentation time plus that difference. Frames without a presentation
-/// time keep their arrival time.
+/// Data reaches the application some time after its capture, and by a varying amount (the
+/// conversion of the previous frame, the load of the machine); the source's own presentation
+/// time (a camera frame's, on the camera pipeline's clock; a sound slice's capture time as the
+/// audio server tells it) does not vary so. The clock keeps the smallest difference between
+/// arrival and presentation time seen so far, the delivery that came through fastest, and
+/// places everything at its presentation time plus that difference: its capture plus the
+/// source's quickest hand-over. Data without a presentation time keeps its arrival time.
 ///
-/// Threads: one frame thread at a time (the camera sink's).
+/// Threads: one thread at a time (the camera sink's, or the audio thread: no allocation, no
+/// lock).
 class FrameCaptureClock {
 public:
     static constexpr int64_t kNoPresentationTime = -1;
 
-    /// The capture time, in ns of CLOCK_MONOTONIC, of a frame that arrived at `arrivalNs` with
-    /// the presentation time `presentationUs` (µs on the pipeline's clock, or
-    /// kNoPresentationTime).
+    /// The stamp, in ns of CLOCK_MONOTONIC, of data that arrived at `arrivalNs` with the
+    /// presentation time `presentationUs` (µs on the source's clock, or kNoPresentationTime).
     int64_t captureTimeNs(int64_t presentationUs, int64_t arrivalNs);
 
 private:

@@ -43,6 +43,7 @@ struct MovieWriter::Encoders {
     int64_t audioPacketsWritten = 0;
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
     uint64_t audioSamplesPopped = 0; // taken from the ring so far
+    int64_t audioSamplesEncoded = 0; // on the movie's time line, silence included
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
     const std::vector<float> audioSilence = std::vector<float>(kMovieAudioChunk, 0.0f);
     bool headerWritten = false;
@@ -334,6 +335,8 @@ bool MovieWriter::writeAudio(bool everything)
         if (!encodeAudio(e.audioChunk.data(), uint32_t(taken)))
             return false;
     }
+    if (everything && !encodeSilence(soundMissingAtTheEnd()))
+        return false;
     if (everything && !e.audio->flush([&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
         fail(QStringLiteral("the sound could not be written"));
         return false;
@@ -369,11 +372,23 @@ bool MovieWriter::encodeAudio(const float* samples, uint32_t count)
         samples += skipped;
         count -= skipped;
     }
+    e.audioSamplesEncoded += count;
     if (count > 0 && !e.audio->encode(samples, count, [&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
         fail(QStringLiteral("the sound could not be written"));
         return false;
     }
     return true;
+}
+
+int64_t MovieWriter::soundMissingAtTheEnd()
+{
+    Encoders& e = *encoders_;
+    // Sound captured before the recording stopped but not yet handed over (the audio thread
+    // runs late on a busy machine) never arrives: it becomes silence, so the track still ends
+    // with the last picture. (Sound still to be cut from before time zero is gone too.)
+    e.audioSamplesToSkip = 0;
+    const int64_t picturesEnd = av_rescale(recordedNs_.load(), settings_.audioSampleRate, 1000000000);
+    return std::max<int64_t>(0, picturesEnd - e.audioSamplesEncoded);
 }
 
 bool MovieWriter::encodeSilence(int64_t count)

@@ -27,7 +27,8 @@
 /// stream, by its time stamps where a stream starts; where no sound arrived for a while (the
 /// audio server went away) the track gets silence up to the new stream's first slice, and
 /// sound that overlaps what was placed already is left out, so the sound stays with the
-/// pictures.
+/// pictures. Sound that had not arrived when the movie is finished is silence: the track ends
+/// with the last picture.
 ///
 /// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
 /// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
@@ -94,6 +95,8 @@ private:
     bool writeAudioPacket(const uint8_t* data, int size);
     bool encodeAudio(const float* samples, uint32_t count);
     bool encodeSilence(int64_t count);
+    /// Samples of silence that make the sound track as long as the pictures when finishing.
+    int64_t soundMissingAtTheEnd();
     bool finishFile();
     void fail(const QString& reason);
     void joinThread();

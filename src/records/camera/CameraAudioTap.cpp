@@ -12,9 +12,11 @@ CameraAudioTap::CameraAudioTap(MovieWriter& writer) : writer_(writer), firstChan
 
 void CameraAudioTap::didRenderAudioSampleBuffer(const AudioSlice& sampleBuffer)
 {
-    // Pictures are stamped with their capture time, so sound is too: by its delivery it would
-    // lead them by the audio server's capture latency.
-    const int64_t capturedNs = sampleBuffer.captureTimeNs != 0 ? sampleBuffer.captureTimeNs : sampleBuffer.hostTimeNs;
+    // Pictures are stamped at their capture plus their source's quickest hand-over, so sound is
+    // too: stamped at its bare capture it would lead them by the camera's delay.
+    const int64_t presentationUs =
+        sampleBuffer.captureTimeNs != 0 ? sampleBuffer.captureTimeNs / 1000 : FrameCaptureClock::kNoPresentationTime;
+    const int64_t capturedNs = clock_.captureTimeNs(presentationUs, sampleBuffer.hostTimeNs);
     if (sampleBuffer.channelCount <= 1) {
         writer_.appendAudio(sampleBuffer.samples, sampleBuffer.frameCount, sampleBuffer.sampleTime, capturedNs);
         return;

@@ -27,6 +27,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "records/FileRecorderManager.h"
 #include "support/AudioTestFiles.h"
+#include "support/MeterTicks.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 
@@ -94,14 +95,17 @@ WeightedLevels medianLevels(const RecordingDataDelegate& probe)
 
 /// Waits until the signal reaches the spectrum (a dB-A level above `signalAboveDba`; a null
 /// sink's monitor starts delivering only a second or two after capture opens), lets the
-/// 15-frame average fill with it, then records a second of ticks.
+/// 15-frame average fill with it, then records 20 ticks.
 WeightedLevels settledLevels(snmSpectrum& spectrum, RecordingDataDelegate& probe, double signalAboveDba)
 {
     spectrum.setDelegate(&probe);
     probe.levels.clear();
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return probe.levels.size() >= 4 && probe.levels[probe.levels.size() - 4] > signalAboveDba; }));
-    TestSupport::spin(1000);
+    // Every tick reads the spectrum once more: after more ticks than the average spans, it holds
+    // nothing from before the signal.
+    probe.levels.clear();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return probe.levels.size() >= 4 * TestSupport::kMeterSettlingTicks; }));
     probe.levels.clear();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return probe.levels.size() >= 4 * 20; }));
     return medianLevels(probe);
@@ -161,7 +165,7 @@ TEST_F(MeasuringRoad, ReadingsOfACapturedToneFollowTheReadingRules)
     startMeasuring();
     snmRecorder& recorder = snmRecorder::sharedInstance();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return recorder.calibratedValue() > 60; }));
-    TestSupport::spin(1000);  // the average settles on the tone
+    ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks());  // the average settles on the tone
 
     std::vector<QVariantMap> readings;
     for (int k = 0; k < 4; ++k) {
@@ -186,12 +190,13 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
 {
     UserDefaults::standard().setBool(true, "LOSSLESS_RECORDING_ENABLED_KEY");
     playTone(0.02);
-    startMeasuring();
-    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    // The record holds the audio from its first delivered block on.
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }));
+    // Nothing captured before the measurement starts can be in the record, however late the
+    // main thread sees its first block on a busy machine.
     QElapsedTimer recording;
     recording.start();
+    startMeasuring();
+    snmSpectrum& spectrum = snmSpectrum::sharedInstance();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }));
 
     TestSupport::spin(1000);
     const int quietMetering = spectrum.getRecorderPeakPowerForChannel();

@@ -164,7 +164,7 @@ TEST(QuietPlaceTest, AToneThroughTheRealCaptureDrivesTheBars)
     HTQuitePlaceViewController* quiet = presentQuietPlace(screen);
     ASSERT_TRUE(quiet);
     snmRecorder& meter = snmRecorder::sharedInstance();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.isActive() && meter.calibratedValue() > 20; }, 15000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.isActive() && meter.calibratedValue() > 20; }))
         << "the tone reaches the meter";
     TestSupport::spin(1500);  // the level settles
     const int measured = meter.calibratedValue();
@@ -178,7 +178,7 @@ TEST(QuietPlaceTest, AToneThroughTheRealCaptureDrivesTheBars)
     const Case cases[] = {{44, "ggg.....", false}, {73, "ggggrrr.", true}};
     for (const Case& c : cases) {
         meter.setGlobalCoef(coefficient + c.level - measured);
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return barsOf(*quiet) == QLatin1String(c.bars); }, 10000))
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return barsOf(*quiet) == QLatin1String(c.bars); }))
             << "level " << c.level << ": " << barsOf(*quiet).toStdString() << " at " << meter.calibratedValue();
         EXPECT_EQ(quiet->btnOption1()->isEnabled(), !c.high) << "level " << c.level;
     }

@@ -104,12 +104,18 @@ TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
     ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
     EXPECT_TRUE(meterReaches(float(sinePowerDb(0.05)))) << recorder->averagePower();
 
+    // An interval without audio keeps the last level. (What was on its way when pausing may
+    // still come in the first intervals, later on a busy machine.)
     recorder->pause();
-    spin(200);
-    recorder->updateMeters();  // may still take what was on its way
-    const float paused = recorder->averagePower();
-    spin(200);
-    recorder->updateMeters();
+    float paused = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        recorder->updateMeters();
+        paused = recorder->averagePower();
+        const uint64_t frames = recorder->framesWritten();
+        spin(200);
+        recorder->updateMeters();
+        return recorder->framesWritten() == frames;
+    })) << "the paused recorder takes no more audio";
     EXPECT_EQ(recorder->averagePower(), paused) << "an interval without audio keeps the last level";
 
     sink_.stop();
@@ -126,7 +132,9 @@ TEST_F(AudioRecorderTest, AStreamTheServerKeepsOpenWithoutAudioIsReplacedWhenAsk
     ASSERT_TRUE(recorder->record());
     ASSERT_TRUE(waitUntil([&] { return recorder->framesWritten() > 4096; }));
     EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio flows";
-    spin(300);
+    // More audio than the encoder holds back has come since that look.
+    const uint64_t looked = recorder->framesWritten();
+    ASSERT_TRUE(waitUntil([&] { return recorder->framesWritten() > looked + 16384; }));
     EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio still flows";
 
     // A suspended source keeps its streams open and feeds them nothing. (The first look after

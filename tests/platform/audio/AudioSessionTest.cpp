@@ -157,7 +157,7 @@ TEST(AudioSession, ActivatingAgainLeavesAHungServerToTheMonitorInsteadOfWaitingF
     EXPECT_EQ(resets.count, 0);
 
     ASSERT_TRUE(server.resume());
-    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_EQ(resets.count, 1);
     EXPECT_TRUE(session.isServerAvailable());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -124,11 +125,12 @@ TEST_F(CaptureStreamTest, SlicesCarryTheirCaptureTimeBeforeTheirDeliveryAndSpace
     }
 }
 
-/// When the receiver was called, gathered on the PulseAudio thread: calls less than 3 ms apart
-/// belong to one delivery of the server.
+/// When the receiver was called and with how many frames, gathered on the PulseAudio thread:
+/// calls less than 3 ms apart belong to one delivery of the server.
 struct DeliveryLog {
     static constexpr size_t kCapacity = 1 << 14;
     std::vector<int64_t> callTimesNs = std::vector<int64_t>(kCapacity);
+    std::vector<uint32_t> callFrames = std::vector<uint32_t>(kCapacity);
     std::atomic<size_t> calls{0};
     std::atomic<uint32_t> deliveryFrames{0};
 
@@ -137,21 +139,37 @@ struct DeliveryLog {
         const size_t at = calls.load(std::memory_order_relaxed);
         if (at < kCapacity) {
             callTimesNs[at] = monotonicNowNs();
+            callFrames[at] = slice.frameCount;
             calls.store(at + 1, std::memory_order_release);
         }
         deliveryFrames.store(slice.deliveryFrames, std::memory_order_relaxed);
     }
 
-    /// Deliveries whose first slice came in [fromNs, toNs).
-    int deliveriesBetween(int64_t fromNs, int64_t toNs) const
+    /// The median size, in frames, of the deliveries that began at or after call `fromCall` and
+    /// ended before the newest (which may still be coming in).
+    uint32_t medianDeliveryFrames(size_t fromCall) const
     {
-        int deliveries = 0;
         const size_t count = calls.load(std::memory_order_acquire);
-        for (size_t i = 0; i < count; ++i) {
-            const bool startsDelivery = i == 0 || callTimesNs[i] - callTimesNs[i - 1] > 3'000'000;
-            deliveries += startsDelivery && callTimesNs[i] >= fromNs && callTimesNs[i] < toNs;
+        const auto startsDelivery = [&](size_t i) { return i == 0 || callTimesNs[i] - callTimesNs[i - 1] > 3'000'000; };
+        std::vector<uint32_t> sizes;
+        size_t i = fromCall;
+        while (i < count && !startsDelivery(i))
+            ++i;
+        while (i < count) {
+            uint32_t frames = 0;
+            size_t next = i;
+            do
+                frames += callFrames[next++];
+            while (next < count && !startsDelivery(next));
+            if (next == count)
+                break;
+            sizes.push_back(frames);
+            i = next;
         }
-        return deliveries;
+        if (sizes.empty())
+            return 0;
+        std::nth_element(sizes.begin(), sizes.begin() + long(sizes.size() / 2), sizes.end());
+        return sizes[sizes.size() / 2];
     }
 };
 
@@ -166,35 +184,42 @@ TEST_F(CaptureStreamTest, InTheBackgroundTheServerDeliversInTheLargerFragment)
     ASSERT_TRUE(stream.start());
     ASSERT_TRUE(waitUntil([&] { return stream.deliveredFrames() > 4096; }));
 
-    // Deliveries in one second of each state, counted after the change had time to settle.
-    const auto deliveriesInOneSecond = [&] {
-        spin(300);
-        const int64_t from = monotonicNowNs();
-        spin(1000);
-        return log.deliveriesBetween(from, monotonicNowNs());
+    // The usual delivery over a second of audio in each state, from the first slice that
+    // carries the state's fragment on. Counted by the audio and not by the clock: a busy machine
+    // that runs the audio thread late merges a few deliveries, which the median passes over.
+    const auto medianDeliveryOverASecond = [&](uint32_t fragment) -> uint32_t {
+        if (!waitUntil([&] { return log.deliveryFrames.load() == fragment; }))
+            return 0;
+        const size_t fromCall = log.calls.load();
+        const uint64_t fromFrame = stream.deliveredFrames();
+        if (!waitUntil([&] { return stream.deliveredFrames() >= fromFrame + 44100; }))
+            return 0;
+        return log.medianDeliveryFrames(fromCall);
     };
-    const int inFront = deliveriesInOneSecond();
+    const uint32_t inFront = medianDeliveryOverASecond(1024);
     EXPECT_EQ(log.deliveryFrames.load(), 1024u);
     EXPECT_EQ(stream.fragmentFrames(), 1024u);
 
     Application::shared().transitionTo(ApplicationState::Background);
     EXPECT_EQ(stream.fragmentFrames(), 4096u);
-    const int inBackground = deliveriesInOneSecond();
+    const uint32_t inBackground = medianDeliveryOverASecond(4096);
     EXPECT_EQ(log.deliveryFrames.load(), 4096u) << "slices carry the fragment in force";
     LogCapture granted;
     stream.logAudioThreadEvents();
     EXPECT_TRUE(granted.contains(QStringLiteral("is delivered in fragments of 4096 frames")));
 
     Application::shared().transitionTo(ApplicationState::Active);
-    const int inFrontAgain = deliveriesInOneSecond();
+    const uint32_t inFrontAgain = medianDeliveryOverASecond(1024);
     stream.stop();
 
-    // 44100 frames a second: about 43 deliveries of 1024 frames. The test sink's own listener
-    // holds its source to steps of 2048 frames, so 4096-frame fragments come as about 21.
-    EXPECT_GE(inFront, 30);
-    EXPECT_LE(inBackground, inFront * 6 / 10);
-    EXPECT_GE(inBackground, 8) << "audio kept coming";
-    EXPECT_GE(inFrontAgain, 30);
+    // 44100 frames a second: about 43 deliveries of 1024 frames (at least 30 a second). The test
+    // sink's own listener holds its source to steps of 2048 frames, so 4096-frame fragments come
+    // as about 21 deliveries of 2048.
+    EXPECT_GT(inFront, 0u) << "audio came";
+    EXPECT_LE(inFront, 44100u / 30);
+    EXPECT_GE(inBackground, inFront * 10 / 6);
+    EXPECT_GT(inFrontAgain, 0u) << "audio kept coming";
+    EXPECT_LE(inFrontAgain, 44100u / 30);
     EXPECT_EQ(log.deliveryFrames.load(), 1024u);
 }
 

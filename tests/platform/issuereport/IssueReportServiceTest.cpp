@@ -8,6 +8,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/issuereport/IssueReportService.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ TEST(IssueReportService, TheLogIsRotatedSoItsSizeStaysCapped)
 TEST(IssueReportService, AnAttachmentIsListedOnce)
 {
     IssueReportService& service = IssueReportService::shared();
-    service.addFileAttachment(QStringLiteral("/tmp/userProperties.plist"));
-    service.addFileAttachment(QStringLiteral("/tmp/userProperties.plist"));
-    EXPECT_EQ(service.fileAttachments(), QStringList{QStringLiteral("/tmp/userProperties.plist")});
+    const QString attachment = TestSupport::tempPath(QStringLiteral("userProperties.plist"));
+    service.addFileAttachment(attachment);
+    service.addFileAttachment(attachment);
+    EXPECT_EQ(service.fileAttachments(), QStringList{attachment});
 }
 
 TEST(IssueReportService, OnceStartedConsoleLinesAreCopiedAndTheTokenIsNotLoggedInFull)

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QImage>
 #include <QKeyEvent>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -120,6 +123,28 @@ QByteArray solidTile(const QColor& colour)
     return bytes;
 }
 
+/// The number of tiles the view shows at its zoom level.
+int tilesInView(const MapView& map)
+{
+    const QPointF origin = MapView::worldPoint(map.centre(), map.zoomLevel()) - QPointF(map.width() / 2.0, map.height() / 2.0);
+    const int rows = 1 << map.zoomLevel();
+    const auto first = [](double at) { return int(std::floor(at / MapView::kTileSize)); };
+    const int columns = first(origin.x() + map.width()) - first(origin.x()) + 1;
+    const int shownRows = std::min(rows - 1, first(origin.y() + map.height())) - std::max(0, first(origin.y())) + 1;
+    return columns * shownRows;
+}
+
+/// The tiles kept in the disk cache so far.
+int keptTiles()
+{
+    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-tiles"),
+                       {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; files.hasNext(); files.next())
+        ++count;
+    return count;
+}
+
 TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
 {
     const QColor tileColour(0x40, 0xa0, 0x60);
@@ -128,12 +153,15 @@ TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
     UserDefaults::standard().setString("Tiles: Test server", MapServiceAddresses::kTileAttributionKey);
 
     auto map = shownMap();
+    // Every tile in view is fetched (two at a time) and kept on disk before the count is read.
+    const int inView = tilesInView(*map);
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         map->repaint();
-        return map->grab().toImage().pixelColor(150, 100) == tileColour;
-    })) << "the tiles are drawn";
+        return keptTiles() >= inView;
+    })) << "the tiles are fetched";
+    EXPECT_EQ(map->grab().toImage().pixelColor(150, 100), tileColour) << "the tiles are drawn";
     const int requests = server.requestCount();
-    EXPECT_GE(requests, 1);
+    EXPECT_EQ(requests, inView);
     EXPECT_LE(requests, 9) << "only the tiles in view of a 300-point map";
     for (const LoopbackHttpServer::Request& request : server.requests()) {
         EXPECT_TRUE(request.headers.value("user-agent").startsWith("Sonarium/"));

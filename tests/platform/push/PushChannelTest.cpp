@@ -47,7 +47,7 @@ TEST(PushChannel, SilentClientsAreClosedSoANewSenderIsServed)
     for (int i = 0; i < WatchSessionServer::kMaxConnections; ++i) {
         silent.push_back(std::make_unique<QLocalSocket>());
         silent.back()->connectToServer(channel.serverPath());
-        ASSERT_TRUE(waitUntil([&] { return silent.back()->state() == QLocalSocket::ConnectedState; }, 10000)) << i;
+        ASSERT_TRUE(waitUntil([&] { return silent.back()->state() == QLocalSocket::ConnectedState; })) << i;
     }
     EXPECT_TRUE(waitUntil([&] {
         return std::all_of(silent.begin(), silent.end(),
@@ -56,7 +56,7 @@ TEST(PushChannel, SilentClientsAreClosedSoANewSenderIsServed)
 
     QLocalSocket sender;
     sender.connectToServer(channel.serverPath());
-    ASSERT_TRUE(waitUntil([&] { return sender.state() == QLocalSocket::ConnectedState; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return sender.state() == QLocalSocket::ConnectedState; }));
     const QByteArray reply = sendPayloadOn(sender, {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("badge"), 1}}}});
     EXPECT_TRUE(reply.contains("\"received\":true")) << reply.constData();
     EXPECT_TRUE(waitUntil([&] { return payloads == 1; }));

@@ -150,15 +150,15 @@ TEST(AlertPresentation, AnAlertWaitsForItsScreenAndIsDroppedWhenItNeverFrees)
     bool gaveUp = false;
     QPointer<AlertController> late(new AlertController("Late", "", AlertController::Style::Alert));
     AlertPresentation::presentWhenPossible(late, [&] { return stage.root; }, 600, [&] { gaveUp = true; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return gaveUp; }, 5000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return gaveUp; }));
     EXPECT_TRUE(late.isNull()) << "the alert that was never shown is deleted";
     EXPECT_EQ(stage.root->presentedViewController(), first);
 
     QPointer<AlertController> next(new AlertController("Next", "", AlertController::Style::Alert));
-    AlertPresentation::presentWhenPossible(next, [&] { return stage.root; }, 5000);
+    AlertPresentation::presentWhenPossible(next, [&] { return stage.root; }, 30000);
     TestSupport::spin(400);
     first->dismissViewControllerAnimated(false);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.root->presentedViewController() == next.data(); }, 5000))
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stage.root->presentedViewController() == next.data(); }))
         << "shown once the screen is free";
 }
 

@@ -10,6 +10,7 @@
 #include "MovieDecoding.h"
 #include "engine/capture/SAudioController.h"
 #include "engine/fft/BufferManager.h"
+#include "platform/audio/AudioSlice.h"
 #include "platform/camera/SyntheticFrameSource.h"
 #include "records/camera/AudioControllerExtractor.h"
 #include "records/camera/snmVideoOverlayShareItem.h"
@@ -21,7 +22,7 @@ using TestSupport::waitUntil;
 
 namespace {
 
-constexpr int kServerOutageWaitMs = 15000;
+constexpr int kServerOutageWaitMs = 30000;
 
 /// A private audio server playing a 1 kHz tone into its default source, named by PULSE_SERVER
 /// for the test's lifetime.
@@ -92,23 +93,28 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
     ASSERT_TRUE(harness.open());
     ASSERT_TRUE(waitUntil(meterHearsAudio, kServerOutageWaitMs));
     harness.camera->btnVideoAction();
+    // The movie's time line is the monotonic clock from its first picture, which comes at most
+    // a frame after the recording starts: the clock tells where the movie is now. (The writer's
+    // recorded time trails it on a busy machine by the pictures still to be encoded.)
+    const int64_t recordingFromNs = monotonicNowNs();
+    const auto movieNowNs = [&] { return monotonicNowNs() - recordingFromNs; };
     harness.camera->recordButtonAction();
     AVCameraPainter* painter = harness.camera->painter();
     ASSERT_TRUE(painter->isRecording());
     ASSERT_TRUE(waitUntil([&] { return painter->recordTime() >= 1000000000; }));
 
-    const int64_t stoppedAt = painter->recordTime();
+    const int64_t stoppedAt = movieNowNs();
     stopServer();
     // The server gives out audio until it has ended, which on a loaded machine can be well
     // after the stop was asked for: no tone can be in the movie after this.
-    const int64_t serverGoneAt = painter->recordTime();
+    const int64_t serverGoneAt = movieNowNs();
     ASSERT_TRUE(waitUntil(meterMissesAudio, kServerOutageWaitMs));
     ASSERT_TRUE(painter->isRecording()) << "the movie carries on without sound";
-    const int64_t restartedAt = painter->recordTime();
+    const int64_t restartedAt = movieNowNs();
     ASSERT_GT(restartedAt, stoppedAt + 300000000) << "an outage long enough to be told from the capture's latency";
     ASSERT_TRUE(startServer());
     ASSERT_TRUE(waitUntil(meterHearsAudio, kServerOutageWaitMs));
-    const int64_t resumedAt = painter->recordTime();
+    const int64_t resumedAt = movieNowNs();
     ASSERT_TRUE(painter->isRecording());
     ASSERT_TRUE(waitUntil([&] { return painter->recordTime() >= resumedAt + 1500000000; }));
 

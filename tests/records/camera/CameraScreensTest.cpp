@@ -143,7 +143,7 @@ TEST(CameraScreen, APhotoWhosePictureNeverComesIsGivenUpWithAMessage)
     harness.camera->recordButtonAction();
     EXPECT_TRUE(harness.camera->drawService().imageCaptureMode());
     const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(harness.window.get())) != nullptr; }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(harness.window.get())) != nullptr; }))
         << "the user is told";
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("camera.photo_failed"));
     EXPECT_FALSE(harness.camera->drawService().imageCaptureMode()) << "the live overlay shows again";
@@ -371,10 +371,7 @@ protected:
     void save(QWidget* window, const QString& what)
     {
         const QString name = QStringLiteral("camera-%1-%2-%3.png").arg(what, GetParam().scheme, QString(GetParam().device).remove(' '));
-        QDir().mkpath(QStringLiteral("/tmp/shots-i18"));
-        const QPixmap picture = window->grab();
-        ASSERT_TRUE(picture.save(ScreenTestSupport::grabPath(name)));
-        picture.save(QStringLiteral("/tmp/shots-i18/") + name);
+        ASSERT_TRUE(window->grab().save(ScreenTestSupport::grabPath(name)));
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "MovieDecoding.h"
 #include "platform/audio/AudioSlice.h"
+#include "platform/camera/FrameCaptureClock.h"
 #include "platform/camera/MovieAudioTimeline.h"
 #include "platform/camera/MovieWriter.h"
 #include "platform/camera/SyntheticFrameSource.h"
@@ -187,6 +188,31 @@ TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
     EXPECT_NEAR(toneOnsetSeconds(movie.sound, kPlacementRate, 1.1), 2.0, 0.1);
 }
 
+TEST(MovieAudioPlacement, SoundNotHandedOverWhenTheMovieEndsIsSilence)
+{
+    const QString path = TestSupport::tempPath(QStringLiteral("late-end.mov"));
+    auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
+    const int64_t start = monotonicNowNs();
+    ASSERT_TRUE(writer->start(start, nullptr));
+
+    // 2 s of pictures; the audio thread, running late, had handed over only the first second
+    // of the tone when the movie is finished.
+    appendTone(*writer, 1000, start, 1.0);
+    constexpr int kFrames = 61;
+    for (int i = 0; i < kFrames; ++i) {
+        const int64_t frameNs = int64_t(i) * kPlacementSecondNs / 30;
+        writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+        ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
+    }
+    DecodedMovie movie;
+    ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
+    ASSERT_EQ(movie.sampleRate, kPlacementRate);
+    // The track ends with the pictures (the encoder's delay and last packet: two packets).
+    EXPECT_NEAR(double(movie.sound.size()) / kPlacementRate, movie.lastVideoSeconds, 2048.0 / kPlacementRate);
+    EXPECT_GT(meanToneShare(stretch(movie.sound, 0.1, 0.9), 1000, kPlacementRate), 0.5);
+    EXPECT_LT(rms(stretch(movie.sound, 1.1, 1.9)), 0.01) << "what never arrived is silent";
+}
+
 TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
 {
     const QString path = TestSupport::tempPath(QStringLiteral("stall.mov"));
@@ -219,39 +245,50 @@ TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
     EXPECT_EQ(writer->droppedAudioSamples(), 0u);
 }
 
-TEST(MovieAudioPlacement, TheMetersSoundIsPlacedByItsCaptureTimeNotItsDelivery)
+TEST(MovieAudioPlacement, APictureAndASoundCapturedTogetherStayTogether)
 {
-    const QString path = TestSupport::tempPath(QStringLiteral("latency.mov"));
+    const QString path = TestSupport::tempPath(QStringLiteral("together.mov"));
     auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
     CameraAudioTap tap(*writer);
     const int64_t start = monotonicNowNs();
     ASSERT_TRUE(writer->start(start, nullptr));
 
-    // 2 s of pictures. A 1 kHz tone is captured from 0.5 s on; the audio server hands each
-    // 10 ms slice over 300 ms after its capture (its capture latency).
-    constexpr int64_t kLatencyNs = 300000000;
+    // 2 s of pictures captured from `start`, their presentation times on a camera clock of its
+    // own; a 1 kHz tone captured from 0.5 s on, with its capture times on the monotonic clock.
+    // Both sources hand their data over 300 to 380 ms after its capture, so the pictures and
+    // the sound are stamped with the same quickest hand-over: the tone starts at 0.5 s of the
+    // movie, with the pictures captured at 0.5 s.
+    const auto handOverNs = [](int64_t index) { return int64_t(300 + 40 * (index % 3)) * 1000000; };
+    constexpr int64_t kCameraClockStartUs = 5000000;
+    const int64_t frameNs = kPlacementSecondNs / 30;
     const int64_t sliceNs = kPlacementSecondNs / 100;
     const int64_t soundStartNs = start + kPlacementSecondNs / 2;
-    uint32_t slice = 0;
-    for (int i = 0; i < 60; ++i) {
-        const int64_t frameNs = int64_t(i) * kPlacementSecondNs / 30;
-        for (; soundStartNs + int64_t(slice) * sliceNs + kLatencyNs + sliceNs <= start + frameNs; ++slice) {
-            const std::vector<float> samples = toneSlice(1000, slice);
+    FrameCaptureClock pictureClock;
+    int64_t firstStampNs = 0;
+    int64_t slice = 0;
+    for (int64_t frame = 0; frame < 60; ++frame) {
+        const int64_t capturedNs = start + frame * frameNs;
+        const int64_t arrivalNs = capturedNs + handOverNs(frame);
+        for (; soundStartNs + slice * sliceNs + handOverNs(slice) <= arrivalNs; ++slice) {
+            const std::vector<float> samples = toneSlice(1000, uint32_t(slice));
             AudioSlice delivered;
             delivered.samples = samples.data();
             delivered.frameCount = kPlacementSlice;
             delivered.sampleTime = uint64_t(slice) * kPlacementSlice;
-            delivered.captureTimeNs = soundStartNs + int64_t(slice) * sliceNs;
-            delivered.hostTimeNs = delivered.captureTimeNs + kLatencyNs;
+            delivered.captureTimeNs = soundStartNs + slice * sliceNs;
+            delivered.hostTimeNs = delivered.captureTimeNs + handOverNs(slice);
             tap.didRenderAudioSampleBuffer(delivered);
         }
-        writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
-        ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
+        const int64_t stampNs = pictureClock.captureTimeNs(kCameraClockStartUs + (capturedNs - start) / 1000, arrivalNs);
+        if (frame == 0)
+            firstStampNs = stampNs;
+        writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(frame)), stampNs);
+        ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= stampNs - firstStampNs; }));
     }
     DecodedMovie movie;
     ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
     const double onset = movie.soundStartSeconds + toneOnsetSeconds(movie.sound, kPlacementRate, 0.0);
-    EXPECT_NEAR(onset, 0.5, 0.05) << "with the pictures captured at 0.5 s";
+    EXPECT_NEAR(onset, 0.5, 0.05) << "the pictures captured at 0.5 s";
 }
 
 }  // namespace
