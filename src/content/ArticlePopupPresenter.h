@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "services/ArticlePopupService.h"
+#include "shell/ArticlePopupService.h"
 #include "services/LocalNotificationModel.h"
 
 class HTMLArticleModel;

@@ -9,34 +9,37 @@
 #include "content/snmDbChartHelpViewController.h"
 #include "content/snmHelpController.h"
 #include "platform/views/Storyboard.h"
+#include "shell/FeatureScreens.h"
 
 void ContentScenes::registerScenes()
 {
-    const QString help = QStringLiteral("HelpVC");
+    using namespace FeatureScreens;
+    const QString help = storyboardName(kHelp);
     Storyboard::registerScene(help, QStringLiteral("HelpVC"), [] { return new HelpVC(); });
     Storyboard::setInitialScene(help, QStringLiteral("HelpVC"));
-    Storyboard::registerScene(help, QStringLiteral("snmHelpController"), [] { return new snmHelpController(); });
-    Storyboard::registerScene(help, QStringLiteral("dosimeterHelpPage"), [] {
+    registerScene(kSettingsHelp, [] { return new snmHelpController(); });
+    registerScene(kDosimeterHelp, [] {
         auto* page = new snmDbChartHelpViewController();
         page->setHelpUrlState(1);
         return page;
     });
     // The decibel chart of the weighting help, opened by the meter and the analyser.
-    Storyboard::registerScene(help, QStringLiteral("decibelChartHelp"), [] {
+    registerScene(kDecibelChartHelp, [] {
         auto* page = new snmDbChartHelpViewController();
         page->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
         page->setHelpUrlState(2);
         return page;
     });
     // The noise-criterion curves explained, opened by the analyser's help button.
-    Storyboard::registerScene(help, QStringLiteral("noiseCriterionSpectrumHelp"), [] {
+    registerScene(kNoiseCriterionSpectrumHelp, [] {
         auto* page = new snmDbChartHelpViewController();
         page->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
         page->setHelpUrlState(3);
         return page;
     });
-    Storyboard::registerScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"), [] { return new dbaHelpVC(); });
-    Storyboard::setInitialScene(QStringLiteral("dbaHelpVC"), QStringLiteral("dbaHelpVC"));
+    const QString chart = storyboardName(kDecibelChart);
+    Storyboard::registerScene(chart, QStringLiteral("dbaHelpVC"), [] { return new dbaHelpVC(); });
+    Storyboard::setInitialScene(chart, QStringLiteral("dbaHelpVC"));
     NewArticlePopupWebViewController::registerScene();
     UserChatViewController::registerScene();
     GameController::registerScene();

@@ -1,14 +1,13 @@
 #include "dosimeter/DecibelmetrViewController.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 
 #include "services/RemoteFeatureFlags.h"
+#include "shell/InformationDialog.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
 #include "dosimeter/DecibelmetrPresenter.h"
-#include "dosimeter/DosimeterScenes.h"
 #include "dosimeter/MainNoiseInfoView.h"
 #include "dosimeter/NoiseInfoTableViewCell.h"
 #include "dosimeter/NotificationService.h"
@@ -20,7 +19,6 @@
 #include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
-#include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -31,8 +29,6 @@
 #include "ui/View.h"
 
 #include <optional>
-
-Q_LOGGING_CATEGORY(lcDosimeterScreen, "sonarium.dosimeter.screen")
 
 namespace {
 
@@ -319,12 +315,9 @@ void DecibelmetrViewController::didSelectRowAtIndexPath(TableView*, const IndexP
 {
     if (tableModels_.value(indexPath.row).type != NoiseInfoCellViewModel::Normal)
         return;
-    const std::optional<Storyboard> help = Storyboard::storyboardWithName(DosimeterScenes::kHelpStoryboard);
-    ViewController* page = help ? help->instantiateViewControllerWithIdentifier(DosimeterScenes::kDosimeterHelpScene) : nullptr;
-    if (!page) {
-        qCWarning(lcDosimeterScreen) << "No dosimeter help page is registered";
-        return;
-    }
+    ViewController* page = FeatureScreens::instantiate(FeatureScreens::kDosimeterHelp);
+    if (!page)
+        return;  // logged by the table
     page->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     presentViewController(page, true);
 }
@@ -333,7 +326,7 @@ void DecibelmetrViewController::didSelectRowAtIndexPath(TableView*, const IndexP
 
 void DecibelmetrViewController::showNotificationSetup()
 {
-    RemoteFeatureFlags::submitLastKnownController(view());
+    InformationDialog::submitLastKnownController(view());
     notificationView_->setGeometry(view()->rect());
     notificationView_->show();
     notificationView_->raise();

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "services/RemoteFeatureFlags.h"
+#include "shell/InformationDialog.h"
 #include "services/snmEventTracer.h"
 #include "dosimeter/AlertSwitch.h"
 #include "dosimeter/NoiseAlertDelivery.h"
@@ -114,7 +114,7 @@ NotificationView::NotificationView(QWidget* parent)
             onAction_(1);
     });
     connect(btnStartOverHelp_, &QAbstractButton::clicked, this, [] {
-        RemoteFeatureFlags::showDialogWithoutTitileWithMessage(
+        InformationDialog::showDialogWithoutTitileWithMessage(
             editorText("If disabled, you'll see the notification only once per session. If enabled, will generate notifications continuously."));
     });
 

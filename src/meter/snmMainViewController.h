@@ -46,7 +46,8 @@ class snmMainViewController : public ViewController,
                               public GaugeViewControllerDelegate,
                               public bottomMenuViewDelegate,
                               public HearingTestFlowDelegate,
-                              public UniversalLongAnimationViewControllerProtocol {
+                              public UniversalLongAnimationViewControllerProtocol,
+                              public MainScreen {
     Q_OBJECT
 public:
     static constexpr int kRootDelayMs = 300;

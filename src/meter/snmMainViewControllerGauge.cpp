@@ -11,6 +11,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
+#include "shell/FeatureScreens.h"
 
 Q_LOGGING_CATEGORY(lcMainGauge, "sonarium.main.gauge")
 
@@ -119,8 +120,7 @@ void snmMainViewController::selectGauge()
 {
     if (!RemoteFeatureFlags::shouldShowChooseGaugeOnGaugeTap())
         return;
-    const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("OnboardingSteps"));
-    ViewController* chooser = storyboard ? storyboard->instantiateViewControllerWithIdentifier(QStringLiteral("selectGaugeViewController")) : nullptr;
-    if (chooser && navigationController())
-        navigationController()->pushViewController(chooser, true);
+    NavigationController* navigation = navigationController();
+    if (ViewController* chooser = navigation ? FeatureScreens::instantiate(FeatureScreens::kGaugeChooser) : nullptr)
+        navigation->pushViewController(chooser, true);
 }

@@ -13,6 +13,7 @@
 #include "services/snmEventTracer.h"
 #include "shell/hmShowRating.h"
 #include "shell/FeatureScreens.h"
+#include "shell/SettingsRedirect.h"
 #include "meter/MainScreenButton.h"
 #include "meter/MainScreenView.h"
 #include "meter/snmMainViewController.h"
@@ -288,7 +289,7 @@ void snmMainViewController::openVideoOverlay()
         [self] {
             MainQueue::async([self] {
                 if (self)
-                    Utils::sendUserToAppSettingsWithText(Localization::localizedString(QStringLiteral("noCameraPermissions")), self.data());
+                    SettingsRedirect::sendUserToAppSettingsWithText(Localization::localizedString(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
 }

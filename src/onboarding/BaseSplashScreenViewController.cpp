@@ -5,6 +5,7 @@
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "services/snmFirstStartProcessor.h"
+#include "shell/FeatureScreens.h"
 #include "shell/MainViewControllerWrapper.h"
 #include "onboarding/BaseAppOnboardingRouter.h"
 #include "onboarding/OnboardingLaunch.h"
@@ -155,7 +156,7 @@ std::shared_ptr<AnimatedTransitioning> BaseSplashScreenViewController::animation
 {
     auto* stack = qobject_cast<NavigationController*>(presented);
     ViewController* top = stack ? stack->topViewController() : nullptr;
-    if (!top || qstrcmp(top->metaObject()->className(), "snmMainViewController") != 0)
+    if (!dynamic_cast<MainScreen*>(top))
         return nullptr;
     animator_ = std::make_shared<UniversalMainViewAnimator>();
     return animator_;

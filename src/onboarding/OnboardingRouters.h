@@ -2,10 +2,12 @@
 #include <memory>
 
 #include "onboarding/BaseAppOnboardingRouter.h"
+#include "shell/FeatureScreens.h"
 
-/// Storyboards and scene identifiers of the onboarding steps.
+/// Storyboards and scene identifiers of the onboarding steps. The gauge and icon choosers are
+/// opened by others too, so their names are the feature-screen table's.
 namespace OnboardingSceneNames {
-inline constexpr auto kOnboardingSteps = "OnboardingSteps";
+inline constexpr auto kOnboardingSteps = FeatureScreens::kGaugeChooser.storyboard;
 inline constexpr auto kNewOnboarding = "NewOnboarding";
 inline constexpr auto kProfilesOnboarding = "ProfilesOnboarding";
 
@@ -17,9 +19,9 @@ inline constexpr auto kRequestNotificationPermission = "requestNotificationPermi
 inline constexpr auto kWhyYouNeedApp = "whyYouNeedApp";
 inline constexpr auto kBlogPostsTableView = "blogPostsTableView";
 inline constexpr auto kPlacebo = "placeboViewController";
-inline constexpr auto kSelectAppIcon = "selectAppIconViewController";
+inline constexpr auto kSelectAppIcon = FeatureScreens::kAppIconChooser.identifier;
 inline constexpr auto kSelectNewYearIcon = "selectNewYearIconViewController";
-inline constexpr auto kSelectGauge = "selectGaugeViewController";
+inline constexpr auto kSelectGauge = FeatureScreens::kGaugeChooser.identifier;
 inline constexpr auto kLoudOnWatch = "loudOnWatchVC";
 inline constexpr auto kLoudOnWatchExplain = "loudOnWatchExplainVC";
 inline constexpr auto kProfilesInitial = "profilesOnboardingInitial";

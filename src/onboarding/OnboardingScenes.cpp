@@ -15,6 +15,7 @@
 #include "onboarding/WelcomeScreenViewController.h"
 #include "onboarding/WhyYouNeedAppViewController.h"
 #include "platform/views/Storyboard.h"
+#include "shell/FeatureScreens.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void registerOnboardingScene(const char* storyboard, const char* identifier, Sto
 void OnboardingScenes::registerScenes()
 {
     using namespace OnboardingSceneNames;
-    Storyboard::registerScene(QStringLiteral("FakeSplashScreen"), QStringLiteral("animatedSplash"),
-                              [] { return new LottieFakeSplashScreenViewController(); });
+    FeatureScreens::registerScene(FeatureScreens::kLaunchSplash, [] { return new LottieFakeSplashScreenViewController(); });
 
     registerOnboardingScene(kOnboardingSteps, kPrivacyPolicy, [] { return new PrivacyPolicyViewController(); });
     registerOnboardingScene(kOnboardingSteps, kWhyYouNeedApp, [] { return new WhyYouNeedAppViewController(); });

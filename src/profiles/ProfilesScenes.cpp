@@ -9,6 +9,7 @@
 #include "profiles/ProfileScreensForOthers.h"
 #include "profiles/ProfilesLog.h"
 #include "profiles/snmSettingsController.h"
+#include "shell/FeatureScreens.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void ProfilesScenes::registerScenes()
     Storyboard::registerScene(storyboard, profilesContainer,
                               [] { return new NavigationController(new InputProfilesTableViewController); });
     Storyboard::setInitialScene(storyboard, profilesContainer);
-    Storyboard::registerScene(QStringLiteral("Main"), legacyCalibration, [] { return new snmSettingsController; });
+    FeatureScreens::registerScene(FeatureScreens::kCalibration, [] { return new snmSettingsController; });
     RegisteredAccessor<InputProfileScreens>::set([] { return &ProfileScreensForOthers::shared(); });
 }
 

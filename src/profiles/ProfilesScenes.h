@@ -10,15 +10,15 @@ class ViewController;
 /// ("inputProfilesTable"), the same list at the root of a navigation stack of its own
 /// ("inputProfilesContainer", the storyboard's initial scene, which a tab item embeds: its
 /// bar carries the list's title and add button, and its stack takes the setup screen), and the
-/// profile setup ("microphoneProfileSetup"), and the legacy calibration screen, scene "snmSettingsController"
-/// of the "Main" storyboard, which no screen opens. Main thread only.
+/// profile setup ("microphoneProfileSetup"); and the global calibration screen
+/// (FeatureScreens::kCalibration), which the settings list opens while the profiles are off.
+/// Main thread only.
 namespace ProfilesScenes {
 
 inline const QString storyboard = QStringLiteral("AppSettings");
 inline const QString profilesTable = QStringLiteral("inputProfilesTable");
 inline const QString profilesContainer = QStringLiteral("inputProfilesContainer");
 inline const QString profileSetup = QStringLiteral("microphoneProfileSetup");
-inline const QString legacyCalibration = QStringLiteral("snmSettingsController");
 
 /// Registers the scenes; start-up calls it.
 void registerScenes();

@@ -10,7 +10,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/views/InformationMessage.h"
-#include "platform/views/Storyboard.h"
+#include "shell/FeatureScreens.h"
 #include "platform/views/ViewController.h"
 #include "records/DetailedRecordValuesData.h"
 #include "records/FileRecorderManager.h"
@@ -168,8 +168,7 @@ void RecordKeepingService::presentNoiseReport(ViewController* over)
             return;
         }
         log.log(QStringLiteral("PDF Report created"));
-        const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("Main"));
-        ViewController* preview = storyboard ? storyboard->instantiateViewControllerWithIdentifier(QStringLiteral("pdfPreviewVC")) : nullptr;
+        ViewController* preview = FeatureScreens::instantiate(FeatureScreens::kNoiseReportPreview);
         auto* previewProtocol = dynamic_cast<PDFPreviewViewControllerProtocol*>(preview);
         if (!previewProtocol) {
             log.log(QStringLiteral("Pdf preview NOT conforms to protocol"));

@@ -2,21 +2,17 @@
 
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QWidget>
 
 #include <atomic>
 
 #include "services/Localised.h"
 #include "services/RemoteFlagValues.h"
-#include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/views/AlertController.h"
-#include "platform/views/ViewController.h"
 
 namespace {
 
@@ -36,7 +32,6 @@ struct FlagState {
     std::atomic<quint64> generation = 0;
     bool resetArmed = false;
     std::shared_ptr<CrossPromotionController> crossPromotion;
-    QPointer<QWidget> lastKnownController;
 };
 
 FlagState& state()
@@ -68,7 +63,6 @@ void armReset()
         ++flags.generation;
         flags.resetArmed = false;
         flags.crossPromotion.reset();
-        flags.lastKnownController.clear();
     });
 }
 
@@ -377,26 +371,4 @@ void RemoteFeatureFlags::setCrossPromotionController(std::shared_ptr<CrossPromot
 {
     armReset();
     state().crossPromotion = std::move(controller);
-}
-
-void RemoteFeatureFlags::submitLastKnownController(QWidget* screen)
-{
-    armReset();
-    state().lastKnownController = screen;
-}
-
-void RemoteFeatureFlags::showDialogWithoutTitileWithMessage(const QString& message)
-{
-    QWidget* screen = state().lastKnownController;
-    if (!screen)
-        return;
-    // The app's own alert, over the screen in front.
-    ViewController* front = ViewControllerLookup::currentViewController();
-    if (!front) {
-        qCWarning(lcRemoteFlags).noquote() << "No screen to show the message on:" << message;
-        return;
-    }
-    auto* alert = new AlertController(QString(), message, AlertController::Style::Alert);
-    alert->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Default, {}});
-    front->presentViewController(alert, true);
 }

@@ -1,13 +1,10 @@
 #pragma once
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
-
-class QWidget;
 
 /// Announced once per launch on the main thread, after a successful fetch of the remote
 /// configuration has been activated and applied. No object, no user info.
@@ -38,8 +35,7 @@ public:
 /// kRemoteConfigurationFetchFailed.
 ///
 /// Thread: getters from any thread (each answers the old or the new set, never a mix);
-/// updateVariablesFromServer(), submitLastKnownController() and
-/// showDialogWithoutTitileWithMessage() on the main thread.
+/// updateVariablesFromServer() and setCrossPromotionController() on the main thread.
 class RemoteFeatureFlags {
 public:
     RemoteFeatureFlags() = delete;
@@ -160,10 +156,4 @@ public:
 
     // Collaborators registered at start-up. Main thread.
     static void setCrossPromotionController(std::shared_ptr<CrossPromotionController> controller);
-    /// Remembers the screen that showDialogWithoutTitileWithMessage() needs to be shown at all.
-    static void submitLastKnownController(QWidget* screen);
-    /// An information dialog without title: the app's alert with the message and one localised
-    /// "OK" button, over the screen in front; shows nothing when no screen was submitted (or it
-    /// is gone).
-    static void showDialogWithoutTitileWithMessage(const QString& message);
 };

@@ -3,18 +3,11 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QWidget>
 
-#include "platform/views/ViewControllerLookup.h"
 #include "services/snmEventTracer.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/views/AlertController.h"
-#include "platform/views/NavigationController.h"
-#include "platform/views/Storyboard.h"
 
 namespace {
 
@@ -138,66 +131,6 @@ void Utils::checkMicrophonePermissionsWithCompletionBlock(std::function<void(boo
     const bool granted = status == Status::Authorized;
     setPermissionProperty(property, granted);
     completion(granted);
-}
-
-void Utils::sendUserToAppSettingsWithText(const QString& text, ViewController* viewController)
-{
-    if (!viewController) {
-        qCWarning(lcUtils) << "no screen to show the settings alert on:" << text;
-        return;
-    }
-    auto* alert = new AlertController(text, QString(), AlertController::Style::Alert);
-    alert->addAction({QStringLiteral("Ok"), AlertAction::Style::Cancel, {}});
-    alert->addAction({QStringLiteral("Settings"), AlertAction::Style::Default, [](const AlertAction&) { openAppSettings(); }});
-    viewController->presentViewController(alert, true);
-}
-
-void Utils::openAppSettings()
-{
-    const std::optional<Storyboard> settings = Storyboard::storyboardWithName(QString::fromLatin1(kAppSettingsStoryboard));
-    ViewController* screen = settings ? settings->instantiateViewControllerWithIdentifier(QString::fromLatin1(kAppSettingsScene)) : nullptr;
-    if (!screen) {
-        qCWarning(lcUtils) << "the settings screen is not available";
-        return;
-    }
-    if (NavigationController* stack = ViewControllerLookup::topNavigationController()) {
-        stack->pushViewController(screen, true);
-    } else if (ViewController* front = ViewControllerLookup::currentViewController()) {
-        front->presentViewController(screen, true);
-    } else {
-        qCWarning(lcUtils) << "no screen to open the settings from";
-        delete screen;
-    }
-}
-
-const QList<Utils::SoundSettingsLauncher>& Utils::soundSettingsLaunchers()
-{
-    static const QList<SoundSettingsLauncher> known = {
-        {QStringLiteral("pavucontrol"), {QStringLiteral("--tab=4")}},
-        {QStringLiteral("gnome-control-center"), {QStringLiteral("sound")}},
-        {QStringLiteral("systemsettings"), {QStringLiteral("kcm_pulseaudio")}},
-        {QStringLiteral("systemsettings5"), {QStringLiteral("kcm_pulseaudio")}},
-    };
-    return known;
-}
-
-void Utils::openSoundSettings()
-{
-    QStringList tried;
-    for (const SoundSettingsLauncher& launcher : soundSettingsLaunchers()) {
-        tried.append(launcher.program);
-        const QString executable = QStandardPaths::findExecutable(launcher.program);
-        if (executable.isEmpty())
-            continue;
-        if (QProcess::startDetached(executable, launcher.arguments)) {
-            qCInfo(lcUtils).noquote() << "opened the sound settings with" << executable;
-            return;
-        }
-        qCWarning(lcUtils).noquote() << executable << "did not start";
-    }
-    qCWarning(lcUtils).noquote() << "no sound-settings program could be started (tried" << tried.join(QStringLiteral(", "))
-                                 << "); opening the application's settings instead";
-    openAppSettings();
 }
 
 void Utils::openURL(const QUrl& url, std::function<void(bool)> completion)

@@ -8,8 +8,6 @@
 
 #include "services/PermissionAuthority.h"
 
-class ViewController;
-
 /// Port types reported for audio routes; the external ones make usingExternalOutput() true.
 namespace AudioPortType {
 inline constexpr auto headphones = "Headphones";
@@ -22,18 +20,14 @@ inline constexpr auto builtInSpeaker = "Speaker";
 }  // namespace AudioPortType
 
 /// Small system helpers: the once-per-key marker, permission checks (recording the answers as the
-/// user properties "permCamera" and "permMicrophone"), the alert that sends the user to the
-/// application's settings, opening addresses and the external-audio test.
+/// user properties "permCamera" and "permMicrophone"), opening addresses and the external-audio
+/// test.
 ///
 /// Thread: main thread. Blocks and completions run on the calling thread, except after a
 /// question to the user: then they run on the thread the authority answers on (camera,
 /// microphone) or on the main thread (photo library).
 class Utils {
 public:
-    /// The application's settings screen: a scene of the "Settings" storyboard.
-    static constexpr auto kAppSettingsStoryboard = "Settings";
-    static constexpr auto kAppSettingsScene = "snmRealSettingsViewController";
-
     Utils() = delete;
 
     /// True only for the first call with `key` in the life of the installation: stores "Yes"
@@ -47,29 +41,6 @@ public:
     static void checkPhotoLibraryPermissionsWithAuthorizedBlock(std::function<void()> authorized,
                                                                  std::function<void()> denied);
     static void checkMicrophonePermissionsWithCompletionBlock(std::function<void(bool granted)> completion);
-
-    /// The application's own alert, titled `text`, presented on `viewController`: "Ok" (cancel)
-    /// and "Settings", which opens the application's settings screen (openAppSettings()).
-    static void sendUserToAppSettingsWithText(const QString& text, ViewController* viewController);
-    /// Pushes the settings screen (kAppSettingsScene of kAppSettingsStoryboard) on the
-    /// innermost navigation stack, or presents it over the screen in front; logs when there is
-    /// no settings scene or no screen.
-    static void openAppSettings();
-
-    /// A desktop program that shows the sound settings, started with fixed arguments.
-    struct SoundSettingsLauncher {
-        QString program;
-        QStringList arguments;
-    };
-    /// The programs openSoundSettings() tries, in order: the PulseAudio volume control on its
-    /// input-device page (it runs on any desktop with PulseAudio or PipeWire), then GNOME's and
-    /// KDE Plasma's settings on their sound pages.
-    static const QList<SoundSettingsLauncher>& soundSettingsLaunchers();
-    /// Opens the desktop's sound settings, where the input device is chosen, unmuted and
-    /// levelled: starts the first of soundSettingsLaunchers() found on PATH, detached. Linux
-    /// desktops share no address for this, hence the list. When none starts, logs a note and
-    /// opens the application's settings screen instead.
-    static void openSoundSettings();
 
     /// Opens `url` with the desktop's handler; `completion(opened)` runs when given, also with
     /// false when the address cannot be opened at all.

@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 
 #include "shell/RecordPermissionAuthority.h"
-#include "services/Utils.h"
+#include "shell/SettingsRedirect.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,7 +22,7 @@ void allowAgainInSettings()
 {
     RecordPermissionAuthority::askAgain();
     qCInfo(lcMicrophoneDeniedAlert) << "The microphone stays refused; the next start asks again";
-    Utils::openSoundSettings();
+    SettingsRedirect::openSoundSettings();
 }
 
 void present(const QVariantMap& texts)

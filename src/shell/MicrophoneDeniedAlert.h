@@ -4,7 +4,7 @@
 /// title and message, "OK" to close it, and "Settings", which reopens the stored refusal (it
 /// stays stored, and the next start of measuring puts the microphone question again:
 /// RecordPermissionAuthority::askAgain()) and opens the desktop's sound settings
-/// (Utils::openSoundSettings()).
+/// (SettingsRedirect::openSoundSettings()).
 /// Main thread only.
 namespace MicrophoneDeniedAlert {
 

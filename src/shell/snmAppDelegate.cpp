@@ -17,7 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SharedInstances.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/views/Storyboard.h"
+#include "shell/FeatureScreens.h"
 #include "platform/views/Window.h"
 #include "ui/PBAppearance.h"
 
@@ -131,11 +131,9 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
         services_->queueFirstStartPushRequests();
     // 10, 11, 13 and 14: the setting defaults and the three launch corrections.
     StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
-    if (const std::optional<Storyboard> help = Storyboard::storyboardWithName(QStringLiteral("HelpVC"))) {  // 12
-        helpVC_ = help->instantiateInitialViewController();
-        if (helpVC_)
-            helpVC_->setParent(this);
-    }
+    helpVC_ = FeatureScreens::instantiate(FeatureScreens::kHelp);  // 12
+    if (helpVC_)
+        helpVC_->setParent(this);
     services_->styleNavigationBars();                                                     // 15
     Application& application = Application::shared();
     application.setIdleTimerDisabled(true);                                               // 16
@@ -159,8 +157,7 @@ bool snmAppDelegate::didFinishLaunching(Window* window)
     application.beginReceivingRemoteControlEvents();                                      // 21
     services_->installSurveyHandler();                                                    // 22
     application.setApplicationIconBadgeNumber(0);                                         // 23
-    const std::optional<Storyboard> splash = Storyboard::storyboardWithName(QStringLiteral("FakeSplashScreen"));  // 24
-    ViewController* splashScreen = splash ? splash->instantiateViewControllerWithIdentifier(QStringLiteral("animatedSplash")) : nullptr;
+    ViewController* splashScreen = FeatureScreens::instantiate(FeatureScreens::kLaunchSplash);  // 24
     if (window_ && splashScreen) {
         window_->setRootViewController(splashScreen);
         window_->makeKeyAndVisible();

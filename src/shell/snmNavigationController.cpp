@@ -2,7 +2,8 @@
 
 #include <QLoggingCategory>
 
-#include "services/ArticlePopupService.h"
+#include "shell/ArticlePopupService.h"
+#include "shell/FeatureScreens.h"
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -70,7 +71,7 @@ void snmNavigationController::openArticleWithLink(const QString& articleUrl, boo
 int snmNavigationController::supportedInterfaceOrientations() const
 {
     ViewController* top = topViewController();
-    if (top && top->inherits("snmMainViewController"))
+    if (dynamic_cast<MainScreen*>(top))
         return top->supportedInterfaceOrientations();
     return InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown;
 }

@@ -1,14 +1,15 @@
 #include "shell/snmRealSettingsViewController.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 #include "services/AppVersionService.h"
 #include "platform/device/DeviceProfile.h"
 #include "shell/FeedbackPrompt.h"
 #include "shell/InAppBrowser.h"
+#include "shell/InformationDialog.h"
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
+#include "shell/SettingsRedirect.h"
 #include "shell/SettingsSectionHeader.h"
 #include "services/Utils.h"
 #include "platform/views/ViewControllerLookup.h"
@@ -23,7 +24,6 @@
 #include "platform/store/StoreReviewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
-#include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "shell/InputProfileScreens.h"
@@ -32,8 +32,6 @@
 #include "ui/PBAppearance.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
-
-Q_LOGGING_CATEGORY(lcSettings, "sonarium.settings")
 
 namespace {
 
@@ -63,8 +61,7 @@ int bottomSafeAreaInset()
 
 void snmRealSettingsViewController::registerScene()
 {
-    Storyboard::registerScene(QString::fromLatin1(kStoryboardName), QString::fromLatin1(kSceneIdentifier),
-                              [] { return new snmRealSettingsViewController; });
+    FeatureScreens::registerScene(FeatureScreens::kSettings, [] { return new snmRealSettingsViewController; });
 }
 
 QString snmRealSettingsViewController::responseTimeText()
@@ -95,7 +92,11 @@ QString snmRealSettingsViewController::versionLine()
     return QStringLiteral("version-%1   build-%2").arg(version.currentVersionNumber(), version.currentBuildNumber());
 }
 
-snmRealSettingsViewController::snmRealSettingsViewController(QObject* parent) : ViewController(parent) {}
+snmRealSettingsViewController::snmRealSettingsViewController(std::function<bool()> microphoneProfilesOn, QObject* parent)
+    : ViewController(parent),
+      microphoneProfilesOn_(microphoneProfilesOn ? std::move(microphoneProfilesOn) : &RemoteFeatureFlags::micProfilesLogicEnabled)
+{
+}
 
 TableView* snmRealSettingsViewController::tableView() const
 {
@@ -149,9 +150,9 @@ void snmRealSettingsViewController::reloadSections()
     tableView()->reloadData();
 }
 
-QList<snmRealSettingsViewController::Section> snmRealSettingsViewController::buildSections()
+QList<snmRealSettingsViewController::Section> snmRealSettingsViewController::buildSections() const
 {
-    const bool profiles = RemoteFeatureFlags::micProfilesLogicEnabled();
+    const bool profiles = microphoneProfilesOn_();
     const bool tablet = DeviceProfile::current().iPad();
     const auto row = [](RowId id, const QString& titleKey, char16_t glyph, Accessory accessory = Accessory::None,
                         bool hidden = false) { return Row{id, localised(titleKey), QChar(glyph), accessory, hidden}; };
@@ -322,13 +323,13 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         InAppBrowser::openURLString(this, kArticlesPage);
         break;
     case RowId::Dosimeter:
-        pushScene(QStringLiteral("Dosimeter"), QStringLiteral("DecibelmetrViewController"));
+        pushScene(FeatureScreens::kDosimeter);
         break;
     case RowId::VideoOverlay:
         openCameraOverlay();
         break;
     case RowId::Calibration:
-        pushScene(QStringLiteral("snmCalibrationViewStoryboard"), QStringLiteral("snmCalibrationViewStoryboard"));
+        pushScene(FeatureScreens::kCalibration);
         break;
     case RowId::AutoSave:
         if (NavigationController* navigation = navigationController())
@@ -338,17 +339,17 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         confirmDailyNoiseDoseReset();
         break;
     case RowId::ChooseGauge:
-        pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectGaugeViewController"));
+        pushScene(FeatureScreens::kGaugeChooser);
         break;
     case RowId::ChooseIcon:
-        pushScene(QStringLiteral("OnboardingSteps"), QStringLiteral("selectAppIconViewController"));
+        pushScene(FeatureScreens::kAppIconChooser);
         break;
     case RowId::ResponseTime:
         if (NavigationController* navigation = navigationController())
             navigation->pushViewController(new snmSpeedSelectControllerViewController, true);
         break;
     case RowId::Help:
-        pushScene(QStringLiteral("HelpVC"), QStringLiteral("snmHelpController"));
+        pushScene(FeatureScreens::kSettingsHelp);
         break;
     case RowId::Privacy:
         snmEventTracer::addEvent(QStringLiteral("PrivacyOpen"));
@@ -370,14 +371,11 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
     }
 }
 
-void snmRealSettingsViewController::pushScene(const QString& storyboardName, const QString& identifier)
+void snmRealSettingsViewController::pushScene(const FeatureScreens::Scene& scene)
 {
-    const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(storyboardName);
-    ViewController* screen = storyboard ? storyboard->instantiateViewControllerWithIdentifier(identifier) : nullptr;
-    if (!screen) {
-        qCWarning(lcSettings).noquote() << "Screen" << identifier << "of" << storyboardName << "is not available yet";
-        return;
-    }
+    ViewController* screen = FeatureScreens::instantiate(scene);
+    if (!screen)
+        return;  // logged by the table
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(screen, true);
     else
@@ -403,12 +401,9 @@ void snmRealSettingsViewController::openCameraOverlay()
             MainQueue::async([self] {
                 if (!self)
                     return;
-                const std::optional<Storyboard> storyboard = Storyboard::storyboardWithName(QStringLiteral("VideoOverlay"));
-                ViewController* overlay = storyboard ? storyboard->instantiateInitialViewController() : nullptr;
-                if (!overlay) {
-                    qCWarning(lcSettings) << "The camera overlay is not available yet";
-                    return;
-                }
+                ViewController* overlay = FeatureScreens::instantiate(FeatureScreens::kVideoOverlay);
+                if (!overlay)
+                    return;  // logged by the table
                 NativeUniversalLoadingView::showLoadingView();
                 RecorderWrapper::recorderObject().startRecording();
                 overlay->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
@@ -418,7 +413,7 @@ void snmRealSettingsViewController::openCameraOverlay()
         [self] {
             MainQueue::async([self] {
                 if (self)
-                    Utils::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
+                    SettingsRedirect::sendUserToAppSettingsWithText(localised(QStringLiteral("noCameraPermissions")), self.data());
             });
         });
 }
@@ -441,8 +436,8 @@ void snmRealSettingsViewController::confirmDailyNoiseDoseReset()
 void snmRealSettingsViewController::resetDailyNoiseDose()
 {
     NotificationCenter::defaultCenter().post(QStringLiteral("forceUpdateStoredDataNotificationName"));
-    RemoteFeatureFlags::submitLastKnownController(view());
-    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(localised(QStringLiteral("Daily noise dose has been successfully reset")));
+    InformationDialog::submitLastKnownController(view());
+    InformationDialog::showDialogWithoutTitileWithMessage(localised(QStringLiteral("Daily noise dose has been successfully reset")));
 }
 
 void snmRealSettingsViewController::showInfoAboutHealthAppExport()

@@ -2,8 +2,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "platform/views/TableView.h"
 #include "platform/views/ViewController.h"
+#include "shell/FeatureScreens.h"
 
 /// The settings screen: a table of rows pushed on the navigation stack. Its rows flip stored
 /// switches (auto-start, background running, notifications, auto-save, lossless recording,
@@ -24,10 +27,8 @@
 class snmRealSettingsViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
 public:
-    static constexpr auto kStoryboardName = "Settings";
-    static constexpr auto kSceneIdentifier = "snmRealSettingsViewController";
     static constexpr int kRowHeight = 43;
-    /// Registers the screen as the scene "snmRealSettingsViewController" of "Settings".
+    /// Registers the screen as the table's scene FeatureScreens::kSettings.
     static void registerScene();
 
     /// The response-time row: "Fast" for 200 ms, "Slow" for 500 ms, else "<n>ms"; empty when
@@ -38,7 +39,10 @@ public:
     /// "version-<version>   build-<build>".
     static QString versionLine();
 
-    explicit snmRealSettingsViewController(QObject* parent = nullptr);
+    /// `microphoneProfilesOn` is the switch of the microphone-profile feature, asked at every
+    /// reload (unset: RemoteFeatureFlags::micProfilesLogicEnabled()): on, the profiles row
+    /// shows; off, the "CALIBRATION" row does.
+    explicit snmRealSettingsViewController(std::function<bool()> microphoneProfilesOn = {}, QObject* parent = nullptr);
 
     TableView* tableView() const;
     /// The row titled `title` (its localised text), when present; for tests and tools.
@@ -86,12 +90,12 @@ private:
     };
 
     /// The sections as the stored settings and remote flags say now.
-    static QList<Section> buildSections();
+    QList<Section> buildSections() const;
     void reloadSections();
     const Row* rowAt(const IndexPath& indexPath) const;
     void prepareSwitch(class snmTableViewCellWithSwitcher* cell, RowId id) const;
     /// Pushes the scene `identifier` of `storyboard`; logs and stays when it is not registered.
-    void pushScene(const QString& storyboard, const QString& identifier);
+    void pushScene(const FeatureScreens::Scene& scene);
     void rateApp();
     void openCameraOverlay();
     /// Asks before the day's noise dose is reset; only "Reset" resets it.
@@ -100,4 +104,5 @@ private:
     void showInformation(const QString& message, const QString& okEvent);
 
     QList<Section> sections_;
+    std::function<bool()> microphoneProfilesOn_;
 };

@@ -238,7 +238,7 @@ TEST_F(DosimeterScreen, TappingTheNormalRowOpensTheDosimeterHelpPage)
     ASSERT_TRUE(normal);
     QTest::mouseClick(normal, Qt::LeftButton);
     ASSERT_TRUE(screen.presentedViewController());
-    EXPECT_EQ(screen.presentedViewController()->sceneIdentifier(), DosimeterScenes::kDosimeterHelpScene);
+    EXPECT_EQ(screen.presentedViewController()->sceneIdentifier(), FeatureScreens::identifier(FeatureScreens::kDosimeterHelp));
 }
 
 TEST_F(DosimeterScreen, RowsShareATallScreenAndScrollOnAShortOne)

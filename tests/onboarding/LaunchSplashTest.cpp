@@ -21,6 +21,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "shell/FeatureScreens.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -80,6 +81,22 @@ protected:
     QPointer<LottieFakeSplashScreenViewController> splash;
     std::unique_ptr<QSignalSpy> started;
 };
+
+namespace {
+/// A main screen of another class than the meter's: the splash knows the main screen by what it
+/// is, not by a class name.
+class RevealedMainScreen : public ViewController, public MainScreen {};
+}  // namespace
+
+TEST(LaunchSplashReveal, IsForAStackWhoseTopIsTheMainScreenAndNoOther)
+{
+    LottieFakeSplashScreenViewController splash;
+    NavigationController mainStack(new RevealedMainScreen);
+    NavigationController otherStack(new ViewController);
+    EXPECT_NE(splash.animationControllerForPresentedController(&mainStack), nullptr);
+    EXPECT_EQ(splash.animationControllerForPresentedController(&otherStack), nullptr);
+    EXPECT_EQ(splash.animationControllerForPresentedController(new ViewController(&splash)), nullptr) << "no stack at all";
+}
 
 TEST_F(LaunchSplashTest, WaitsForTheRemoteConfigurationAndGoesOnWhenItArrives)
 {

@@ -4,12 +4,12 @@
 #include "ProfileTestSupport.h"
 #include "platform/device/DeviceProfile.h"
 #include "engine/inputs/DeviceInputsService.h"
-#include "platform/views/Storyboard.h"
 #include "profiles/BandsTuneView.h"
 #include "profiles/InputProfilesTableViewController.h"
 #include "profiles/MicProfileSetupViewController.h"
 #include "profiles/ProfileEnableSource.h"
 #include "profiles/ProfilesScenes.h"
+#include "shell/FeatureScreens.h"
 #include "profiles/snmSettingsController.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/PBAppearance.h"
@@ -82,7 +82,7 @@ TEST_P(ProfileScreenGrabs, ListSetupAndCalibration)
     TestSupport::spin(50);
     grab(QStringLiteral("setup"));
 
-    auto* calibration = Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("snmSettingsController");
+    auto* calibration = FeatureScreens::instantiate(FeatureScreens::kCalibration);
     navigation->pushViewController(calibration, false);
     grab(QStringLiteral("calibration"));
 

@@ -21,6 +21,7 @@
 #include "profiles/NewInputOffer.h"
 #include "profiles/ProfileEnableSource.h"
 #include "profiles/ProfilesScenes.h"
+#include "shell/FeatureScreens.h"
 #include "profiles/snmSettingsController.h"
 #include "support/LogCapture.h"
 #include "support/ScreenTestSupport.h"
@@ -563,7 +564,7 @@ TEST_F(ProfileScreens, TheCalibrationSliderStoresTheTruncatedOffsetAndShowsItsSi
 {
     snmRecorder::sharedInstance().setGlobalCoef(-5);
     auto* screen = qobject_cast<snmSettingsController*>(
-        Storyboard::storyboardWithName("Main")->instantiateViewControllerWithIdentifier("snmSettingsController"));
+        FeatureScreens::instantiate(FeatureScreens::kCalibration));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(waitForTransitions(window));

@@ -1,7 +1,7 @@
 #pragma once
 #include "meter/snmMainViewController.h"
 
-/// The real main screen, which the shell recognises by its class name, recording the deep links
+/// The real main screen, which the shell recognises as the main screen, recording the deep links
 /// and scheme refreshes it receives.
 class MainScreenStandIn : public snmMainViewController {
     Q_OBJECT

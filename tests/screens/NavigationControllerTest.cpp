@@ -5,7 +5,8 @@
 #include "MainScreenStandIn.h"
 #include "ScreensTestSupport.h"
 #include "support/AppTestSupport.h"
-#include "services/ArticlePopupService.h"
+#include "shell/ArticlePopupService.h"
+#include "shell/FeatureScreens.h"
 #include "shell/snmNavigationController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/views/NavigationBar.h"
@@ -53,6 +54,17 @@ TEST(snmNavigationController, AllowsTheMainScreensOrientationsAndPortraitForOthe
     EXPECT_EQ(stage.navigation->supportedInterfaceOrientations(),
               InterfaceOrientationMask::Portrait | InterfaceOrientationMask::PortraitUpsideDown);
     EXPECT_TRUE(stage.navigation->shouldAutorotate());
+}
+
+TEST(snmNavigationController, AnyMainScreenChoosesItsOwnOrientations)
+{
+    // Another class than the meter's: the stack knows the main screen by what it is.
+    class LandscapeMainScreen : public ViewController, public MainScreen {
+    public:
+        int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::Landscape; }
+    };
+    snmNavigationController navigation(new LandscapeMainScreen);
+    EXPECT_EQ(navigation.supportedInterfaceOrientations(), InterfaceOrientationMask::Landscape);
 }
 
 TEST(snmNavigationController, ADeepLinkReturnsToTheMainScreenAndReachesIt)

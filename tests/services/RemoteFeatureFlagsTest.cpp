@@ -2,10 +2,7 @@
 // 127.0.0.1, the single announcement on the main thread, and throttled or failed fetches.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QThread>
-#include <QWidget>
 
 #include <atomic>
 
@@ -14,11 +11,7 @@
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/views/AlertController.h"
-#include "platform/views/ViewController.h"
-#include "platform/views/Window.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -237,30 +230,4 @@ TEST_F(RemoteFeatureFlagsTest, ARemotePromotedAppIsPreloadedAndOfferedUntilTheUs
 
     UserDefaults::standard().setBool(true, QStringLiteral("1234567"));
     EXPECT_FALSE(RemoteFeatureFlags::needToShowCrossPromo());
-}
-
-TEST_F(RemoteFeatureFlagsTest, TheInformationDialogIsTheAppsAlertOverTheSubmittedScreensWindow)
-{
-    Window window;
-    auto* root = new ViewController;
-    window.resize(390, 844);
-    window.setRootViewController(root);
-    window.makeKeyAndVisible();
-    const int windowsBefore = int(QApplication::topLevelWidgets().size());
-
-    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("not shown"));
-    EXPECT_EQ(root->presentedViewController(), nullptr) << "no screen was submitted";
-
-    RemoteFeatureFlags::submitLastKnownController(root->view());
-    RemoteFeatureFlags::showDialogWithoutTitileWithMessage(QStringLiteral("Daily noise dose has been successfully reset"));
-    auto* alert = qobject_cast<AlertController*>(root->presentedViewController());
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << "no separate dialog window";
-    EXPECT_EQ(alert->message(), QStringLiteral("Daily noise dose has been successfully reset"));
-    EXPECT_TRUE(alert->title().isEmpty());
-    ASSERT_EQ(alert->actions().size(), 1);
-    EXPECT_EQ(alert->actions().first().title, QStringLiteral("OK"));
-    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
-    alert->buttonForAction(0)->click();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; }));
 }

@@ -2,10 +2,8 @@
 // opening addresses (recorded through a URL handler) and the external-audio test.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QThread>
-#include <QWidget>
 
 #include <atomic>
 #include <thread>
@@ -14,12 +12,6 @@
 #include "services/Utils.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/views/AlertController.h"
-#include "platform/views/NavigationController.h"
-#include "platform/views/Storyboard.h"
-#include "platform/views/Window.h"
-#include "support/FakeLaunchers.h"
-#include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -57,33 +49,6 @@ public slots:
 
 private:
     QString scheme_;
-};
-
-/// A phone-sized window whose navigation stack holds one plain screen, with the "Settings" scene
-/// standing for a plain screen named "settings screen", so a test sees when the app's settings open.
-struct SettingsSceneWindow {
-    SettingsSceneWindow()
-    {
-        Storyboard::registerScene(QStringLiteral("Settings"), QStringLiteral("snmRealSettingsViewController"), [] {
-            auto* settings = new ViewController;
-            settings->setObjectName(QStringLiteral("settings screen"));
-            return settings;
-        });
-        window.resize(390, 844);
-        window.setRootViewController(stack);
-        window.makeKeyAndVisible();
-    }
-    /// Waits until the settings screen is on top of the stack.
-    bool waitForSettingsScreen() const
-    {
-        return TestSupport::waitUntil([this] {
-            return stack->topViewController() && stack->topViewController()->objectName() == QLatin1String("settings screen");
-        });
-    }
-
-    Window window;
-    ViewController* screen = new ViewController;
-    NavigationController* stack = new NavigationController(screen);
 };
 
 }  // namespace
@@ -192,57 +157,6 @@ TEST(Utils, OpeningAnAddressGoesToItsHandlerAndAnUnopenableOneCompletesWithFalse
         EXPECT_EQ(failed, std::optional<bool>(false)) << unopenable.toString().toStdString();
     }
     EXPECT_EQ(opened.urls.size(), 1);
-}
-
-TEST(Utils, TheSettingsAlertIsTheAppsOwnAlertAndItsSettingsButtonOpensTheSettingsScreen)
-{
-    SettingsSceneWindow shown;
-    ViewController* screen = shown.screen;
-    const int windowsBefore = int(QApplication::topLevelWidgets().size());
-
-    Utils::sendUserToAppSettingsWithText(QStringLiteral("Allow camera access in Settings"), screen);
-    auto* alert = qobject_cast<AlertController*>(screen->presentedViewController());
-    ASSERT_NE(alert, nullptr) << "presented on the screen as the app's alert";
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore) << "no separate dialog window";
-    EXPECT_EQ(alert->title(), QStringLiteral("Allow camera access in Settings"));
-    ASSERT_EQ(alert->actions().size(), 2);
-    EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("Ok"));
-    EXPECT_EQ(alert->actions().at(1).title, QStringLiteral("Settings"));
-    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(shown.window));
-    alert->buttonForAction(1)->click();
-    ASSERT_TRUE(shown.waitForSettingsScreen()) << "the settings screen is pushed";
-    EXPECT_EQ(screen->presentedViewController(), nullptr);
-}
-
-TEST(Utils, TheSoundSettingsOpenWithTheFirstSettingsProgramTheDesktopHas)
-{
-    struct Case {
-        QStringList installed;
-        QStringList expected;  ///< the program started and its arguments
-    };
-    const Case cases[] = {
-        {{"pavucontrol", "gnome-control-center", "systemsettings"}, {"pavucontrol", "--tab=4"}},
-        {{"gnome-control-center", "systemsettings"}, {"gnome-control-center", "sound"}},
-        {{"systemsettings"}, {"systemsettings", "kcm_pulseaudio"}},
-        {{"systemsettings5"}, {"systemsettings5", "kcm_pulseaudio"}},
-    };
-    for (const Case& c : cases) {
-        const FakeLaunchersOnPath launchers(c.installed.join('+'), c.installed);
-        Utils::openSoundSettings();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return !launchers.launched(c.expected.first()).isEmpty(); }))
-            << c.installed.join(',').toStdString();
-        EXPECT_EQ(launchers.launched(c.expected.first()), c.expected);
-        for (const QString& other : c.installed.mid(1))
-            EXPECT_TRUE(launchers.launched(other).isEmpty()) << "only the first is started: " << other.toStdString();
-    }
-}
-
-TEST(Utils, WithoutASoundSettingsProgramTheAppsSettingsScreenOpens)
-{
-    SettingsSceneWindow shown;
-    const FakeLaunchersOnPath nothingInstalled(QStringLiteral("empty"), {});
-    Utils::openSoundSettings();
-    EXPECT_TRUE(shown.waitForSettingsScreen());
 }
 
 TEST(Utils, ExternalAudioIsHeadphonesHeadsetsAndBluetoothOnEitherSide)

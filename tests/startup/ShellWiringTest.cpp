@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/AppStartup.h"
+#include "shell/FeatureScreens.h"
 #include "shell/PopupNotificationViewController.h"
 #include "services/Utils.h"
 #include "shell/snmNavigationController.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/views/NavigationController.h"
 #include "platform/views/ProgressOverlay.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
@@ -105,6 +107,24 @@ TEST_F(ShellWiring, MicrophonePermissionFollowsTheAudioSessionsStoredDecision)
     AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Denied);
     Utils::checkCameraPermissionsWithAuthorizedBlock([&] { cameraAuthorised = true; }, {});
     EXPECT_TRUE(cameraAuthorised) << "other permissions keep the desktop's answer";
+}
+
+TEST_F(ShellWiring, EveryScreenOfTheFeatureTableOpens)
+{
+    for (const FeatureScreens::Scene& scene : FeatureScreens::kEveryScene) {
+        std::unique_ptr<ViewController> screen(FeatureScreens::instantiate(scene));
+        EXPECT_NE(screen, nullptr) << "nothing registered as \"" << scene.identifier << "\" of \"" << scene.storyboard << '"';
+    }
+}
+
+TEST_F(ShellWiring, TheMainStoryboardsScreenIsTheMainScreenTheShellRecognises)
+{
+    const std::optional<Storyboard> main = Storyboard::storyboardWithName(QStringLiteral("Main"));
+    ASSERT_TRUE(main);
+    std::unique_ptr<ViewController> stack(main->instantiateInitialViewController());
+    auto* navigation = qobject_cast<NavigationController*>(stack.get());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_NE(dynamic_cast<MainScreen*>(navigation->topViewController()), nullptr);
 }
 
 TEST_F(ShellWiring, MeasurementAnalyticsAreRegistered)

@@ -4,9 +4,10 @@
 #include "platform/views/Storyboard.h"
 #include "records/camera/CameraOverlayViewController.h"
 #include "records/camera/snmOverlayShareViewController.h"
+#include "shell/FeatureScreens.h"
 
 namespace {
-const QString kCameraStoryboard = QStringLiteral("VideoOverlay");
+const QString kCameraStoryboard = FeatureScreens::storyboardName(FeatureScreens::kVideoOverlay);
 const QString kCameraNavigationScene = QStringLiteral("VideoOverlayNavigation");
 const QString kCameraScreenScene = QStringLiteral("CameraOverlayViewController");
 const QString kCameraShareScene = QStringLiteral("snmOverlayShareViewController");

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSet>
+#include <QTest>
 
 #include "services/AppSettingsState.h"
 #include "services/AppVersionService.h"
 #include "support/AppTestSupport.h"
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
+#include "profiles/ProfilesScenes.h"
+#include "profiles/snmSettingsController.h"
 #include "shell/snmRealSettingsViewController.h"
 #include "shell/snmSelectAutosaveTimeTableViewController.h"
 #include "shell/snmSpeedSelectControllerViewController.h"
@@ -29,6 +32,7 @@
 #include "shell/snmNavigationController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Switch.h"
+#include "platform/views/ViewControllerLookup.h"
 #include "platform/views/Window.h"
 #include "support/LogCapture.h"
 #include "support/ScreenTestSupport.h"
@@ -158,6 +162,24 @@ TEST(SettingsScreen, RowsFollowTheTabBarAndTheProfilesFeature)
     EXPECT_TRUE(titles.contains(text("VideoSwitcher")));
     EXPECT_TRUE(titles.contains(text("tab_bar.microphone_profiles")));
     EXPECT_FALSE(titles.contains(text("CALIBRATION")));
+}
+
+TEST(SettingsScreen, WithTheProfilesOffTheCalibrationRowOpensTheCalibrationScreen)
+{
+    ProfilesScenes::registerScenes();
+    auto* screen = new snmRealSettingsViewController([] { return false; });
+    Stage stage(screen);
+    const QStringList titles = visibleTitles(screen);
+    EXPECT_FALSE(titles.contains(text("tab_bar.microphone_profiles")));
+    ASSERT_TRUE(titles.contains(text("CALIBRATION")));
+
+    const auto indexPath = screen->indexPathOfRowTitled(text("CALIBRATION"));
+    ASSERT_TRUE(indexPath);
+    screen->tableView()->scrollToRowAtIndexPath(*indexPath);
+    QTest::mouseClick(cellAt(screen, *indexPath), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return qobject_cast<snmSettingsController*>(ViewControllerLookup::currentViewController()); }))
+        << "the calibration screen is in front";
+    EXPECT_NE(qobject_cast<snmSettingsController*>(stage.navigation->topViewController()), nullptr) << "pushed on the settings' stack";
 }
 
 TEST(SettingsScreen, ResponseTimeRowTexts)
