@@ -16,7 +16,7 @@ std::optional<qint64> MeterReadings::wholeValue(const QVariantMap& readings, con
         return it->toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt
                                                                                 : std::optional<qint64>(it->toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
         const double value = it->toDouble();
         if (!std::isfinite(value) || std::abs(value) >= 9.2e18)
             return std::nullopt;
