@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/foundation/StoredValue.h"
 #include "platform/foundation/UserDefaults.h"
 
 FeedItem::FeedItem(const QString& apiId, const QVariantMap& dictionary)
@@ -11,9 +12,7 @@ FeedItem::FeedItem(const QString& apiId, const QVariantMap& dictionary)
       shareLinkString_(textField(dictionary, "share_link"))
 {
     const QVariant order = dictionary.value(QStringLiteral("order_number"));
-    const int type = order.typeId();
-    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::UInt ||
-        type == QMetaType::ULongLong)
+    if (StoredValue::isNumber(order))
         orderNumber_ = order.toDouble();
 }
 

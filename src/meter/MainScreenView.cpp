@@ -12,7 +12,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
-MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
+MainScreenView::MainScreenView(QWidget* parent) : LayoutPassView(parent)
 {
     contView = new QWidget(this);
     vTopDark = new QWidget(this);
@@ -47,19 +47,6 @@ MainScreenView::MainScreenView(QWidget* parent) : QWidget(parent)
     tbBottomView = new QWidget(this);
     vHomeButtonStroke = new QWidget(animationTabBar);
     vHomeButtonStroke->setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-bool MainScreenView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void MainScreenView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
 }
 
 void MainScreenView::layoutSubviews()

@@ -3,6 +3,7 @@
 
 #include "spectrumview/SpectrumStripHost.h"
 #include "ui/LayoutConstraint.h"
+#include "ui/LayoutPassView.h"
 
 class AnimatedNewFeatureBadgeView;
 class MainScreenButton;
@@ -27,7 +28,7 @@ class SpectrumStripSeparator;
 /// between the big button and the records / save buttons; bottomConstraint lifts those two.
 /// contView (the landscape analyser's container) covers the whole screen behind everything.
 /// Main thread only.
-class MainScreenView : public QWidget {
+class MainScreenView : public LayoutPassView<QWidget> {
     Q_OBJECT
 public:
     explicit MainScreenView(QWidget* parent = nullptr);
@@ -87,10 +88,6 @@ signals:
     /// After every layout pass (the controller's viewWillLayoutSubviews work).
     void didLayoutSubviews();
 
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 };

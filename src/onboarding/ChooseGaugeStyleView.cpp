@@ -1,6 +1,5 @@
 #include "onboarding/ChooseGaugeStyleView.h"
 
-#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -108,7 +107,7 @@ void GaugeOptionCard::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
 }
 
-ChooseGaugeStyleView::ChooseGaugeStyleView(QWidget* parent) : QWidget(parent)
+ChooseGaugeStyleView::ChooseGaugeStyleView(QWidget* parent) : LayoutPassView(parent)
 {
     lblTitle = new Label(this);
     lblTitle->setTextAlignment(Qt::AlignHCenter);
@@ -142,19 +141,6 @@ ChooseGaugeStyleView::ChooseGaugeStyleView(QWidget* parent) : QWidget(parent)
     btnContinue->setTitleColor(QColor(Qt::white));
     btnContinue->setTitleFont(AppFonts::namedFont(QStringLiteral("Gotham-Medium"), 17));
     btnContinue->setEnabled(false);  // until an option is selected
-}
-
-bool ChooseGaugeStyleView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return QWidget::event(event);
-}
-
-void ChooseGaugeStyleView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutSubviews();
 }
 
 void ChooseGaugeStyleView::layoutSubviews()

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "ui/LayoutConstraint.h"
+#include "ui/LayoutPassView.h"
 
 class Button;
 class ImageView;
@@ -35,7 +36,7 @@ protected:
 /// round, arrowed), the change-later note and the continue button, laid out from
 /// lcTitleTopInset (top to the title) and lcBottomInset (continue button to the bottom).
 /// Main thread only.
-class ChooseGaugeStyleView : public QWidget {
+class ChooseGaugeStyleView : public LayoutPassView<QWidget> {
     Q_OBJECT
 public:
     explicit ChooseGaugeStyleView(QWidget* parent = nullptr);
@@ -50,10 +51,6 @@ public:
     LayoutConstraint lcTitleTopInset{this, 54};
     LayoutConstraint lcBottomInset{this, 40};
 
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void layoutSubviews();
+    void layoutSubviews() override;
 };

@@ -1,5 +1,6 @@
 #include "profiles/InputProfile.h"
 
+#include "platform/foundation/StoredValue.h"
 #include "profiles/CalibrationPointList.h"
 #include "profiles/ProfilesLog.h"
 
@@ -47,16 +48,9 @@ TuneBands withTopBand(TuneBands bands)
 
 std::optional<qint64> wholeNumber(const QVariant& value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toLongLong();
-    default:
+    if (!StoredValue::isNumber(value))
         return std::nullopt;
-    }
+    return value.toLongLong();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StoredValue.h"
 #include "platform/registry/SharedInstance.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/Window.h"
@@ -27,9 +28,7 @@ bool isCurve(const QVariantList& points)
         if (point.metaType().id() != QMetaType::QVariantMap)
             return false;
         const QVariantMap map = point.toMap();
-        return std::all_of(map.begin(), map.end(), [](const QVariant& value) {
-            return value.canConvert<qint64>() && value.metaType().id() != QMetaType::QString;
-        });
+        return std::all_of(map.begin(), map.end(), [](const QVariant& value) { return StoredValue::isNumber(value); });
     });
 }
 

@@ -1,22 +1,16 @@
 #include "records/snmRecordLocationModel.h"
 
+#include "platform/foundation/StoredValue.h"
+
 namespace {
 std::optional<double> placeNumberAt(const QVariantList& array, qsizetype index)
 {
     if (index >= array.size())
         return std::nullopt;
     const QVariant& value = array[index];
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toDouble();
-    default:
+    if (!StoredValue::isNumber(value))
         return std::nullopt;
-    }
+    return value.toDouble();
 }
 }  // namespace
 

@@ -5,28 +5,14 @@
 
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/StoredValue.h"
 
 Q_LOGGING_CATEGORY(lcRecordModel, "sonarium.records.model")
 
 namespace {
-bool isRecordNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<qint64> recordNumberAt(const QVariantList& array, qsizetype index)
 {
-    if (index < array.size() && isRecordNumber(array[index]))
+    if (index < array.size() && StoredValue::isNumber(array[index]))
         return array[index].toLongLong();
     return std::nullopt;
 }

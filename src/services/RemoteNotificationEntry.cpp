@@ -1,20 +1,8 @@
 #include "services/RemoteNotificationEntry.h"
 
-namespace {
+#include "platform/foundation/StoredValue.h"
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
+namespace {
 
 bool isText(const QVariant& value)
 {
@@ -33,7 +21,7 @@ std::optional<RemoteNotificationEntry> RemoteNotificationEntry::fromFirebaseDict
     const QVariant type = fields.value(QStringLiteral("notification_type"));
     const QVariant id = fields.value(QStringLiteral("notification_id"));
     const QVariant body = fields.value(QStringLiteral("notification_body"));
-    if (!isNumber(interval) || !isNumber(type) || !isText(id) || !isText(body) || interval.toDouble() <= 0)
+    if (!StoredValue::isNumber(interval) || !StoredValue::isNumber(type) || !isText(id) || !isText(body) || interval.toDouble() <= 0)
         return std::nullopt;
 
     const QVariant locale = fields.value(QStringLiteral("notification_locale"));

@@ -18,7 +18,8 @@ struct RemoteNotificationEntry {
     QVariantMap userInfo;
 
     /// The entry, or nothing when a required member ("time_interval", "notification_type",
-    /// "notification_id", "notification_body") is missing or of the wrong JSON type, when
+    /// "notification_id", "notification_body") is missing or of the wrong kind (the first two
+    /// numbers by StoredValue::isNumber(), the others texts), when
     /// "notification_locale" is a text other than `appLocale`, when the interval is not above 0
     /// (no trigger can be made of it) or when "notification_user_info" is present but no object.
     static std::optional<RemoteNotificationEntry> fromFirebaseDictionary(const QVariant& entry,

@@ -10,6 +10,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "engine/fft/MathParams.h"
 #include "engine/recorder/MeasurementSettings.h"
+#include "platform/foundation/StoredValue.h"
 #include "platform/foundation/UserDefaults.h"
 
 Q_LOGGING_CATEGORY(lcSettingDefaults, "sonarium.settings")
@@ -36,12 +37,6 @@ void writeWhenMissing(UserDefaults& store, const char* key, const QVariant& valu
         store.setObject(value, QString::fromLatin1(key));
 }
 
-bool isNumericSetting(const QVariant& v)
-{
-    const int type = v.metaType().id();
-    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
-}
-
 /// Whether a stored value can stand in for `defaultValue`: the same kind (text, number, switch)
 /// and, for the keys with a range, inside it.
 bool isUsableFor(const char* key, const QVariant& defaultValue, const QVariant& stored)
@@ -50,7 +45,7 @@ bool isUsableFor(const char* key, const QVariant& defaultValue, const QVariant& 
         return stored.metaType().id() == QMetaType::QString && !stored.toString().isEmpty();
     if (defaultValue.metaType().id() == QMetaType::Bool)
         return stored.metaType().id() == QMetaType::Bool;
-    if (!isNumericSetting(stored))
+    if (!StoredValue::isNumber(stored, StoredValue::Booleans::Exclude))
         return false;
     // Every check is a range check on the real value first: NaN fails it, and no huge value
     // reaches a conversion to an integer.

@@ -15,6 +15,7 @@
 #include "services/snmDeepLinkParser.h"
 #include "services/snmEventTracer.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/StoredValue.h"
 #include "platform/push/PushChannel.h"
 #include "platform/registry/SharedInstance.h"
 #include "platform/views/Window.h"
@@ -22,20 +23,6 @@
 Q_LOGGING_CATEGORY(lcPushService, "sonarium.push")
 
 namespace {
-
-bool isPayloadNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
 
 /// The payload's custom data "u" parsed, when it is the JSON text of an object; else the payload.
 QVariantMap withCustomData(const QVariantMap& payload)
@@ -59,7 +46,7 @@ NotificationContent contentOfPayload(const QVariantMap& payload)
     } else {
         content.body = alert.toString();
     }
-    if (isPayloadNumber(aps.value(QStringLiteral("badge"))))
+    if (StoredValue::isNumber(aps.value(QStringLiteral("badge"))))
         content.badge = aps.value(QStringLiteral("badge")).toInt();
     content.playsDefaultSound = aps.contains(QStringLiteral("sound"));
     for (const QVariant& button : payload.value(QStringLiteral("actions")).toList()) {
@@ -224,7 +211,7 @@ void snmPushNotificationService::handlePushNotificationWithUserInfo(const QVaria
         return;
     }
     const QVariant routerId = userInfo.value(QString::fromLatin1(RouterIdentifier::kRouterIdUserInfoKey));
-    if (isPayloadNumber(routerId)) {
+    if (StoredValue::isNumber(routerId)) {
         const int route = routerId.toInt();
         snmEventTracer::addEvent(QStringLiteral("OpenedWith_%1").arg(identifier));
         QVariantMap properties{{QStringLiteral("type"), RouterIdentifier::typeString(route)}};

@@ -1,6 +1,5 @@
 #include "spectrum/AnalyserScreenView.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -59,7 +58,7 @@ void RoundedMarginLabel::paintEvent(QPaintEvent*)
     drawTextInRect(painter, QRectF(rect()));
 }
 
-AnalyserScreenView::AnalyserScreenView(QWidget* parent) : View(parent)
+AnalyserScreenView::AnalyserScreenView(QWidget* parent) : LayoutPassView(parent)
 {
     viewForSpectrum = new SpectrumStripHost(this);
     vSeparator = new QWidget(this);
@@ -88,19 +87,6 @@ AnalyserScreenView::AnalyserScreenView(QWidget* parent) : View(parent)
     btnHold = new UIButtonWithTwoLabels(bottomBar);
     // The spectrum borrowed into viewForSpectrum draws first; everything else stays above it.
     viewForSpectrum->lower();
-}
-
-bool AnalyserScreenView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutSubviews();
-    return View::event(event);
-}
-
-void AnalyserScreenView::resizeEvent(QResizeEvent* event)
-{
-    View::resizeEvent(event);
-    layoutSubviews();
 }
 
 void AnalyserScreenView::layoutSubviews()

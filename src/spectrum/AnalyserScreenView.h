@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "ui/LayoutConstraint.h"
+#include "ui/LayoutPassView.h"
 #include "spectrumview/SpectrumStripHost.h"
 #include "ui/Label.h"
 #include "ui/UILabelWithMargin.h"
@@ -43,7 +44,7 @@ protected:
 /// magnitude), lcVolumeBackground (the level readout's offset from the plot's left padding) and
 /// lcSpectrumTopInset (room between the top row and the spectrum).
 /// Main thread only.
-class AnalyserScreenView : public View {
+class AnalyserScreenView : public LayoutPassView<View> {
     Q_OBJECT
 public:
     static constexpr int kTopBarHeight = 36;
@@ -81,13 +82,9 @@ public:
     /// Room kept free above the spectrum (the input plank's row while it shows).
     LayoutConstraint lcSpectrumTopInset{this, 0};
 
-    void layoutSubviews();
+    void layoutSubviews() override;
 
 signals:
     /// After every layout pass (the controller places the borrowed spectrum and the overlay).
     void didLayoutSubviews();
-
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 };

@@ -210,8 +210,13 @@ QRectF CustomSwitch::targetThumbFrame() const
 
 void CustomSwitch::springAnimation(std::function<void()> completion)
 {
-    // A running animation is not stopped: the new one starts from the thumb's current frame and
-    // overrides it, and the earlier one's completion still runs when it ends.
+    // The new spring replaces a running one: it starts from the frame the thumb has now, and the
+    // replaced spring's completion never runs, so two springs never pull the thumb towards
+    // different frames and a superseded tap settles nothing.
+    if (runningSpring_) {
+        runningSpring_->disconnect(this);
+        runningSpring_->stop();
+    }
     animating_ = true;
     update();  // the track takes the colour of the settled state
     colourLabels(intermediateState_ == switchState_ ? switchState_ : std::max(intermediateState_, switchState_));
@@ -226,6 +231,7 @@ void CustomSwitch::springAnimation(std::function<void()> completion)
     connect(animation, &QVariantAnimation::valueChanged, thumbView_,
             [this](const QVariant& frame) { thumbView_->setGeometry(frame.toRectF().toRect()); });
     connect(animation, &QVariantAnimation::finished, this, std::move(completion));
+    runningSpring_ = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

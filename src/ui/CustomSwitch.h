@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 #include "ui/PaletteColor.h"
 
 class Label;
+class QVariantAnimation;
 
 /// The three positions of a CustomSwitch, left to right.
 enum class SwitchState { first = 0, second = 1, third = 2 };
@@ -28,7 +30,8 @@ public:
 /// and a label per position. While the button is held the thumb stretches from the settled
 /// position to the one under the pointer; on release the delegate is asked, the thumb settles
 /// with a spring animation and valueChanged() is emitted once when the position changed (or
-/// after a refused or tapped target, see CustomSwitch.cpp).
+/// after a refused or tapped target, see CustomSwitch.cpp). Only one spring runs at a time: a
+/// new one (a quick second tap, a drag) takes the thumb over from where it is.
 /// Subclasses replace setupLabels() to show other texts.
 /// Main thread only.
 class CustomSwitch : public QWidget {
@@ -98,7 +101,8 @@ private:
     void layoutPass();
     void computePositions();
     void colourLabels(SwitchState white);
-    /// Animates the thumb to the frame the current states call for, then runs `completion`.
+    /// Animates the thumb to the frame the current states call for, then runs `completion`. A
+    /// spring still running is stopped first and its completion dropped.
     void springAnimation(std::function<void()> completion);
     QRectF targetThumbFrame() const;
 
@@ -122,4 +126,5 @@ private:
     QWidget* thumbView_ = nullptr;
     std::array<QPointF, 3> positionPoints_{};
     bool animating_ = false;
+    QPointer<QVariantAnimation> runningSpring_;
 };

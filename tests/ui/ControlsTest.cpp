@@ -2,6 +2,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 #include "support/TestSupport.h"
 #include "ui/Button.h"
@@ -134,6 +137,35 @@ TEST_F(SwitchFixture, ARefusedPositionReturnsToFirstWithOneValueChanged)
         EXPECT_EQ(control.switchState(), SwitchState::first);
         EXPECT_EQ(changed.count(), 1);
     }
+}
+
+TEST_F(SwitchFixture, QuickTapsRunOneSpringAtATimeAndTheThumbSettlesOnTheLastTap)
+{
+    // Springs under way on the switch; stopped ones may still wait for their deletion.
+    const auto runningSprings = [this] {
+        const QList<QVariantAnimation*> springs = control.findChildren<QVariantAnimation*>();
+        return std::count_if(springs.begin(), springs.end(),
+                             [](const QVariantAnimation* spring) { return spring->state() == QAbstractAnimation::Running; });
+    };
+    QSignalSpy changed(&control, &CustomSwitch::valueChanged);
+    // Taps sent one after the other without returning to the event loop: each lands while the
+    // springs of the taps before it are still running.
+    for (const int x : {140, 75, 140}) {
+        QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(x, 15));
+        EXPECT_EQ(runningSprings(), 1) << "after the tap at x = " << x;
+    }
+    qsizetype mostAtOnce = 0;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        mostAtOnce = std::max(mostAtOnce, runningSprings());
+        return !control.isAnimating();
+    }));
+    EXPECT_EQ(mostAtOnce, 1) << "the settling spring replaces nothing that still runs";
+    EXPECT_EQ(control.switchState(), SwitchState::third);
+    EXPECT_EQ(changed.count(), 1) << "the superseded taps settle nothing";
+    EXPECT_EQ(control.thumbFrame(), QRectF(control.positionPoint(SwitchState::third), control.currentThumbSize()));
+    EXPECT_EQ(control.positionLabel(SwitchState::third)->textColor().resolved(), QColor(Qt::white));
+    EXPECT_EQ(control.positionLabel(SwitchState::second)->textColor().resolved(), QColor(186, 186, 195));
+    EXPECT_EQ(control.trackColor(), control.onTintColor());
 }
 
 TEST(CustomSwitch, MapsPointerPositionsAndClampsCornerFractions)

@@ -6,6 +6,7 @@
 #include "platform/audio/routes/AudioRouteSession.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/StoredValue.h"
 
 namespace {
 
@@ -30,16 +31,9 @@ std::optional<QString> stringValue(const KeyedDecoder& coder, const QString& key
 std::optional<qint64> integerValue(const KeyedDecoder& coder, const QString& key)
 {
     const QVariant value = coder.decode(key);
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toLongLong();
-    default:
+    if (!StoredValue::isNumber(value))
         return std::nullopt;
-    }
+    return value.toLongLong();
 }
 
 const bool registered = [] {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/StoredValue.h"
 #include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/ProcessWide.h"
 
@@ -89,15 +90,9 @@ QString reasonLine(std::optional<uint> reason)
 std::optional<uint> reasonOf(const Notification& notification)
 {
     const QVariant value = notification.userInfo.value(AudioSession::RouteChangeReasonKey);
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toUInt();
-    default:
+    if (!StoredValue::isNumber(value))
         return std::nullopt;
-    }
+    return value.toUInt();
 }
 
 }  // namespace

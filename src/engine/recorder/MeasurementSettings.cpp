@@ -4,18 +4,13 @@
 
 #include <cmath>
 
+#include "platform/foundation/StoredValue.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
 const QString kStoredWeightingKey = QStringLiteral("weighting");
 const QString kStoredResponseTimeKey = QStringLiteral("RESPONSE_TIME_IN_MILLISECONDS");
 const QString kStoredCalibrationCoefficientKey = QStringLiteral("globalCalibrationCoef");
-
-bool isNumericValue(const QVariant& value)
-{
-    const int type = value.metaType().id();
-    return type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
-}
 }  // namespace
 
 QStringList MeasurementSettings::weightingNames()
@@ -40,7 +35,7 @@ std::optional<qint64> MeasurementSettings::responseTimeMilliseconds()
     const QVariant value = UserDefaults::standard().validatedObjectForKey(
         kStoredResponseTimeKey,
         [](const QVariant& v) {
-            if (!isNumericValue(v))
+            if (!StoredValue::isNumber(v, StoredValue::Booleans::Exclude))
                 return false;
             const double ms = v.toDouble();
             return ms >= kShortestResponseTimeMs && ms <= kLongestResponseTimeMs;
@@ -60,7 +55,7 @@ int MeasurementSettings::globalCalibrationCoefficient()
 
 bool MeasurementSettings::isUsableCalibrationCoefficient(const QVariant& stored)
 {
-    if (!isNumericValue(stored))
+    if (!StoredValue::isNumber(stored, StoredValue::Booleans::Exclude))
         return false;
     const double db = stored.toDouble();  // NaN fails every comparison below
     return db >= kLowestCalibrationCoefficientDb && db <= kHighestCalibrationCoefficientDb && db == std::trunc(db);

@@ -3,20 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/foundation/StoredValue.h"
+
 std::optional<qint64> MeterReadings::wholeValue(const QVariantMap& readings, const QString& key)
 {
     const auto it = readings.constFind(key);
-    if (it == readings.constEnd())
+    if (it == readings.constEnd() || !StoredValue::isNumber(*it))
         return std::nullopt;
     switch (it->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
     case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return it->toLongLong();
     case QMetaType::ULongLong:
         return it->toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? std::nullopt
                                                                                 : std::optional<qint64>(it->toLongLong());
@@ -28,6 +23,6 @@ std::optional<qint64> MeterReadings::wholeValue(const QVariantMap& readings, con
         return static_cast<qint64>(value);
     }
     default:
-        return std::nullopt;
+        return it->toLongLong();
     }
 }

@@ -111,7 +111,7 @@ void CircleLoaderGaugeViewController::configureLabels()
         {lblCenterTitle(), centreTitle, QString(), brandRed, false},
         {lblCenter(), centre, QStringLiteral("0"), bodyText, false},
         {lblAvg(), readings, QStringLiteral("0"), brandRed, false},
-        {lblMax(), readings, QString::fromLatin1(kNoMaximumText), brandRed, false},
+        {lblMax(), readings, QString::fromLatin1(GaugeStatistic::kNoValueText), brandRed, false},
         {lblMin(), readings, QStringLiteral("0"), brandRed, false},
         {lblTime(), time, QStringLiteral("0"), bodyText, false},
     };

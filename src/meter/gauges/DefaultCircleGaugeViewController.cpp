@@ -131,7 +131,7 @@ void DefaultCircleGaugeViewController::sendMeasurements(const QVariantMap& readi
     if (max && min)
         circleLoaderView()->updateMax(*max, *min);
     if (const auto avg = MeterReadings::wholeValue(readings, MeterReadings::kAvg); avg && max)
-        lblAvg()->setText(*max > 0 ? QString::number(*avg) : QString::fromLatin1(kNoMaximumText));
+        lblAvg()->setText(GaugeStatistic::text(*avg, *max));
     lblTime()->setText(formatElapsedTime(timeStamp));
 }
 

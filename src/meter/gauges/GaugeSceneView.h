@@ -1,19 +1,19 @@
 #pragma once
-#include <QEvent>
 #include <QWidget>
 
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
+#include "ui/LayoutPassView.h"
 
 /// What every gauge scene shares: centred labels whose text shrinks to fit, clicks that become
 /// the scene's three signals, and a layout pass on every resize and layout request (changed
 /// layout constants post one). A scene makes its subviews in its constructor and places them in
 /// layoutSubviews().
 /// Main thread only.
-class GaugeSceneView : public QWidget {
+class GaugeSceneView : public LayoutPassView<QWidget> {
     Q_OBJECT
 public:
-    explicit GaugeSceneView(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit GaugeSceneView(QWidget* parent = nullptr) : LayoutPassView(parent) {}
 
 signals:
     void maximumClicked();
@@ -45,21 +45,5 @@ protected:
     {
         title->setGeometry(x, top, width, titleHeight);
         value->setGeometry(x, top + titleHeight, width, valueHeight);
-    }
-
-    /// Places every subview for the current size.
-    virtual void layoutSubviews() = 0;
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            layoutSubviews();
-        return QWidget::event(event);
-    }
-
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        layoutSubviews();
     }
 };

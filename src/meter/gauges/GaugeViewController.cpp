@@ -71,11 +71,11 @@ void GaugeViewController::showReading(Label* label, qint64 value, const QString&
 
 void GaugeViewController::showStatistic(Label* label, qint64 value, qint64 maximum, const QString& accessibilityKey)
 {
-    if (maximum > 0) {
+    if (GaugeStatistic::counted(maximum)) {
         showReading(label, value, accessibilityKey);
         return;
     }
-    label->setText(QString::fromLatin1(kNoMaximumText));
+    label->setText(GaugeStatistic::text(value, maximum));
     label->setAccessibleName(Localization::localizedString(accessibilityKey));
 }
 

@@ -4,6 +4,7 @@
 #include "meter/GaugeViewControllerProtocol.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "platform/views/ViewController.h"
+#include "ui/gauges/GaugeStatistic.h"
 
 class GaugeSceneView;
 class Label;
@@ -51,15 +52,14 @@ protected:
     /// Shows `value` in `label` and names it for accessibility as the localised `accessibilityKey`,
     /// a space and the value.
     static void showReading(Label* label, qint64 value, const QString& accessibilityKey);
-    /// showReading() for a statistic of the measurement (maximum, minimum or average). A maximum
-    /// of 0 means no reading has been counted since the measurement started: the statistics
-    /// still hold their starting values, so each shows kNoMaximumText instead.
+    /// showReading() for a statistic of the measurement (maximum, minimum or average) whose
+    /// maximum is `maximum`, by the rule of GaugeStatistic: before the first reading is counted
+    /// the label shows GaugeStatistic::kNoValueText and is named by the key alone.
     static void showStatistic(Label* label, qint64 value, qint64 maximum, const QString& accessibilityKey);
     static void showMaximum(Label* label, qint64 maximum, const QString& accessibilityKey)
     {
         showStatistic(label, maximum, maximum, accessibilityKey);
     }
-    static constexpr auto kNoMaximumText = "--";
     /// Shows the elapsed-time text of `seconds` in `label` with its accessibility text.
     static void showElapsedTime(Label* label, double seconds);
     /// The label of the current level (the large number).

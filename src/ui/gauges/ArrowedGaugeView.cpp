@@ -42,7 +42,7 @@ QFont scaleFont(double size)
 }  // namespace
 
 ArrowedGaugeView::ArrowedGaugeView(QWidget* parent)
-    : QWidget(parent),
+    : LayoutPassView(parent),
       gaugeBackgroundColor_(QColor::fromRgbF(0.45f, 0.45f, 0.49f)),
       loudGaugeBackgroundColor_(QColor(142, 90, 79))
 {
@@ -243,19 +243,6 @@ const ShapeLayer* ArrowedGaugeView::layerNamed(const QString& name) const
         return &lyrArrow_;
     const auto it = std::find_if(scaleLayers_.begin(), scaleLayers_.end(), [&](const ShapeLayer& l) { return l.name == name; });
     return it == scaleLayers_.end() ? nullptr : &*it;
-}
-
-bool ArrowedGaugeView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        drawGauge();
-    return QWidget::event(event);
-}
-
-void ArrowedGaugeView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    drawGauge();
 }
 
 void ArrowedGaugeView::paintEvent(QPaintEvent*)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/LayoutPassView.h"
 #include "ui/ShapeLayer.h"
 
 /// A text the arrowed gauge draws on its scale, kept as a value so tests can read it: centred
@@ -42,7 +43,7 @@ struct GaugeScaleText {
 /// needle moves smoothly: each swing starts from the angle on screen and lasts 1.5 x the stored
 /// response time ("RESPONSE_TIME_IN_MILLISECONDS").
 /// Main thread only.
-class ArrowedGaugeView : public QWidget {
+class ArrowedGaugeView : public LayoutPassView<QWidget> {
     Q_OBJECT
 public:
     static constexpr double kScaleStart = 3.7524579803846896;   // 215 deg, 20 dB
@@ -96,8 +97,7 @@ public:
     bool needleInstalled() const { return needleInstalled_; }
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void layoutSubviews() override { drawGauge(); }
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,11 +1,7 @@
 #include "ui/gauges/DefaultCircleGaugeView.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFontMetricsF>
-#include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/recorder/RecorderWrapper.h"
@@ -14,22 +10,11 @@
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
+#include "ui/gauges/GaugeStatistic.h"
 
 namespace {
-const QString kDefaultCircleBackLeft = QStringLiteral("backLeftDb");
-const QString kDefaultCircleBackRight = QStringLiteral("backRightDb");
-const QString kDefaultCircleProgressLeft = QStringLiteral("progressLeftDb");
-const QString kDefaultCircleProgressRight = QStringLiteral("progressRightDb");
 const QColor kMarkerGrey = ColorPalette::colorWithHex(0x72727E);
 const QColor kMarkerRing = ColorPalette::colorWithHex(0x202026);
-
-/// Half-width angle of a label `labelWidth` wide centred on a circle of `radius`, in degrees,
-/// computed in single precision.
-double defaultCircleGapAngle(double labelWidth, double radius)
-{
-    const float radians = std::atan(static_cast<float>(labelWidth / 2) / static_cast<float>(radius));
-    return static_cast<double>(radians) * 180.0 / M_PI;
-}
 
 QSizeF defaultCircleTextSize(const QFont& font, const QString& text)
 {
@@ -38,7 +23,7 @@ QSizeF defaultCircleTextSize(const QFont& font, const QString& text)
 }  // namespace
 
 DefaultCircleGaugeView::DefaultCircleGaugeView(QWidget* parent)
-    : QWidget(parent), dbColor_(QColor(188, 69, 75)), dbBackColor_(ColorPalette::circleGraphTrack())
+    : TwoArcRingView(parent), dbColor_(QColor(188, 69, 75)), dbBackColor_(ColorPalette::circleGraphTrack())
 {
     auto makeLabel = [this](void (DefaultCircleGaugeView::*reset)()) {
         auto* label = new Label(this);
@@ -54,7 +39,7 @@ DefaultCircleGaugeView::DefaultCircleGaugeView(QWidget* parent)
     lblLoudRight_ = new Label(this);
     for (Label* loud : {lblLoudLeft_, lblLoudRight_})
         loud->setAttribute(Qt::WA_TransparentForMouseEvents);
-    configure();
+    layoutIfNeeded();
 }
 
 void DefaultCircleGaugeView::setDbLineWidth(double width) { dbLineWidth_ = width; setNeedsLayout(); }
@@ -68,33 +53,6 @@ void DefaultCircleGaugeView::setHeightProportion(double proportion)
     }
 }
 
-void DefaultCircleGaugeView::setNeedsLayout()
-{
-    if (!needsLayout_) {
-        needsLayout_ = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-    }
-}
-
-void DefaultCircleGaugeView::layoutIfNeeded()
-{
-    if (needsLayout_)
-        configure();
-}
-
-bool DefaultCircleGaugeView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutIfNeeded();
-    return QWidget::event(event);
-}
-
-void DefaultCircleGaugeView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    configure();
-}
-
 double DefaultCircleGaugeView::roomForOutsideLabels() const
 {
     // Half the value's line, its title and the 2-point gap stand beyond the circle's point.
@@ -104,11 +62,8 @@ double DefaultCircleGaugeView::roomForOutsideLabels() const
 
 void DefaultCircleGaugeView::configure()
 {
-    needsLayout_ = false;
     dbRadius_ = (height() / 2.0) * heightProportion_ - dbLineWidth_;
-    layers_.clear();
     configureSonarium();
-    update();
 }
 
 void DefaultCircleGaugeView::setupLabel(Label* label, const QString& text, const QFont& font, const PaletteColor& color,
@@ -153,7 +108,7 @@ void DefaultCircleGaugeView::configureSonarium()
     if (radius <= 0)
         return;  // too small to draw a circle
 
-    const double gap = defaultCircleGapAngle(maxSize.width(), radius);
+    const double gap = gapAngle(maxSize.width(), radius);
     const double leftStart = kStartAngle + startAngleDelta_ + gap;
     const double leftEnd = kFinishAngle - finishAngleDelta_ - gap;
     const double rightStart = kStartAngle - startAngleDelta_ - gap;
@@ -164,16 +119,16 @@ void DefaultCircleGaugeView::configureSonarium()
         return arcPoints(centre, radius, angle, angle + (clockwise ? 0.1 : -0.1), clockwise);
     };
     const double dotWidth = 3 * dbLineWidth_;
-    layers_ = {
-        {kDefaultCircleBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kDefaultCircleProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
-        {kDefaultCircleBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kDefaultCircleProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
-        {QStringLiteral("progressLeftBottomPointDb"), dot(leftStart, true), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
-        {QStringLiteral("progressRightBottomPointDb"), dot(rightStart, false), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
+    addLayers({
+        {kBackLeft, left, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressLeft, left, dbColor_, dbLineWidth_, 0, lastUpdatedDb(), true, 0, {}, {}},
+        {kBackRight, right, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
+        {kProgressRight, right, dbColor_, dbLineWidth_, 0, lastUpdatedDb(), true, 0, {}, {}},
+        {kPointLeft, dot(leftStart, true), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
+        {kPointRight, dot(rightStart, false), dbColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
         {QStringLiteral("progressLeftTopPointDb"), dot(rightEnd, true), dbBackColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
         {QStringLiteral("progressRightTopPointDb"), dot(leftEnd, false), dbBackColor_, dotWidth, 0, 0.001, true, 1, {}, {}},
-    };
+    });
     setupLoudMarkers(centre, radius);
 }
 
@@ -194,10 +149,12 @@ void DefaultCircleGaugeView::setupLoudMarkers(QPointF centre, double radius)
     auto line = [&](const QString& name, QPointF from, QPointF to) {
         return ShapeLayer{name, QPolygonF{from, to}, kMarkerGrey, 1, 0, 1, true, 0, {}, {}};
     };
-    layers_.push_back(marker(QStringLiteral("progressLeftLoudPoint"), p));
-    layers_.push_back(line(QStringLiteral("progressLeftLoudLine"), p, QPointF(kLoudLineInset, p.y())));
-    layers_.push_back(marker(QStringLiteral("progressRightLoudPoint"), q));
-    layers_.push_back(line(QStringLiteral("progressRightLoudLine"), q, QPointF(q.x() + lineLength, q.y())));
+    addLayers({
+        marker(QStringLiteral("progressLeftLoudPoint"), p),
+        line(QStringLiteral("progressLeftLoudLine"), p, QPointF(kLoudLineInset, p.y())),
+        marker(QStringLiteral("progressRightLoudPoint"), q),
+        line(QStringLiteral("progressRightLoudLine"), q, QPointF(q.x() + lineLength, q.y())),
+    });
 
     const QFont loudFont = AppFonts::namedFont(QStringLiteral("ArsonPro"), 12);
     const QString loud = Localization::localizedString(QStringLiteral("main_screen.gauge.default.loud"));
@@ -207,36 +164,10 @@ void DefaultCircleGaugeView::setupLoudMarkers(QPointF centre, double radius)
     lblLoudRight_->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-const ShapeLayer* DefaultCircleGaugeView::layerNamed(const QString& name) const
-{
-    const auto it = std::find_if(layers_.begin(), layers_.end(), [&](const ShapeLayer& l) { return l.name == name; });
-    return it == layers_.end() ? nullptr : &*it;
-}
-
-ShapeLayer* DefaultCircleGaugeView::mutableLayerNamed(const QString& name)
-{
-    return const_cast<ShapeLayer*>(layerNamed(name));
-}
-
-void DefaultCircleGaugeView::updateDbStrokeEnd(double fraction)
-{
-    ShapeLayer* left = mutableLayerNamed(kDefaultCircleProgressLeft);
-    const double shown = left ? left->strokeEnd : lastUpdatedDb_;
-    if (fraction == shown)
-        return;
-    lastUpdatedDb_ = fraction;
-    if (left)
-        left->strokeEnd = fraction;
-    if (ShapeLayer* right = mutableLayerNamed(kDefaultCircleProgressRight))
-        right->strokeEnd = fraction;
-    update();
-}
-
 void DefaultCircleGaugeView::updateMax(qint64 max, qint64 min)
 {
-    // A maximum of 0 is none yet: no reading above 0 has raised it since measuring started.
-    topTextLabel_->setText(max > 0 ? QString::number(max) : QStringLiteral("--"));
-    bottomTextLabel_->setText(QString::number(min));
+    topTextLabel_->setText(GaugeStatistic::text(max, max));
+    bottomTextLabel_->setText(GaugeStatistic::text(min, max));
 }
 
 void DefaultCircleGaugeView::resetMax()
@@ -253,15 +184,3 @@ void DefaultCircleGaugeView::resetMin()
         d->resetMin();
 }
 
-void DefaultCircleGaugeView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    std::vector<const ShapeLayer*> ordered;
-    for (const ShapeLayer& layer : layers_)
-        ordered.push_back(&layer);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const ShapeLayer* a, const ShapeLayer* b) { return a->zPosition < b->zPosition; });
-    for (const ShapeLayer* layer : ordered)
-        layer->paint(painter);
-}

@@ -1,13 +1,9 @@
 #pragma once
 #include <QFont>
-#include <QPointer>
-#include <QWidget>
 
-#include <vector>
-
-#include "ui/ShapeLayer.h"
 #include "platform/foundation/WeakDelegate.h"
 #include "ui/PaletteColor.h"
+#include "ui/gauges/TwoArcRingView.h"
 
 class Label;
 
@@ -27,16 +23,13 @@ public:
 ///
 /// Screen angles in degrees (0 right, 90 down). Radius R = (height / 2) x heightProportion -
 /// dbLineWidth about the view's centre. The drawing is rebuilt from the properties on every
-/// layout pass; only the properties and the last level survive a rebuild, so the value labels
-/// read "100" again until the next reading. A click on the maximum (or its title) shows the
-/// current calibrated level there at once and asks the delegate to reset; the same for the
-/// minimum.
+/// layout pass (TwoArcRingView), so the value labels read "100" again until the next reading.
+/// A click on the maximum (or its title) shows the current calibrated level there at once and
+/// asks the delegate to reset; the same for the minimum.
 /// Main thread only.
-class DefaultCircleGaugeView : public QWidget {
+class DefaultCircleGaugeView : public TwoArcRingView {
     Q_OBJECT
 public:
-    static constexpr double kStartAngle = 90;
-    static constexpr double kFinishAngle = 270;
     static constexpr double kLeftLoudAngle = 220;
     static constexpr double kRightLoudAngle = 320;
     static constexpr double kLoudLineInset = 28;
@@ -63,22 +56,14 @@ public:
     /// points, points.
     double roomForOutsideLabels() const;
 
-    /// Shows a level as the filled share of each arc; a value equal to the one shown changes
-    /// nothing.
-    void updateDbStrokeEnd(double fraction);
-    double lastUpdatedDb() const { return lastUpdatedDb_; }
-    /// The maximum and minimum labels show these numbers; a maximum of 0 (none yet) shows "--".
+    /// The maximum and minimum labels show these statistics of the measurement, by the rule of
+    /// GaugeStatistic (both "--" while no reading has been counted).
     void updateMax(qint64 max, qint64 min);
 
     /// Click handlers of the maximum and minimum.
     void resetMax();
     void resetMin();
 
-    /// Rebuilds the drawing now when a property changed since the last rebuild.
-    void layoutIfNeeded();
-
-    const std::vector<ShapeLayer>& layers() const { return layers_; }
-    const ShapeLayer* layerNamed(const QString& name) const;
     Label* topTextLabel() const { return topTextLabel_; }
     Label* topTitleLabel() const { return topTitleLabel_; }
     Label* bottomTextLabel() const { return bottomTextLabel_; }
@@ -86,18 +71,11 @@ public:
     Label* lblLoudLeft() const { return lblLoudLeft_; }
     Label* lblLoudRight() const { return lblLoudRight_; }
 
-protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void setNeedsLayout();
-    void configure();
+    void configure() override;
     void configureSonarium();
     void setupLoudMarkers(QPointF centre, double radius);
     void setupLabel(Label* label, const QString& text, const QFont& font, const PaletteColor& color, const QRectF& frame);
-    ShapeLayer* mutableLayerNamed(const QString& name);
 
     WeakDelegate<DefaultCircleGaugeViewDelegate> delegate_;
     double dbRadius_ = 0;
@@ -110,10 +88,7 @@ private:
     double fontSize_ = 24;
     double startAngleDelta_ = 5;
     double finishAngleDelta_ = 7;
-    double lastUpdatedDb_ = 0.03;
-    bool needsLayout_ = true;
 
-    std::vector<ShapeLayer> layers_;
     Label* topTextLabel_;
     Label* topTitleLabel_;
     Label* bottomTextLabel_;

@@ -1,11 +1,8 @@
 #include "ui/gauges/SSCircleLoaderView.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFontMetricsF>
-#include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/device/DeviceProfile.h"
@@ -13,24 +10,10 @@
 #include "ui/Fonts.h"
 
 namespace {
-const QString kBackLeft = QStringLiteral("backLeftDb");
-const QString kBackRight = QStringLiteral("backRightDb");
-const QString kProgressLeft = QStringLiteral("progressLeftDb");
-const QString kProgressRight = QStringLiteral("progressRightDb");
-const QString kPointLeft = QStringLiteral("progressLeftBottomPointDb");
-const QString kPointRight = QStringLiteral("progressRightBottomPointDb");
 const QString kOverText = QStringLiteral("\u2981\nOVER");
-
-/// Half-width angle of a label of `labelWidth` centred on a circle of `radius`, in degrees,
-/// computed in single precision.
-double gapAngle(double labelWidth, double radius)
-{
-    const float radians = std::atan(static_cast<float>(labelWidth / 2) / static_cast<float>(radius));
-    return static_cast<double>(radians) * 180.0 / M_PI;
-}
 }  // namespace
 
-SSCircleLoaderView::SSCircleLoaderView(QWidget* parent) : QWidget(parent)
+SSCircleLoaderView::SSCircleLoaderView(QWidget* parent) : TwoArcRingView(parent)
 {
     makeDefaultValues();
     bottomTextLabel_ = new QLabel(this);
@@ -40,7 +23,7 @@ SSCircleLoaderView::SSCircleLoaderView(QWidget* parent) : QWidget(parent)
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setProperty("accessibilityHidden", true);
     }
-    configure();
+    layoutIfNeeded();
 }
 
 void SSCircleLoaderView::makeDefaultValues()
@@ -54,7 +37,6 @@ void SSCircleLoaderView::makeDefaultValues()
     heightProportion_ = 0.8;
     startAngleDelta_ = 5;
     finishAngleDelta_ = 7;
-    lastUpdatedDb_ = 0.03;
     scaleFactor_ = DeviceProfile::current().scale();
 }
 
@@ -67,40 +49,10 @@ void SSCircleLoaderView::setFontSize(double size) { fontSize_ = size; setNeedsLa
 void SSCircleLoaderView::setStartAngleDelta(double degrees) { startAngleDelta_ = degrees; setNeedsLayout(); }
 void SSCircleLoaderView::setFinishAngleDelta(double degrees) { finishAngleDelta_ = degrees; setNeedsLayout(); }
 
-void SSCircleLoaderView::setNeedsLayout()
-{
-    if (!needsLayout_) {
-        needsLayout_ = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-    }
-}
-
-void SSCircleLoaderView::layoutIfNeeded()
-{
-    if (needsLayout_)
-        configure();
-}
-
-bool SSCircleLoaderView::event(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest)
-        layoutIfNeeded();
-    return QWidget::event(event);
-}
-
-void SSCircleLoaderView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    configure();
-}
-
 void SSCircleLoaderView::configure()
 {
-    needsLayout_ = false;
     dbRadius_ = (height() / 2.0) * heightProportion_ - dbLineWidth_;
-    layers_.clear();
     configureSonarium();
-    update();
 }
 
 void SSCircleLoaderView::configureSonarium()
@@ -126,7 +78,7 @@ void SSCircleLoaderView::configureSonarium()
     topTextLabel_->setGeometry(QRectF(w / 2 - overSize.width() / 2, h / 2 - radius - 0.9 * overSize.height(),
                                       overSize.width(), overSize.height()).toAlignedRect());
     // The OVER mark keeps the colour of the last level shown, resolved under the current scheme.
-    topTextColor_ = lastUpdatedDb_ >= 1 ? dbColor_ : dbBackColor_;
+    topTextColor_ = lastUpdatedDb() >= 1 ? dbColor_ : dbBackColor_;
     setLabelColor(topTextLabel_, topTextColor_);
 
     if (radius <= 0)
@@ -150,40 +102,19 @@ void SSCircleLoaderView::configureSonarium()
     const QPolygonF leftDot = arcPoints(centre, radius, leftStart, leftStart + 0.1, true);
     const QPolygonF rightDot = arcPoints(centre, radius, rightStart, rightStart - 0.1, false);
 
-    layers_ = {
+    addLayers({
         {kBackLeft, leftPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kProgressLeft, leftPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kProgressLeft, leftPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb(), true, 0, {}, {}},
         {kBackRight, rightPath, dbBackColor_, dbTrackWidth_, 0, 1, true, 0, {}, {}},
-        {kProgressRight, rightPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb_, true, 0, {}, {}},
+        {kProgressRight, rightPath, dbColor_, dbLineWidth_, 0, lastUpdatedDb(), true, 0, {}, {}},
         {kPointLeft, leftDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1, {}, {}},
         {kPointRight, rightDot, dbColor_, 3 * dbLineWidth_, 0, 0.001, true, 1, {}, {}},
-    };
+    });
 }
 
-const ShapeLayer* SSCircleLoaderView::layerNamed(const QString& name) const
+void SSCircleLoaderView::didUpdateDbStrokeEnd(double fraction)
 {
-    const auto it = std::find_if(layers_.begin(), layers_.end(), [&](const ShapeLayer& l) { return l.name == name; });
-    return it == layers_.end() ? nullptr : &*it;
-}
-
-ShapeLayer* SSCircleLoaderView::mutableLayerNamed(const QString& name)
-{
-    return const_cast<ShapeLayer*>(layerNamed(name));
-}
-
-void SSCircleLoaderView::updateDbStrokeEnd(double fraction)
-{
-    ShapeLayer* left = mutableLayerNamed(kProgressLeft);
-    const double shown = left ? left->strokeEnd : lastUpdatedDb_;
-    if (fraction == shown)
-        return;
-    lastUpdatedDb_ = fraction;
-    if (left)
-        left->strokeEnd = fraction;
-    if (ShapeLayer* right = mutableLayerNamed(kProgressRight); right && right->strokeEnd != fraction)
-        right->strokeEnd = fraction;
     setTopTextColor(fraction >= 1 ? dbColor_ : dbBackColor_);
-    update();
 }
 
 void SSCircleLoaderView::setTopTextColor(const PaletteColor& color)
@@ -199,17 +130,4 @@ void SSCircleLoaderView::setLabelColor(QLabel* label, const PaletteColor& color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color.resolved());
     label->setPalette(palette);
-}
-
-void SSCircleLoaderView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    std::vector<const ShapeLayer*> ordered;
-    for (const ShapeLayer& layer : layers_)
-        ordered.push_back(&layer);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const ShapeLayer* a, const ShapeLayer* b) { return a->zPosition < b->zPosition; });
-    for (const ShapeLayer* layer : ordered)
-        layer->paint(painter);
 }
