@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QStorageInfo>
 
+#include "engine/recorder/SpectrumWrapper.h"
+#include "engine/spectrum/SpectrumContainerControl.h"
 #include "services/RemoteFeatureFlags.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
@@ -24,6 +27,11 @@ QList<float> sharedSpectrumFrame()
     return snmSpectrum::sharedInstance().spectrumView()->getFftArray();
 }
 
+qint64 documentsFreeBytes()
+{
+    return QStorageInfo(FileSystem::documentsDirectory()).bytesAvailable();
+}
+
 bool isSavedRecord(const QString& recordFileName)
 {
     const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
@@ -39,7 +47,7 @@ FileRecorderManager& FileRecorderManager::sharedRecoder()
     return SharedInstance<FileRecorderManager>::get([] { return new FileRecorderManager; });
 }
 
-FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame)
+FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame), freeSpace_(documentsFreeBytes)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &FileRecorderManager::markUnsavedRecordForDeletion);
@@ -60,10 +68,19 @@ QString FileRecorderManager::startRecording(const QString& weighting)
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
+    readingLinesWritten_ = 0;
+    audioStarted_ = false;
+    csvFile_.close();
+    const qint64 freeBytes = freeSpace_ ? freeSpace_() : documentsFreeBytes();
+    if (freeBytes >= 0 && freeBytes < kMinimumFreeBytesForRecord) {
+        qCWarning(lcRecordFiles) << "Only" << freeBytes << "bytes are free for records: measuring without a record";
+        currentRecordName_.clear();
+        emit currentRecordNameChanged(currentRecordName_);
+        return QString();
+    }
     currentRecordName_ = Guid::randomGuid().description();
     emit currentRecordNameChanged(currentRecordName_);
 
-    csvFile_.close();
     csvFile_.setFileName(currentRecordFilePath(QStringLiteral("csv")));
     if (csvFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(weighting);
@@ -101,15 +118,27 @@ void FileRecorderManager::markUnsavedRecordForDeletion()
 {
     if (currentRecordName_.isEmpty() || isSavedRecord(currentRecordName_))
         return;
+    if (currentRecordHasReadings()) {
+        qCWarning(lcRecordFiles) << "The unsaved measurement" << currentRecordName_ << "is kept: listed at the next start";
+        return;
+    }
     RecordFilesCleanup::markForDeletion({currentRecordName_});
     UserDefaults::standard().synchronize();
 }
 
 void FileRecorderManager::writeReadingToFile(const QString& line)
 {
+    // The record's audio begins with its first reading line, so the CSV's first line and the
+    // audio's first second describe the same moment however late the first reading comes.
+    if (!audioStarted_ && !currentRecordName_.isEmpty()) {
+        audioStarted_ = true;
+        if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+            spectrum->startFileRecord(currentRecordFilePath(QStringLiteral("caf")));
+    }
     if (csvFile_.isOpen() && !writeFailed_) {
         const QByteArray bytes = line.toUtf8();
         writeFailed_ = csvFile_.write(bytes) != bytes.size() || !csvFile_.flush();
+        readingLinesWritten_ += writeFailed_ ? 0 : 1;
         if (writeFailed_)
             qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
     }

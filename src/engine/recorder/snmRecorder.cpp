@@ -135,7 +135,6 @@ void snmRecorder::handleRecordPermission(bool granted)
     if (granted) {
         reportPermission(QStringLiteral("granted"));
         isActive_ = true;
-        QString cafPath;
         if (measuringWithRecord_) {
             // Only a measurement that really started leaves files to replace: a refused or
             // cancelled start must not cost the record current before it.
@@ -144,15 +143,18 @@ void snmRecorder::handleRecordPermission(bool granted)
             needToDelete_ = true;
             currentRecordSaved_ = false;
             recordWeighting_ = selectedWeighting();
+            // The record's audio begins with its first CSV line (the record files start it):
+            // a measurement started before anything takes readings (a watch request during
+            // launch) would otherwise hold seconds of audio its CSV has no line for.
             if (recordFiles())
-                cafPath = recordFiles()->startRecording(recordWeighting_);
+                recordFiles()->startRecording(recordWeighting_);
         } else {
             recordWeighting_.clear();
         }
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
             spectrum->setDelegate(this);
             spectrum->setInputFile({});
-            spectrum->startAnimation(cafPath);
+            spectrum->startAnimation(QString());
         }
         isStartingRecording_ = false;
         emit activeChanged(true);
