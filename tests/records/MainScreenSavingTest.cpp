@@ -411,6 +411,7 @@ TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDat
     ASSERT_TRUE(QDir().mkpath(settings));
     records().loadRecords();
     ASSERT_EQ(records().itemsCount(), 0);
+    FileRecorderManager::sharedRecoder().startRecording("dB-A");  // the new process's own measurement
     snmMainViewController::reallyRemoveAllFiles();
     ASSERT_EQ(records().itemsCount(), 2) << "listed again from their files, without their names";
     EXPECT_FALSE(UserDefaults::standard().synchronize()) << "nothing is written over what could not be read";

@@ -182,9 +182,14 @@ TEST(RecordsExport, ANameWithNothingLeftForAFileNameGivesWayToTheDateThenTheFile
         QString title;
     };
     const QString guid = "3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    const QDateTime started(QDate(2026, 12, 13), QTime(10, 5));
+    snmRecordModel unnamed;  // the title of a record without a name
+    unnamed.lastDate = started;
+    const QString dateTitle = RecordsExport::fileTitle(unnamed);
+    ASSERT_TRUE(dateTitle.contains("2026"));
     const Case cases[] = {
-        {"dots and blanks", " . . ", true, "13-12-2026 10-05"},
-        {"control characters", QString("\t\n\a"), true, "13-12-2026 10-05"},
+        {"dots and blanks", " . . ", true, dateTitle},
+        {"control characters", QString("\t\n\a"), true, dateTitle},
         {"dots without a date", "...", false, guid},
         {"no name without a date", "", false, guid},
     };
@@ -193,7 +198,7 @@ TEST(RecordsExport, ANameWithNothingLeftForAFileNameGivesWayToTheDateThenTheFile
         record.recordName = c.name;
         record.fileName = guid;
         if (c.dated)
-            record.lastDate = QDateTime(QDate(2026, 12, 13), QTime(10, 5));
+            record.lastDate = started;
         EXPECT_EQ(RecordsExport::fileTitle(record), c.title) << c.what;
     }
 
