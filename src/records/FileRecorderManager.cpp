@@ -5,8 +5,6 @@
 #include <QLoggingCategory>
 #include <QStorageInfo>
 
-#include "engine/recorder/SpectrumWrapper.h"
-#include "engine/spectrum/SpectrumContainerControl.h"
 #include "services/RemoteFeatureFlags.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
@@ -69,7 +67,6 @@ QString FileRecorderManager::startRecording(const QString& weighting)
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
     readingLinesWritten_ = 0;
-    audioStarted_ = false;
     csvFile_.close();
     const qint64 freeBytes = freeSpace_ ? freeSpace_() : documentsFreeBytes();
     if (freeBytes >= 0 && freeBytes < kMinimumFreeBytesForRecord) {
@@ -128,13 +125,6 @@ void FileRecorderManager::markUnsavedRecordForDeletion()
 
 void FileRecorderManager::writeReadingToFile(const QString& line)
 {
-    // The record's audio begins with its first reading line, so the CSV's first line and the
-    // audio's first second describe the same moment however late the first reading comes.
-    if (!audioStarted_ && !currentRecordName_.isEmpty()) {
-        audioStarted_ = true;
-        if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
-            spectrum->startFileRecord(currentRecordFilePath(QStringLiteral("caf")));
-    }
     if (csvFile_.isOpen() && !writeFailed_) {
         const QByteArray bytes = line.toUtf8();
         writeFailed_ = csvFile_.write(bytes) != bytes.size() || !csvFile_.flush();

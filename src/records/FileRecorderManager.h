@@ -21,8 +21,6 @@
 ///   "<name>_extended_logarithm.csv"   per-bin statistics on the log axis      } the record is saved
 ///                                                                             } with the remote
 ///                                                                             } extended-CSV switch on
-/// The ".caf" begins with the record's first reading line: writeReadingToFile() then has the
-/// shared spectrum container start recording to it (SpectrumContainerControl::startFileRecord).
 /// Every reading line also folds one spectrum frame of the shared spectrum container into
 /// currentDetailedData(), the statistics the noise report is made from.
 /// Main thread only.
@@ -41,8 +39,8 @@ public:
 
     /// Begins a new record: new statistics, a new GUID as currentRecordName() (announced), the
     /// CSV file created with its header naming `weighting` and kept open. Answers the path of
-    /// "<name>.caf", which is not created here: its audio begins with the first reading line. A
-    /// CSV file that cannot be created is logged; its lines are dropped. With less than kMinimumFreeBytesForRecord free in the documents folder
+    /// "<name>.caf", which is not created here. A CSV file that cannot be created is logged; its
+    /// lines are dropped. With less than kMinimumFreeBytesForRecord free in the documents folder
     /// no record begins (logged): the name becomes empty (announced), no file is created and the
     /// answer is an empty path, so the measurement runs without audio or CSV and cannot be saved.
     QString startRecording(const QString& weighting) override;
@@ -66,7 +64,7 @@ public:
     /// Writes "<name>_extended_logarithm.csv" atomically; answers false (logged) when it could not.
     bool saveExtendedLogarithmicCSVFile();
     /// Appends `line` (UTF-8) to the CSV and flushes it, and folds one spectrum frame into the
-    /// statistics. The record's first line also starts its audio.
+    /// statistics.
     void writeReadingToFile(const QString& line) override;
 
     QString currentRecordName() const override { return currentRecordName_; }
@@ -104,7 +102,6 @@ private:
     bool extendedCSVWritingInProcess_ = false;
     bool writeFailed_ = false;
     qint64 readingLinesWritten_ = 0;
-    bool audioStarted_ = false;  // the record's audio was handed to the spectrum container
     std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
     SpectrumFrameSource frameSource_;
     FreeSpaceSource freeSpace_;

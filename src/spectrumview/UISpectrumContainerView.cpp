@@ -90,11 +90,6 @@ void UISpectrumContainerView::startAnimation(const QString& recordFilePath)
     spectrumView_->startFileRecord(recordFilePath);
 }
 
-void UISpectrumContainerView::startFileRecord(const QString& recordFilePath)
-{
-    spectrumView_->startFileRecord(recordFilePath);
-}
-
 void UISpectrumContainerView::stopAnimation()
 {
     setStarted(false);

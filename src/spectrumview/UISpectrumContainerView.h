@@ -62,7 +62,6 @@ public:
     void setInputFile(const QString& filePath) override;
     /// Marks analysis started, starts the plot's tick and capture, and records to the path.
     void startAnimation(const QString& recordFilePath) override;
-    void startFileRecord(const QString& recordFilePath) override;
     /// Marks analysis stopped, stops the plot's tick and capture, and finishes the record.
     void stopAnimation() override;
     void resetMaxMinData() override;

@@ -135,6 +135,7 @@ void snmRecorder::handleRecordPermission(bool granted)
     if (granted) {
         reportPermission(QStringLiteral("granted"));
         isActive_ = true;
+        QString cafPath;
         if (measuringWithRecord_) {
             // Only a measurement that really started leaves files to replace: a refused or
             // cancelled start must not cost the record current before it.
@@ -143,18 +144,15 @@ void snmRecorder::handleRecordPermission(bool granted)
             needToDelete_ = true;
             currentRecordSaved_ = false;
             recordWeighting_ = selectedWeighting();
-            // The record's audio begins with its first CSV line (the record files start it):
-            // a measurement started before anything takes readings (a watch request during
-            // launch) would otherwise hold seconds of audio its CSV has no line for.
             if (recordFiles())
-                recordFiles()->startRecording(recordWeighting_);
+                cafPath = recordFiles()->startRecording(recordWeighting_);
         } else {
             recordWeighting_.clear();
         }
         if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject()) {
             spectrum->setDelegate(this);
             spectrum->setInputFile({});
-            spectrum->startAnimation(QString());
+            spectrum->startAnimation(cafPath);
         }
         isStartingRecording_ = false;
         emit activeChanged(true);

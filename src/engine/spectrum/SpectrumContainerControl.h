@@ -27,9 +27,6 @@ public:
     virtual void startAnimation(const QString& recordFilePath) = 0;
     /// Stops the display tick, capture and the record.
     virtual void stopAnimation() = 0;
-    /// Begins recording the analysed audio to `recordFilePath` (".caf") while capture runs on,
-    /// after a startAnimation() without a record.
-    virtual void startFileRecord(const QString& recordFilePath) = 0;
 
     /// Installs a linear calibration curve of the point dictionaries {"frequency", "volume",
     /// "phase"} (ascending frequency), replacing the previous one from the next display tick.

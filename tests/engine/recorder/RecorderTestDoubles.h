@@ -23,7 +23,6 @@ public:
     void setInputFile(const QString& filePath) override { inputFiles.append(filePath); }
     void startAnimation(const QString& recordFilePath) override { startedRecords.append(recordFilePath); }
     void stopAnimation() override { ++stops; }
-    void startFileRecord(const QString& recordFilePath) override { fileRecords.append(recordFilePath); }
     void resetMaxMinData() override { ++holdResets; }
     int getRecorderPeakPowerForChannel() override { return metering; }
     void setLinearCalibrationValues(const QVariantList& points) override { calibrations.append(points); }
@@ -40,8 +39,7 @@ public:
 
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
-    QStringList startedRecords;  // the record paths of startAnimation()
-    QStringList fileRecords;     // the record paths of startFileRecord()
+    QStringList startedRecords;
     int stops = 0;
     int holdResets = 0;
     int metering = 0;

@@ -287,7 +287,7 @@ TEST_F(SnmRecorderTest, NoiseAlertIsFedOnlyWhileTheApplicationIsNotActive)
 
 // ---- starting and stopping ----
 
-TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecordsCafFromItsFirstCsvLine)
+TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecordsCaf)
 {
     recorder().setDelegate(&receiver);
     startAndWaitForAnswer();
@@ -297,24 +297,7 @@ TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecor
     EXPECT_EQ(spectrum.inputFiles, QStringList{QString()});
     const QString name = recorder().currentRecordName();
     ASSERT_FALSE(name.isEmpty());
-    EXPECT_EQ(spectrum.startedRecords, QStringList{QString()}) << "analysis without the audio yet";
-
-    // Readings taken for others (a watch asking during launch) start nothing; the first CSV
-    // line starts the audio, so both begin at the same moment.
-    recorder().setCalibratedValue(61);
-    for (int reply = 0; reply < 3; ++reply)
-        recorder().getReadings();
-    EXPECT_TRUE(spectrum.fileRecords.isEmpty());
-    const auto csvLines = [&] {
-        QFile csv(QDir(FileSystem::documentsDirectory()).filePath(name + ".csv"));
-        return csv.open(QIODevice::ReadOnly) ? csv.readAll().count('\n') : -1;
-    };
-    EXPECT_EQ(csvLines(), 1) << "the header";
-    recorder().getReadingsWithFileRecord(true);
-    EXPECT_EQ(spectrum.fileRecords, QStringList{QDir(FileSystem::documentsDirectory()).filePath(name + ".caf")});
-    EXPECT_EQ(csvLines(), 2);
-    recorder().getReadingsWithFileRecord(true);
-    EXPECT_EQ(spectrum.fileRecords.size(), 1) << "once per record";
+    EXPECT_EQ(spectrum.startedRecords, QStringList{QDir(FileSystem::documentsDirectory()).filePath(name + ".caf")});
     EXPECT_EQ(analytics->properties, QStringList{"permMicrophone=granted"});
     recorder().stopRecording();
     EXPECT_FALSE(recorder().isActive());
