@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QStorageInfo>
 
 #include "services/RemoteFeatureFlags.h"
 #include "spectrumview/UISpectrumView.h"
@@ -27,6 +28,11 @@ QList<float> sharedSpectrumFrame()
     return QList<float>(bins.cbegin(), bins.cend());
 }
 
+qint64 documentsFreeBytes()
+{
+    return QStorageInfo(FileSystem::documentsDirectory()).bytesAvailable();
+}
+
 bool isSavedRecord(const QString& recordFileName)
 {
     const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
@@ -42,7 +48,7 @@ FileRecorderManager& FileRecorderManager::sharedRecoder()
     return SharedInstance<FileRecorderManager>::get([] { return new FileRecorderManager; });
 }
 
-FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame)
+FileRecorderManager::FileRecorderManager() : frameSource_(sharedSpectrumFrame), freeSpace_(documentsFreeBytes)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &FileRecorderManager::markUnsavedRecordForDeletion);
@@ -63,11 +69,19 @@ QString FileRecorderManager::startRecording(const QString& weighting)
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
+    readingLinesWritten_ = 0;
+    csvFile_.close();
+    const qint64 freeBytes = freeSpace_ ? freeSpace_() : documentsFreeBytes();
+    if (freeBytes >= 0 && freeBytes < kMinimumFreeBytesForRecord) {
+        qCWarning(lcRecordFiles) << "Only" << freeBytes << "bytes are free for records: measuring without a record";
+        currentRecordName_.clear();
+        emit currentRecordNameChanged(currentRecordName_);
+        return QString();
+    }
     currentRecordName_ = Guid::randomGuid().description();
     currentRecordStartDate_ = QDateTime::currentDateTime();
     emit currentRecordNameChanged(currentRecordName_);
 
-    csvFile_.close();
     csvFile_.setFileName(currentRecordFilePath(QStringLiteral("csv")));
     if (csvFile_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString header = QStringLiteral("Date,Time,Current (%1),Max (%1), Average (%1)\n").arg(weighting);
@@ -105,6 +119,10 @@ void FileRecorderManager::markUnsavedRecordForDeletion()
 {
     if (currentRecordName_.isEmpty() || isSavedRecord(currentRecordName_))
         return;
+    if (currentRecordHasReadings()) {
+        qCWarning(lcRecordFiles) << "The unsaved measurement" << currentRecordName_ << "is kept: listed at the next start";
+        return;
+    }
     RecordFilesCleanup::markForDeletion({currentRecordName_});
     UserDefaults::standard().synchronize();
 }
@@ -114,6 +132,7 @@ void FileRecorderManager::writeReadingToFile(const QString& line)
     if (csvFile_.isOpen() && !writeFailed_) {
         const QByteArray bytes = line.toUtf8();
         writeFailed_ = csvFile_.write(bytes) != bytes.size() || !csvFile_.flush();
+        readingLinesWritten_ += writeFailed_ ? 0 : 1;
         if (writeFailed_)
             qCWarning(lcRecordFiles) << "Cannot append to" << csvFile_.fileName() << ":" << csvFile_.errorString();
     }

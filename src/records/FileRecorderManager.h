@@ -30,13 +30,21 @@ class FileRecorderManager : public QObject, public RecordFiles {
     Q_OBJECT
 public:
     using SpectrumFrameSource = std::function<QList<float>()>;
+    using FreeSpaceSource = std::function<qint64()>;
+
+    /// The room a record needs on the disk to begin: about a minute of audio and readings. With
+    /// less (the disk that filled during an earlier record is still full), measuring goes on
+    /// without a record instead of leaving a near-empty one behind at every start.
+    static constexpr qint64 kMinimumFreeBytesForRecord = 1 << 20;
 
     static FileRecorderManager& sharedRecoder();
 
     /// Begins a new record: new statistics, a new GUID as currentRecordName() (announced), the
     /// CSV file created with its header naming `weighting` and kept open. Answers the path of
     /// "<name>.caf", which is not created here. A CSV file that cannot be created is logged; its
-    /// lines are dropped.
+    /// lines are dropped. With less than kMinimumFreeBytesForRecord free in the documents folder
+    /// no record begins (logged): the name becomes empty (announced), no file is created and the
+    /// answer is an empty path, so the measurement runs without audio or CSV and cannot be saved.
     QString startRecording(const QString& weighting) override;
     /// Deletes the current record's ".caf", ".csv" and ".wav" files; the name stays. Refused
     /// (logged) when a saved record names these files.
@@ -45,8 +53,12 @@ public:
     /// the current record.
     void cleanUpRecordFiles();
     /// Marks the current record's files for deletion at the next start when no saved record
-    /// names them; run when the application quits.
+    /// names them and they hold no reading; run when the application quits. A record with
+    /// readings is kept instead (logged), so the next start lists it as a recovered record, as
+    /// after a crash: closing the window never costs more than a crash would.
     void markUnsavedRecordForDeletion();
+    /// Whether a reading line reached the current record's CSV.
+    bool currentRecordHasReadings() const { return readingLinesWritten_ > 0; }
     /// Both extended CSV files, when the remote extended-CSV switch is on.
     void saveExtendedCSVFiles() override;
     /// Writes "<name>_extended.csv" atomically; answers false (logged) when it could not.
@@ -74,6 +86,9 @@ public:
     /// Where the spectrum frames come from: the shared spectrum container's last per-bin
     /// spectrum unless replaced (tests).
     void setSpectrumFrameSource(SpectrumFrameSource source) { frameSource_ = std::move(source); }
+    /// Where the free bytes of the documents folder come from: the file system unless replaced
+    /// (tests).
+    void setFreeSpaceSource(FreeSpaceSource source) { freeSpace_ = std::move(source); }
 
     /// Nothing to do: the record's audio is stopped by the measurement controller.
     void stopRecording() {}
@@ -91,6 +106,8 @@ private:
     QFile csvFile_;
     bool extendedCSVWritingInProcess_ = false;
     bool writeFailed_ = false;
+    qint64 readingLinesWritten_ = 0;
     std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
     SpectrumFrameSource frameSource_;
+    FreeSpaceSource freeSpace_;
 };

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 
+#include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "records/RecordAudioCompletion.h"
 #include "records/RecordDuration.h"
 #include "records/snmRecordsDataManager.h"
 
@@ -72,9 +75,27 @@ snmRecordModel recoveredRecord(const QDir& documents, const QString& recordFileN
     record.lastDate = started;
     record.saveDate = ended;
     record.recordLength = RecordDuration::storedText(double(std::max<qint64>(0, started.secsTo(ended))));
+    // Named, so that the user tells it from their own saves (and may rename it).
+    record.recordName = Localization::localizedString(QStringLiteral("records.recovered_name"))
+                            .replace(QStringLiteral("%@"), DateTemplateFormatter::format(started, QStringLiteral("d-MM-y, HH:mm")));
     if (csv.exists())
         readReadingsFromCsv(csv.filePath(), record);
     return record;
+}
+
+/// Queues the completion of every kept record's audio that was cut short (worker thread).
+void completeCutAudio(const QDir& documents, const QSet<QString>& listed, const QMap<QString, QStringList>& unlisted,
+                      const QStringList& marked)
+{
+    QStringList kept(listed.cbegin(), listed.cend());
+    for (auto it = unlisted.cbegin(); it != unlisted.cend(); ++it)
+        if (!marked.contains(it.key()))
+            kept.append(it.key());
+    for (const QString& name : kept) {
+        const QString caf = documents.filePath(name + QStringLiteral(".caf"));
+        if (!name.isEmpty() && QFileInfo(caf).isFile())
+            RecordAudioCompletion::shared().completeIfCutShort(caf);
+    }
 }
 }  // namespace
 
@@ -96,6 +117,15 @@ QString RecordFilesCleanup::recordFileNameOf(const QString& fileName)
 {
     const QRegularExpressionMatch match = kRecordFilePattern.match(fileName);
     return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void RecordFilesCleanup::listAsRecovered(const QString& recordFileName)
+{
+    if (recordFileName.isEmpty())
+        return;
+    qCWarning(lcRecordCleanup) << "The measurement" << recordFileName << "ended without a save: listed as recovered";
+    snmRecordsDataManager::sharedInstance().addRecoveredItems(
+        {recoveredRecord(QDir(FileSystem::documentsDirectory()), recordFileName)});
 }
 
 void RecordFilesCleanup::run(const QString& currentRecordName)
@@ -137,6 +167,7 @@ void RecordFilesCleanup::run(const QString& currentRecordName)
     for (const QString& name : marked)
         if ((name == currentRecordName || listed.contains(name)) && !stillMarked.contains(name))
             qCWarning(lcRecordCleanup) << "The record" << name << "is marked for deletion but in use: its files stay";
+    completeCutAudio(documents, listed, filesByRecord, marked);
     stillMarked.removeDuplicates();
     if (stillMarked != marked)
         storeCleanupMarks(stillMarked);

@@ -8,7 +8,8 @@
 /// user removed it from the list, or its measurement was left unsaved when the app quit. A
 /// list that comes back empty or short (an unreadable settings file, a list write that failed)
 /// therefore never costs a record: files of a record that no list names and nobody marked are
-/// listed again as recovered records (logged). The files of the measurement in progress are
+/// listed again as recovered records (logged), named "Recovered measurement, <start>" so that
+/// the user tells them from their own saves. The files of the measurement in progress are
 /// never touched, whoever started it.
 ///
 /// The marks are stored under kMarksKey in the user-defaults store, written through at once.
@@ -28,9 +29,15 @@ QStringList markedForDeletion();
 /// ...), or an empty text for a file no record made.
 QString recordFileNameOf(const QString& fileName);
 
+/// Lists the record `recordFileName` from its files, as run() lists a record no list names: for
+/// a measurement that ends without a save (the records list opens over it).
+void listAsRecovered(const QString& recordFileName);
+
 /// Tidies the documents folder: deletes the files of marked records (never those of a listed
 /// record or of `currentRecordName`), unmarks them, and lists again every other record whose
-/// ".caf" or ".csv" is on disk but in no list entry. Files no record made are left alone.
+/// ".caf" or ".csv" is on disk but in no list entry. Files no record made are left alone. The
+/// audio of every kept record that was cut short is queued for completion on a worker thread
+/// (RecordAudioCompletion): this start, with room on the disk, is when it reads again.
 void run(const QString& currentRecordName);
 
 }  // namespace RecordFilesCleanup

@@ -1,5 +1,6 @@
 #include "records/RecordKeepingService.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -24,6 +25,8 @@
 #include "records/snmRecordsDataManager.h"
 #include "services/snmEventTracer.h"
 #include "ui/NativeUniversalLoadingView.h"
+
+Q_LOGGING_CATEGORY(lcRecordKeeping, "sonarium.records.keeping")
 
 namespace {
 /// Queued behind other background work: the report is not urgent.
@@ -89,6 +92,11 @@ RecordKeepingService& RecordKeepingService::shared()
 void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTime& start, double recordedSeconds,
                                      const QDateTime& saveDate, const std::optional<QString>& name)
 {
+    // A measurement that ran without a record (no room on the disk) has nothing to list.
+    if (snmRecorder::sharedInstance().currentRecordName().isEmpty()) {
+        qCWarning(lcRecordKeeping) << "The measurement has no record files: nothing is listed";
+        return;
+    }
     QVariantList array{
         readings.value(MeterReadings::kPeak),
         readings.value(MeterReadings::kMax),

@@ -46,7 +46,8 @@ QString cutToUtf8Bytes(const QString& text, int maxBytes)
 }
 
 /// `text` without control characters, with "-" for every character some desktop refuses in a
-/// file name, and without trailing blanks and dots (which Windows drops).
+/// file name, without leading blanks and dots (a leading dot hides the file) and without
+/// trailing ones (which Windows drops).
 QString withoutUnsafeCharacters(const QString& text)
 {
     static const QString refused = QStringLiteral(":/\\<>*?\"|");
@@ -58,7 +59,10 @@ QString withoutUnsafeCharacters(const QString& text)
     }
     while (kept.endsWith(u' ') || kept.endsWith(u'.'))
         kept.chop(1);
-    return kept;
+    qsizetype start = 0;
+    while (start < kept.size() && (kept.at(start) == u' ' || kept.at(start) == u'.'))
+        ++start;
+    return kept.mid(start);
 }
 
 /// At most kMaxTitleLength characters (a surrogate pair counts as one) and kMaxTitleBytes bytes.
@@ -193,10 +197,16 @@ QString freeExportArchivePath(const QDir& folder, const QString& stem)
 
 QString RecordsExport::fileTitle(const snmRecordModel& record)
 {
-    const QString title = !record.recordName.isEmpty()
-                              ? record.recordName
-                              : DateTemplateFormatter::format(record.lastDate.value_or(QDateTime()), QStringLiteral("d-MM-y HH-mm"));
-    return cutTitle(withoutUnsafeCharacters(title));
+    // A name with nothing left for a file name gives way to the date, and a record without a
+    // date to its file name: a title is never empty.
+    for (const QString& title : {record.recordName,
+                                 record.lastDate ? DateTemplateFormatter::format(*record.lastDate, QStringLiteral("d-MM-y HH-mm")) : QString(),
+                                 record.fileName}) {
+        const QString cleaned = cutTitle(withoutUnsafeCharacters(title));
+        if (!cleaned.isEmpty())
+            return cleaned;
+    }
+    return QStringLiteral("record");
 }
 
 QString RecordsExport::defaultFolder()

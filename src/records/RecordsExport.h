@@ -16,7 +16,9 @@
 ///
 /// The title is the record's name, or its start date by the template "d-MM-y HH-mm"; as a file
 /// name it loses control characters and every character some desktop refuses in a file name
-/// (":", "/", "\", "<", ">", "*", "?", '"', "|" become "-"; trailing blanks and dots go), and is
+/// (":", "/", "\", "<", ">", "*", "?", '"', "|" become "-"; leading and trailing blanks and dots
+/// go, so no title hides its file; a name with nothing left gives way to the date, then to the
+/// record's file name), and is
 /// cut, between characters, to kMaxTitleLength characters and kMaxTitleBytes bytes of UTF-8, so
 /// every entry name stays within kMaxFileNameBytes. A title that would give an entry name in use
 /// already (compared without case) gets " (2)", " (3)", ... (cut further to keep that limit).

@@ -13,7 +13,6 @@
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/snmSpectrum.h"
 #include "spectrumview/SpectrumStripHost.h"
-#include "platform/audio/AudioFileReader.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/Localization.h"
 #include "platform/maps/MapView.h"
@@ -22,6 +21,8 @@
 #include "platform/views/InformationMessage.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TapGestureRecognizer.h"
+#include "records/RecordAudioCompletion.h"
+#include "records/RecordAudioDuration.h"
 #include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordMapLook.h"
@@ -125,6 +126,10 @@ void snmDetailRecordController::viewDidLoad()
     lblTitle_->setNumberOfLines(1);
     lblTitle_->setCursor(Qt::PointingHandCursor);
     lblTitle_->hide();  // shown by the navigation bar
+    connect(&RecordAudioCompletion::shared(), &RecordAudioCompletion::completed, this, [this](const QString& cafPath) {
+        if (cafPath == fileUrl_ && !isPlaying_)
+            showAudioDuration();
+    });
     connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
     lblDate_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
     lblDate_->setTextColor(ColorPalette::detailsText());
@@ -218,8 +223,12 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     // plays: it starts empty instead of passing that for this record's spectrum.
     spectrum.clearPlot();
     placeSpectrum();
-    AudioFileReader audio;
-    duration_ = QFile::exists(fileUrl_) && audio.open(fileUrl_) ? audio.durationSeconds() : 0.0;
+    showAudioDuration();
+}
+
+void snmDetailRecordController::showAudioDuration()
+{
+    duration_ = RecordAudioDuration::seconds(fileUrl_);
     lblTime_->setText(RecordDuration::displayText(duration_));
     slider_->setRange(0, int(duration_ * kDetailSliderSteps));
 }
@@ -309,8 +318,9 @@ void snmDetailRecordController::stopStartPlayingRecord()
 void snmDetailRecordController::startPlaying()
 {
     if (!(duration_ > 0)) {
-        // A file cut short is completed when it is opened; one that still does not read is
-        // damaged beyond that (or gone), and the user is told instead of nothing happening.
+        // A file cut short is completed on a worker thread (the length shows once it is); one
+        // that still does not read is damaged beyond that (or gone), and the user is told
+        // instead of nothing happening.
         qCWarning(lcRecordDetails) << "The record's audio cannot be played:" << fileUrl_;
         InformationMessage::show(Localization::localizedString(QStringLiteral("records.audio_unplayable")));
         return;
@@ -386,8 +396,6 @@ QStringList snmDetailRecordController::sharedFileNames(const QStringList& files)
     if (!recordModel_)
         return {};
     const QString title = RecordsExport::fileTitle(*recordModel_);
-    if (title.isEmpty())
-        return {};
     QStringList names;
     for (const QString& file : files)
         names.append(title + QFileInfo(file).fileName().mid(recordModel_->fileName.size()));

@@ -82,6 +82,8 @@ private:
     /// Seconds of the record's audio (0 without it).
     double fileDuration() const;
     void placeSpectrum();
+    /// The audio's length in the time label and the slider (0 while a cut file is completed).
+    void showAudioDuration();
 
     std::shared_ptr<snmRecordModel> recordModel_;
     QPointer<snmRecordsViewController> rvc_;

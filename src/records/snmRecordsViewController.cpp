@@ -22,6 +22,9 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/NoRecordsView.h"
+#include "records/FileRecorderManager.h"
+#include "records/RecordAudioCompletion.h"
+#include "records/RecordFilesCleanup.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordsScenes.h"
 #include "records/snmRecordsDataManager.h"
@@ -105,6 +108,8 @@ void snmRecordsViewController::viewDidLoad()
     }
     navigationItem().setRightBarButtonWidget(barButtons_);
     setupSchemeDependentUI();
+    // A record whose audio was cut short shows its length once it has been completed.
+    connect(&RecordAudioCompletion::shared(), &RecordAudioCompletion::completed, this, [this] { tableView_->reloadData(); });
 }
 
 void snmRecordsViewController::setupSchemeDependentUI()
@@ -118,9 +123,18 @@ void snmRecordsViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     snmEventTracer::addEvent(QStringLiteral("Records_open"));
     setTitle(Localization::localizedString(QStringLiteral("RECORDS")));
+    // The list ends a running measurement. What it measured is kept and listed, as after a
+    // crash, instead of going with the next start.
     snmRecorder& recorder = snmRecorder::sharedInstance();
-    if (recorder.isActive())
-        recorder.stopRecording();
+    if (recorder.isActive()) {
+        const bool keep = !recorder.currentRecordSaved() && FileRecorderManager::sharedRecoder().currentRecordHasReadings();
+        if (keep) {
+            recorder.saveRecordAndStopRecording();
+            RecordFilesCleanup::listAsRecovered(recorder.currentRecordName());
+        } else {
+            recorder.stopRecording();
+        }
+    }
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     AudioSessionService::sharedService().setupSessionForPlayback();

@@ -125,6 +125,37 @@ TEST_F(MainScreenSaving, AFullStorageStopsAndKeepsTheRecordAndSaysSo)
     EXPECT_EQ(records().itemsCount(), 1);
 }
 
+TEST_F(MainScreenSaving, AStartOnAStillFullStorageMeasuresWithoutLeavingANearEmptyRecord)
+{
+    struct Case {
+        const char* storage;
+        qint64 freeBytes;
+        bool records;
+    };
+    for (const Case& c : {Case{"still full", 0, false},
+                          Case{"almost full", FileRecorderManager::kMinimumFreeBytesForRecord - 1, false},
+                          Case{"with room", FileRecorderManager::kMinimumFreeBytesForRecord, true}}) {
+        SCOPED_TRACE(c.storage);
+        FileRecorderManager::sharedRecoder().setFreeSpaceSource([&] { return c.freeBytes; });
+        const QStringList filesBefore = QDir(FileSystem::documentsDirectory()).entryList(QDir::Files);
+        startMeasuring();
+        setLevel(58);
+        advanceClock(3);
+        screen->measureDB();
+        EXPECT_TRUE(snmRecorder::sharedInstance().isActive()) << "the meter goes on";
+        EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName().isEmpty(), !c.records);
+        EXPECT_EQ(screen->btnSaveRecord()->isEnabled(), c.records);
+        EXPECT_EQ(QDir(FileSystem::documentsDirectory()).entryList(QDir::Files).size() > filesBefore.size(), c.records)
+            << "no near-empty record files";
+        screen->saveRecord();  // also what the automatic save does
+        EXPECT_EQ(records().itemsCount(), c.records ? 1 : 0);
+        if (c.records)
+            records().removeAllItems();
+        snmRecorder::sharedInstance().stopRecording();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return !MainScreenState::shared().saveAnimationRunning; }));
+    }
+}
+
 TEST_F(MainScreenSaving, ASaveDuringTheAnimationOfTheLastStillGetsItsEntry)
 {
     startMeasuring();
@@ -277,7 +308,10 @@ TEST_F(MainScreenSaving, StartUpCleanUpDeletesOnlyRecordsMarkedForDeletionAndLis
     EXPECT_EQ(recovered->maxSound, 61);
     EXPECT_EQ(recovered->avgSound, 52);
     EXPECT_EQ(recovered->minSound, 45);
-    EXPECT_TRUE(recovered->lastDate);
+    ASSERT_TRUE(recovered->lastDate);
+    EXPECT_EQ(recovered->displayName(),
+              "Recovered measurement, " + DateTemplateFormatter::format(*recovered->lastDate, "d-MM-y, HH:mm"))
+        << "told apart from the user's own saves";
     EXPECT_TRUE(UserDefaults::standard().arrayForKey(RecordFilesCleanup::kMarksKey).isEmpty()) << "done with the marks";
 }
 
@@ -356,6 +390,111 @@ TEST_F(MainScreenSaving, ACorruptSettingsFileWithoutBackupCostsNoRecord)
     EXPECT_EQ(names, expected);
     for (const QString& name : expected)
         EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + ".csv")));
+}
+
+TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDatesBackWhenItReadsAgain)
+{
+    for (const char* name : {"Office", "Kitchen"}) {
+        startMeasuring();
+        advanceClock(60);
+        snmRecorder::sharedInstance().saveRecordAndStopRecording();  // as the name prompt's save does
+        screen->saveRecordWithName(name);
+    }
+    ASSERT_EQ(records().itemsCount(), 2);
+    const QDateTime officeSaved = *records().itemAtIndex(0)->saveDate;
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+
+    // The next start cannot read the settings file: something else is at its path for a while.
+    const QString settings = UserDefaults::standard().filePath();
+    UserDefaults::resetStandardForTesting();
+    ASSERT_TRUE(QFile::rename(settings, settings + ".away"));
+    ASSERT_TRUE(QDir().mkpath(settings));
+    records().loadRecords();
+    ASSERT_EQ(records().itemsCount(), 0);
+    FileRecorderManager::sharedRecoder().startRecording("dB-A");  // the new process's own measurement
+    snmMainViewController::reallyRemoveAllFiles();
+    ASSERT_EQ(records().itemsCount(), 2) << "listed again from their files, without their names";
+    EXPECT_FALSE(UserDefaults::standard().synchronize()) << "nothing is written over what could not be read";
+
+    // It reads again: the first write keeps it aside and brings its list back.
+    ASSERT_TRUE(QDir(settings).removeRecursively());
+    ASSERT_TRUE(QFile::rename(settings + ".away", settings));
+    UserDefaults::standard().setString("YES", "SHOWED_LOCATION_HINT_KEY");
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    EXPECT_EQ(QFileInfo(settings).dir().entryList({QFileInfo(settings).fileName() + ".unreadable-*"}).size(), 1);
+    UserDefaults::resetStandardForTesting();
+    records().loadRecords();
+    ASSERT_EQ(records().itemsCount(), 2);
+    EXPECT_EQ(records().itemAtIndex(0)->recordName, "Office");
+    EXPECT_EQ(records().itemAtIndex(1)->recordName, "Kitchen");
+    EXPECT_EQ(*records().itemAtIndex(0)->saveDate, officeSaved);
+}
+
+TEST_F(MainScreenSaving, OpeningTheRecordsListKeepsTheRunningMeasurementAsARecoveredRecord)
+{
+    struct Case {
+        const char* measurement;
+        int readings;
+        bool listed;
+    };
+    for (const Case& c : {Case{"with readings", 3, true}, Case{"before its first reading", 0, false}}) {
+        SCOPED_TRACE(c.measurement);
+        records().removeAllItems();
+        startMeasuring();
+        const QString running = snmRecorder::sharedInstance().currentRecordName();
+        setLevel(62);
+        for (int tick = 0; tick < c.readings; ++tick) {
+            advanceClock(1);
+            screen->measureDB();
+        }
+        screen->showRecords();
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        EXPECT_FALSE(snmRecorder::sharedInstance().isActive()) << "the list ends the measurement";
+        ASSERT_EQ(records().itemsCount(), c.listed ? 1 : 0);
+        if (c.listed) {
+            EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
+            EXPECT_EQ(records().itemAtIndex(0)->maxSound, 62);
+            EXPECT_TRUE(records().itemAtIndex(0)->recordName.startsWith("Recovered measurement, "));
+        }
+        screen->navigationController()->popViewControllerAnimated(false);
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+
+        // Measuring again does not replace what was kept.
+        startMeasuring();
+        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.listed);
+        snmRecorder::sharedInstance().stopRecording();
+    }
+}
+
+TEST_F(MainScreenSaving, AMeasurementWithReadingsOpenAtQuitIsListedAtTheNextStart)
+{
+    struct Case {
+        const char* measurement;
+        int readings;
+        bool kept;
+    };
+    for (const Case& c : {Case{"with readings", 2, true}, Case{"before its first reading", 0, false}}) {
+        SCOPED_TRACE(c.measurement);
+        records().removeAllItems();
+        startMeasuring();
+        const QString running = snmRecorder::sharedInstance().currentRecordName();
+        setLevel(57);
+        for (int tick = 0; tick < c.readings; ++tick) {
+            advanceClock(1);
+            screen->measureDB();
+        }
+        FileRecorderManager::sharedRecoder().markUnsavedRecordForDeletion();  // the window closes
+        snmRecorder::sharedInstance().stopRecording();
+
+        FileRecorderManager::sharedRecoder().startRecording("dB-A");  // the next process
+        snmMainViewController::reallyRemoveAllFiles();
+        ASSERT_EQ(records().itemsCount(), c.kept ? 1 : 0);
+        if (c.kept) {
+            EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
+            EXPECT_TRUE(records().itemAtIndex(0)->recordName.startsWith("Recovered measurement, "));
+        }
+        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.kept);
+    }
 }
 
 TEST_F(MainScreenSaving, ANameAskedBeforeAnAutomaticSaveGoesToTheRecordItWasAskedFor)

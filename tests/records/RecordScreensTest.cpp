@@ -401,6 +401,16 @@ TEST_F(RecordScreens, SharingOneRecordOffersItsFilesUnderTheRecordsNameNotItsIde
     const ShareService::Request csv = sharing->requests.last();
     ASSERT_TRUE(DesktopShareService::saveCopies(csv.files, folder, csv.fileNames));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"Office- 2nd floor.csv", "Office- 2nd floor_extended.csv"}));
+
+    // Saved there again, after the user changed a copy: nothing in the folder is replaced.
+    const QString edited = QDir(folder).filePath("Office- 2nd floor.csv");
+    ASSERT_TRUE(RecordsTest::writeFile(edited, "the user's notes"));
+    ASSERT_TRUE(DesktopShareService::saveCopies(csv.files, folder, csv.fileNames));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Office- 2nd floor (2).csv", "Office- 2nd floor.csv", "Office- 2nd floor_extended (2).csv",
+                           "Office- 2nd floor_extended.csv"}));
+    EXPECT_EQ(RecordsTest::readFile(edited), "the user's notes");
+    EXPECT_EQ(RecordsTest::readFile(QDir(folder).filePath("Office- 2nd floor (2).csv")), RecordsTest::readFile(csv.files[0]));
 }
 
 TEST_F(RecordScreens, TheHeatMapDrawsOneBlobPerPairedPlace)

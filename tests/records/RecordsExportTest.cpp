@@ -157,7 +157,9 @@ TEST(RecordsExport, UserNamesBecomeSafeFileNames)
     const Case cases[] = {
         {"12:30/a", "12-30-a"},
         {QString("bell\aand\ttab\nline"), "bellandtabline"},
-        {"../../etc", "..-..-etc"},
+        {"../../etc", "-..-etc"},
+        {".hidden", "hidden"},
+        {" . office", "office"},
         {"a\\b<c>d:e*f?g\"h|i", "a-b-c-d-e-f-g-h-i"},
         {"Office. . ", "Office"},
         {QString(300, 'x'), QString(RecordsExport::kMaxTitleLength, 'x')},
@@ -169,6 +171,48 @@ TEST(RecordsExport, UserNamesBecomeSafeFileNames)
         record.recordName = c.name;
         EXPECT_EQ(RecordsExport::fileTitle(record), c.title) << c.name.toStdString();
     }
+}
+
+TEST(RecordsExport, ANameWithNothingLeftForAFileNameGivesWayToTheDateThenTheFileName)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        bool dated;
+        QString title;
+    };
+    const QString guid = "3f1c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11";
+    const QDateTime started(QDate(2026, 12, 13), QTime(10, 5));
+    snmRecordModel unnamed;  // the title of a record without a name
+    unnamed.lastDate = started;
+    const QString dateTitle = RecordsExport::fileTitle(unnamed);
+    ASSERT_TRUE(dateTitle.contains("2026"));
+    const Case cases[] = {
+        {"dots and blanks", " . . ", true, dateTitle},
+        {"control characters", QString("\t\n\a"), true, dateTitle},
+        {"dots without a date", "...", false, guid},
+        {"no name without a date", "", false, guid},
+    };
+    for (const Case& c : cases) {
+        snmRecordModel record;
+        record.recordName = c.name;
+        record.fileName = guid;
+        if (c.dated)
+            record.lastDate = started;
+        EXPECT_EQ(RecordsExport::fileTitle(record), c.title) << c.what;
+    }
+
+    // In the archive: no entries named ".caf" or ".csv".
+    const QString folder = QDir(FileSystem::documentsDirectory()).filePath("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    snmRecordModel record;
+    record.recordName = " . ";
+    record.fileName = guid;
+    ASSERT_TRUE(RecordsTest::writeFile(record.filePath(".caf")));
+    ASSERT_TRUE(RecordsTest::writeFile(record.filePath(".csv")));
+    const RecordsExport::Result result = RecordsExport::build({record}, QDateTime(QDate(2026, 12, 13), QTime(12, 0)), folder);
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_EQ(result.entries, (QStringList{guid + ".caf", guid + ".csv"}));
 }
 
 TEST(RecordsExport, LongTitlesInAnyScriptFitTheFileNameLimitWithEverySuffix)

@@ -1,9 +1,11 @@
 #include "platform/audio/CafRepair.h"
 
 #include <QFile>
-#include <QMutex>
+#include <QFileInfo>
+#include <QRecursiveMutex>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "platform/audio/AudioFileReader.h"
 #include "platform/audio/AudioLog.h"
 #include "platform/audio/CafWriter.h"
 #include "platform/audio/FfmpegError.h"
@@ -247,7 +250,21 @@ QByteArray bigEndian(uint64_t value, int bytes)
     return out;
 }
 
-bool completeFile(QFile& file, const CafLayout& layout, const std::vector<uint32_t>& sizes)
+/// Whether every found packet size can be one AAC packet and all of them fit the data there is.
+bool packetSizesFit(const std::vector<uint32_t>& sizes, qint64 available)
+{
+    qint64 total = 0;
+    for (uint32_t size : sizes) {
+        if (size == 0 || size > uint32_t(kCafRepairLargestAacPacket))
+            return false;
+        total += size;
+    }
+    return total <= available;
+}
+
+/// Writes the completed file to `copyPath`: the original's header with the data size set, its
+/// whole packets, then their packet table. The original is only read.
+bool writeCompletedCopy(QFile& original, const CafLayout& layout, const std::vector<uint32_t>& sizes, const QString& copyPath)
 {
     qint64 dataBytes = 0;
     QByteArray table;
@@ -260,26 +277,83 @@ bool completeFile(QFile& file, const CafLayout& layout, const std::vector<uint32
     table.prepend(bigEndian(uint64_t(sizes.size()), 8) + bigEndian(uint64_t(valid), 8)
                   + bigEndian(uint32_t(kCafRepairAacPrimingFrames), 4) + bigEndian(0, 4));
     const QByteArray chunk = "pakt" + bigEndian(uint64_t(table.size()), 8) + table;
-    // The incomplete last packet goes, then the table follows the data and the data size is set.
-    return file.resize(layout.dataStart + dataBytes) && file.seek(layout.dataStart + dataBytes)
-           && file.write(chunk) == chunk.size() && file.seek(layout.dataSizeOffset)
-           && file.write(bigEndian(uint64_t(kCafRepairEditCountBytes + dataBytes), 8)) == 8 && file.flush()
-           && ::fsync(file.handle()) == 0;
+
+    if (!original.seek(0))
+        return false;
+    QByteArray header = original.read(layout.dataStart);
+    if (header.size() != layout.dataStart)
+        return false;
+    header.replace(layout.dataSizeOffset, 8, bigEndian(uint64_t(kCafRepairEditCountBytes + dataBytes), 8));
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(header) != header.size())
+        return false;
+    for (qint64 copied = 0; copied < dataBytes;) {
+        const QByteArray block = original.read(std::min(kCafRepairWindowBytes, dataBytes - copied));
+        if (block.isEmpty() || copy.write(block) != block.size())
+            return false;
+        copied += block.size();
+    }
+    return copy.write(chunk) == chunk.size() && copy.flush() && ::fsync(copy.handle()) == 0;
+}
+
+/// Whether the completed copy decodes from start to end: every valid frame of its `packets`
+/// comes out (less than one packet may be lost to resampling at the end).
+bool readsBackWhole(const QString& copyPath, const CafLayout& layout, size_t packets)
+{
+    AudioFileReader reader;
+    if (!reader.open(copyPath))
+        return false;
+    const double outputPerFileFrame = double(AudioFileReader::kSampleRate) / layout.sampleRate;
+    const double expected = (double(packets) * layout.framesPerPacket - kCafRepairAacPrimingFrames) * outputPerFileFrame;
+    std::vector<float> block(size_t(4096) * AudioFileReader::kChannels);
+    double decoded = 0;
+    while (const uint32_t frames = reader.read(block.data(), 4096))
+        decoded += frames;
+    return decoded > expected - layout.framesPerPacket * outputPerFileFrame;
+}
+
+/// Puts `copyPath` in the place of `path` in one step, and makes the rename last.
+bool replaceWith(const QString& path, const QString& copyPath)
+{
+    if (::rename(QFile::encodeName(copyPath).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    const int descriptor = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+    return true;
 }
 }  // namespace
 
+namespace {
+bool needsPacketTable(const std::optional<CafLayout>& layout)
+{
+    return layout && !layout->hasPacketTable && layout->dataStart >= 0 && layout->formatId == CafWriter::fourCC("aac ")
+           && layout->framesPerPacket > 0 && layout->channels > 0 && layout->sampleRate > 0;
+}
+}  // namespace
+
+bool CafRepair::isCutShort(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && needsPacketTable(readLayout(file));
+}
+
 CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
 {
-    static QMutex oneAtATime;
+    // Recursive: reading the completed copy back opens it through AudioFileReader, which asks
+    // again (and finds it complete).
+    static QRecursiveMutex oneAtATime;
     QMutexLocker lock(&oneAtATime);
 
     QFile file(path);
-    // ExistingOnly: a repair never creates the file it was asked to look at.
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return Outcome::NotNeeded;  // not there, or not ours to change: the reader reports it
+    // ExistingOnly: a repair never creates the file it was asked to look at. The original is
+    // only read; the completed file is written beside it and replaces it once it reads back.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return Outcome::NotNeeded;  // not there, or not ours to read: the reader reports it
     const std::optional<CafLayout> layout = readLayout(file);
-    if (!layout || layout->hasPacketTable || layout->dataStart < 0 || layout->formatId != CafWriter::fourCC("aac ")
-        || layout->framesPerPacket == 0 || layout->channels == 0)
+    if (!needsPacketTable(layout))
         return Outcome::NotNeeded;
     if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
         return Outcome::NotNeeded;  // being written now
@@ -296,8 +370,17 @@ CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
         qCWarning(lcAudio) << "The audio file" << path << "was cut short and holds no readable audio";
         return Outcome::Failed;
     }
-    if (!completeFile(file, *layout, sizes)) {
-        qCWarning(lcAudio) << "Cannot complete the audio file" << path << "that was cut short:" << file.errorString();
+    if (!packetSizesFit(sizes, available)) {
+        qCWarning(lcAudio) << "The audio file" << path << "was cut short and its packets cannot be told apart: left as it is";
+        return Outcome::Failed;
+    }
+    const QString copyPath = path + QStringLiteral(".completing");
+    if (!writeCompletedCopy(file, *layout, sizes, copyPath) || !readsBackWhole(copyPath, *layout, sizes.size())
+        || !replaceWith(path, copyPath)) {
+        if (QFileInfo(copyPath).isFile())
+            QFile::remove(copyPath);
+        qCWarning(lcAudio) << "Cannot complete the audio file" << path
+                           << "that was cut short (no room for the completed copy, or it did not read back): left as it is";
         return Outcome::Failed;
     }
     qCWarning(lcAudio) << "The audio file" << path << "was cut short: completed with its" << sizes.size() << "whole packets";

@@ -7,12 +7,16 @@
 //
 // The packets are found again by decoding the data chunk: FFmpeg's AAC decoder takes one raw
 // packet at a time out of a run of packets and reports, with each frame, how many bytes were
-// left before it (AVFrame::pkt_size), so consecutive frames give each packet's size. The file
-// then gets its data size and a packet table, and an incomplete last packet is cut off: the
-// audio up to the cut plays again. A file still open for writing (CafWriter holds an exclusive
-// lock on it) is left alone.
+// left before it (AVFrame::pkt_size), so consecutive frames give each packet's size. Every size
+// is checked to be one AAC packet's before anything is written. The completed file (the
+// header with its data size, the whole packets without an incomplete last one, a packet table)
+// is written beside the original as "<path>.completing", decoded back from start to end, and
+// only then renamed over the original: a disk without room for the copy, or a copy that does
+// not read back, leaves the original as it was for a later try. A file still open for writing
+// (CafWriter holds an exclusive lock on it) is left alone.
 //
-// Threads: any; repairs run one at a time. Blocks on the disk and decodes the whole file.
+// Threads: any but the main thread (it blocks on the disk and decodes the whole file twice,
+// seconds per hour of audio); repairs run one at a time.
 namespace CafRepair {
 
 enum class Outcome {
@@ -20,6 +24,10 @@ enum class Outcome {
     Repaired,   ///< the packet table was rebuilt and written
     Failed,     ///< cut short but not repairable (logged): unreadable data or the disk refused
 };
+
+/// Whether `path` is a CAF of AAC packets without a packet table (or being written now): reads
+/// only its chunk headers, so it is cheap enough for any thread.
+bool isCutShort(const QString& path);
 
 /// Checks `path` and repairs it when it is a CAF of AAC packets without a packet table.
 Outcome repairIfCutShort(const QString& path);

@@ -378,11 +378,24 @@ bool UserDefaults::adoptFileThatReadsAgain()
                                << "); not writing over it";
         return false;
     }
-    // Readable now: what was stored comes back under this run's changes. A corrupt file is
-    // replaced by this run's values, the backup keeping the last good one.
     fileUnreadable_ = false;
-    QVariantMap merged = stored.values;
-    for (auto it = values_.cbegin(); it != values_.cend(); ++it)
+    if (stored.status == StoreRead::Status::Corrupt) {
+        // Nothing to take back from it: this run's values replace it, the backup keeping the
+        // last good one.
+        qCCritical(lcDefaults) << "Settings file" << filePath_ << "reads again but is corrupt; this run's values replace it";
+        return true;
+    }
+    // Readable now. This run began from defaults and rebuilt what it could (a record list
+    // without names, say): what was stored is the better answer and wins for every key it
+    // holds; this run's values fill only the keys it lacks. The file as it was is also kept
+    // aside, so the first write over it costs nothing.
+    const QString aside = filePath_ + QStringLiteral(".unreadable-")
+                          + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (!QFile::copy(filePath_, aside))
+        qCWarning(lcDefaults) << "Could not keep the settings file that reads again aside as" << aside;
+    qCWarning(lcDefaults) << "Settings file" << filePath_ << "reads again: its values come back (kept aside as" << aside << ")";
+    QVariantMap merged = values_;
+    for (auto it = stored.values.cbegin(); it != stored.values.cend(); ++it)
         merged.insert(it.key(), it.value());
     values_ = merged;
     return true;

@@ -24,9 +24,10 @@
 /// parse is corrupt: it is moved aside as "<file>.corrupt-<timestamp>" with a logged error and
 /// the store starts empty (falling back to the backup when that one loads). A file that exists
 /// but cannot be opened or read (permissions, a transient error) is left in place with a logged
-/// error: the store answers defaults and writes nothing over it until it reads again, when its
-/// values come back under the changes made meanwhile. The file is private to the user (0600,
-/// folder 0700).
+/// error: the store answers defaults and writes nothing over it until it reads again. Then it is
+/// copied aside as "<file>.unreadable-<timestamp>" and its values come back over the ones this run
+/// rebuilt from defaults meanwhile (those fill only the keys the file lacks), so names and dates
+/// the file held are never written over. The file is private to the user (0600, folder 0700).
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -85,7 +86,7 @@ private:
     void load();
     void scheduleFlush();
     /// Called with mutex_ held while the file could not be read: reads it again, answers false
-    /// while it still cannot be read.
+    /// while it still cannot be read; once it reads, keeps it aside and takes its values back.
     bool adoptFileThatReadsAgain();
 
     /// Which file a path names and its state: equal identities mean the same, unchanged file.

@@ -76,12 +76,25 @@ QString DesktopShareService::offeredName(const QStringList& files, const QString
     return name.isEmpty() ? QFileInfo(files.value(index)).fileName() : name;
 }
 
+QString DesktopShareService::freeNameIn(const QDir& folder, const QString& name)
+{
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName(), suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString candidate = name;
+    for (int n = 2; QFileInfo::exists(folder.filePath(candidate)); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+    return candidate;
+}
+
 bool DesktopShareService::saveCopies(const QStringList& files, const QString& destination, const QStringList& names)
 {
     bool allCopied = true;
     for (int index = 0; index < files.size(); ++index) {
         const QString& file = files[index];
-        const QString target = files.size() == 1 ? destination : QDir(destination).filePath(offeredName(files, names, index));
+        // Into a folder nobody was asked about the files in it: a name taken there gets a number.
+        // One file goes where the save dialog was told, which asked before replacing.
+        const QString target =
+            files.size() == 1 ? destination : QDir(destination).filePath(freeNameIn(QDir(destination), offeredName(files, names, index)));
         if (QFileInfo(target).absoluteFilePath() == QFileInfo(file).absoluteFilePath())
             continue;
         if (QFile::exists(target))

@@ -1,4 +1,6 @@
 #pragma once
+#include <QDir>
+
 #include <functional>
 
 #include "platform/share/ShareService.h"
@@ -14,7 +16,8 @@ public:
 
     /// Copies `files` to `destination`: a file path for one file, a folder for several, where
     /// each copy takes its name from `names` (one per file; a missing one: the file's own name).
-    /// Answers false (logged) when a copy failed; an existing destination file is replaced.
+    /// Answers false (logged) when a copy failed. A file chosen in the save dialog (which asked)
+    /// is replaced; in a folder, a name taken already gets " (2)", " (3)", ... before its suffix.
     static bool saveCopies(const QStringList& files, const QString& destination, const QStringList& names = {});
     /// Opens each file in the desktop's default application; false when one could not be opened.
     static bool openWithDefaultApplications(const QStringList& files);
@@ -29,4 +32,6 @@ private:
     static void addFileActions(AlertController* sheet, const Request& request, const std::function<void(bool)>& finish);
     /// The name a file of `request` is offered under.
     static QString offeredName(const QStringList& files, const QStringList& names, int index);
+    /// `name`, or "<base> (n).<suffix>" with the first n from 2 that is free in `folder`.
+    static QString freeNameIn(const QDir& folder, const QString& name);
 };
