@@ -516,6 +516,7 @@ TEST_F(DosimeterScreen, GrabsInBothSchemesAndTwoDevices)
     for (const QString& profileName : {QStringLiteral("iPhone 12"), QStringLiteral("iPhone SE")}) {
         for (const QString& scheme : {QString::fromLatin1(PBAppearance::kDefaultSchemeId), QString::fromLatin1(PBAppearance::kWhiteSchemeId)}) {
             PBAppearance::appearance().setSchemeWithId(scheme);
+            UserDefaults::standard().removeObject(QString::fromLatin1(DecibelmetrPresenter::kStandardKey));  // each starts in OSHA
             DecibelmetrViewController& screen = show(DeviceProfile::preset(profileName));
             const QString suffix = QStringLiteral("%1-%2.png").arg(QString(profileName).remove(QLatin1Char(' ')), scheme);
             QCoreApplication::processEvents();
