@@ -22,7 +22,7 @@ constexpr double kPanelMaxWidth = 340;
 constexpr double kHeaderHeight = 56;
 constexpr double kFieldsHeight = 72;
 constexpr double kSwitchRowHeight = 52;
-constexpr double kNoteHeight = 70;
+constexpr double kNoteHeight = 92;
 constexpr double kButtonsHeight = 64;
 constexpr double kPanelHeight = kHeaderHeight + kFieldsHeight + 2 * kSwitchRowHeight + kNoteHeight + kButtonsHeight + 8;
 
