@@ -10,6 +10,7 @@
 #include "dosimeter/NotificationService.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/foundation/UserDefaults.h"
 #include "ui/ColorPalette.h"
 
 Q_LOGGING_CATEGORY(lcDosimeterPresenter, "sonarium.dosimeter.presenter")
@@ -46,7 +47,7 @@ DecibelmetrPresenter::DecibelmetrPresenter(DecibelView* view, BaseDecibelService
 {
     service_.addDelegate(this);
     setupLocalTimerInfo();
-    currentStandartType_ = OSHA;
+    currentStandartType_ = storedStandard();
     setupMainViewData();
     setupTableData(std::nullopt, std::nullopt);
     setupNotificationData();
@@ -60,9 +61,21 @@ DecibelmetrPresenter::~DecibelmetrPresenter()
 
 // ---- dose ----
 
+qint64 DecibelmetrPresenter::storedStandard()
+{
+    const qint64 stored = UserDefaults::standard().integerForKey(QString::fromLatin1(kStandardKey));
+    if (stored == OSHA || stored == NIOSH)
+        return stored;
+    qCWarning(lcDosimeterPresenter) << "The stored dosimeter standard" << stored << "is neither OSHA (0) nor NIOSH (1); showing OSHA";
+    return OSHA;
+}
+
 void DecibelmetrPresenter::changeNoiseMode()
 {
     currentStandartType_ = currentStandartType_ == OSHA ? NIOSH : OSHA;
+    UserDefaults& store = UserDefaults::standard();
+    store.setInteger(currentStandartType_, QString::fromLatin1(kStandardKey));
+    store.synchronize();
     setupMainViewData();
     setupTableData(std::nullopt, std::nullopt);
 }
@@ -153,6 +166,7 @@ NoiseInfoCellViewModel DecibelmetrPresenter::viewModelFromInfo(const NoiseInfo& 
     model.dbValue = info.dbValue;
     model.maxMinutesValue = info.maxTimeValue;
     model.currentSecondsValue = static_cast<qint64>(info.spendTimeValue);
+    model.doseSecondsValue = static_cast<qint64>(info.doseSeconds());
     model.active = info.active;
     const qint64 doseMinutes = static_cast<qint64>(info.doseSeconds() / 60.0);
     const bool exceeded = info.maxTimeValue < doseMinutes;

@@ -35,14 +35,18 @@ public:
     static constexpr qint64 kMaxMinutes = 5999;
     static constexpr qint64 kMinLevel = 1;
     static constexpr qint64 kMaxLevel = 130;
+    /// The user-defaults key keeping the standard last chosen (0 OSHA, 1 NIOSH).
+    static constexpr auto kStandardKey = "DosimeterStandard";
 
-    /// Shows the store's state, the stored alert settings and the alarm button at once.
+    /// Shows the store's state in the standard chosen last (OSHA when none was), the stored alert
+    /// settings and the alarm button at once.
     DecibelmetrPresenter(DecibelView* view, BaseDecibelService& service, NotificationService& notificationService,
                          QObject* parent = nullptr);
     ~DecibelmetrPresenter() override;
 
     qint64 currentStandartType() const { return currentStandartType_; }
-    /// Switches the shown standard (OSHA <-> NIOSH) and rebuilds the header and table.
+    /// Switches the shown standard (OSHA <-> NIOSH), keeps the choice for later sessions
+    /// (kStandardKey) and rebuilds the header and table.
     void changeNoiseMode();
 
     void valuesWereUpdatedWith(const std::optional<UpdateInfo>& osha, const std::optional<UpdateInfo>& niosh) override;
@@ -65,6 +69,8 @@ public:
     void validateLocalTimerInfo(std::function<void(bool valid)> completion);
 
 private:
+    /// The standard chosen last; OSHA when none was stored or the stored value is unknown.
+    static qint64 storedStandard();
     void setupMainViewData();
     void setupTableData(const std::optional<UpdateInfo>& osha, const std::optional<UpdateInfo>& niosh);
     const NoiseTable* shownTable() const;

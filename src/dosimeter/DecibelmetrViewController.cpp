@@ -12,6 +12,7 @@
 #include "dosimeter/NoiseInfoTableViewCell.h"
 #include "dosimeter/NotificationService.h"
 #include "dosimeter/NotificationView.h"
+#include "dosimeter/TutorialVideoCache.h"
 #include "dosimeter/VideoTutorialPlayerViewController.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
@@ -366,9 +367,33 @@ void DecibelmetrViewController::showTutorialVideoWithoutChecking()
     tutorial->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     tutorial->setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
     tutorial->loadViewIfNeeded();
-    if (tutorial->isClosed()) {
-        tutorial->deleteLater();  // nothing to play
+    const QUrl pending = tutorial->pendingVideoURL();
+    if (tutorial->isClosed() || !pending.isEmpty()) {
+        tutorial->deleteLater();  // nothing to play, or not yet
+        if (!pending.isEmpty())
+            showTutorialVideoWhenFetched(pending);
         return;
     }
     front->presentViewController(tutorial, true);
+}
+
+void DecibelmetrViewController::showTutorialVideoWhenFetched(const QUrl& url)
+{
+    disconnect(tutorialFetchWatch_);
+    tutorialFetchWatch_ = connect(&TutorialVideoCache::shared(), &TutorialVideoCache::videoReady, this,
+                                  [this, url](const QUrl& ready) {
+                                      if (ready != url)
+                                          return;
+                                      disconnect(tutorialFetchWatch_);
+                                      // Only over this screen while the user is on it; else the
+                                      // next opening of the tab plays the kept copy.
+                                      if (isInFront())
+                                          showTutorialVideoWithoutChecking();
+                                  });
+}
+
+bool DecibelmetrViewController::isInFront()
+{
+    ViewController* front = ViewControllerLookup::currentViewController();
+    return isViewLoaded() && view()->isVisible() && front && (front == this || front->view()->isAncestorOf(view()));
 }

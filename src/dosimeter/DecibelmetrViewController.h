@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <QUrl>
 
 #include <memory>
 
@@ -41,7 +42,9 @@ public:
     /// Shows the video tutorial when the remote configuration asks for it and it has not yet
     /// played (RemoteFeatureFlags::shouldShowDosimeterVideo()).
     void showTutorialVideoIfNeeded() override;
-    /// Shows the video tutorial over the screen in front.
+    /// Shows the video tutorial over the screen in front. A video not yet kept is fetched in the
+    /// background first; the tutorial then shows as soon as it is ready while this screen is
+    /// still in front, else at the next call.
     void showTutorialVideoWithoutChecking();
 
     /// Space kept free under the table (the tab bar of a container that lies over it), points.
@@ -89,6 +92,9 @@ private:
     void reloadDataAndLayout();
     void updateStandartButtonByType(qint64 standard);
     void showNotificationSetup();
+    void showTutorialVideoWhenFetched(const QUrl& url);
+    /// Shown in its window with nothing presented over it.
+    bool isInFront();
 
     BaseDecibelService& service_;
     std::unique_ptr<NotificationService> notificationService_;
@@ -96,6 +102,7 @@ private:
     QList<NoiseInfoCellViewModel> tableModels_;
     qint64 shownStandard_ = 0;
     double bottomContentInset_ = 0;
+    QMetaObject::Connection tutorialFetchWatch_;
 
     QWidget* root_ = nullptr;
     MainNoiseInfoView* mainInfoView_ = nullptr;

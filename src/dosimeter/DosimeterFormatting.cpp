@@ -45,12 +45,12 @@ double DosimeterFormatting::allowedWidthFactor(qint64 percent)
 {
     if (percent <= 0)
         return 0;
-    return percent <= 100 ? double(percent) / 100.0 : 100.0 / double(percent);
+    return percent <= 100 ? double(percent) / 100.0 : 1.0;
 }
 
-qint64 DosimeterFormatting::rowPercent(qint64 spentSeconds, qint64 allowedMinutes)
+qint64 DosimeterFormatting::rowPercent(qint64 doseSeconds, qint64 allowedMinutes)
 {
     if (allowedMinutes == 0)
         return 0;
-    return static_cast<qint64>(double(spentSeconds) / 60.0 / double(allowedMinutes) * 100.0);
+    return static_cast<qint64>(double(doseSeconds) / 60.0 / double(allowedMinutes) * 100.0);
 }

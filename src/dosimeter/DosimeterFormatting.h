@@ -15,10 +15,10 @@ AttributedString timeFormattedMinutes(qint64 minutes);
 /// Time spent: "00:45" under an hour, else "01:02:05".
 QString timeFormattedSeconds(qint64 seconds);
 
-/// The share of a bar's full width drawn for a dose of `percent`: p / 100 up to 100 %, then
-/// 100 / p (the allowed part shrinks as the dose grows); 0 for no dose.
+/// The share of a bar's full width drawn for a dose of `percent`: p / 100 up to 100 %, and the
+/// whole bar above (a dose over the allowance reads as over, however far); 0 for no dose.
 double allowedWidthFactor(qint64 percent);
-/// trunc(spent seconds / 60 / allowed minutes × 100); 0 without an allowance.
-qint64 rowPercent(qint64 spentSeconds, qint64 allowedMinutes);
+/// trunc(dose seconds / 60 / allowed minutes × 100); 0 without an allowance.
+qint64 rowPercent(qint64 doseSeconds, qint64 allowedMinutes);
 
 }  // namespace DosimeterFormatting

@@ -38,6 +38,9 @@ struct NoiseInfoCellViewModel {
     qint64 dbValue = 0;
     qint64 maxMinutesValue = 0;      ///< allowed minutes per day
     qint64 currentSecondsValue = 0;  ///< whole seconds spent today
+    /// Whole seconds of dose today: the time spent, plus for the top row the weight of levels
+    /// above it. The row's bars and its exceeded state follow this, as the header's dose does.
+    qint64 doseSecondsValue = 0;
     bool active = false;
     ProgressViewModel lowerProgressModel;
     ProgressViewModel exceededProgressModel;

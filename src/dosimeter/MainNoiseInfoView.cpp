@@ -62,6 +62,7 @@ void MainNoiseInfoView::setupWithMainInfoModel(const MainNoiseInfoViewModel& mod
     maxValueLabel_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("main.accessibility.max"))).arg(model.maxDBValue));
     avgValueLabel_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("main.accessibility.average"))).arg(model.avgDBValue));
     percentValue_->setText(QStringLiteral("%1%").arg(model.percentage));
+    percentValue_->setTextColor(model.percentage > 100 ? PaletteColor(ColorPalette::colorE13D4B()) : ColorPalette::dosimeterPercentValue());
     lowerProgressView_->setupWithModel(model.lowerProgressModel);
     exceededProgressView_->setupWithModel(model.exceededProgressModel);
     upperProgressView_->setupWithModel(model.upperProgressModel);

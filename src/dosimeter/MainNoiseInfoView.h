@@ -7,9 +7,9 @@ class ProgressView;
 
 /// The dosimeter's header: the title, the current level ("62db"), the day's maximum and
 /// average, and the daily dose as a percentage over a segmented bar. Up to 100 % the red
-/// allowed bar grows with the dose and the percentage rides on its end; above 100 % the white
-/// exceeded bar spans the track and the allowed part shrinks to 100 / p of it, the percentage
-/// moving to the end. A day above OSHA's ceiling is marked beside the title. Main thread only.
+/// allowed bar grows with the dose and the percentage rides on its end; above 100 % the red bar
+/// fills the whole track, ending in a line marker, and the percentage, in red, sits at its end:
+/// however far the dose is over, it reads as over. A day above OSHA's ceiling is marked beside the title. Main thread only.
 class MainNoiseInfoView : public View {
     Q_OBJECT
 public:

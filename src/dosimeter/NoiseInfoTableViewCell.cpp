@@ -82,7 +82,7 @@ void NoiseInfoTableViewCell::setupWithNoiseCellViewModel(const NoiseInfoCellView
                           static_cast<QWidget*>(allowableTimeLabel_), static_cast<QWidget*>(currentTimeLabel_)})
         part->setVisible(!normal);
     safeInfoView_->setVisible(normal);
-    const bool exceeded = model.maxMinutesValue < model.currentSecondsValue / 60;
+    const bool exceeded = model.maxMinutesValue < model.doseSecondsValue / 60;
     exceededProgressView_->setVisible(!normal && exceeded);
     ivInfoLogo_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(QStringLiteral("dosimeterInfo"), QSizeF(16, 16)),
                                               ColorPalette::lightBorder().resolved()));
@@ -93,7 +93,7 @@ double NoiseInfoTableViewCell::calculateAllowedProgressWidthWithModel(const Nois
 {
     if (model.maxMinutesValue == 0)
         return 0;
-    const qint64 percent = DosimeterFormatting::rowPercent(model.currentSecondsValue, model.maxMinutesValue);
+    const qint64 percent = DosimeterFormatting::rowPercent(model.doseSecondsValue, model.maxMinutesValue);
     const double available = width() - kBarInset - kBarInset - spacing;
     return std::max(0.0, available * DosimeterFormatting::allowedWidthFactor(percent));
 }

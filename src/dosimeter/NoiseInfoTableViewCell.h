@@ -9,8 +9,8 @@ class ProgressView;
 
 /// One level row of the dosimeter: the level ("95db", "<90db" for the normal row), the daily
 /// allowance ("MAX: 4 hr"), the time spent today ("02:00:00") and three bars: the track, the
-/// allowed part (red, the share of the allowance used, or 100 / p of the track once exceeded)
-/// and the exceeded bar. The normal row shows a safe-level badge instead of bars and times.
+/// allowed part (red, the share of the allowance used by the row's dose, the whole track once
+/// exceeded) and the exceeded bar. The normal row shows a safe-level badge instead of bars and times.
 /// The row that received the latest second is highlighted. Main thread only.
 class NoiseInfoTableViewCell : public TableViewCell {
     Q_OBJECT

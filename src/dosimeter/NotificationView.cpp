@@ -22,8 +22,9 @@ constexpr double kPanelMaxWidth = 340;
 constexpr double kHeaderHeight = 56;
 constexpr double kFieldsHeight = 72;
 constexpr double kSwitchRowHeight = 52;
+constexpr double kNoteHeight = 92;
 constexpr double kButtonsHeight = 64;
-constexpr double kPanelHeight = kHeaderHeight + kFieldsHeight + 2 * kSwitchRowHeight + kButtonsHeight + 8;
+constexpr double kPanelHeight = kHeaderHeight + kFieldsHeight + 2 * kSwitchRowHeight + kNoteHeight + kButtonsHeight + 8;
 
 const char* const kPlaceholders[] = {"0h", "0m", "0db"};
 const char* const kFieldUnits[] = {"h", "m", "db"};
@@ -58,6 +59,7 @@ NotificationView::NotificationView(QWidget* parent)
       lblStartOver_(new Label(vLastSwitcherContainer_)),
       btnStartOverHelp_(makeEditorButton(vLastSwitcherContainer_)),
       switchStartOver_(new AlertSwitch(vLastSwitcherContainer_)),
+      lblCountingNote_(new Label(mainContainer_)),
       resetButton_(makeEditorButton(mainContainer_)),
       cancelButton_(makeEditorButton(mainContainer_)),
       saveButton_(makeEditorButton(mainContainer_))
@@ -72,6 +74,8 @@ NotificationView::NotificationView(QWidget* parent)
     for (Label* label : {activationLabel_, lblStartOver_})
         label->setFont(AppFonts::gothamBookFontWithSize(15));
     ivNotification_->setContentMode(ImageView::ContentMode::AspectFit);
+    lblCountingNote_->setFont(AppFonts::gothamBookFontWithSize(12));
+    lblCountingNote_->setNumberOfLines(0);
 
     for (int field = 0; field < 3; ++field) {
         auto* edit = new TextField(mainContainer_);
@@ -130,6 +134,8 @@ void NotificationView::setupLocalization()
     resetButton_->setTitle(editorText("Reset"));
     saveButton_->setTitle(editorText("Save"));
     cancelButton_->setTitle(editorText("Cancel"));
+    // Names the settings row the alert switch turns on, in that row's own words.
+    lblCountingNote_->setText(editorText("dosimeter.alert.counting_note").arg(editorText("Run in background")));
 }
 
 void NotificationView::setupColors()
@@ -149,6 +155,7 @@ void NotificationView::setupColors()
     RefreshColorScheme::setBackgroundColor(vHeaderContainer_, ColorPalette::notificationViewHeader());
     lblStartOver_->setTextColor(ColorPalette::weightingModeMain());
     activationLabel_->setTextColor(ColorPalette::weightingModeMain());
+    lblCountingNote_->setTextColor(ColorPalette::notificationViewMainText());
     btnStartOverHelp_->setTitleColor(ColorPalette::weightingModeMain());
     RefreshColorScheme::setBackgroundColor(btnStartOverHelp_, ColorPalette::notificationViewInfoButtonBackground());
     btnStartOverHelp_->setBorderColor(ColorPalette::weightingModeMinor());
@@ -273,6 +280,9 @@ void NotificationView::layoutSubviews()
     lblStartOver_->setGeometry(16, 0, std::min(110, switchX - 60), int(kSwitchRowHeight - 2));
     btnStartOverHelp_->setGeometry(lblStartOver_->geometry().right() + 6, int(kSwitchRowHeight - 2 - 30) / 2, 30, 30);
     switchStartOver_->move(switchX, switchY);
+
+    lblCountingNote_->setGeometry(QRectF(16, y + 4, panelWidth - 32, kNoteHeight - 8).toRect());
+    y += kNoteHeight;
 
     const double buttonWidth = (panelWidth - 16 * 2 - 2 * 10) / 3;
     const double buttonsTop = y + 10;

@@ -16,7 +16,10 @@ class TextField;
 /// The noise-alert editor: a panel over the dosimeter screen with the waiting time (hours and
 /// minutes), the alert level in dB, the alert switch and the start-over switch (with its help
 /// button), and Reset, Cancel and Save. It keeps no settings: every change goes out through its
-/// four callbacks, and setupWithModel() fills it.
+/// four callbacks, and setupWithModel() fills it. A note under the switches says when the alert
+/// counts (only while the application is not active: minimised, hidden or the session locked,
+/// not while its window is merely behind others) and that the alert switch also turns on
+/// measuring in the background.
 ///
 /// Fields: 0 hours, 1 minutes, 2 level. Actions: 0 save, 1 reset, 2 cancel. Cancel hides the
 /// panel itself; Save leaves hiding to the owner (only valid settings close it).
@@ -59,6 +62,8 @@ public:
     PBStyledButton* btnStartOverHelp() const { return btnStartOverHelp_; }
     PBStyledView* mainContainer() const { return mainContainer_; }
     Label* titleLabel() const { return titleLabel_; }
+    /// When the alert counts and what its switch turns on.
+    Label* countingNoteLabel() const { return lblCountingNote_; }
     /// The unit shown beside `field` while it holds a value.
     Label* unitLabel(int field) const { return unitLabels_.value(field); }
     /// Laid over the screen behind the panel.
@@ -91,6 +96,7 @@ private:
     Label* lblStartOver_;
     PBStyledButton* btnStartOverHelp_;
     AlertSwitch* switchStartOver_;
+    Label* lblCountingNote_;
     PBStyledButton* resetButton_;
     PBStyledButton* cancelButton_;
     PBStyledButton* saveButton_;

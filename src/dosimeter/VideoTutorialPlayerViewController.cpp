@@ -2,17 +2,21 @@
 
 #include <QLoggingCategory>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <cmath>
 
+#include "dosimeter/TutorialVideoCache.h"
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/VideoLayerView.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/MediaFileDownload.h"
+#include "platform/views/TransitionContext.h"
+#include "platform/views/TransitionCoordinator.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -26,6 +30,8 @@ Q_LOGGING_CATEGORY(lcTutorial, "sonarium.dosimeter.tutorial")
 
 namespace {
 
+constexpr auto kVideoURLKey = "DosimeterTutorialVideoURL";
+constexpr auto kNotchedVideoURLKey = "DosimeterTutorialVideoURLNotch";
 const QString kShownKey = QStringLiteral("Dosimeter_Video_Tutorial_Shown");
 constexpr int kProgressSteps = 1000;
 constexpr double kNotchedTopInset = 25;
@@ -64,8 +70,23 @@ QString VideoTutorialPlayerViewController::tutorialVideoURLString()
     const QString remote = RemoteFeatureFlags::dosimeterTutorialVideoUrl(notched);
     if (!remote.isEmpty())
         return remote;
-    return Localization::localizedString(notched ? QStringLiteral("soundmeter.tutorial_video_url_notch")
-                                                 : QStringLiteral("soundmeter.tutorial_video_url"));
+    return UserDefaults::standard().stringForKey(QString::fromLatin1(notched ? kNotchedVideoURLKey : kVideoURLKey)).trimmed();
+}
+
+QList<QUrl> VideoTutorialPlayerViewController::configuredVideoURLs()
+{
+    QList<QUrl> urls;
+    for (const char* key : {kVideoURLKey, kNotchedVideoURLKey}) {
+        const QUrl url(UserDefaults::standard().stringForKey(QString::fromLatin1(key)).trimmed());
+        if (url.isValid() && !url.isEmpty())
+            urls << url;
+    }
+    for (bool notched : {false, true}) {
+        const QUrl url(RemoteFeatureFlags::dosimeterTutorialVideoUrl(notched));
+        if (url.isValid() && !url.isEmpty())
+            urls << url;
+    }
+    return urls;
 }
 
 void VideoTutorialPlayerViewController::loadView()
@@ -114,26 +135,28 @@ void VideoTutorialPlayerViewController::viewDidLoad()
     const QString address = tutorialVideoURLString();
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QStringLiteral("http") && url.scheme() != QStringLiteral("https"))) {
-        qCWarning(lcTutorial).noquote() << "The tutorial video address is not a web address:" << address;
+        if (address.isEmpty())
+            qCInfo(lcTutorial) << "No tutorial video address is set; the tutorial is skipped";
+        else
+            qCWarning(lcTutorial).noquote() << "The tutorial video address is not a web address:" << address;
         snmEventTracer::addEvent(QStringLiteral("Dosimeter_Video_Did_fail_url"));
         markShown();
         closeTutorial();
         return;
     }
+    TutorialVideoCache& cache = TutorialVideoCache::shared();
+    const QString copy = cache.copyOf(url);
+    if (copy.isEmpty()) {
+        // Nothing to show yet: the video comes in the background, for as long as its server needs.
+        pendingVideoURL_ = url;
+        cache.fetch(url, configuredVideoURLs());
+        return;
+    }
     timeoutTimer_.start();
     ViewTools::setAlpha(btnClose_, 0);
     ViewTools::setAlpha(btnRestart_, 0);
-    // The player opens only the local copy: opening a web address would block this thread.
-    download_ = new MediaFileDownload(this);
-    connect(download_, &MediaFileDownload::finished, this, [this](const QString& localPath) {
-        preparePlayer(QUrl::fromLocalFile(localPath));
-        startPlayback();
-    });
-    connect(download_, &MediaFileDownload::failed, this, [this](const QString& reason) {
-        qCWarning(lcTutorial).noquote() << "The tutorial video could not be fetched:" << reason;
-        playerFailedPlaying();
-    });
-    download_->start(url);
+    preparePlayer(QUrl::fromLocalFile(copy));
+    startPlayback();
 }
 
 void VideoTutorialPlayerViewController::preparePlayer(const QUrl& url)
@@ -180,8 +203,11 @@ void VideoTutorialPlayerViewController::playbackDidStart()
 void VideoTutorialPlayerViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    if (closed_)
+    if (closed_) {
+        // Closed while it was being presented: leave once the presentation has finished.
+        QTimer::singleShot(0, this, &VideoTutorialPlayerViewController::dismissWhenSettled);
         return;
+    }
     if (!playbackStarted_)
         activityIndicatorView_->startAnimating();
     snmEventTracer::addEvent(QStringLiteral("Dosimeter_Video_DidAppear"));
@@ -240,18 +266,36 @@ void VideoTutorialPlayerViewController::closeTutorial()
     if (closed_)
         return;
     closed_ = true;
-    if (download_) {
-        download_->disconnect(this);
-        download_->deleteLater();  // cancels the fetch; it may be telling us right now
-    }
     timeoutTimer_.stop();
     progressTimer_.stop();
     if (player_)
         player_->pause();
     snmEventTracer::addAmplitudeEvent(QStringLiteral("Dosimeter_Video_UserDidClose"),
                                       {{QStringLiteral("video_progress_percentage"), reportedPercentage(videoPercentage_)}});
-    if (presentingViewController())
-        dismissViewControllerAnimated(true);
+    dismissWhenSettled();
+}
+
+void VideoTutorialPlayerViewController::dismissWhenSettled()
+{
+    if (!closed_ || !presentingViewController() || isBeingDismissed())
+        return;
+    // A dismissal is refused while a transition runs (this screen's own presentation, or one
+    // above it), so a tutorial that fails that early leaves once the transition has ended.
+    QPointer<VideoTutorialPlayerViewController> self(this);
+    const auto retry = [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->dismissWhenSettled();
+        });
+    };
+    if (TransitionCoordinator* running = transitionCoordinator()) {
+        if (!running->animateAlongsideTransition({}, [retry](const TransitionContext&) { retry(); }))
+            retry();
+        return;
+    }
+    if (isBeingPresented())
+        return;  // presented without a coordinator yet: viewDidAppear tries again
+    dismissViewControllerAnimated(true);
 }
 
 void VideoTutorialPlayerViewController::restartButtonAction()

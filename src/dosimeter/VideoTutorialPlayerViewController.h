@@ -1,5 +1,5 @@
 #pragma once
-#include <QPointer>
+#include <QList>
 #include <QTimer>
 #include <QUrl>
 
@@ -9,19 +9,20 @@ class ActivityIndicatorView;
 class PBStyledButton;
 class QMediaPlayer;
 class QProgressBar;
-class MediaFileDownload;
 class VideoLayerView;
 
 /// The dosimeter's video tutorial, full screen and portrait only. The address comes from the
 /// remote configuration ("dosimeterTutorialVideoUrl", "...Notch" for screens whose top inset is
-/// above 25 points), else from the localisation tables ("soundmeter.tutorial_video_url",
-/// "..._notch"); only http and https addresses are played. The video is fetched into a local
-/// copy first (MediaFileDownload) and the player opens that copy, so a stalled server never
-/// holds the window. A spinner turns until playback really starts, which marks the tutorial as
-/// seen ("Dosimeter_Video_Tutorial_Shown"); without playback within 5 s (fetch included) the
-/// screen closes unmarked.
-/// At the end the video dims and close and restart appear; a failure or stall closes it. When
-/// the remote switch "dosimeterViewCancelable" is on, the close button fades in over 8 s.
+/// above 25 points), else from the settings "DosimeterTutorialVideoURL" and
+/// "DosimeterTutorialVideoURLNotch", both empty unless the user sets them. Without an http or
+/// https address the tutorial is marked seen ("Dosimeter_Video_Tutorial_Shown") and nothing is
+/// shown. The player opens only a complete copy from TutorialVideoCache: while the video is still
+/// being fetched the screen is not shown (pendingVideoURL()), and its creator shows it once the
+/// copy is kept. A spinner turns until playback really starts, which marks the tutorial as seen;
+/// without playback within 5 s the screen closes unmarked.
+/// At the end the video dims and close and restart appear; a failure or stall closes it, also in
+/// the middle of a transition (it then leaves as soon as the transition has ended). When the
+/// remote switch "dosimeterViewCancelable" is on, the close button fades in over 8 s.
 /// Closing reports "Dosimeter_Video_UserDidClose" with the progress reached, in steps of 20 %.
 /// Main thread only.
 class VideoTutorialPlayerViewController : public ViewController {
@@ -35,6 +36,9 @@ public:
     /// The address for the key window (the application's): the notched one when its top inset
     /// is above 25 points.
     static QString tutorialVideoURLString();
+    /// Every tutorial address configured (settings and remote configuration): the cache keeps
+    /// the copies of these.
+    static QList<QUrl> configuredVideoURLs();
     /// The progress reported on closing: `percentage` rounded down to a multiple of 20.
     static int reportedPercentage(int percentage) { return (percentage / 20) * 20; }
 
@@ -43,6 +47,10 @@ public:
     /// True once the screen closed itself, or decided to, before anything played (an unusable
     /// address): a creator that has not presented it yet then leaves it unshown.
     bool isClosed() const { return closed_; }
+    /// The address whose video is still being fetched into the cache (empty when the screen has
+    /// its video): a creator that has not presented it yet leaves it unshown and tries again
+    /// once TutorialVideoCache reports the video ready.
+    QUrl pendingVideoURL() const { return pendingVideoURL_; }
 
     int supportedInterfaceOrientations() const override { return InterfaceOrientationMask::Portrait; }
     int preferredStatusBarStyle() const override { return 1; }
@@ -73,9 +81,10 @@ private:
     void playerFailedPlaying();
     void showReplayControls();
     void closeTutorial();
+    void dismissWhenSettled();
     void restartVideo();
 
-    QPointer<MediaFileDownload> download_;
+    QUrl pendingVideoURL_;
     QMediaPlayer* player_ = nullptr;
     VideoLayerView* vVideoLayer_ = nullptr;
     QProgressBar* progressView_ = nullptr;

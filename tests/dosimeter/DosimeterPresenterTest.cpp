@@ -6,6 +6,7 @@
 #include "services/UserDefaultStored.h"
 #include "dosimeter/DecibelmetrPresenter.h"
 #include "dosimeter/NotificationService.h"
+#include "platform/foundation/UserDefaults.h"
 #include "ui/ColorPalette.h"
 
 using namespace DosimeterTest;
@@ -140,6 +141,7 @@ TEST_F(DosimeterPresenter, TheTopRowCountsItsDoseSecondsAndOshaMarksItsCeiling)
     EXPECT_FALSE(view.header.aboveOshaCeiling) << "NIOSH has no ceiling";
     const NoiseInfoCellViewModel topRow = presenter->viewModelFromInfo(store.niosh[100]);
     EXPECT_EQ(topRow.currentSecondsValue, 60) << "the row shows the time itself";
+    EXPECT_EQ(topRow.doseSecondsValue, 605) << "its bars follow the dose, as the header does";
 
     // OSHA's top row just within its 15 min; 20 s of it at 130 dB (8 × 20 s of dose) pass it.
     store.osha[115].spendTimeValue = 901;
@@ -173,6 +175,24 @@ TEST_F(DosimeterPresenter, TheHeaderShowsTheDayAndEndsItsAllowedBarByTheDose)
     presenter->changeNoiseMode();
     EXPECT_EQ(view.header.percentage, 101);
     EXPECT_EQ(view.header.upperProgressModel.type, ProgressViewModel::LineMarker);
+}
+
+TEST_F(DosimeterPresenter, TheChosenStandardIsKeptForTheNextSession)
+{
+    EXPECT_EQ(makePresenter()->currentStandartType(), DecibelmetrPresenter::OSHA) << "OSHA until the user chooses";
+    makePresenter()->changeNoiseMode();
+    UserDefaults::resetStandardForTesting();  // a restart: the settings are read from the file again
+    auto reopened = makePresenter();
+    EXPECT_EQ(reopened->currentStandartType(), DecibelmetrPresenter::NIOSH);
+    EXPECT_EQ(view.shownStandard, DecibelmetrPresenter::NIOSH) << "the rows of the kept standard are shown at once";
+    EXPECT_EQ(view.rows.first().dbValue, 100);
+    reopened->changeNoiseMode();
+    UserDefaults::resetStandardForTesting();
+    EXPECT_EQ(makePresenter()->currentStandartType(), DecibelmetrPresenter::OSHA);
+
+    // A value that names no standard is logged and read as OSHA.
+    UserDefaults::standard().setInteger(7, QString::fromLatin1(DecibelmetrPresenter::kStandardKey));
+    EXPECT_EQ(makePresenter()->currentStandartType(), DecibelmetrPresenter::OSHA);
 }
 
 TEST_F(DosimeterPresenter, RowsListTheShownStandardHighestFirst)

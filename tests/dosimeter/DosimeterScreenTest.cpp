@@ -21,6 +21,7 @@
 #include "dosimeter/ProgressView.h"
 #include "engine/capture/SAudioController.h"
 #include "shell/NoAudioBanner.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/Storyboard.h"
@@ -156,7 +157,7 @@ TEST(DosimeterTexts, TheHourAndMinuteNumbersOfAnAllowanceAreBold)
     EXPECT_EQ(bold, (QStringList{QStringLiteral("1"), QStringLiteral("30")}));
 }
 
-TEST(DosimeterBars, TheHeadersAllowedBarFollowsTheDoseAndShrinksPastTheAllowance)
+TEST(DosimeterBars, TheHeadersDoseBarFollowsTheDoseAndFillsTheTrackOnceOver)
 {
     QWidget screen;
     screen.resize(320, 600);
@@ -165,34 +166,48 @@ TEST(DosimeterBars, TheHeadersAllowedBarFollowsTheDoseAndShrinksPastTheAllowance
     struct Case {
         qint64 percent;
         double width;
-        bool exceededShown;
+        bool over;
     };
-    const Case cases[] = {{0, 0, false}, {50, 144, false}, {100, 288, false}, {200, 144, true}, {400, 72, true}};
+    // However far over, the bar reads as over: full, with the percentage in red.
+    const Case cases[] = {{0, 0, false}, {50, 144, false}, {100, 288, false}, {200, 288, true}, {1418, 288, true}};
     for (const Case& c : cases) {
         MainNoiseInfoViewModel model;
         model.percentage = c.percent;
         header.setupWithMainInfoModel(model);
         EXPECT_DOUBLE_EQ(header.upperProgressViewWidth(), c.width) << c.percent << " %";
-        EXPECT_EQ(header.exceededProgressView()->isVisibleTo(&screen), c.exceededShown) << c.percent << " %";
         EXPECT_EQ(header.percentValue()->text(), QStringLiteral("%1%").arg(c.percent));
+        EXPECT_EQ(header.percentValue()->textColor().resolved() == QColor(0xE1, 0x3D, 0x4B), c.over) << c.percent << " %";
     }
 }
 
-TEST(DosimeterBars, ARowsAllowedBarIsItsShareOfTheTrackBeforeTheMarker)
+TEST(DosimeterBars, ARowsBarsFollowItsDoseSecondsAsTheHeaderDoes)
 {
     NoiseInfoTableViewCell cell;
     cell.resize(320, 64);
     NoiseInfoCellViewModel model;
-    model.maxMinutesValue = 240;
-    model.currentSecondsValue = 7200;
     model.lowerProgressModel.indicatorRightSpacing = 35;
-    cell.setupWithNoiseCellViewModel(model);
-    EXPECT_DOUBLE_EQ(cell.allowedProgressViewWidth(), (320 - 16 - 16 - 35) * 0.5);
-    EXPECT_FALSE(cell.exceededProgressView()->isVisibleTo(&cell));
-    model.currentSecondsValue = 480 * 60;  // twice the allowance
-    cell.setupWithNoiseCellViewModel(model);
-    EXPECT_DOUBLE_EQ(cell.allowedProgressViewWidth(), (320 - 16 - 16 - 35) * 0.5);
-    EXPECT_TRUE(cell.exceededProgressView()->isVisibleTo(&cell));
+    const double track = 320 - 16 - 16 - 35;
+    struct Case {
+        qint64 allowedMinutes, spentSeconds, doseSeconds;
+        double widthFactor;
+        bool exceededShown;
+    };
+    const Case cases[] = {
+        {240, 7200, 7200, 0.5, false},
+        {240, 480 * 60, 480 * 60, 1.0, true},  // twice the allowance: the whole track
+        // The top row: 3 min at 100 dB and more above it weigh 30 min of the 15 allowed (200 %).
+        {15, 180, 1800, 1.0, true},
+        {15, 180, 540, 0.6, false},
+    };
+    for (const Case& c : cases) {
+        model.maxMinutesValue = c.allowedMinutes;
+        model.currentSecondsValue = c.spentSeconds;
+        model.doseSecondsValue = c.doseSeconds;
+        cell.setupWithNoiseCellViewModel(model);
+        EXPECT_DOUBLE_EQ(cell.allowedProgressViewWidth(), track * c.widthFactor) << c.allowedMinutes << " min, " << c.doseSeconds << " s";
+        EXPECT_EQ(cell.exceededProgressView()->isVisibleTo(&cell), c.exceededShown) << c.allowedMinutes << " min, " << c.doseSeconds << " s";
+        EXPECT_EQ(cell.currentTimeLabel()->text(), DosimeterFormatting::timeFormattedSeconds(c.spentSeconds)) << "the time itself";
+    }
 }
 
 TEST(DosimeterBars, MarkersEndTheBarWhereTheModelSays)
@@ -423,6 +438,27 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     EXPECT_FALSE(editor->unitLabel(1)->isVisibleTo(editor)) << "the placeholder carries the unit";
 }
 
+TEST_F(DosimeterScreen, TheEditorSaysWhenTheAlertCountsAndWhatItsSwitchTurnsOn)
+{
+    DecibelmetrViewController& screen = show();
+    QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+    NotificationView* editor = screen.notificationView();
+    ASSERT_TRUE(editor->isVisible());
+    Label* note = editor->countingNoteLabel();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisibleTo(editor));
+    EXPECT_TRUE(note->text().contains(QStringLiteral("minimised"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("behind other windows"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(Localization::localizedString(QStringLiteral("Run in background"))))
+        << "it names the settings row the alert switch turns on";
+    // The whole note fits between the switches and the buttons.
+    const QSizeF needed = note->measureText(note->attributedText(), QFont(), QSizeF(note->width(), 1e6));
+    EXPECT_LE(needed.height(), note->height());
+    EXPECT_LE(note->geometry().bottom(), editor->resetButton()->geometry().top());
+    EXPECT_GE(note->geometry().top(), editor->switchStartOver()->parentWidget()->geometry().bottom());
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("dosimeter-editor-note.png")));
+}
+
 TEST_F(DosimeterScreen, TheEditorKeepsItsUnitsAndDimsTheScreenBehindIt)
 {
     NoiseTimerInfo stored;
@@ -480,6 +516,7 @@ TEST_F(DosimeterScreen, GrabsInBothSchemesAndTwoDevices)
     for (const QString& profileName : {QStringLiteral("iPhone 12"), QStringLiteral("iPhone SE")}) {
         for (const QString& scheme : {QString::fromLatin1(PBAppearance::kDefaultSchemeId), QString::fromLatin1(PBAppearance::kWhiteSchemeId)}) {
             PBAppearance::appearance().setSchemeWithId(scheme);
+            UserDefaults::standard().removeObject(QString::fromLatin1(DecibelmetrPresenter::kStandardKey));  // each starts in OSHA
             DecibelmetrViewController& screen = show(DeviceProfile::preset(profileName));
             const QString suffix = QStringLiteral("%1-%2.png").arg(QString(profileName).remove(QLatin1Char(' ')), scheme);
             QCoreApplication::processEvents();

@@ -1,18 +1,23 @@
-// The dosimeter's video tutorial through Qt Multimedia: its address, playback of a small video
-// served from 127.0.0.1 (generated with the ffmpeg tool), the end and restart controls, the 5 s
-// time-out, an unusable address and a failing server, and grabs of the screen.
+// The dosimeter's video tutorial through Qt Multimedia: its address (settings, empty by default),
+// the background fetch into the cache from a server on 127.0.0.1 (a small video generated with
+// the ffmpeg tool) and playback once complete, the cache's limits, the end and restart
+// controls, a failure in the middle of the presenting transition, an unusable address and a
+// failing server, and grabs of the screen.
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QTcpServer>
+#include <QFile>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include "DosimeterTestSupport.h"
 #include "services/RemoteFeatureFlags.h"
 #include "dosimeter/DecibelmetrViewController.h"
 #include "dosimeter/DosimeterScenes.h"
+#include "dosimeter/TutorialVideoCache.h"
 #include "ui/VideoLayerView.h"
 #include "dosimeter/VideoTutorialPlayerViewController.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,11 +30,15 @@
 #include "ui/PBAppearance.h"
 #include "ui/PBStyledButton.h"
 
+#include <QMediaPlayer>
+
 using namespace DosimeterTest;
 
 namespace {
 
 const QString kShownKey = QStringLiteral("Dosimeter_Video_Tutorial_Shown");
+const QString kAddressKey = QStringLiteral("DosimeterTutorialVideoURL");
+const QString kNotchedAddressKey = QStringLiteral("DosimeterTutorialVideoURLNotch");
 
 class VideoTutorial : public testing::Test {
 protected:
@@ -46,18 +55,29 @@ protected:
         ASSERT_TRUE(screen);
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
     }
     void TearDown() override { window.reset(); }
 
-    /// Remote configuration asking for the tutorial at `url` (and, when `cancelable`, with the
-    /// close button fading in).
+    /// The tutorial at `url` (both settings), asked for by the remote configuration (and, when
+    /// `cancelable`, with the close button fading in).
     void configure(const QString& url, bool cancelable = false)
     {
-        const QByteArray json = QStringLiteral(R"({"dosimeterVideo": true, "dosimeterViewCancelable": %1,
-            "dosimeterTutorialVideoUrl": "%2", "dosimeterTutorialVideoUrlNotch": "%2"})")
-                                    .arg(cancelable ? QStringLiteral("true") : QStringLiteral("false"), url)
+        const QByteArray json = QStringLiteral(R"({"dosimeterVideo": true, "dosimeterViewCancelable": %1})")
+                                    .arg(cancelable ? QStringLiteral("true") : QStringLiteral("false"))
                                     .toUtf8();
         ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(json));
+        UserDefaults::standard().setString(url, kAddressKey);
+        UserDefaults::standard().setString(url, kNotchedAddressKey);
+    }
+
+    /// Puts `bytes` into the cache as the complete copy of `url`.
+    static void keepInCache(const QUrl& url, const QByteArray& bytes)
+    {
+        QDir().mkpath(TutorialVideoCache::folder());
+        QFile copy(TutorialVideoCache::copyPathFor(url));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        ASSERT_EQ(copy.write(bytes), bytes.size());
     }
 
     VideoTutorialPlayerViewController* tutorial() const
@@ -69,15 +89,41 @@ protected:
     DecibelmetrViewController* screen = nullptr;
 };
 
+/// Sets the file's modification time `days` days back.
+void ageFile(const QString& path, int days)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+}
+
+/// A file of `bytes` bytes at `path` (sparse: no disk space is written).
+void makeFileOfSize(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(bytes));
+}
+
 }  // namespace
 
-TEST_F(VideoTutorial, TheAddressFollowsTheNotch)
+TEST_F(VideoTutorial, TheAddressComesFromTheSettingsAndFollowsTheNotch)
 {
-    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(),
-              QStringLiteral("https://sonarium.app/video/dosimeter-tutorial-tall.mp4"));
+    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(), QString()) << "no address unless the user sets one";
+    UserDefaults::standard().setString(QStringLiteral("https://example.org/plain.mp4"), kAddressKey);
+    UserDefaults::standard().setString(QStringLiteral("https://example.org/tall.mp4"), kNotchedAddressKey);
+    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(), QStringLiteral("https://example.org/tall.mp4"));
     window->setSafeAreaInsets(QMargins(0, 20, 0, 0));
-    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(),
-              QStringLiteral("https://sonarium.app/video/dosimeter-tutorial.mp4"));
+    EXPECT_EQ(VideoTutorialPlayerViewController::tutorialVideoURLString(), QStringLiteral("https://example.org/plain.mp4"));
+}
+
+TEST_F(VideoTutorial, WithoutAnAddressTheFirstTabOpeningMarksItSeenAndShowsNothing)
+{
+    ASSERT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo());
+    screen->showTutorialVideoIfNeeded();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey));
+    EXPECT_FALSE(RemoteFeatureFlags::shouldShowDosimeterVideo());
 }
 
 TEST(VideoTutorialProgress, TheClosingReportRoundsDownToTwentyPercentSteps)
@@ -87,86 +133,92 @@ TEST(VideoTutorialProgress, TheClosingReportRoundsDownToTwentyPercentSteps)
         EXPECT_EQ(VideoTutorialPlayerViewController::reportedPercentage(reached), reported) << reached;
 }
 
-TEST_F(VideoTutorial, PlaysFromTheServerMarksItselfSeenAndOffersRestartAtTheEnd)
+TEST_F(VideoTutorial, TheVideoIsFetchedInTheBackgroundAndPlaysOnceCompleteThenFromTheCache)
 {
     const QByteArray video = TestSupport::makeTestVideo(QStringLiteral("tutorial.mp4"));
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
-    LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) {
+    // The server sends nothing until the test lets it: a download that takes as long as it takes.
+    auto release = std::make_shared<QSemaphore>();
+    auto server = std::make_unique<LoopbackHttpServer>([video, release](const LoopbackHttpServer::Request&) {
+        release->acquire();
         return LoopbackHttpServer::Response{200, video, {{"Content-Type", "video/mp4"}}};
     });
-    configure(server.url(QStringLiteral("/tutorial.mp4")).toString());
-    ASSERT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo());
+    const auto letTheServerGo = qScopeGuard([release] { release->release(); });  // also when an assertion fails
+    const QUrl address = server->url(QStringLiteral("/tutorial.mp4"));
+    configure(address.toString());
 
     screen->showTutorialVideoIfNeeded();
-    ASSERT_TRUE(tutorial());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server->requestCount() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->presentedViewController()) << "nothing covers the tab while the video is fetched";
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
+    QTest::mouseClick(screen->noiseTypeButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->noiseTypeButton()->title(), QStringLiteral("Standard: NIOSH")) << "the tab is usable meanwhile";
+
+    release->release();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return tutorial() != nullptr; })) << "shown once complete, the tab still in front";
     VideoTutorialPlayerViewController* player = tutorial();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->isPlaybackStarted(); }, 30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->isPlaybackStarted(); }));
     EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey));
-    EXPECT_FALSE(RemoteFeatureFlags::shouldShowDosimeterVideo());
     EXPECT_FALSE(player->isTimeoutPending());
     EXPECT_FALSE(player->vVideoLayer()->currentFrame().isNull());
+    EXPECT_EQ(player->player()->source(), QUrl::fromLocalFile(TutorialVideoCache::copyPathFor(address)));
+    QFile copy(TutorialVideoCache::copyPathFor(address));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), video) << "the complete video is kept";
+    copy.close();
     EXPECT_EQ(ViewTools::alpha(player->btnRestart()), 0.0);
     for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
         QCoreApplication::processEvents();
         EXPECT_TRUE(window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("tutorial-playing-%1.png").arg(QString::fromLatin1(scheme)))));
     }
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
 
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnRestart()) > 0.99; }, 30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnRestart()) > 0.99; }));
     EXPECT_GT(ViewTools::alpha(player->btnClose()), 0.99);
     EXPECT_NEAR(ViewTools::alpha(player->vVideoLayer()), 0.6, 0.01);
     EXPECT_EQ(player->videoPercentage(), 100);
     EXPECT_TRUE(window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("tutorial-finished.png"))));
-
     player->restartButtonAction();
     EXPECT_EQ(ViewTools::alpha(player->vVideoLayer()), 1.0);
     EXPECT_EQ(player->videoPercentage(), 100) << "seeking back never lowers the progress reached";
     player->closeButtonAction();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->presentedViewController(); }));
-    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+
+    // Next time, with the server gone, the kept copy plays at once.
+    server.reset();
+    screen->showTutorialVideoWithoutChecking();
+    ASSERT_TRUE(tutorial()) << "presented at once from the cache";
+    player = tutorial();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return player->isPlaybackStarted(); }));
 }
 
-TEST_F(VideoTutorial, AServerThatNeverAnswersNeitherHoldsTheWindowNorKeepsTheTutorialUp)
+TEST_F(VideoTutorial, AFailureDuringThePresentingTransitionClosesItAndTheTabStaysUsable)
 {
-    // Accepts the connection (the kernel does) and never answers a byte.
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    configure(QStringLiteral("http://127.0.0.1:%1/stalled.mp4").arg(silent.serverPort()));
+    const QUrl address(QStringLiteral("http://127.0.0.1:9/tutorial.mp4"));
+    configure(address.toString());
+    keepInCache(address, QByteArrayLiteral("not a video at all"));
 
-    // A heartbeat on the event loop: a blocked main thread shows as a long gap between beats.
-    QElapsedTimer sinceBeat;
-    qint64 longestGapMs = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(50);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longestGapMs = std::max(longestGapMs, sinceBeat.restart());
-    });
-    sinceBeat.start();
-    heartbeat.start();
-
-    QElapsedTimer shown;
-    shown.start();
     screen->showTutorialVideoWithoutChecking();
     QPointer<VideoTutorialPlayerViewController> player = tutorial();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
-    const qint64 closedAfterMs = shown.elapsed();
-    heartbeat.stop();
-    // A main thread that waited for the server would stand still for the whole deadline; half
-    // of it leaves room for a busy machine.
-    constexpr qint64 kBusyMachineMs = VideoTutorialPlayerViewController::kTimeoutMs / 2;
-    EXPECT_LT(closedAfterMs, VideoTutorialPlayerViewController::kTimeoutMs + kBusyMachineMs) << "closed by its deadline";
-    EXPECT_LT(longestGapMs, kBusyMachineMs) << "the event loop kept running";
+    ASSERT_TRUE(player->isBeingPresented()) << "the cross-dissolve is still running";
+    emit player->player()->errorOccurred(QMediaPlayer::ResourceError, QStringLiteral("cannot open it"));
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->presentedViewController(); })) << "closed once the transition ended";
     EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
-    EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "it is offered again";
+    QTest::mouseClick(screen->noiseTypeButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->noiseTypeButton()->title(), QStringLiteral("Standard: NIOSH")) << "the tab takes clicks again";
 }
 
 TEST_F(VideoTutorial, OnlyWebAddressesArePlayed)
 {
     QTemporaryDir folder;
     const QString local = folder.filePath(QStringLiteral("tutorial.mp4"));
-    for (const QString& address : {QUrl::fromLocalFile(local).toString(), QStringLiteral("ftp://127.0.0.1/tutorial.mp4")}) {
+    for (const QString& address : {QUrl::fromLocalFile(local).toString(), QStringLiteral("ftp://127.0.0.1/tutorial.mp4"),
+                                   QStringLiteral("not an address")}) {
         UserDefaults::standard().removeObject(kShownKey);
         configure(address);
         screen->showTutorialVideoWithoutChecking();
@@ -175,23 +227,21 @@ TEST_F(VideoTutorial, OnlyWebAddressesArePlayed)
     }
 }
 
-TEST_F(VideoTutorial, AFailingServerClosesItUnmarked)
+TEST_F(VideoTutorial, AFailingServerShowsNothingAndLeavesItToBeOfferedAgain)
 {
     LoopbackHttpServer server([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{404, "missing", {}}; });
-    configure(server.url(QStringLiteral("/missing.mp4")).toString());
-    screen->showTutorialVideoWithoutChecking();
-    QPointer<VideoTutorialPlayerViewController> player = tutorial();
-    ASSERT_TRUE(player);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !player || player->isClosed(); }, 30000));
-    EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
-}
-
-TEST_F(VideoTutorial, AnUnusableAddressMarksItSeenAndShowsNothing)
-{
-    configure(QStringLiteral("not an address"));
-    screen->showTutorialVideoWithoutChecking();
+    const QUrl address = server.url(QStringLiteral("/missing.mp4"));
+    configure(address.toString());
+    bool failed = false;
+    QObject::connect(&TutorialVideoCache::shared(), &TutorialVideoCache::videoFailed, [&](const QUrl& url, const QString&) {
+        failed = url == address;
+    });
+    screen->showTutorialVideoIfNeeded();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed; }));
+    QCoreApplication::processEvents();
     EXPECT_FALSE(screen->presentedViewController());
-    EXPECT_TRUE(UserDefaults::standard().boolForKey(kShownKey));
+    EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(address)));
+    EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "offered again";
 }
 
 TEST_F(VideoTutorial, TheCloseButtonFadesInOnlyWhenTheTutorialMayBeCancelled)
@@ -199,11 +249,45 @@ TEST_F(VideoTutorial, TheCloseButtonFadesInOnlyWhenTheTutorialMayBeCancelled)
     const QByteArray video = TestSupport::makeTestVideo(QStringLiteral("tutorial.mp4"));
     if (video.isEmpty())
         GTEST_SKIP() << "the ffmpeg tool could not make a test video";
-    LoopbackHttpServer server([video](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::Response{200, video, {}}; });
-    configure(server.url(QStringLiteral("/tutorial.mp4")).toString(), true);
+    const QUrl address(QStringLiteral("http://127.0.0.1:9/tutorial.mp4"));
+    configure(address.toString(), true);
+    keepInCache(address, video);
     screen->showTutorialVideoWithoutChecking();
     VideoTutorialPlayerViewController* player = tutorial();
     ASSERT_TRUE(player);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnClose()) > 0.05; }, 30000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(player->btnClose()) > 0.05; }));
     EXPECT_LT(ViewTools::alpha(player->btnRestart()), 0.01);
+}
+
+TEST(TutorialVideoCacheLimits, StaleCopiesAndCopiesNoLongerAskedForGoAndTheOldestGoPastTheCap)
+{
+    const QUrl current(QStringLiteral("https://example.org/current.mp4"));
+    const QUrl notched(QStringLiteral("https://example.org/current-tall.mp4"));
+    const QUrl old(QStringLiteral("https://example.org/old.mp4"));
+    QDir().mkpath(TutorialVideoCache::folder());
+    TutorialVideoCache& cache = TutorialVideoCache::shared();
+
+    // Age: a copy past the limit is gone; one just within stays.
+    makeFileOfSize(TutorialVideoCache::copyPathFor(current), 1000);
+    ageFile(TutorialVideoCache::copyPathFor(current), TutorialVideoCache::kMaxAgeDays + 1);
+    makeFileOfSize(TutorialVideoCache::copyPathFor(notched), 1000);
+    ageFile(TutorialVideoCache::copyPathFor(notched), TutorialVideoCache::kMaxAgeDays - 1);
+    makeFileOfSize(TutorialVideoCache::copyPathFor(old), 1000);
+    EXPECT_TRUE(cache.copyOf(current).isEmpty()) << "a stale copy is not played";
+    cache.trim({current, notched});
+    EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(current)));
+    EXPECT_TRUE(QFile::exists(TutorialVideoCache::copyPathFor(notched)));
+    EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(old))) << "its address is no longer asked for";
+
+    // Size: three copies over the cap; the oldest go until the rest fit.
+    const qint64 third = TutorialVideoCache::kMaxFolderBytes / 2;
+    const QUrl urls[] = {current, notched, old};
+    for (int i = 0; i < 3; ++i) {
+        makeFileOfSize(TutorialVideoCache::copyPathFor(urls[i]), third);
+        ageFile(TutorialVideoCache::copyPathFor(urls[i]), 3 - i);  // `current` oldest, `old` newest
+    }
+    cache.trim({current, notched, old});
+    EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(current)));
+    EXPECT_TRUE(QFile::exists(TutorialVideoCache::copyPathFor(notched)));
+    EXPECT_TRUE(QFile::exists(TutorialVideoCache::copyPathFor(old)));
 }
