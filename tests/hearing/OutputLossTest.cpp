@@ -392,7 +392,8 @@ TEST_F(EarTestOnServerOutputTest, HeadphonesGoneBetweenTheEarsStopTheSecondEarAn
     EXPECT_TRUE(session->isPaused());
     clock->advance(200'000);
     EXPECT_TRUE(session->resultsArray().empty());
-    EXPECT_EQ(toneSinkIndex(), -1) << "no tone plays on the speakers";
+    // The first ear's stream closes; no second one opens on the speakers.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return toneSinkIndex() == -1; })) << "a tone plays on sink " << toneSinkIndex();
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
 }
 
