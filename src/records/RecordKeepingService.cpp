@@ -9,6 +9,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/issuereport/IssueReportService.h"
+#include "platform/maps/MapServiceAddresses.h"
 #include "platform/views/InformationMessage.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewController.h"
@@ -40,11 +41,12 @@ void prepareNoiseReport(float maxReading, ReportCompletion completion)
     snmLocationService::sharedService().getUserFriendlyLocation(
         [detail, audioPath, maxReading, completion](const std::optional<QString>& address, const QString&) {
             IssueReportService::shared().log(QStringLiteral("PDF Report did get location"));
+            const QString placeCredit = address ? MapServiceAddresses::placeNameAttribution() : QString();
             QThreadPool::globalInstance()->start(
-                [detail, audioPath, maxReading, address, completion] {
+                [detail, audioPath, maxReading, address, placeCredit, completion] {
                     AudioFileReader audio;
                     const double duration = audio.open(audioPath) ? double(float(audio.durationSeconds())) : 0.0;
-                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, maxReading);
+                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, maxReading, placeCredit);
                     const std::optional<QString> path = report->savePdfToTempFolder();
                     MainQueue::async([path, report, completion] {
                         if (path) {
