@@ -6,13 +6,13 @@
 namespace BoundedReply {
 
 namespace {
-constexpr auto kRefusalProperty = "sonariumBoundRefusal";
+constexpr auto kBoundReplyRefusalProperty = "sonariumBoundRefusal";
 
-void refuse(QNetworkReply* reply, const QString& why)
+void refuseBoundReply(QNetworkReply* reply, const QString& why)
 {
     if (reply->isFinished() || !refusal(reply).isEmpty())
         return;
-    reply->setProperty(kRefusalProperty, why);
+    reply->setProperty(kBoundReplyRefusalProperty, why);
     reply->abort();  // emits finished; the caller's handler reads the refusal
 }
 }  // namespace
@@ -23,16 +23,16 @@ void bound(QNetworkReply* reply, qint64 maxBytes, int timeLimitMs)
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, tooLarge] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > maxBytes)
-            refuse(reply, tooLarge);
+            refuseBoundReply(reply, tooLarge);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64) {
         if (received > maxBytes)
-            refuse(reply, tooLarge);
+            refuseBoundReply(reply, tooLarge);
     });
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply, [reply, timeLimitMs] {
-        refuse(reply, QStringLiteral("no complete answer within %1 ms").arg(timeLimitMs));
+        refuseBoundReply(reply, QStringLiteral("no complete answer within %1 ms").arg(timeLimitMs));
     });
     QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
     deadline->start(timeLimitMs);
@@ -40,7 +40,7 @@ void bound(QNetworkReply* reply, qint64 maxBytes, int timeLimitMs)
 
 QString refusal(const QNetworkReply* reply)
 {
-    return reply->property(kRefusalProperty).toString();
+    return reply->property(kBoundReplyRefusalProperty).toString();
 }
 
 QString failure(const QNetworkReply* reply)
