@@ -16,17 +16,21 @@ namespace DesktopEntry {
 
 namespace {
 
-// Exec and Icon values: a path with spaces or quotes is quoted as the entry format asks.
-QString quotedArgument(const QString& path)
+// The escapes of every string value: a backslash, and the characters that would end or blur
+// the line.
+QString stringValue(const QString& text)
 {
-    if (!path.contains(QRegularExpression(QStringLiteral("[\\s\"'\\\\$`]"))))
-        return path;
-    QString escaped = path;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\\\\\"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\\\""));
-    escaped.replace(QLatin1Char('$'), QStringLiteral("\\\\$"));
-    escaped.replace(QLatin1Char('`'), QStringLiteral("\\\\`"));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString escaped;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': escaped += QStringLiteral("\\\\"); break;
+        case '\n': escaped += QStringLiteral("\\n"); break;
+        case '\t': escaped += QStringLiteral("\\t"); break;
+        case '\r': escaped += QStringLiteral("\\r"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
 }
 
 QByteArray entryText(const QString& iconPath)
@@ -36,9 +40,9 @@ QByteArray entryText(const QString& iconPath)
     text += QStringLiteral("Type=Application\n");
     text += QStringLiteral("Name=Sonarium\n");
     text += QStringLiteral("Comment=Sound level meter\n");
-    text += QStringLiteral("Exec=%1\n").arg(quotedArgument(QCoreApplication::applicationFilePath()));
+    text += QStringLiteral("Exec=%1\n").arg(execValue(QCoreApplication::applicationFilePath()));
     // Icon takes a path or a theme name, never quoted.
-    text += QStringLiteral("Icon=%1\n").arg(iconPath);
+    text += QStringLiteral("Icon=%1\n").arg(stringValue(iconPath));
     text += QStringLiteral("Terminal=false\n");
     text += QStringLiteral("Categories=AudioVideo;Audio;Utility;\n");
     text += QStringLiteral("StartupWMClass=sonarium\n");
@@ -64,7 +68,29 @@ bool writeIfChanged(const QString& path, const QByteArray& contents)
     return true;
 }
 
+QString iconFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/icons");
+}
+
 }  // namespace
+
+QString execValue(const QString& program)
+{
+    static const QRegularExpression reserved(QStringLiteral("[\\s\"'\\\\><~|&;$*?#()`]"));
+    QString argument = program;
+    if (argument.contains(reserved)) {
+        QString quoted;
+        for (const QChar c : argument) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+                quoted += QLatin1Char('\\');
+            quoted += c;
+        }
+        argument = QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    argument.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    return stringValue(argument);
+}
 
 QString entryPath()
 {
@@ -82,9 +108,21 @@ bool update(const QString& iconName, const QPixmap& picture)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    const QString iconPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             + QStringLiteral("/icons/%1.png").arg(iconName);
+    const QString iconPath = iconFolder() + QStringLiteral("/%1.png").arg(iconName);
     return writeIfChanged(iconPath, png) && writeIfChanged(entryPath(), entryText(iconPath));
+}
+
+bool remove()
+{
+    bool removed = true;
+    for (const QString& path : {entryPath(), iconFolder()}) {
+        const QFileInfo file(path);
+        if (file.exists() && !(file.isDir() ? QDir(path).removeRecursively() : QFile::remove(path))) {
+            qCWarning(lcDesktopEntry) << "Cannot remove" << path;
+            removed = false;
+        }
+    }
+    return removed;
 }
 
 }  // namespace DesktopEntry

@@ -16,15 +16,26 @@ namespace {
 constexpr auto kPrimaryIconImage = "appIcon";
 constexpr int kIconSide = 256;
 
-void applyIcon(const QString& name)
+// The window shows `name` (empty: the primary icon) and the application answers it.
+void showIcon(const QString& name)
 {
     Application::shared().setAlternateIconName(name);
     const QIcon icon = iconNamed(name);
-    if (icon.isNull())
+    if (icon.isNull()) {
+        qCWarning(lcAlternateIcons).noquote() << QStringLiteral("No picture for the icon \"%1\"").arg(name);
         return;
+    }
     QApplication::setWindowIcon(icon);
-    // Launchers and docks read the desktop entry, not the window.
-    DesktopEntry::update(name.isEmpty() ? QString::fromLatin1(kPrimaryIconImage) : name, icon.pixmap(kIconSide, kIconSide));
+}
+
+// Launchers and docks read the desktop entry, not the window: it names an icon of the user's
+// own choice and is gone while the primary icon is in use.
+void keepDesktopEntryInStep(const QString& name)
+{
+    if (name.isEmpty())
+        DesktopEntry::remove();
+    else
+        DesktopEntry::update(name, iconNamed(name).pixmap(kIconSide, kIconSide));
 }
 }  // namespace
 
@@ -53,7 +64,8 @@ void setAlternateIconName(const QString& name, const std::function<void(const QS
         return;
     }
     UserDefaults::standard().setString(name, QString::fromLatin1(kStoredNameKey));
-    applyIcon(name);
+    showIcon(name);
+    keepDesktopEntryInStep(name);
     if (completion)
         completion({});
 }
@@ -63,10 +75,10 @@ void restoreStoredIcon()
     const QString stored = UserDefaults::standard().stringForKey(QString::fromLatin1(kStoredNameKey));
     if (!stored.isEmpty() && !alternateIconNames().contains(stored)) {
         qCWarning(lcAlternateIcons).noquote() << QStringLiteral("Stored icon \"%1\" is unknown; keeping the primary icon").arg(stored);
-        applyIcon({});
+        showIcon({});
         return;
     }
-    applyIcon(stored);
+    showIcon(stored);
 }
 
 }  // namespace AlternateAppIcons

@@ -8,9 +8,10 @@
 /// The application's home-screen icon on the desktop: the primary icon or one of the alternate
 /// icons ("defaultImprovedIcon", "vibrancyIcon", "updatedWaveIcon", "newYearIcon"). Choosing one
 /// stores its name (user-defaults key "ApplicationAlternateIconName"), answers it as the
-/// application's alternate icon name, makes it the window icon and the icon of the user's
-/// desktop entry (DesktopEntry), which launchers show; start-up restores it. An unknown name is
-/// refused with an error and changes nothing.
+/// application's alternate icon name and makes it the window icon; start-up restores that. A
+/// choice also keeps the user's desktop entry (DesktopEntry), which launchers show, in step: an
+/// alternate icon writes it, the primary icon removes it. Start-up leaves the entry alone. An
+/// unknown name is refused with an error and changes nothing.
 /// Main thread only.
 namespace AlternateAppIcons {
 
@@ -22,7 +23,7 @@ QIcon iconNamed(const QString& name);
 /// Switches to `name` (empty: the primary icon); `completion(error)` runs at once, with an empty
 /// error on success.
 void setAlternateIconName(const QString& name, const std::function<void(const QString& error)>& completion);
-/// Applies the stored choice (at start-up).
+/// Shows the stored choice (at start-up); writes no desktop entry.
 void restoreStoredIcon();
 
 }  // namespace AlternateAppIcons

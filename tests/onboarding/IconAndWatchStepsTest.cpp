@@ -105,22 +105,74 @@ QString desktopEntryValue(const QString& key)
 
 }  // namespace
 
-TEST_F(IconAndWatchStepsTest, TheChosenIconReachesTheDesktopEntryThatLaunchersShow)
+TEST_F(IconAndWatchStepsTest, TheDesktopEntryFollowsTheChoiceAndIsNotWrittenAtStart)
 {
     QFile::remove(DesktopEntry::entryPath());
+    AlternateAppIcons::restoreStoredIcon();
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath())) << "a start without a chosen icon writes no entry";
+
     const auto pictureOf = [](const QString& path) { return QImage(path); };
-    for (const QString& name : {QStringLiteral("vibrancyIcon"), QStringLiteral("updatedWaveIcon"), QString()}) {
+    QString lastIconPath;
+    for (const QString& name : {QStringLiteral("vibrancyIcon"), QStringLiteral("updatedWaveIcon")}) {
         AlternateAppIcons::setAlternateIconName(name, {});
-        const QString iconPath = desktopEntryValue(QStringLiteral("Icon"));
-        ASSERT_FALSE(iconPath.isEmpty()) << "an entry names the icon for " << name.toStdString();
-        const QImage shown = pictureOf(iconPath);
-        ASSERT_FALSE(shown.isNull()) << iconPath.toStdString();
+        lastIconPath = desktopEntryValue(QStringLiteral("Icon"));
+        ASSERT_FALSE(lastIconPath.isEmpty()) << "an entry names the icon for " << name.toStdString();
+        const QImage shown = pictureOf(lastIconPath);
+        ASSERT_FALSE(shown.isNull()) << lastIconPath.toStdString();
         const QImage chosen = AlternateAppIcons::iconNamed(name).pixmap(shown.size()).toImage().convertToFormat(shown.format());
-        EXPECT_EQ(shown, chosen) << "the entry shows " << (name.isEmpty() ? "the primary icon" : name.toStdString());
+        EXPECT_EQ(shown, chosen) << "the entry shows " << name.toStdString();
     }
     EXPECT_EQ(desktopEntryValue(QStringLiteral("Name")), QStringLiteral("Sonarium"));
     EXPECT_EQ(desktopEntryValue(QStringLiteral("Type")), QStringLiteral("Application"));
-    EXPECT_FALSE(desktopEntryValue(QStringLiteral("Exec")).isEmpty());
+    EXPECT_EQ(desktopEntryValue(QStringLiteral("Exec")), DesktopEntry::execValue(QCoreApplication::applicationFilePath()));
+
+    // The next start leaves the entry as the choice made it.
+    QFile::remove(DesktopEntry::entryPath());
+    AlternateAppIcons::restoreStoredIcon();
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath()));
+
+    AlternateAppIcons::setAlternateIconName(QStringLiteral("vibrancyIcon"), {});
+    ASSERT_TRUE(QFile::exists(DesktopEntry::entryPath()));
+    AlternateAppIcons::setAlternateIconName(QString(), {});
+    EXPECT_FALSE(QFile::exists(DesktopEntry::entryPath())) << "the primary icon again: the entry is gone";
+    EXPECT_FALSE(QFile::exists(lastIconPath)) << "and so is the picture it named";
+}
+
+TEST(DesktopEntryExec, TheProgramPathIsEscapedAsTheEntryFormatAsks)
+{
+    struct Case {
+        QString program;
+        QString written;  // as it stands in the file
+    };
+    const QList<Case> cases = {
+        {"/usr/bin/sonarium", "/usr/bin/sonarium"},
+        {"/opt/my apps/sonarium", R"("/opt/my apps/sonarium")"},
+        {"/opt/100%/sonarium", "/opt/100%%/sonarium"},
+        {"/opt/50% off/sonarium", R"("/opt/50%% off/sonarium")"},
+        {"/opt/a;b(c)/sonarium", R"("/opt/a;b(c)/sonarium")"},
+        {"/opt/a#b~c/sonarium", R"("/opt/a#b~c/sonarium")"},
+        {R"(/opt/say "hi"/sonarium)", R"("/opt/say \\"hi\\"/sonarium")"},
+        {"/opt/$HOME/`x`/sonarium", R"("/opt/\\$HOME/\\`x\\`/sonarium")"},
+        {R"(/opt/a\b/sonarium)", R"("/opt/a\\\\b/sonarium")"},
+        {"/opt/line\nbreak/sonarium", R"("/opt/line\nbreak/sonarium")"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DesktopEntry::execValue(c.program), c.written) << c.program.toStdString();
+}
+
+TEST_F(IconAndWatchStepsTest, TheMainWindowShowsTheChosenIconFromTheStartAndOnEveryChange)
+{
+    const auto imageOf = [](const QIcon& icon) { return icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32); };
+    UserDefaults::standard().setString(QStringLiteral("updatedWaveIcon"), QString::fromLatin1(AlternateAppIcons::kStoredNameKey));
+    AlternateAppIcons::restoreStoredIcon();
+    Window window;
+    ASSERT_FALSE(window.windowIcon().isNull()) << "the window has an icon from the start";
+    EXPECT_EQ(imageOf(window.windowIcon()), imageOf(AlternateAppIcons::iconNamed(QStringLiteral("updatedWaveIcon"))));
+    for (const QString& name : {QStringLiteral("vibrancyIcon"), QString(), QStringLiteral("defaultImprovedIcon")}) {
+        AlternateAppIcons::setAlternateIconName(name, {});
+        EXPECT_EQ(imageOf(window.windowIcon()), imageOf(AlternateAppIcons::iconNamed(name)))
+            << "the window shows " << (name.isEmpty() ? "the primary icon" : name.toStdString());
+    }
 }
 
 TEST_F(IconAndWatchStepsTest, UnknownIconNamesAreRefusedAndChangeNothing)

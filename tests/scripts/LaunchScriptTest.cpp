@@ -1,6 +1,7 @@
 // scripts/launch on a machine without a display: the app is shown on a private VNC server that
-// only this machine can reach. Runs the real script and the real app, then reads the kernel's
-// socket tables for every listening TCP socket the launched processes hold.
+// only this machine can reach, and only with the session's password and cookie. Runs the real
+// script and the real app, reads the kernel's socket tables for every listening TCP socket the
+// launched processes hold, and knocks on the VNC server and the X display as a stranger would.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <csignal>
@@ -91,6 +94,45 @@ QList<ListeningSocket> listeningSocketsAmong(const QSet<QString>& inodes)
     return sockets;
 }
 
+/// The security types a VNC server at 127.0.0.1:`port` offers a client (RFB 3.8 handshake);
+/// empty when it offers none or the handshake fails.
+QList<int> offeredVncSecurityTypes(int port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    if (!socket.waitForConnected(30000))
+        return {};
+    const auto readExactly = [&socket](qint64 size) {
+        QByteArray bytes;
+        while (bytes.size() < size && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(30000)))
+            bytes += socket.read(size - bytes.size());
+        return bytes;
+    };
+    if (!readExactly(12).startsWith("RFB "))
+        return {};
+    socket.write("RFB 003.008\n");
+    const QByteArray count = readExactly(1);
+    QList<int> types;
+    for (char type : readExactly(count.isEmpty() ? 0 : quint8(count[0])))
+        types << quint8(type);
+    return types;
+}
+
+/// Whether an X client that holds no cookie (an empty Xauthority of its own) gets display `display`.
+bool strangerReachesDisplay(const QString& display)
+{
+    QTemporaryDir home;
+    QFile(home.filePath(QStringLiteral("Xauthority"))).open(QIODevice::WriteOnly);
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XAUTHORITY"), home.filePath(QStringLiteral("Xauthority")));
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), display});
+    client.waitForFinished(30000);
+    return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+}
+
 int freeLoopbackPort()
 {
     QTcpServer probe;
@@ -100,7 +142,7 @@ int freeLoopbackPort()
 
 }  // namespace
 
-TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnly)
+TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAPasswordAndACookie)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvnc")).isEmpty())
         GTEST_FAIL() << "Xvnc is missing (scripts/install-deps installs tigervnc-standalone-server)";
@@ -150,6 +192,12 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnly)
 
     const QList<int> pids = processesOfSession(session);
     const QList<ListeningSocket> listening = listeningSocketsAmong(socketInodesOf(pids));
+    const QList<int> securityTypes = offeredVncSecurityTypes(port);
+    const bool strangerOnDisplay = strangerReachesDisplay(QLatin1Char(':') + display.captured(1));
+    output += launch.readAll();
+    static const QRegularExpression passwordLine(QStringLiteral("VNC password for this session: (\\S+) \\(also in (\\S+),"));
+    const QRegularExpressionMatch password = passwordLine.match(QString::fromUtf8(output));
+    const QFile::Permissions passwordFilePermissions = QFile::permissions(password.captured(2));
     endSession();
 
     EXPECT_TRUE(appShown) << output.constData();
@@ -158,4 +206,14 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnly)
         << "the VNC server listens on the port asked for";
     for (const ListeningSocket& socket : listening)
         EXPECT_TRUE(socket.loopback) << "listening on " << socket.address.toStdString() << " port " << socket.port;
+
+    // Security type 1 is "None"; 2 is the password challenge.
+    EXPECT_FALSE(securityTypes.isEmpty()) << "the VNC server answered the handshake";
+    EXPECT_FALSE(securityTypes.contains(1)) << "a VNC client without the password is let in";
+    EXPECT_TRUE(securityTypes.contains(2));
+    EXPECT_FALSE(strangerOnDisplay) << "an X client without the cookie reaches the display";
+    ASSERT_TRUE(password.hasMatch()) << "the password is printed with the address:\n" << output.constData();
+    EXPECT_GE(password.captured(1).size(), 8);
+    EXPECT_EQ(passwordFilePermissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "the password file is this account's only";
 }

@@ -7,7 +7,10 @@
 #include <QNetworkReply>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 #include "platform/foundation/MainQueue.h"
+#include "platform/maps/BoundedReply.h"
 #include "platform/maps/MapServiceAddresses.h"
 
 Q_LOGGING_CATEGORY(lcAddressLookup, "sonarium.platform.location.address")
@@ -52,27 +55,43 @@ void OnlineAddressLookup::reverseGeocode(double latitude, double longitude, Comp
         MainQueue::async([completion = std::move(completion)] { completion(std::nullopt, QStringLiteral("no address service")); });
         return;
     }
-    queue_.append({key, latitude, longitude, std::move(completion)});
+    queue_.append({key, MapServiceAddresses::geocoder(), latitude, longitude, std::move(completion)});
     sendNext();
 }
 
 void OnlineAddressLookup::sendNext()
 {
-    if (requestInFlight_ || queue_.isEmpty() || spacing_.isActive())
-        return;
-    if (sinceLastRequest_.isValid() && sinceLastRequest_.elapsed() < kMinimumRequestSpacingMs) {
-        spacing_.start(int(kMinimumRequestSpacingMs - sinceLastRequest_.elapsed()));
-        return;
+    // Each server keeps its own spacing and its own single request in flight.
+    qint64 soonestTurnMs = -1;
+    for (qsizetype i = 0; i < queue_.size();) {
+        const QString server = queue_.at(i).server;
+        if (serversAnswering_.contains(server)) {
+            ++i;
+            continue;
+        }
+        if (const auto last = sinceLastRequest_.constFind(server);
+            last != sinceLastRequest_.constEnd() && last->elapsed() < kMinimumRequestSpacingMs) {
+            const qint64 wait = kMinimumRequestSpacingMs - last->elapsed();
+            soonestTurnMs = soonestTurnMs < 0 ? wait : std::min(soonestTurnMs, wait);
+            ++i;
+            continue;
+        }
+        const Pending pending = queue_.takeAt(i);
+        // An answer cached while this one waited in the queue needs no request.
+        if (const auto cached = cache_.constFind(pending.cacheKey); cached != cache_.constEnd()) {
+            const PlaceAddress place = *cached;
+            MainQueue::async([completion = pending.completion, place] { completion(place, QString()); });
+            continue;
+        }
+        send(pending);
     }
-    const Pending pending = queue_.takeFirst();
-    // An answer cached while this one waited in the queue needs no request.
-    if (const auto cached = cache_.constFind(pending.cacheKey); cached != cache_.constEnd()) {
-        pending.completion(*cached, QString());
-        sendNext();
-        return;
-    }
+    if (soonestTurnMs >= 0 && (!spacing_.isActive() || spacing_.remainingTime() > soonestTurnMs))
+        spacing_.start(int(soonestTurnMs));
+}
 
-    QUrl url(MapServiceAddresses::geocoder());
+void OnlineAddressLookup::send(const Pending& pending)
+{
+    QUrl url(pending.server);
     QUrlQuery query(url);
     query.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
     query.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
@@ -82,19 +101,18 @@ void OnlineAddressLookup::sendNext()
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, MapServiceAddresses::userAgent());
     request.setRawHeader("Accept-Language", QLocale().bcp47Name().toUtf8());
-    request.setTransferTimeout(kRequestTimeoutMs);
 
-    requestInFlight_ = true;
-    sinceLastRequest_.start();
+    serversAnswering_.insert(pending.server);
+    sinceLastRequest_[pending.server].start();
     QNetworkReply* reply = network_.get(request);
+    BoundedReply::bound(reply, kMaxAnswerBytes, kRequestTimeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, pending] {
         reply->deleteLater();
-        requestInFlight_ = false;
-        const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError) {
-            qCWarning(lcAddressLookup) << "No address for the place:" << reply->errorString();
-            pending.completion(std::nullopt, reply->errorString());
-        } else if (const std::optional<PlaceAddress> place = placeFromAnswer(body)) {
+        serversAnswering_.remove(pending.server);
+        if (const QString failure = BoundedReply::failure(reply); !failure.isEmpty()) {
+            qCWarning(lcAddressLookup).noquote() << "No address for the place from" << pending.server << ":" << failure;
+            pending.completion(std::nullopt, failure);
+        } else if (const std::optional<PlaceAddress> place = placeFromAnswer(reply->readAll())) {
             cache_.insert(pending.cacheKey, *place);
             pending.completion(place, QString());
         } else {

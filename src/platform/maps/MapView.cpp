@@ -1,8 +1,6 @@
 #include "platform/maps/MapView.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -18,7 +16,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/foundation/FileSystem.h"
+#include "platform/maps/BoundedReply.h"
 #include "platform/maps/MapServiceAddresses.h"
 
 Q_LOGGING_CATEGORY(lcMap, "sonarium.platform.maps")
@@ -43,7 +41,10 @@ QString serverTag(const QString& server)
 }
 }  // namespace
 
-MapView::MapView(QWidget* parent) : QWidget(parent)
+MapView::MapView(QWidget* parent)
+    : QWidget(parent),
+      tiles_(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-tiles"),
+             kTileMemoryBudgetBytes, kTileDiskBudgetBytes, kTileCacheDays)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -204,24 +205,11 @@ QString MapView::tileAddress(const QString& serverTemplate, int x, int y, int zo
         .replace(QStringLiteral("{y}"), QString::number(y));
 }
 
-QString MapView::cachePath(int x, int y, int zoom) const
-{
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-           + QStringLiteral("/map-tiles/%1/%2/%3/%4.png").arg(serverTag(MapServiceAddresses::tileServer())).arg(zoom).arg(x).arg(y);
-}
-
 QPixmap MapView::tile(int x, int y)
 {
     const QString key = QStringLiteral("%1/%2/%3/%4").arg(serverTag(MapServiceAddresses::tileServer())).arg(zoom_).arg(x).arg(y);
-    if (const auto known = tiles_.constFind(key); known != tiles_.constEnd())
+    if (const std::optional<QPixmap> known = tiles_.find(key))
         return *known;
-    const QString path = cachePath(x, y, zoom_);
-    const QFileInfo cached(path);
-    QPixmap fromDisk;
-    if (cached.exists() && cached.lastModified().daysTo(QDateTime::currentDateTime()) < kTileCacheDays && fromDisk.load(path)) {
-        tiles_.insert(key, fromDisk);
-        return fromDisk;
-    }
     queueTileFetch(x, y, zoom_, key);
     return {};
 }
@@ -245,18 +233,20 @@ void MapView::startTileFetches()
         QNetworkRequest request{QUrl(address)};
         request.setHeader(QNetworkRequest::UserAgentHeader, MapServiceAddresses::userAgent());
         QNetworkReply* reply = network_.get(request);
-        const QString path = cachePath(wanted.x, wanted.y, wanted.zoom);
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key = wanted.key, path] {
+        BoundedReply::bound(reply, kMaxTileBytes, kTileTimeLimitMs);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, key = wanted.key] {
             reply->deleteLater();
             fetchingTiles_.remove(key);
-            const QByteArray bytes = reply->readAll();
+            QString failure = BoundedReply::failure(reply);
+            const QByteArray bytes = failure.isEmpty() ? reply->readAll() : QByteArray();
             QPixmap pixmap;
-            if (reply->error() != QNetworkReply::NoError || !pixmap.loadFromData(bytes)) {
-                qCWarning(lcMap) << "Map tile" << key << "not loaded:" << reply->errorString();
-                tiles_.insert(key, QPixmap());  // drawn plain; not asked again for this view
+            if (failure.isEmpty() && !pixmap.loadFromData(bytes))
+                failure = QStringLiteral("not a picture");
+            if (!failure.isEmpty()) {
+                qCWarning(lcMap).noquote() << "Map tile" << key << "not loaded:" << failure;
+                tiles_.storeFailure(key);  // drawn plain; not asked again for this view
             } else {
-                FileSystem::writeFileAtomically(path, bytes, false);
-                tiles_.insert(key, pixmap);
+                tiles_.store(key, pixmap, bytes);
             }
             update();  // paints the tile and starts the next fetch
         });

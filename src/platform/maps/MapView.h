@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/maps/TileCache.h"
+
 /// A place on the map (degrees).
 struct MapCoordinate {
     double latitude = 0;
@@ -37,9 +39,11 @@ struct HeatPoint {
 /// server's attribution is shown in the lower right corner. Following the tile servers' usage
 /// policy, requests carry the application's User-Agent, at most kMaxTileRequests run at once,
 /// only tiles in view are asked for (a tile that scrolled away before its turn is not fetched),
-/// and fetched tiles are kept in a disk cache (CacheLocation/map-tiles) and read from there
-/// first, for kTileCacheDays days. A tile that cannot be fetched leaves its square plain
-/// (logged).
+/// and fetched tiles are kept (TileCache: kTileMemoryBudgetBytes of pictures in memory,
+/// kTileDiskBudgetBytes of files in CacheLocation/map-tiles, least recently used dropped first)
+/// and read from there first, for kTileCacheDays days. A tile answer over kMaxTileBytes or not
+/// complete within kTileTimeLimitMs is cut off. A tile that cannot be fetched leaves its square
+/// plain (logged).
 ///
 /// The shown region is a centre and a whole zoom level; setRegion() picks the level that shows
 /// a span in metres in the view. The heat layer draws each point as a Gaussian blob whose
@@ -53,6 +57,11 @@ public:
     static constexpr int kMaxZoom = 19;
     static constexpr int kMaxTileRequests = 2;
     static constexpr int kTileCacheDays = 7;
+    /// A 256-point raster tile is some tens of kilobytes.
+    static constexpr qint64 kMaxTileBytes = 1024 * 1024;
+    static constexpr int kTileTimeLimitMs = 20000;
+    static constexpr qint64 kTileMemoryBudgetBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kTileDiskBudgetBytes = 100 * 1024 * 1024;
     /// How far one press of an arrow key moves the map, in points.
     static constexpr int kKeyPanPoints = 64;
 
@@ -113,7 +122,6 @@ private:
     QPixmap tile(int x, int y);
     void queueTileFetch(int x, int y, int zoom, const QString& key);
     void startTileFetches();
-    QString cachePath(int x, int y, int zoom) const;
     void paintHeatLayer(QPainter& painter) const;
     void paintPins(QPainter& painter) const;
     void paintGraticule(QPainter& painter, const QPointF& origin) const;
@@ -131,7 +139,7 @@ private:
     bool dragging_ = false;
 
     QNetworkAccessManager network_;
-    QHash<QString, QPixmap> tiles_;
+    TileCache tiles_;
     QList<TileRequest> waitingTiles_;
     QSet<QString> fetchingTiles_;
 };

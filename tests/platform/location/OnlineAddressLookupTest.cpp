@@ -12,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/OnlineAddressLookup.h"
 #include "platform/maps/MapServiceAddresses.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -134,6 +135,46 @@ TEST_F(OnlineAddressLookupTest, AFailedOrEmptyAnswerGivesNoPlaceAndIsAskedAgainL
         EXPECT_TRUE(again->place) << "a failure is not cached";
         EXPECT_EQ(server.requestCount(), before + 2);
     }
+}
+
+TEST_F(OnlineAddressLookupTest, AnAnswerOverTheSizeCapIsRefusedAndLogged)
+{
+    // A readable address padded past the cap: only the cap keeps it out.
+    QByteArray oversize = kBerlinAnswer;
+    oversize.append(QByteArray(OnlineAddressLookup::kMaxAnswerBytes, ' '));
+    server.setHandler(LoopbackHttpServer::answering(200, oversize, {{"Content-Type", "application/json"}}));
+    TestSupport::LogCapture log;
+    const auto answer = ask(52.5, 13.4);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return answer->answered; }));
+    EXPECT_FALSE(answer->place);
+    EXPECT_TRUE(answer->error.contains("larger than")) << answer->error.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("larger than %1 bytes").arg(OnlineAddressLookup::kMaxAnswerBytes)))
+        << log.messages().join('\n').toStdString();
+}
+
+TEST_F(OnlineAddressLookupTest, ASlowServerHoldsNeitherALookupToAnotherServerNorItsOwnPastTheTimeLimit)
+{
+    // The slow server trickles its answer a byte a second: it never goes quiet for long, and
+    // only the lookup's own time limit ends the wait.
+    LoopbackHttpServer slow([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response{200, kBerlinAnswer, {}};
+        response.trickleIntervalMs = 1000;
+        return response;
+    });
+    UserDefaults::standard().setString(slow.url("/reverse").toString(), MapServiceAddresses::kGeocoderKey);
+    const auto toSlow = ask(52.5, 13.4);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return slow.requestCount() == 1; }));
+
+    UserDefaults::standard().setString(server.url("/reverse").toString(), MapServiceAddresses::kGeocoderKey);
+    const auto toFast = ask(48.1, 11.5);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toFast->answered || toSlow->answered; }));
+    EXPECT_TRUE(toFast->answered) << "the second lookup waited for the slow server";
+    EXPECT_TRUE(toFast->place);
+    EXPECT_FALSE(toSlow->answered);
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return toSlow->answered; }));
+    EXPECT_FALSE(toSlow->place);
+    EXPECT_TRUE(toSlow->error.contains("no complete answer within")) << toSlow->error.toStdString();
 }
 
 TEST_F(OnlineAddressLookupTest, AnAddressSettingStoredEmptyTurnsTheLookupOff)

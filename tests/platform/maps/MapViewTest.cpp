@@ -17,6 +17,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapServiceAddresses.h"
 #include "platform/maps/MapView.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/MouseDriver.h"
 #include "support/TestSupport.h"
@@ -175,6 +176,27 @@ TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
     TestSupport::spin(200);
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_EQ(map->grab().toImage().pixelColor(150, 100), tileColour);
+}
+
+TEST(MapViewTiles, ATileAnswerOverTheSizeCapIsRefusedAndLogged)
+{
+    // A readable picture followed by padding past the cap: only the cap keeps it off the map.
+    const QColor tileColour(0xc0, 0x30, 0x30);
+    QByteArray oversize = solidTile(tileColour);
+    oversize.append(QByteArray(MapView::kMaxTileBytes, '\0'));
+    LoopbackHttpServer server(LoopbackHttpServer::answering(200, oversize, {{"Content-Type", "image/png"}}));
+    UserDefaults::standard().setString(server.url("/").toString() + "{z}/{x}/{y}.png", MapServiceAddresses::kTileServerKey);
+
+    TestSupport::LogCapture log;
+    auto map = shownMap();
+    const QString refusal = QStringLiteral("larger than %1 bytes").arg(MapView::kMaxTileBytes);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        map->repaint();
+        return log.contains(refusal) || map->grab().toImage().pixelColor(150, 100) == tileColour;
+    }));
+    EXPECT_TRUE(log.contains(refusal)) << log.messages().join('\n').toStdString();
+    map->repaint();
+    EXPECT_NE(map->grab().toImage().pixelColor(150, 100), tileColour);
 }
 
 }  // namespace
