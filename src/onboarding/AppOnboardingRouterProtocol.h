@@ -41,6 +41,9 @@ public:
     virtual ~OnboardingRouterViewControllerProtocol() = default;
     std::shared_ptr<AppOnboardingRouterProtocol> router() const { return router_; }
     virtual void setRouter(std::shared_ptr<AppOnboardingRouterProtocol> router) { router_ = std::move(router); }
+    /// The step this one asked for could not be shown: this step stays in front, so it takes the
+    /// user's answer (its Continue) again.
+    virtual void nextStepRefused() {}
 
 private:
     std::shared_ptr<AppOnboardingRouterProtocol> router_;

@@ -129,6 +129,8 @@ void BaseAppOnboardingRouter::stepRefused(ViewController* screen)
     --nextControllerIndex_;
     if (!screen->parent())
         screen->deleteLater();  // nothing will ever show it
+    if (auto* current = dynamic_cast<OnboardingRouterViewControllerProtocol*>(lastKnownViewController_.data()))
+        current->nextStepRefused();
 }
 
 void BaseAppOnboardingRouter::forgetArrivingStep()

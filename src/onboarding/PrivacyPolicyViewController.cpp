@@ -149,6 +149,11 @@ void PrivacyPolicyViewController::goNextAction()
     });
 }
 
+void PrivacyPolicyViewController::nextStepRefused()
+{
+    continuing_ = false;  // the user can answer again rather than face a dead Continue
+}
+
 void PrivacyPolicyViewController::registerForRemotePushes()
 {
     QPointer<PrivacyPolicyViewController> self(this);

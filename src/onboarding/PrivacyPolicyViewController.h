@@ -40,6 +40,7 @@ public:
     void registerForRemotePushes();
     void termsOfUseAction();
     void privacyPolicyAction();
+    void nextStepRefused() override;
 
     QWidget* vBottomViewContainer() const { return vBottomViewContainer_; }
     ImageView* ivLogo() const { return ivLogo_; }

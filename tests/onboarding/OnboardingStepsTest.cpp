@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QTest>
 
 #include <memory>
 
@@ -25,6 +26,7 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
+#include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/Fonts.h"
@@ -117,6 +119,28 @@ TEST_F(OnboardingStepsTest, WithBothPermissionsDecidedPrivacyGoesStraightOn)
     privacy->btnContinue()->click();
     ASSERT_NE(waitForFront<WhyYouNeedAppViewController>(), nullptr);
     EXPECT_EQ(privacy->overlayView(), nullptr) << "no question, no overlay";
+}
+
+TEST_F(OnboardingStepsTest, PrivacyTakesContinueAgainWhenTheNextStepCouldNotBeShown)
+{
+    AudioSession::sharedInstance().setRecordPermission(AudioSession::RecordPermission::Granted);
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
+    startFlow({step(kOnboardingSteps, kPrivacyPolicy), step(kOnboardingSteps, kWhyYouNeedApp)});
+    auto* privacy = front<PrivacyPolicyViewController>();
+    ASSERT_NE(privacy, nullptr);
+    // Something already shown over the privacy step keeps the next step from being presented.
+    auto* blocker = new ViewController;
+    blocker->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+    privacy->presentViewController(blocker, false);
+    {
+        TestSupport::LogCapture log;
+        QTest::mouseClick(privacy->btnContinue(), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.contains(QStringLiteral("could not be shown")); }));
+    }
+    blocker->dismissViewControllerAnimated(false);
+
+    QTest::mouseClick(privacy->btnContinue(), Qt::LeftButton);
+    EXPECT_NE(waitForFront<WhyYouNeedAppViewController>(), nullptr) << "Continue answers again";
 }
 
 TEST_F(OnboardingStepsTest, PrivacyShowsItsTextsAndFitsTheNarrowestPhone)

@@ -157,7 +157,7 @@ TEST_F(PdfReport, EveryValueIsSelectableTextAtItsPlace)
 TEST_F(PdfReport, APlaceNamedByOpenStreetMapCarriesItsCredit)
 {
     const QString place("12 Main Street, Springfield, Illinois, USA");
-    PDFNoiseReport credited(fixedStatistics(), 61, place, 70, QString::fromUtf8("© OpenStreetMap contributors"));
+    PDFNoiseReport credited(fixedStatistics(), 61, place, kLevels, QString::fromUtf8("© OpenStreetMap contributors"));
     const std::optional<QString> path = credited.savePdfToTempFolder();
     ASSERT_TRUE(path);
     const QList<Word> words = wordsOf(*path);
@@ -167,7 +167,7 @@ TEST_F(PdfReport, APlaceNamedByOpenStreetMapCarriesItsCredit)
     EXPECT_GT(credit->box.top(), 262) << "below the place's second line";
     EXPECT_LT(credit->box.bottom(), 282) << "above the spectrum's label";
 
-    PDFNoiseReport uncredited(fixedStatistics(), 61, place, 70);
+    PDFNoiseReport uncredited(fixedStatistics(), 61, place, kLevels);
     const std::optional<QString> second = uncredited.savePdfToTempFolder();
     ASSERT_TRUE(second);
     for (const Word& word : wordsOf(*second))

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
 #include "onboarding/OnboardingLaunch.h"
 #include "platform/animation/LottieAnimation.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/Window.h"
 #include "spectrumview/snmSpectrum.h"
 #include "startup/AppStartup.h"
+#include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
@@ -59,6 +65,41 @@ TEST(FirstFrameTest, TheLaunchBuildsNoCaptureChainBeforeTheSplashIsOnScreen)
         << "the capture chain (which waits for the audio server) is made after the first frame";
     EXPECT_TRUE(TestSupport::waitUntil([] { return snmSpectrum::existingInstance() != nullptr; }))
         << "and made once the splash is on screen";
+}
+
+TEST(FirstFrameTest, TheMainThreadRunsOnWhileAHungAudioServerIsAskedAtLaunch)
+{
+    // An audio server that takes the connection and never answers, like a hung daemon.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QLocalServer hungServer;
+    ASSERT_TRUE(hungServer.listen(folder.filePath(QStringLiteral("native"))));
+    PulseServerAddress address(QStringLiteral("unix:") + hungServer.fullServerName());
+
+    UserDefaults& store = UserDefaults::standard();
+    store.setBool(true, QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey));
+    store.setString(QStringLiteral("YES"), QStringLiteral("HAVE_ASKED_RIGHTS_TO_MICROPHONE"));
+    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
+
+    bool reportedNoInput = false;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        nullptr, AudioSession::InputUnavailableNotification, [&](const Notification&) { reportedNoInput = true; });
+    // Counts the turns of the event loop between the activation and its outcome: a wait for the
+    // server on the main thread leaves none.
+    int turnsWhileActivating = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (AudioSession::sharedInstance().isActive() && !reportedNoInput)
+            ++turnsWhileActivating;
+    });
+    turn.start();
+
+    const std::unique_ptr<Window> window(AppStartup::launch());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return reportedNoInput; })) << "the silent server is reported as no input";
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_GT(turnsWhileActivating, 0) << "the main thread kept running while the server was asked";
+    EXPECT_FALSE(AudioSession::sharedInstance().isServerAvailable());
 }
 
 TEST(FirstFrameTest, TheWindowBehindEveryScreenHasTheSchemesBackground)

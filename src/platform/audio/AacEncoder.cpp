@@ -40,7 +40,7 @@ std::unique_ptr<AacEncoder> AacEncoder::createMonoAsStereo(int sampleRate)
 
 std::unique_ptr<AacEncoder> AacEncoder::open(int sampleRate, int channels, int bitRate, bool noiseSubstitution)
 {
-    limitFfmpegLoggingToErrors();
+    routeFfmpegLogging();
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
         qCWarning(lcAudio) << "FFmpeg has no AAC encoder";

@@ -49,7 +49,7 @@ void AudioFileReader::close()
 bool AudioFileReader::open(const QString& path)
 {
     close();
-    limitFfmpegLoggingToErrors();
+    routeFfmpegLogging();
     CafRepair::repairIfCutShort(path);
     const QByteArray file = path.toUtf8();
     int error = avformat_open_input(&format_, file.constData(), nullptr, nullptr);

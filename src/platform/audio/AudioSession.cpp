@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSession.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 
 #include "platform/audio/AudioConnectionWarmUp.h"
 #include "platform/foundation/SharedInstances.h"
@@ -66,13 +65,11 @@ QElapsedTimer& audioWarmUpClock()
     return clock;
 }
 
-/// Waits for the attempt the warm-up began, for what is left of `boundMs` since it began;
-/// answers whether it connected.
-bool awaitWarmUpConnection(const PulseMainLoop& pulse, int boundMs)
+/// Logs that no server answers and posts InputUnavailableNotification.
+void reportNoServer(const QString& reason)
 {
-    while (pulse.isConnecting() && audioWarmUpClock().elapsed() < boundMs)
-        QThread::msleep(2);
-    return pulse.isConnected();
+    qCWarning(lcAudio).noquote() << "No audio server answers (" + reason + "): no input is available";
+    NotificationCenter::defaultCenter().post(AudioSession::InputUnavailableNotification);
 }
 }  // namespace
 
@@ -106,18 +103,24 @@ bool AudioSession::setActive(bool active)
     }
     activatedBefore_ = true;
     if (audioWarmUpClock().isValid()) {
-        if (awaitWarmUpConnection(pulse_, kActivationTimeoutMs)) {
-            connectedAnew(false);
-            return true;
+        // The launch began connecting ahead. Its attempt goes on without the main thread waiting
+        // for it (the splash keeps animating meanwhile): once the server answers, the monitor
+        // posts MediaServicesWereResetNotification and the streams made since are made anew; a
+        // server that has not answered within the bound is reported as no input.
+        if (pulse_.isConnecting() || pulse_.connectAsync()) {
+            announceWhenConnected_ = true;
+            QTimer::singleShot(kActivationTimeoutMs, this, [this] {
+                if (!pulse_.isConnected())
+                    reportNoServer(QStringLiteral("no answer within %1 s").arg(kActivationTimeoutMs / 1000));
+            });
+            return false;
         }
-        // Still unanswered (a hung server): the attempt goes on, and a late answer makes the
-        // streams anew, as the monitor's own attempts do.
-        announceWhenConnected_ = pulse_.isConnecting();
-    } else if (connectToServer(kActivationTimeoutMs, false)) {
-        return true;
+        reportNoServer(pulse_.lastError());
+        return false;
     }
-    qCWarning(lcAudio).noquote() << "No audio server answers (" + pulse_.lastError() + "): no input is available";
-    NotificationCenter::defaultCenter().post(InputUnavailableNotification);
+    if (connectToServer(kActivationTimeoutMs, false))
+        return true;
+    reportNoServer(pulse_.lastError());
     return false;
 }
 

@@ -92,9 +92,13 @@ public:
     double preferredSampleRate() const { return preferredSampleRate_; }
 
     /// Activating starts the connection monitor and answers whether the server is connected.
-    /// The first activation connects, waiting at most a few seconds for the server's answer
-    /// (start-up opens capture right after it); when none comes it logs that no input is
-    /// available and posts InputUnavailableNotification. A later activation never waits: it
+    /// When the launch began connecting ahead (AudioConnectionWarmUp), the first activation
+    /// never waits: it answers the connection's state at once; a server that answers later
+    /// brings MediaServicesWereResetNotification, and one that has not answered a few seconds
+    /// after the activation is logged as no input and brings InputUnavailableNotification, both
+    /// posted on the main thread. Without a warm-up (tools and tests that make their own
+    /// streams right after), the first activation connects, waiting at most a few seconds, and
+    /// reports a server that does not answer the same way. A later activation never waits: it
     /// answers the connection's known state and, when not connected, leaves the connecting to
     /// an attempt that runs until the server answers. Either way the monitor keeps trying and
     /// posts MediaServicesWereResetNotification once a server answers. Deactivating keeps the

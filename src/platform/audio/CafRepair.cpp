@@ -358,7 +358,7 @@ CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
     if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
         return Outcome::NotNeeded;  // being written now
 
-    limitFfmpegLoggingToErrors();
+    routeFfmpegLogging();
     const qint64 present = file.size() - layout->dataStart;
     const qint64 available = layout->dataChunkSize < 0
                                  ? present

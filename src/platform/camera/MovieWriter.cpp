@@ -82,7 +82,7 @@ bool MovieWriter::start(int64_t startNs, QString* error)
     };
     if (state_ != State::Idle)
         return refuse(QStringLiteral("the writer was started before"));
-    limitFfmpegLoggingToErrors();
+    routeFfmpegLogging();
     startNs_ = startNs;
     encoders_ = std::make_unique<Encoders>();
     Encoders& e = *encoders_;

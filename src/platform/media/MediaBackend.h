@@ -7,4 +7,12 @@
 /// Main thread.
 namespace MediaBackend {
 void useFfmpegUnlessChosen();
+
+/// Keeps the libraries' own debug output off the terminal and out of the log unless it is asked
+/// for. The application's code always logs through its "sonarium.*" categories; Qt's default
+/// category carries only libraries' leftovers (the FFmpeg backend prints ">>>> listing codecs"
+/// there whenever it loads), and "qt.multimedia.*" the backend's tracing. Rules given in
+/// QT_LOGGING_RULES or QT_LOGGING_CONF rank higher and still decide (for example
+/// QT_LOGGING_RULES="default.debug=true"). Call once at start, after the application object.
+void keepLibraryDebugOutputOffUnlessAsked();
 }

@@ -1,6 +1,7 @@
 #include "platform/views/ModalPresentation.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -78,6 +79,7 @@ void releaseWhenIdle(TransitionContext* context)
 struct WaitingPresentation {
     QPointer<ViewController> source;
     QPointer<ViewController> presented;
+    QPointer<Window> window;  // the source's, for a source that is gone by then
     bool animated = false;
     std::function<void()> completion;
 };
@@ -120,6 +122,10 @@ ModalPresentation::~ModalPresentation()
         container_->deleteLater();
     }
     setPresenterHidden(false);
+    // A transition that goes with its record (its screen was deleted on the way) never reports
+    // its end: the presentations waiting for it go on once the deletion is over.
+    if (context_)
+        QTimer::singleShot(0, qApp, [] { retryWaitingPresentations(); });
 }
 
 QWidget* ModalPresentation::presenterHost() const
@@ -176,7 +182,8 @@ void ModalPresentation::present(ViewController* source, ViewController* presente
     }
     if (presentNow(source, presented, animated, completion) == Refusal::InTransition) {
         qCDebug(lcViewController) << "Presenting" << presented << "once the running transition has ended";
-        waitingPresentations().append({source, presented, animated, std::move(completion)});
+        waitingPresentations().append(
+            {source, presented, source->containmentRoot()->window(), animated, std::move(completion)});
     }
 }
 
@@ -185,8 +192,23 @@ void ModalPresentation::retryWaitingPresentations()
     QList<WaitingPresentation> waiting;
     waiting.swap(waitingPresentations());
     for (WaitingPresentation& entry : waiting) {
-        if (!entry.source || !entry.presented)
+        if (!entry.presented)
             continue;
+        if (!entry.source || !entry.source->window()) {
+            // The screen that asked has gone (a question the user must answer, the next step of a
+            // flow): dropping the presentation would leave the user waiting for it forever, so it
+            // goes to the screen in front of the same window.
+            ViewController* root = entry.window ? entry.window->rootViewController() : nullptr;
+            if (!root) {
+                qCWarning(lcViewController) << "Refusing to present" << entry.presented
+                                            << ": the screen that asked, and its window, are gone";
+                emit entry.presented->presentationRefused();
+                continue;
+            }
+            entry.source = topmostPresented(root);
+            qCWarning(lcViewController) << "The screen that asked to present" << entry.presented
+                                        << "has gone; presenting it on the screen in front," << entry.source.data();
+        }
         if (presentNow(entry.source, entry.presented, entry.animated, entry.completion) == Refusal::InTransition)
             waitingPresentations().append(std::move(entry));
     }
@@ -464,8 +486,13 @@ void ModalPresentation::runTransition(const TransitionContext::Setup& setup, std
     didEnd_ = std::move(didEnd);
     auto context = context_;
 
-    if (animator && !interaction)
-        inputGuard_ = std::make_unique<TransitionInputGuard>(setup.container ? setup.container->window() : nullptr);
+    if (animator && !interaction) {
+        QString name;
+        QDebug(&name).nospace() << (phase_ == Phase::Dismissing ? "dismissing " : "presenting ") << presented_.data();
+        const auto duration = std::chrono::milliseconds(qRound64(animator->transitionDuration(*context) * 1000.0));
+        inputGuard_ = std::make_unique<TransitionInputGuard>(setup.container ? setup.container->window() : nullptr,
+                                                             name, duration);
+    }
     willBegin();
     if (!animator) {
         placeAtOnce();

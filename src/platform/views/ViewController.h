@@ -98,7 +98,8 @@ public:
     // --- Modal presentation --------------------------------------------------------------------
     /// Presents `controller` over this screen (from the outermost screen of this screen's
     /// containment, as the platform does). While this screen, or the one it presents, is in a
-    /// transition, the presentation waits for that transition to end and then goes on. Refused
+    /// transition, the presentation waits for that transition to end and then goes on (on the
+    /// screen in front of this screen's window when this screen has gone meanwhile). Refused
     /// with a logged warning, and `controller`'s presentationRefused(), while this screen
     /// already presents a settled screen or when it is not in a window.
     void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});

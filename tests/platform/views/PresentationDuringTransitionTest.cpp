@@ -9,6 +9,10 @@
 #include <QVBoxLayout>
 
 #include "RecordingController.h"
+#include "platform/views/TransitionContext.h"
+#include "platform/views/Transitioning.h"
+#include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
 
@@ -61,6 +65,35 @@ void clickWithMouse(QWidget* widget)
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
+// Slides the screen in from below and stops half way: the transition never completes.
+class HalfWayAnimator : public AnimatedTransitioning {
+public:
+    double transitionDuration(const TransitionContext&) const override { return 0.2; }
+    void animateTransition(TransitionContext& context) override
+    {
+        QWidget* view = context.viewForKey(TransitionContext::Key::To);
+        const QRect shown = context.finalFrameForViewController(context.viewControllerForKey(TransitionContext::Key::To));
+        ViewTools::addSubview(context.containerView(), view);
+        view->setGeometry(shown.translated(0, shown.height()));
+        slide_ = std::make_shared<ViewPropertyAnimator>(0.2, TimingCurve::linear());
+        slide_->addFrameAnimation(view, shown);
+        slide_->pauseAnimation();
+        slide_->setFractionComplete(0.5);
+    }
+
+private:
+    std::shared_ptr<ViewPropertyAnimator> slide_;
+};
+
+class HalfWayDelegate : public TransitioningDelegate {
+public:
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresentedController(ViewController*, ViewController*,
+                                                                                     ViewController*) override
+    {
+        return std::make_shared<HalfWayAnimator>();
+    }
+};
+
 }  // namespace
 
 TEST(PresentationDuringTransition, APresentationAskedForWhileAScreenMovesFollowsOnceItHasStopped)
@@ -93,6 +126,26 @@ TEST(PresentationDuringTransition, APresentationAskedForWhileAScreenMovesFollows
     }
 }
 
+TEST(PresentationDuringTransition, AQuestionWhosePresenterWentAwayIsShownOnTheScreenInFront)
+{
+    TransitionStage stage;
+    auto* leaving = new RecordingController("B", &stage.log);
+    stage.root->presentViewController(leaving, true);
+    ASSERT_TRUE(leaving->isBeingPresented());
+    auto* question = new RecordingController("Question", &stage.log);
+    bool completed = false;
+    bool refused = false;
+    QObject::connect(question, &ViewController::presentationRefused, [&] { refused = true; });
+    leaving->presentViewController(question, true, [&] { completed = true; });
+    ASSERT_EQ(question->presentingViewController(), nullptr) << "it waits for the arriving screen";
+
+    delete leaving;  // gone half way in
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completed || refused; })) << "the question is not dropped";
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(question->presentingViewController(), stage.root) << "the screen in front asks it instead";
+    EXPECT_EQ(question->appearanceState(), ViewController::AppearanceState::Appeared);
+}
+
 TEST(PresentationDuringTransition, ARefusedPresentationSaysSo)
 {
     TransitionStage stage;
@@ -119,6 +172,29 @@ TEST(PresentationDuringTransition, ClicksAndKeysOnAnArrivingScreenAreIgnored)
     ASSERT_TRUE(waitForTransitions(stage.window));
     clickWithMouse(button);
     EXPECT_EQ(arriving->clicks, 1) << "once it has arrived it does";
+}
+
+TEST(PresentationDuringTransition, ATransitionStoppedHalfWayGivesInputBackAfterItsLimit)
+{
+    TransitionStage stage;
+    auto* stuck = new ButtonsScreen(1);
+    stuck->setTransitioningDelegate(std::make_shared<HalfWayDelegate>());
+    stage.root->presentViewController(stuck, true);
+    ASSERT_TRUE(stuck->isBeingPresented());
+    QPushButton* button = stuck->buttons.first();
+    clickWithMouse(button);
+    EXPECT_EQ(stuck->clicks, 0) << "input is held back while the screen moves";
+
+    // The transition never ends; within its limit the window answers clicks and keys again.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        clickWithMouse(button);
+        return stuck->clicks > 0;
+    })) << "a transition that never ends must not freeze the window";
+    EXPECT_TRUE(stuck->isBeingPresented()) << "the transition itself is still stopped half way";
+    button->setFocus();
+    const int clicksBefore = stuck->clicks;
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(stuck->clicks, clicksBefore + 1);
 }
 
 TEST(PresentationDuringTransition, TheKeyboardReachesOnlyTheScreenInFront)

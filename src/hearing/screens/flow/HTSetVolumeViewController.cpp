@@ -96,7 +96,7 @@ void HTSetVolumeViewController::viewDidLoad()
 void HTSetVolumeViewController::outputVolumeDidChange()
 {
     const float volume = AudioOutputRoute::shared()->outputVolume();
-    qCDebug(lcHearingVolume, "vloume %0.2f", double(volume));
+    qCDebug(lcHearingVolume, "volume %0.2f", double(volume));
     volumeChangedToValue(volume);
 }
 
