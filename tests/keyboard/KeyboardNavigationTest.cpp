@@ -23,6 +23,7 @@
 #include "ui/PBAppearance.h"
 #include "ui/PopupTableView.h"
 #include "ui/RoundRectBorderButton.h"
+#include "ui/StyledViews.h"
 
 namespace {
 
