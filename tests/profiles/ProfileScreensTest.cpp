@@ -2,6 +2,7 @@
 // popup, the current-input plank and the legacy calibration screen.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QSlider>
 #include <QTest>
 
@@ -365,10 +366,14 @@ TEST_F(ProfileScreens, ANewInputIsOfferedAProfileAfterThreeSeconds)
 {
     NewInputOffer::observeNewInputs(home);
     const auto input = headsetInput();
+    QElapsedTimer sincePosted;
+    sincePosted.start();
     NotificationCenter::defaultCenter().post(DeviceInputsService::NewExternalInputNotification, {},
                                              {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(input)}});
+    // Not before its delay: looked at while the delay surely runs (a busy machine may be past it).
     TestSupport::spin(1000);
-    EXPECT_FALSE(home->presentedViewController()) << "not before its delay";
+    const bool withinTheDelay = sincePosted.elapsed() < NewInputOffer::kPopupDelayMs;
+    EXPECT_FALSE(withinTheDelay && home->presentedViewController()) << "not before its delay";
     AlertController* popup = presentedAlert(home);
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->title(), "Headset Microphone is connected");

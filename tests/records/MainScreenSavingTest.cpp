@@ -180,11 +180,12 @@ TEST_F(MainScreenSaving, AQuickSavedRecordIsNotSavedAgainWithAName)
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
 
     // The save button still takes taps after a quick save; confirming a name must not add a
-    // second entry for the same files.
+    // second entry for the same files. The tap is answered at once (no transition runs): a
+    // name alert is presented now or not at all.
     QTest::mouseClick(screen->btnSaveRecord(), Qt::LeftButton);
-    if (TestSupport::waitUntil([&] { return presentedAlert() != nullptr; }, 1500)) {
+    if (AlertController* alert = presentedAlert()) {
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
-        QTest::mouseClick(presentedAlert()->buttonForAction(0), Qt::LeftButton);
+        QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     }
     TestSupport::spin(200);
     EXPECT_EQ(records().itemsCount(), 1) << "a saved record is not saved again";

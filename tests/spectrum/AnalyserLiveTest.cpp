@@ -22,6 +22,7 @@
 #include "spectrum/AnalyserScreenView.h"
 #include "spectrum/SideMenuContainer.h"
 #include "spectrum/ViewControllerSpectrum.h"
+#include "support/MeterTicks.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/Button.h"
@@ -94,7 +95,7 @@ protected:
     int meterReading(const QString& weighting)
     {
         screen->setWeighting(weighting);
-        TestSupport::spin(1500);
+        TestSupport::waitForMeterTicks();
         return snmRecorder::sharedInstance().calibratedValue();
     }
 
@@ -116,11 +117,12 @@ TEST_P(AnalyserLive, ShowsTheToneInEveryModeAndAgreesWithTheMeter)
     EXPECT_GT(window->width(), window->height()) << "the interface turned";
     EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), analyser) << "the analyser receives the live levels";
 
-    // The same signal reads the same on both screens, weighting by weighting.
+    // The same signal reads the same on both screens, weighting by weighting. The analyser's
+    // readout is written on every tick of the meter, which goes on measuring behind it.
     for (auto it = meter.cbegin(); it != meter.cend(); ++it) {
         analyser->setWeighting(it.key());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return analyser->lblFloatingRight()->text().endsWith(it.key()); }));
-        TestSupport::spin(800);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks());
         EXPECT_NEAR(leadingNumber(analyser->lblFloatingRight()->text()), it.value(), 1) << qPrintable(it.key());
     }
 
@@ -150,7 +152,7 @@ TEST_P(AnalyserLive, ShowsTheToneInEveryModeAndAgreesWithTheMeter)
         analyser->lblFloatingLeft()->setText(QString());
         // The peak of a 1 kHz tone, within a band or a bin of the mode's resolution.
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !analyser->lblFloatingLeft()->text().isEmpty(); })) << mode.name;
-        TestSupport::spin(1500);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks()) << mode.name;
         const int peak = leadingNumber(analyser->lblFloatingLeft()->text().mid(6));
         EXPECT_GT(peak, 700) << mode.name;
         EXPECT_LT(peak, 1420) << mode.name;

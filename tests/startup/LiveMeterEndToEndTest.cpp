@@ -7,12 +7,14 @@
 
 #include "startup/AppStartup.h"
 #include "engine/recorder/snmRecorder.h"
+#include "meter/MainScreenState.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
 #include "meter/snmMainViewController.h"
 #include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "support/MeterTicks.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/Label.h"
@@ -27,6 +29,18 @@ int labelValue(const Label* label)
     bool ok = false;
     const int value = label->text().toInt(&ok);
     return ok ? value : -1;
+}
+
+/// The label's reading once the level has settled: the meter has read the level often enough
+/// to hold nothing from before the wait, and the main screen has shown a reading since.
+/// Counted by the meter's ticks, so a busy machine only takes longer.
+int settledValue(const Label* label)
+{
+    TestSupport::waitForMeterTicks();
+    const QDateTime shownBefore = MainScreenState::shared().lastTickDate;
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return MainScreenState::shared().lastTickDate != shownBefore; }))
+        << "the main screen stopped showing readings";
+    return labelValue(label);
 }
 
 /// Launches the whole application measuring `sink`'s tone; answers the main screen.
@@ -65,8 +79,7 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
 
     // The quiet tone: the level settles.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) > 0; }));
-    TestSupport::spin(2500);
-    const int quiet = labelValue(gauge->lblCenter());
+    const int quiet = settledValue(gauge->lblCenter());
     EXPECT_GT(quiet, 20);
     EXPECT_EQ(gauge->lblCenterTitle()->text(), QStringLiteral("dB-A"));
 
@@ -74,8 +87,7 @@ TEST(LiveMeterEndToEndTest, GaugeFollowsATonePlayedIntoTheInput)
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return labelValue(gauge->lblCenter()) >= quiet + 15; }))
         << "quiet " << quiet << ", now " << labelValue(gauge->lblCenter());
-    TestSupport::spin(1500);
-    const int loud = labelValue(gauge->lblCenter());
+    const int loud = settledValue(gauge->lblCenter());
     EXPECT_NEAR(loud - quiet, 20, 4);
     EXPECT_GE(labelValue(gauge->lblMax()), loud - 1);
     EXPECT_LE(labelValue(gauge->lblMin()), quiet + 1);

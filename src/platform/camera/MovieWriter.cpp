@@ -15,6 +15,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/audio/AacEncoder.h"
+#include "platform/audio/AudioSlice.h"
 #include "platform/audio/FfmpegError.h"
 #include "platform/camera/ExclusiveFileOutput.h"
 
@@ -44,6 +45,7 @@ struct MovieWriter::Encoders {
     int64_t audioSamplesToSkip = -1; // −1 until the first sound arrives
     uint64_t audioSamplesPopped = 0; // taken from the ring so far
     int64_t audioSamplesEncoded = 0; // on the movie's time line, silence included
+    int64_t audioSilencePending = 0; // silence placed before the sound still in the ring
     std::vector<float> audioChunk = std::vector<float>(kMovieAudioChunk);
     const std::vector<float> audioSilence = std::vector<float>(kMovieAudioChunk, 0.0f);
     bool headerWritten = false;
@@ -190,7 +192,7 @@ void MovieWriter::appendAudio(const float* samples, uint32_t count, uint64_t sam
         audioTimeline_.keep(uint32_t(audioRing_.push(samples + overlapping, count - overlapping)));
 }
 
-void MovieWriter::finish(Completion completion)
+void MovieWriter::finish(Completion completion, bool soundMayStillCome)
 {
     {
         std::lock_guard lock(mutex_);
@@ -198,6 +200,7 @@ void MovieWriter::finish(Completion completion)
             return;
         }
         state_ = State::Finishing;
+        hurry_ = !soundMayStillCome;
         completion_ = std::move(completion);
     }
     wake_.notify_one();
@@ -209,6 +212,7 @@ void MovieWriter::cancel()
         std::lock_guard lock(mutex_);
         if (state_ == State::Running)
             state_ = State::Cancelled;
+        hurry_ = true;
     }
     wake_.notify_one();
     joinThread();
@@ -237,11 +241,11 @@ void MovieWriter::run()
         bool ok = true;
         for (const QueuedFrame& frame : frames)
             ok = ok && writeFrame(frame);
-        ok = ok && writeAudio(state == State::Finishing);
+        ok = ok && writeAudio();
         if (!ok)
             return;
         if (state == State::Finishing) {
-            if (!finishFile())
+            if (!endSoundTrack() || !finishFile())
                 return;
             Completion completion;
             {
@@ -297,7 +301,7 @@ bool MovieWriter::writeFrame(const QueuedFrame& frame)
     return true;
 }
 
-bool MovieWriter::writeAudio(bool everything)
+bool MovieWriter::writeAudio()
 {
     Encoders& e = *encoders_;
     if (!e.audio)
@@ -312,34 +316,40 @@ bool MovieWriter::writeAudio(bool everything)
         // Sound that starts after time zero is preceded by silence: a fragmented movie's header
         // is written before any sound, so a track cannot start later than zero, and a later
         // first time stamp would be moved to zero, the sound leading the pictures.
-        if (offset > 0 && !encodeSilence(offset))
-            return false;
+        e.audioSilencePending = std::max<int64_t>(0, offset);
     }
+    const int64_t picturesEnd = picturesEndSamples();
     for (;;) {
+        // Sound after the newest picture waits; samples still to be cut before time zero take
+        // no room on the time line.
+        const int64_t room = picturesEnd - e.audioSamplesEncoded + e.audioSamplesToSkip;
+        if (room <= 0)
+            break;
+        if (e.audioSilencePending > 0) {
+            const int64_t part = std::min(e.audioSilencePending, room);
+            if (!encodeSilence(part))
+                return false;
+            e.audioSilencePending -= part;
+            continue;
+        }
         // The ring's count first: samples within it never pass a gap noted after it was read.
         size_t wanted = std::min(audioRing_.available(), e.audioChunk.size());
         MovieAudioTimeline::Gap gap;
         if (audioTimeline_.nextGap(&gap)) {
             if (gap.afterKeptSamples == e.audioSamplesPopped) {
-                if (!encodeSilence(gap.silenceSamples))
-                    return false;
+                e.audioSilencePending = gap.silenceSamples;
                 audioTimeline_.takeGap();
                 continue;
             }
             wanted = std::min<size_t>(wanted, size_t(gap.afterKeptSamples - e.audioSamplesPopped));
         }
+        wanted = std::min<size_t>(wanted, size_t(room));
         if (wanted == 0)
             break;
         const size_t taken = audioRing_.pop(e.audioChunk.data(), wanted);
         e.audioSamplesPopped += taken;
         if (!encodeAudio(e.audioChunk.data(), uint32_t(taken)))
             return false;
-    }
-    if (everything && !encodeSilence(soundMissingAtTheEnd()))
-        return false;
-    if (everything && !e.audio->flush([&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
-        fail(QStringLiteral("the sound could not be written"));
-        return false;
     }
     return true;
 }
@@ -380,15 +390,47 @@ bool MovieWriter::encodeAudio(const float* samples, uint32_t count)
     return true;
 }
 
-int64_t MovieWriter::soundMissingAtTheEnd()
+int64_t MovieWriter::picturesEndSamples() const
+{
+    return av_rescale(recordedNs_.load(), settings_.audioSampleRate, 1000000000);
+}
+
+bool MovieWriter::lateSoundMayCome(int64_t finishAskedNs)
+{
+    const Encoders& e = *encoders_;
+    if (audioTimeline_.origin() == MovieAudioTimeline::kNoOrigin || e.audioSamplesEncoded >= picturesEndSamples())
+        return false;
+    if (monotonicNowNs() - finishAskedNs >= int64_t(settings_.lateSoundWaitMs) * 1000000)
+        return false;
+    std::unique_lock lock(mutex_);
+    return !wake_.wait_for(lock, kMovieWriterPoll, [&] { return hurry_; });
+}
+
+bool MovieWriter::endSoundTrack()
 {
     Encoders& e = *encoders_;
-    // Sound captured before the recording stopped but not yet handed over (the audio thread
-    // runs late on a busy machine) never arrives: it becomes silence, so the track still ends
-    // with the last picture. (Sound still to be cut from before time zero is gone too.)
-    e.audioSamplesToSkip = 0;
-    const int64_t picturesEnd = av_rescale(recordedNs_.load(), settings_.audioSampleRate, 1000000000);
-    return std::max<int64_t>(0, picturesEnd - e.audioSamplesEncoded);
+    if (!e.audio)
+        return true;
+    // The sound of the last pictures was captured before the recording stopped, but a busy
+    // machine's audio thread hands it over later: it is waited for, within bounds.
+    const int64_t finishAskedNs = monotonicNowNs();
+    while (lateSoundMayCome(finishAskedNs)) {
+        if (!writeAudio())
+            return false;
+    }
+    // What has not come becomes silence up to the last picture (with the sound still to be cut
+    // from before time zero, and a silence not yet reached: both were to come before it).
+    if (audioTimeline_.origin() != MovieAudioTimeline::kNoOrigin && e.videoStarted) {
+        e.audioSamplesToSkip = 0;
+        e.audioSilencePending = 0;
+        if (!encodeSilence(std::max<int64_t>(0, picturesEndSamples() - e.audioSamplesEncoded)))
+            return false;
+    }
+    if (!e.audio->flush([&](const uint8_t* data, int size) { return writeAudioPacket(data, size); })) {
+        fail(QStringLiteral("the sound could not be written"));
+        return false;
+    }
+    return true;
 }
 
 bool MovieWriter::encodeSilence(int64_t count)

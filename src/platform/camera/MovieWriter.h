@@ -27,8 +27,12 @@
 /// stream, by its time stamps where a stream starts; where no sound arrived for a while (the
 /// audio server went away) the track gets silence up to the new stream's first slice, and
 /// sound that overlaps what was placed already is left out, so the sound stays with the
-/// pictures. Sound that had not arrived when the movie is finished is silence: the track ends
-/// with the last picture.
+/// pictures. The sound track never runs ahead of the pictures: sound placed after the newest
+/// picture written waits in the ring, and what is after the last picture when the movie is
+/// finished is left out. The sound of the last pictures is usually still on its way when the
+/// recording stops (the audio thread hands it over late on a busy machine): finishing waits
+/// for it, at most Settings::lateSoundWaitMs; what has not come by then is silence. The track
+/// ends with the last picture.
 ///
 /// Threads: start(), finish(), cancel() and the destructor on one owning thread (the main
 /// thread); appendVideoFrame() from one producer thread (the composer); appendAudio() from the
@@ -44,6 +48,7 @@ public:
         int audioSampleRate = 44100;  ///< the rate of the samples handed to appendAudio(), Hz
         int audioBitRate = 64000;     ///< bit/s
         int framesPerSecond = 30;     ///< nominal picture rate: one key frame per second of it
+        int lateSoundWaitMs = 3000;   ///< the longest finish() waits for the last pictures' sound
     };
     using Completion = std::function<void()>;
     using FailureHandler = std::function<void(const QString& reason)>;
@@ -69,10 +74,13 @@ public:
     /// (CLOCK_MONOTONIC, ns).
     void appendAudio(const float* samples, uint32_t count, uint64_t sampleTime, int64_t firstSampleHostNs);
     /// Writes what is queued, ends the file and then calls `completion` on the writer thread.
-    /// Nothing when not running.
-    void finish(Completion completion);
+    /// While `soundMayStillCome` (the capture delivers), it first waits for the sound of the
+    /// last picture (bounded, see above): sound handed to appendAudio() meanwhile is still
+    /// taken, so keep the audio tap until the completion. Nothing when not running.
+    void finish(Completion completion, bool soundMayStillCome = true);
     /// Abandons the movie: the thread stops at once and the file is closed without its ending
-    /// (a finish already under way is completed instead). Returns when the thread has ended.
+    /// (a finish already under way is completed instead, without waiting for late sound).
+    /// Returns when the thread has ended.
     void cancel();
 
     /// The time of the last picture written, from time zero, in ns.
@@ -91,12 +99,18 @@ private:
 
     void run();
     bool writeFrame(const QueuedFrame& frame);
-    bool writeAudio(bool everything);
+    /// Encodes the sound that has arrived, up to the newest picture written.
+    bool writeAudio();
     bool writeAudioPacket(const uint8_t* data, int size);
     bool encodeAudio(const float* samples, uint32_t count);
     bool encodeSilence(int64_t count);
-    /// Samples of silence that make the sound track as long as the pictures when finishing.
-    int64_t soundMissingAtTheEnd();
+    /// The newest picture's time on the movie's time line, in samples of sound.
+    int64_t picturesEndSamples() const;
+    /// Finishing: waits for the sound of the last picture, then ends the track with it.
+    bool endSoundTrack();
+    /// Whether to wait on for the sound of the last picture: some of it is missing, the wait
+    /// has not run out and nobody asked to hurry. Waits a poll interval before answering true.
+    bool lateSoundMayCome(int64_t finishAskedNs);
     bool finishFile();
     void fail(const QString& reason);
     void joinThread();
@@ -110,6 +124,7 @@ private:
     std::condition_variable wake_;
     std::deque<QueuedFrame> frames_;
     State state_ = State::Idle;
+    bool hurry_ = false;  // finishing waits for no late sound (none comes, or cancel())
     Completion completion_;
     std::thread thread_;
 

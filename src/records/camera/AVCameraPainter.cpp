@@ -167,22 +167,26 @@ void AVCameraPainter::stopCameraRecording(std::function<void()> completion)
     if (!isRecording_ || tearingDown_)
         return;
     tearingDown_ = true;
-    removeAudio();  // the writer gets no more sound; what it has is written
     {
         std::lock_guard lock(framesMutex_);
         frameWriter_.reset();
     }
     fileObserver_.reset();
+    // The tap stays until the movie is finished: the sound of its last pictures is handed over
+    // after this on a busy machine, and the writer waits for it while the capture delivers.
+    const bool soundMayStillCome =
+        audioController_ && audioController_->isIOUnitRunning() && !audioController_->isAudioMissing();
     QPointer<AVCameraPainter> self(this);
     writer_->finish([self, completion = std::move(completion)] {
         MainQueue::async([self, completion] {
             if (!self)
                 return;
+            self->removeAudio();
             self->destroyWriter();
             if (completion)
                 completion();
         });
-    });
+    }, soundMayStillCome);
 }
 
 void AVCameraPainter::cancelCameraRecording()

@@ -72,8 +72,10 @@ public:
     /// capturing); false when already recording or the writer cannot start (reason logged
     /// and sent as recordingFailed).
     bool startCameraRecording(const QString& path, QSize size = kOutputSize);
-    /// Finishes the movie; `completion` runs on the main thread once the file is complete. Does
-    /// nothing (and the completion never runs) when not recording or a teardown is under way.
+    /// Finishes the movie with the pictures handed over so far and their sound (which may come
+    /// a little later: the sound stays attached until the file is complete); `completion` runs
+    /// on the main thread once it is. Does nothing (and the completion never runs) when not
+    /// recording or a teardown is under way.
     void stopCameraRecording(std::function<void()> completion);
     /// Abandons the movie (the file keeps what was written). Nothing while a teardown runs.
     void cancelCameraRecording();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 #include "CaptureTestFixture.h"
 #include "engine/capture/AudioRecorderDelegate.h"
@@ -99,37 +101,44 @@ TEST_F(CaptureTest, InTheBackgroundReadsKeepTheirLevelAndStayBehindTheLargerDeli
     ASSERT_EQ(controller_->startIOUnit(), 0);
     ASSERT_TRUE(waitForAnalysedAudio());
 
-    // Reads at the data tick's pace: the tone's level, and how far behind the newest audio the
-    // read window ended.
+    // Reads at the data tick's pace until the 15-read average holds only reads made here and
+    // `enough` is true of them (bounded by the 30 s of a hang): the level of the last read, and
+    // the most any read window ended behind the newest audio. Counted in reads and frames, not
+    // in time: a busy machine only takes longer.
     struct Reads {
-        double meanLevel = 0;
-        double meanFramesBehind = 0;
+        double level = 0;
+        uint64_t mostFramesBehind = 0;
+        bool complete = false;
     };
-    const auto readForOneSecond = [&] {
-        spin(300);  // the 15-read average and the server settle
+    const auto readUntil = [&](const std::function<bool(const Reads&)>& enough) {
         Reads reads;
-        constexpr int kReads = 20;
-        for (int i = 0; i < kReads; ++i) {
+        const QDeadlineTimer hang(30000);
+        for (int count = 1; !hang.hasExpired(); ++count) {
             spin(50);
             BufferManager* manager = controller_->getBufferManagerInstance();
             const int64_t now = monotonicNowNs();
-            reads.meanFramesBehind += double(manager->appendedFrames() - manager->windowEndAt(now)) / kReads;
+            reads.mostFramesBehind = std::max(reads.mostFramesBehind, manager->appendedFrames() - manager->windowEndAt(now));
             const std::vector<float> levels = readSpectrum();
-            reads.meanLevel += double(*std::max_element(levels.begin() + 1, levels.end())) / kReads;
+            reads.level = *std::max_element(levels.begin() + 1, levels.end());
+            if (count > BufferManager::kAveragedFrames && enough(reads)) {
+                reads.complete = true;
+                break;
+            }
         }
         return reads;
     };
-    const Reads inFront = readForOneSecond();
+    // 1024-frame deliveries in front: a read ends at most one and a half deliveries (1536
+    // frames) behind the newest audio. In the background the deliveries are larger, and a read
+    // soon after one ends further behind, up to 6144 frames.
+    const Reads inFront = readUntil([](const Reads&) { return true; });
     Application::shared().transitionTo(ApplicationState::Background);
-    const Reads inBackground = readForOneSecond();
+    const Reads inBackground = readUntil([](const Reads& reads) { return reads.mostFramesBehind > 1536; });
     Application::shared().transitionTo(ApplicationState::Active);
 
-    EXPECT_NEAR(inBackground.meanLevel, inFront.meanLevel, 0.3);
-    // 1024-frame deliveries in front: reads end up to 1536 frames behind the newest audio; in
-    // the background up to 6144 (with deliveries of 2048 frames here, about 3000 on average).
-    EXPECT_LE(inFront.meanFramesBehind, 1536);
-    EXPECT_GT(inBackground.meanFramesBehind, 1536);
-    EXPECT_LE(inBackground.meanFramesBehind, 6144);
+    ASSERT_TRUE(inFront.complete && inBackground.complete) << "no read ended behind the larger deliveries";
+    EXPECT_NEAR(inBackground.level, inFront.level, 0.3);
+    EXPECT_LE(inFront.mostFramesBehind, 1536u);
+    EXPECT_LE(inBackground.mostFramesBehind, 6144u);
 }
 
 TEST_F(CaptureTest, NoCaptureOpensWithoutRecordPermission)

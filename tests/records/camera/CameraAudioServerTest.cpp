@@ -127,18 +127,20 @@ TEST_F(CameraAudioServerTest, AMovieRecordedThroughAnOutageIsFinishedAndPlays)
     EXPECT_EQ(movie.videoCodec, QStringLiteral("h264"));
     EXPECT_GE(movie.lastVideoSeconds, double(resumedAt + 1500000000) / 1e9 - 0.5);
     EXPECT_EQ(movie.audioCodec, QStringLiteral("aac"));
-    // The outage is silence in the sound track, so the sound ends with the pictures (within the
-    // encoder's delay and last packet, and the capture's delivery of its last slice).
+    // The outage is silence in the sound track, and the sound of the last pictures, handed over
+    // after the stop on a busy machine, is waited for: the sound ends with the pictures (within
+    // the encoder's delay and last packet).
     ASSERT_EQ(movie.sampleRate, 44100);
-    EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 2048.0 / 44100 + 0.2);
+    EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 2048.0 / 44100);
     // The tone comes back where the pictures are when the server is back.
     const double onset = CameraTest::toneOnsetSeconds(movie.sound, 44100, double(serverGoneAt) / 1e9 + 0.2);
     EXPECT_GE(onset, double(restartedAt) / 1e9 - 0.1);
     EXPECT_LE(onset, double(resumedAt) / 1e9 + 0.1);
-    // The sound after the outage: the tone again (the last second, clear of the encoder's end).
+    // The sound after the outage: the tone again, up to the last picture (the last second and a
+    // half, clear of the encoder's last packet).
     const size_t second = 44100;
     ASSERT_GT(movie.sound.size(), 2 * second);
-    const std::vector<float> last(movie.sound.end() - 2 * second + second / 2, movie.sound.end() - second / 2);
+    const std::vector<float> last(movie.sound.end() - 3 * second / 2, movie.sound.end() - second / 10);
     EXPECT_GT(CameraTest::meanToneShare(last, 1000, 44100), 0.5);
 }
 

@@ -188,15 +188,17 @@ TEST(MovieAudioPlacement, SoundAfterAnOutageReturnsAtItsOwnTime)
     EXPECT_NEAR(toneOnsetSeconds(movie.sound, kPlacementRate, 1.1), 2.0, 0.1);
 }
 
-TEST(MovieAudioPlacement, SoundNotHandedOverWhenTheMovieEndsIsSilence)
+TEST(MovieAudioPlacement, SoundNotHandedOverWhenTheWaitForItEndsIsSilence)
 {
     const QString path = TestSupport::tempPath(QStringLiteral("late-end.mov"));
-    auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
+    MovieWriter::Settings settings{path, QSize(160, 288), true};
+    settings.lateSoundWaitMs = 200;
+    auto writer = std::make_unique<MovieWriter>(settings);
     const int64_t start = monotonicNowNs();
     ASSERT_TRUE(writer->start(start, nullptr));
 
-    // 2 s of pictures; the audio thread, running late, had handed over only the first second
-    // of the tone when the movie is finished.
+    // 2 s of pictures; the audio thread had handed over only the first second of the tone when
+    // the movie is finished, and hands over nothing more.
     appendTone(*writer, 1000, start, 1.0);
     constexpr int kFrames = 61;
     for (int i = 0; i < kFrames; ++i) {
@@ -211,6 +213,59 @@ TEST(MovieAudioPlacement, SoundNotHandedOverWhenTheMovieEndsIsSilence)
     EXPECT_NEAR(double(movie.sound.size()) / kPlacementRate, movie.lastVideoSeconds, 2048.0 / kPlacementRate);
     EXPECT_GT(meanToneShare(stretch(movie.sound, 0.1, 0.9), 1000, kPlacementRate), 0.5);
     EXPECT_LT(rms(stretch(movie.sound, 1.1, 1.9)), 0.01) << "what never arrived is silent";
+}
+
+/// Sound handed over `leadSeconds` ahead of the pictures (behind them when negative).
+struct SoundAtTheEndCase {
+    const char* name;
+    double leadSeconds;
+};
+
+TEST(MovieAudioPlacement, TheSoundEndsWithTheLastPictureAndKeepsWhatCameAfterTheStop)
+{
+    const SoundAtTheEndCase cases[] = {
+        {"the sound of the last half second is handed over after the stop", -0.5},
+        {"sound runs half a second ahead of the pictures", 0.5},
+    };
+    for (const SoundAtTheEndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestSupport::tempPath(QStringLiteral("end-%1.mov").arg(c.leadSeconds));
+        MovieWriter::Settings settings{path, QSize(160, 288), true};
+        settings.lateSoundWaitMs = 30000;  // only a hang runs out of it
+        auto writer = std::make_unique<MovieWriter>(settings);
+        const int64_t start = monotonicNowNs();
+        ASSERT_TRUE(writer->start(start, nullptr));
+
+        // One stream of a 1 kHz tone in 10 ms slices, stamped on time from `start`.
+        uint32_t slice = 0;
+        const auto handOverUpTo = [&](double seconds) {
+            for (; (slice + 1) * kPlacementSlice <= uint32_t(std::max(0.0, seconds) * kPlacementRate); ++slice) {
+                const uint64_t sampleTime = uint64_t(slice) * kPlacementSlice;
+                writer->appendAudio(toneSlice(1000, slice).data(), kPlacementSlice, sampleTime, placementStamp(start, sampleTime));
+            }
+        };
+        // 2 s of pictures.
+        for (int i = 0; i <= 60; ++i) {
+            const int64_t frameNs = int64_t(i) * kPlacementSecondNs / 30;
+            handOverUpTo(double(i) / 30 + c.leadSeconds);
+            writer->appendVideoFrame(SyntheticFrameSource::pattern(QSize(160, 288), uint64_t(i)), start + frameNs);
+            ASSERT_TRUE(waitUntil([&] { return writer->recordedDurationNs() >= frameNs; }));
+        }
+        // The rest of the tone, beyond the last picture, reaches the writer after the stop.
+        std::atomic<bool> finished{false};
+        writer->finish([&] { finished = true; });
+        TestSupport::spin(200);
+        handOverUpTo(2.3);
+        ASSERT_TRUE(waitUntil([&] { return finished.load(); }));
+        ASSERT_FALSE(writer->hasFailed());
+        const DecodedMovie movie = decodeMovie(path);
+        ASSERT_TRUE(movie.opened);
+
+        // The track ends with the last picture (the encoder's delay and last packet: two
+        // packets), and the tone lasts to its end.
+        EXPECT_NEAR(double(movie.sound.size()) / kPlacementRate, movie.lastVideoSeconds, 2048.0 / kPlacementRate);
+        EXPECT_GT(quietestWindowRms(movie.sound, 0.1, movie.lastVideoSeconds - 0.05, 0.02), 0.2) << "a stretch of the tone became silence";
+    }
 }
 
 TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
