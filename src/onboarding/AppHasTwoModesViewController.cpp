@@ -10,7 +10,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparateSimpleSlideAnimator.h"
 #include "ui/SeparatedView.h"
-#include "platform/views/KeyboardActivation.h"
+#include "ui/KeyboardActivation.h"
 
 AppHasTwoModesViewController::AppHasTwoModesViewController(QObject* parent)
     : ViewController(parent), slideAnimator_(std::make_shared<SeparateSimpleSlideAnimator>())

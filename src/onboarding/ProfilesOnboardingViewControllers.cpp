@@ -16,7 +16,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
-#include "platform/views/KeyboardActivation.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 

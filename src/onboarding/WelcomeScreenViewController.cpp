@@ -15,7 +15,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
-#include "platform/views/KeyboardActivation.h"
+#include "ui/KeyboardActivation.h"
 
 WelcomeScreenViewController::WelcomeScreenViewController(QObject* parent)
     : ViewController(parent),

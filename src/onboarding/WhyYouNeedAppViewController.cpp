@@ -14,7 +14,7 @@
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
 #include "ui/snmAnimateButtonView.h"
-#include "platform/views/KeyboardActivation.h"
+#include "ui/KeyboardActivation.h"
 
 namespace {
 

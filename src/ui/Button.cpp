@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "platform/foundation/Localization.h"
-#include "platform/views/KeyboardActivation.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 
@@ -16,7 +15,6 @@ Button::Button(QWidget* parent)
     titleLabel_->setTextColor(titleColor_);
     titleLabel_->setFont(AppFonts::helveticaMediumFontWithSize(15));
     setCursor(Qt::PointingHandCursor);
-    KeyboardActivation::installOnButton(this);
 }
 
 QString Button::title() const
