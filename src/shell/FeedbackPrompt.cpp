@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QUrl>
 
@@ -11,31 +10,7 @@
 #include "services/Localised.h"
 #include "platform/views/AlertController.h"
 
-Q_LOGGING_CATEGORY(lcFeedbackPrompt, "sonarium.feedback.prompt")
-
 namespace {
-
-/// Shows the report's folder in the file manager; where none opens, says where the file is, its
-/// full path selected in a read-only field so that it can be copied.
-void showFolder(const QPointer<ViewController>& presenter, const QString& path)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        return;
-    qCWarning(lcFeedbackPrompt) << "No file manager opened" << folder << "; telling the user where the feedback is";
-    if (!presenter)
-        return;
-    auto* where = new AlertController(localised(QStringLiteral("settings.feedback.no_file_manager.title")),
-                                      localised(QStringLiteral("settings.feedback.no_file_manager.message")),
-                                      AlertController::Style::Alert);
-    where->addTextFieldWithConfigurationHandler([path](QLineEdit* field) {
-        field->setText(path);
-        field->setReadOnly(true);
-        field->selectAll();
-    });
-    where->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Cancel, {}});
-    presenter->presentViewController(where, true);
-}
 
 void presentOutcome(ViewController* presenter, const QString& path)
 {
@@ -49,10 +24,9 @@ void presentOutcome(ViewController* presenter, const QString& path)
     auto* saved = new AlertController(localised(QStringLiteral("settings.feedback.saved.title")),
                                       localised(QStringLiteral("settings.feedback.saved.message")).arg(path),
                                       AlertController::Style::Alert);
-    // The handler runs after this alert is dismissed, so the presenter is free again by then.
-    const QPointer<ViewController> presenterRef(presenter);
+    const QString folder = QFileInfo(path).absolutePath();
     saved->addAction({localised(QStringLiteral("settings.feedback.show_folder")), AlertAction::Style::Default,
-                      [presenterRef, path](const AlertAction&) { showFolder(presenterRef, path); }});
+                      [folder](const AlertAction&) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }});
     saved->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Cancel, {}});
     presenter->presentViewController(saved, true);
 }

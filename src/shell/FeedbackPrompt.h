@@ -4,8 +4,7 @@ class ViewController;
 
 /// The "Send feedback" row's form on a desktop: an alert with a message field; "Save" writes a
 /// FeedbackReport and then says where the file is, with a button that shows its folder in the
-/// desktop's file manager (where none opens, an alert shows the file's full path, selectable).
-/// Cancel leaves nothing behind.
+/// desktop's file manager. Cancel leaves nothing behind.
 /// Main thread only.
 namespace FeedbackPrompt {
 

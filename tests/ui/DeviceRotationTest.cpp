@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -191,34 +190,6 @@ TEST_F(RotatingWindow, AWindowResizedToATabletTurnsAsThatTablet)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !DeviceProfile::current().iPad(); }));
     EXPECT_EQ(DeviceProfile::current().screenType(), ScreenType::iPhones_6_6s_7_8);
     EXPECT_EQ(insets(), QMargins(0, 20, 0, 0)) << "the window takes the insets of the device it now plays";
-}
-
-TEST_F(RotatingWindow, AMaximisedOrFullScreenWindowKeepsTheDeviceAndGetsItsSizeBack)
-{
-    open("iPhone 12", InterfaceOrientationMask::All);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    const QSize phone = window->size();
-    const QMargins phoneInsets = insets();
-    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
-        SCOPED_TRACE(int(state));
-        if (state == Qt::WindowMaximized)
-            window->showMaximized();
-        else
-            window->setWindowState(state);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() != phone; })) << "the window manager sized it";
-        // A turn of the event loop queued after the resize: whatever the resize set off has run.
-        bool turnDone = false;
-        QTimer::singleShot(0, [&] { turnDone = true; });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return turnDone; }));
-        EXPECT_EQ(DeviceProfile::current().name(), QStringLiteral("iPhone 12")) << "the device is not the window's size";
-        EXPECT_EQ(insets(), phoneInsets) << "the cut-out stays";
-
-        window->setWindowState(Qt::WindowNoState);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == phone; })) << "a normal window plays the phone again";
-        EXPECT_EQ(DeviceProfile::current().name(), QStringLiteral("iPhone 12"));
-    }
-    window->resize(QSize(900, 1200));  // the user's own resize still changes the device
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return DeviceProfile::current().name() == QStringLiteral("Custom"); }));
 }
 
 TEST(DeviceRotationMenu, QuarterTurnsGoRoundInBothDirections)

@@ -5,12 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "services/AppSettingsState.h"
@@ -318,25 +314,6 @@ TEST(SettingsScreen, FeedbackRowSavesTheMessageWithVersionAndLogInAFileAndSaysWh
                                            AppVersionService::sharedInstance().currentBuildNumber())));
     EXPECT_TRUE(contents.contains(QStringLiteral("a line of the log before the feedback")));
     EXPECT_TRUE(saved->message().contains(report.fileName())) << qPrintable(saved->message());
-
-    // No file manager can open (no launcher on an empty PATH): the user is told the full path.
-    const QTemporaryDir emptyBin;
-    ASSERT_TRUE(emptyBin.isValid());
-    const auto pathBack = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
-    qputenv("PATH", QFile::encodeName(emptyBin.path()));
-    const QPointer<AlertController> savedAlert(saved);
-    click(saved->buttonForAction(0));  // Show folder
-    AlertController* where = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        where = qobject_cast<AlertController*>(stage.navigation->presentedViewController());
-        return where && where != savedAlert && ScreenTestSupport::transitionsIdle(stage.window);
-    })) << "showing the folder does not fail silently";
-    ASSERT_EQ(where->textFields().size(), 1);
-    const QLineEdit* shown = where->textFields().first();
-    EXPECT_EQ(QFileInfo(shown->text()).absoluteFilePath(), QFileInfo(report.fileName()).absoluteFilePath());
-    EXPECT_TRUE(QFileInfo(shown->text()).isAbsolute()) << qPrintable(shown->text());
-    EXPECT_TRUE(shown->isReadOnly());
-    EXPECT_EQ(shown->selectedText(), shown->text()) << "the path is selected, ready to copy";
 }
 
 TEST(SettingsScreen, ResetDailyNoiseDoseAsksFirstAndOnlyResetResets)
