@@ -27,6 +27,7 @@
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
+#include "ui/NewFeatureBadgeView.h"
 #include "ui/PBAppearance.h"
 #include "ui/ScreenSchemeRefresh.h"
 #include "ui/UIButtonWithTwoLabels.h"
