@@ -183,7 +183,13 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
     }
     // The app is up once its window (class "sonarium") is on the private display.
     const bool appShown = waitUntil([&] {
+        // The session's own cookie sits beside its password file.
+        static const QRegularExpression passwordFileLine(QStringLiteral("\\(also in (\\S+)/vnc-password,"));
+        output += launch.readAll();
         QProcess windows;
+        QProcessEnvironment withCookie = QProcessEnvironment::systemEnvironment();
+        withCookie.insert(QStringLiteral("XAUTHORITY"), passwordFileLine.match(QString::fromUtf8(output)).captured(1) + QStringLiteral("/Xauthority"));
+        windows.setProcessEnvironment(withCookie);
         windows.start(QStringLiteral("xwininfo"),
                       {QStringLiteral("-display"), QLatin1Char(':') + display.captured(1), QStringLiteral("-root"), QStringLiteral("-tree")});
         windows.waitForFinished(10000);
