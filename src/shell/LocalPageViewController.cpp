@@ -10,7 +10,6 @@
 
 #include "shell/InAppBrowser.h"
 #include "services/Localised.h"
-#include "platform/views/SheetDoneButton.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
 #include "ui/ColorPalette.h"
@@ -90,6 +89,6 @@ void LocalPageViewController::setupSchemeDependentUI()
     const QColor text = ColorPalette::detailsText().resolved();
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
     webView_->setPageColors(background, text);
-    const Window* window = Window::keyWindow();
-    doneButton_->setStyleSheet(SheetDoneButton::styleSheet(doneButton_->objectName(), !window || window->isDarkInterface()));
+    doneButton_->setStyleSheet(QStringLiteral("QPushButton { color: #E13D4B; border: none; font-size: 17px; }"
+                                              "QPushButton:focus { text-decoration: underline; }"));
 }

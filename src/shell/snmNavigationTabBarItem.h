@@ -31,7 +31,7 @@ public:
     Label* lblTitle() const { return lblTitle_; }
     QWidget* accessibilityView() const { return longPressCard_.accessibilityView(); }
 
-    /// Title and accessibility label for the type; every type keeps the one title font.
+    /// Title, accessibility label and font for the type.
     void setupStrings();
     /// Icon for the type.
     void setupIcons();

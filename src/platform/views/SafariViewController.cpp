@@ -8,7 +8,6 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/views/DesktopBrowser.h"
-#include "platform/views/SheetDoneButton.h"
 #include "platform/views/Window.h"
 
 Q_LOGGING_CATEGORY(lcSafariSheet, "sonarium.views.browsersheet")
@@ -91,8 +90,7 @@ void SafariViewController::setupSchemeDependentUI()
     view()->setStyleSheet(QStringLiteral("#safariView { background: %1; } QLabel { color: %2; }"
                                          "#safariOpenFailedLabel { color: %3; }"
                                          "QPushButton { color: %4; border: none; font-size: 17px; }")
-                              .arg(background, text, secondary, action)
-                          + SheetDoneButton::styleSheet(QStringLiteral("safariDoneButton"), dark));
+                              .arg(background, text, secondary, action));
 }
 
 void SafariViewController::openInBrowser()
