@@ -27,6 +27,7 @@
 namespace {
 const QString kInvitationShownKey = QStringLiteral("secondCheckForHearingTestFeature");
 constexpr int kInvitationDelayMs = 3000;
+const QString kArticlesAddress = QStringLiteral("https://sonarium.app/tag/articles/?source=iosapp");
 
 bool slotsHold(int itemType)
 {
@@ -165,7 +166,7 @@ bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteracti
         return false;
     case 5:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
-        InAppBrowser::openConfiguredPage(this, InAppBrowser::kArticlesPageKey);
+        InAppBrowser::openURL(this, QUrl(kArticlesAddress));
         return false;
     default:
         return true;

@@ -1,7 +1,5 @@
 #include "shell/LocalPageViewController.h"
 
-#include <algorithm>
-
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -20,17 +18,14 @@ Q_LOGGING_CATEGORY(lcLocalPage, "sonarium.app.localpage")
 
 namespace {
 
-// The folders of the pages the application ships: legal texts and guides.
-constexpr const char* kLocalPageFolders[] = {"/legal/", "/guides/"};
+constexpr auto kLocalPageFolder = "/legal/";
 
 }  // namespace
 
 bool LocalPageViewController::isLocalPage(const QUrl& url)
 {
-    if (url.scheme() != QLatin1String("qrc") || url.path().contains(QLatin1String("..")))
-        return false;
-    return std::any_of(std::begin(kLocalPageFolders), std::end(kLocalPageFolders),
-                       [&](const char* folder) { return url.path().startsWith(QLatin1String(folder)); });
+    return url.scheme() == QLatin1String("qrc") && url.path().startsWith(QLatin1String(kLocalPageFolder))
+           && !url.path().contains(QLatin1String(".."));
 }
 
 LocalPageViewController::LocalPageViewController(const QUrl& url, QObject* parent) : ViewController(parent), url_(url)

@@ -43,6 +43,9 @@ constexpr int kDosimeterTabItem = 1;
 constexpr int kVideoOverlayTabItem = 2;
 constexpr int kFeedTabItem = 5;
 
+const QString kArticlesPage = QStringLiteral("https://sonarium.app/tag/articles/?source=iosapp");
+const QString kDisclaimerPage = QStringLiteral("https://sonarium.app/disclaimer.html");
+
 bool tabBarOffers(int itemType)
 {
     return RemoteFeatureFlags::firstTabBarItem() == itemType || RemoteFeatureFlags::secondTabBarItem() == itemType;
@@ -317,7 +320,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Feed:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
-        InAppBrowser::openConfiguredPage(this, InAppBrowser::kArticlesPageKey);
+        InAppBrowser::openURLString(this, kArticlesPage);
         break;
     case RowId::Dosimeter:
         pushScene(FeatureScreens::kDosimeter);
@@ -358,7 +361,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Disclaimer:
         snmEventTracer::addEvent(QStringLiteral("DisclaimerOpen"));
-        InAppBrowser::openShippedPage(this, QStringLiteral("disclaimerURL"));
+        InAppBrowser::openURLString(this, kDisclaimerPage);
         break;
     case RowId::AutoStart:
     case RowId::Background:
@@ -382,13 +385,10 @@ void snmRealSettingsViewController::pushScene(const FeatureScreens::Scene& scene
 void snmRealSettingsViewController::rateApp()
 {
     snmEventTracer::addEvent(QStringLiteral("Review_from_settings"));
-    // A desktop has no store: the direct link is the review page the user configured; without
-    // one, the store's dialog (the same one "Rate Us" in Help shows) says rating is not available.
-    if (RemoteFeatureFlags::useDirectLink() && !InAppBrowser::configuredPage(InAppBrowser::kWriteReviewPageKey).isEmpty()) {
-        InAppBrowser::openConfiguredPage(this, InAppBrowser::kWriteReviewPageKey);
+    // A desktop has no store to link to directly: the rating prompt is the store's dialog, the
+    // same one "Rate Us" in Help shows, never a browser.
+    if (RemoteFeatureFlags::useDirectLink())
         snmEventTracer::addEvent(QStringLiteral("Write review"));
-        return;
-    }
     StoreReviewController::requestReviewByUser();
 }
 

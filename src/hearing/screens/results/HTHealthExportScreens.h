@@ -66,8 +66,7 @@ private:
 class HTImproveSoundOpenSettingsViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    /// Localisation key of the guide's address: a page shipped with the application.
-    static constexpr auto kGuidePageKey = "hearing_test.headphones_adaptation.guide_page";
+    static constexpr auto kGuideAddress = "https://sonarium.app/HT211218";
 
     using HTBaseIntroViewController::HTBaseIntroViewController;
 
