@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "hearing/HearingOutputCheck.h"
+#include "services/Utils.h"
 #include "hearing/UserTestController.h"
 #include "platform/audio/ToneOutput.h"
 #include "platform/audio/routes/AudioOutputRoute.h"
@@ -11,6 +11,11 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcEarTestSession, "sonarium.hearing.session")
+
+bool earTestOutputIsHeadphones()
+{
+    return Utils::usingExternalOutput(AudioOutputRoute::shared()->currentOutputPortTypes(), {});
+}
 }  // namespace
 
 EarTestSession::EarTestSession(TestEar ear, std::shared_ptr<UserTestController> flow, std::unique_ptr<ToneOutput> output,
@@ -37,20 +42,14 @@ void EarTestSession::start()
     if (started_)
         return;
     started_ = true;
-    const AudioOutputRoute* route = AudioOutputRoute::shared().get();
-    connect(route, &AudioOutputRoute::routeChanged, this, &EarTestSession::followOutputRoute);
-    connect(route, &AudioOutputRoute::outputVolumeChanged, this, &EarTestSession::followOutputRoute);
-    connect(route, &AudioOutputRoute::outputMutedChanged, this, &EarTestSession::followOutputRoute);
+    if (ear_ != TestEar::Both) {
+        startedOnHeadphones_ = earTestOutputIsHeadphones();
+        connect(AudioOutputRoute::shared().get(), &AudioOutputRoute::routeChanged, this, &EarTestSession::followOutputRoute);
+    }
+    controller_->startTest();
     updateProgressTimer_ = HearingTestClock::scheduleRepeating(kProgressIntervalMs, [this] {
         emit progressChanged(controller_->getProgress());
     });
-    if (const QString problem = outputProblem(); !problem.isEmpty()) {
-        qCWarning(lcEarTestSession) << "The ear test does not start on this output:" << problem;
-        setPaused(true);
-        emit outputInterrupted(problem);
-        return;
-    }
-    controller_->startTest();
 }
 
 bool EarTestSession::pressHearingButton()
@@ -78,14 +77,11 @@ void EarTestSession::pauseTest()
 
 void EarTestSession::resumeTest()
 {
-    if (const QString problem = outputProblem(); !problem.isEmpty()) {
-        emit outputInterrupted(problem);
+    if (headphonesWereUnplugged()) {
+        emit outputInterrupted(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
         return;
     }
-    if (controller_->hasStarted())
-        controller_->resumeTest();
-    else if (started_)
-        controller_->startTest();  // refused at the start: it plays for the first time now
+    controller_->resumeTest();
     if (controller_->isRunning())
         setPaused(false);
 }
@@ -121,22 +117,18 @@ void EarTestSession::addResult()
         results_.push_back(ResultItemModel::initWithDictionary(result));
 }
 
-QString EarTestSession::outputProblem() const
+bool EarTestSession::headphonesWereUnplugged() const
 {
-    const QString key = HearingOutputCheck::problemKey(ear_);
-    return key.isEmpty() ? QString() : Localization::localizedString(key);
+    return startedOnHeadphones_ && !earTestOutputIsHeadphones();
 }
 
 void EarTestSession::followOutputRoute()
 {
-    if (paused_ || !controller_->isRunning())
+    if (!headphonesWereUnplugged() || paused_)
         return;
-    const QString problem = outputProblem();
-    if (problem.isEmpty())
-        return;
-    qCWarning(lcEarTestSession) << "The output can no longer carry the ear test:" << problem;
+    qCWarning(lcEarTestSession) << "The output is no longer headphones: the ear test stops";
     controller_->pauseTest();
-    testOutputFailed(problem);
+    testOutputFailed(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
 }
 
 void EarTestSession::testOutputFailed(const QString& reason)

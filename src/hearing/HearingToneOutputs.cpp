@@ -1,7 +1,6 @@
 #include "hearing/HearingToneOutputs.h"
 
 #include "platform/audio/TonePlaybackStream.h"
-#include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/foundation/SharedInstances.h"
 
 namespace {
@@ -16,9 +15,7 @@ std::unique_ptr<ToneOutput> HearingToneOutputs::make()
 {
     if (const auto& maker = hearingToneOutputMaker())
         return maker();
-    // The device the route describes, which the flow checked (headphones, volume, channels):
-    // without a name the server may pick another, e.g. one it remembers for test tones.
-    return std::make_unique<TonePlaybackStream>(AudioOutputRoute::shared()->outputDeviceName());
+    return std::make_unique<TonePlaybackStream>();
 }
 
 void HearingToneOutputs::setMakerForTesting(std::function<std::unique_ptr<ToneOutput>()> maker)

@@ -6,10 +6,8 @@
 #include <cmath>
 
 #include "services/RemoteFeatureFlags.h"
-#include "hearing/HearingOutputCheck.h"
 #include "hearing/HearingToneOutputs.h"
 #include "platform/audio/ToneOutput.h"
-#include "platform/foundation/Localization.h"
 
 namespace {
 
@@ -99,7 +97,8 @@ void NativeTestController::startTest()
     QString error;
     if (!output_->start(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not start engine: " + error;
-        tellOutputFailed();
+        if (testDelegate_)
+            testDelegate_->testOutputFailed(error);
         return;
     }
     startSecondsClock();
@@ -118,7 +117,8 @@ void NativeTestController::resumeTest()
     QString error;
     if (!output_->resume(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not resume engine: " + error;
-        tellOutputFailed();
+        if (testDelegate_)
+            testDelegate_->testOutputFailed(error);
         return;
     }
     startSecondsClock();
@@ -132,7 +132,7 @@ bool NativeTestController::confirmPlaying()
     case ToneOutputState::Playing:
         return true;
     case ToneOutputState::Failed:
-        failForOutput();
+        failForOutput(output_->failureReason());
         return false;
     case ToneOutputState::Opening:
     case ToneOutputState::Stopped:
@@ -141,20 +141,12 @@ bool NativeTestController::confirmPlaying()
     return false;
 }
 
-void NativeTestController::failForOutput()
+void NativeTestController::failForOutput(const QString& reason)
 {
-    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + output_->failureReason();
-    const ToneOutputFailure failure = output_->failure();
+    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + reason;
     stopTest();
-    tellOutputFailed(failure);
-}
-
-void NativeTestController::tellOutputFailed(std::optional<ToneOutputFailure> failure)
-{
-    // The log has the server's details; the listener reads why in their own language.
     if (testDelegate_)
-        testDelegate_->testOutputFailed(
-            Localization::localizedString(HearingOutputCheck::failureKey(failure.value_or(output_->failure()))));
+        testDelegate_->testOutputFailed(reason);
 }
 
 void NativeTestController::stopTest()

@@ -2,8 +2,6 @@
 // samples while held, the bar buttons pause and stop, and a whole run moves the flow on.
 #include <gtest/gtest.h>
 
-#include <QScopeGuard>
-
 #include "HearingFlowSupport.h"
 #include "support/AppTestSupport.h"
 #include "hearing/FakeHearingClock.h"
@@ -35,7 +33,6 @@ protected:
     void SetUp() override
     {
         HearingToneOutputs::setMakerForTesting([] { return std::make_unique<OfflineToneOutput>(); });
-        AudioOutputRoute::setShared(route);
         // The page between the ears and the last page come from the results screens; a plain
         // stand-in shows where the flow went.
         for (const char* scene : {UserTestController::kBetweenEarsScene, UserTestController::kFinishedScene})
@@ -45,9 +42,6 @@ protected:
     /// A tutorial for `headphones` in a presented flow; the test starts from it.
     EarTestViewController* startTest(qint32 headphones)
     {
-        // The output the connect step would have found for this choice.
-        route->portTypes = {headphones == HTHeadphonesDescription::NoHeadphones ? AudioOutputRoute::Speaker
-                                                                                 : AudioOutputRoute::Headphones};
         auto* tutorial = new HTShortTutorialViewController;
         tutorial->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(headphones));
         if (!screen.present(new HearTestTransparentNavigationController(tutorial)))
@@ -77,16 +71,8 @@ protected:
     };
 
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
-    std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
     FlowWindow screen;
 };
-
-/// Where the hearing button sits on its screen once pending layouts ran.
-QPoint hearingButtonPlace(EarTestViewController& ear)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    return ear.btnIHearIt()->mapTo(ear.view(), QPoint());
-}
 
 }  // namespace
 
@@ -192,12 +178,10 @@ TEST_F(EarTestScreensTest, PausingReleasesAHeldButtonAndSaysPaused)
     EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
     ASSERT_TRUE(ear && ear->session());
     EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
-    const QPoint runningPlace = hearingButtonPlace(*ear);
     emit ear->btnIHearIt()->pressed();
     clock->advance(1'000);
     ASSERT_EQ(ear->session()->resultsArray().size(), 3u);
     ear->pauseButton()->click();  // the button still held
-    EXPECT_EQ(hearingButtonPlace(*ear), runningPlace) << "the button stays where the finger is";
     EXPECT_FALSE(ear->session()->testController().isResponding());
     EXPECT_EQ(hearingButtonColor(*ear).resolved(), ColorPalette::colorWithHex(EarTestSession::kReleasedColor));
     EXPECT_TRUE(ear->pausedLabel()->isVisibleTo(ear->view()));
@@ -208,7 +192,6 @@ TEST_F(EarTestScreensTest, PausingReleasesAHeldButtonAndSaysPaused)
 
     ear->pauseButton()->click();  // play
     EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
-    EXPECT_EQ(hearingButtonPlace(*ear), runningPlace);
     EXPECT_TRUE(ear->btnIHearIt()->isEnabled());
 }
 
@@ -224,24 +207,18 @@ TEST_F(EarTestScreensTest, ADoubleClickOnStartStartsOneTest)
     EXPECT_EQ(screen.flow()->viewControllers().size(), 2);
 }
 
-TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoInTheUsersLanguageAndOffersAWayOut)
+TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoAndOffersAWayOut)
 {
-    const QString serverDetail = QStringLiteral("Connection refused");
-    HearingToneOutputs::setMakerForTesting([serverDetail] {
+    HearingToneOutputs::setMakerForTesting([] {
         auto output = std::make_unique<OfflineToneOutput>();
-        output->refuseStart(serverDetail, ToneOutputFailure::NoServer);
+        output->refuseStart(QStringLiteral("No audio server answers"));
         return output;
     });
-    Localization::setLanguageOverride(QStringLiteral("zh-CN"));
-    const auto backToEnglish = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
     EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
     ASSERT_TRUE(ear);
     AlertController* alert = waitForAlertWithButtons(*ear);
     ASSERT_TRUE(alert);
-    // The reason comes first, in the user's language; the server's own words go to the log.
-    const QString reason = Localization::localizedString(QStringLiteral("hearing_test.output.reason.no_server"));
-    EXPECT_EQ(alert->message().section('\n', 0, 0), reason);
-    EXPECT_FALSE(alert->message().contains(serverDetail));
+    EXPECT_TRUE(alert->message().contains(QStringLiteral("No audio server answers")));
     ASSERT_EQ(alert->actions().size(), 2);
     EXPECT_EQ(alert->actions().at(1).title, Localization::localizedString(QStringLiteral("hearing_test.output.leave")));
     alert->buttonForAction(1)->click();

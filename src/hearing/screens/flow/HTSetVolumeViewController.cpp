@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "hearing/HearingOutputCheck.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/foundation/Localization.h"
@@ -36,17 +35,17 @@ QString volumeSliderStyle()
 HTSetVolumeViewController::~HTSetVolumeViewController()
 {
     disconnect(volumeObserver_);
-    disconnect(muteObserver_);
 }
 
 int HTSetVolumeViewController::volumePercent(float volume)
 {
-    return HearingOutputCheck::volumePercent(volume);
+    return int(std::trunc(double(volume) * 100));
 }
 
 bool HTSetVolumeViewController::isVolumeInWindow(float volume)
 {
-    return HearingOutputCheck::isVolumeInWindow(volume);
+    const int percent = volumePercent(volume);
+    return percent >= 45 && percent <= 55;
 }
 
 void HTSetVolumeViewController::loadView()
@@ -86,8 +85,6 @@ void HTSetVolumeViewController::viewDidLoad()
     volumeChangedToValue(route->outputVolume());
     volumeObserver_ = connect(route.get(), &AudioOutputRoute::outputVolumeChanged, this,
                               &HTSetVolumeViewController::outputVolumeDidChange);
-    muteObserver_ = connect(route.get(), &AudioOutputRoute::outputMutedChanged, this,
-                            &HTSetVolumeViewController::outputVolumeDidChange);
     connect(volumeSlider_, &QSlider::valueChanged, this, [](int value) {
         AudioOutputRoute::shared()->setOutputVolume(float(value) / float(kSliderSteps));
     });
@@ -102,8 +99,7 @@ void HTSetVolumeViewController::outputVolumeDidChange()
 
 void HTSetVolumeViewController::volumeChangedToValue(float volume)
 {
-    // A muted output plays nothing at any volume.
-    const bool inWindow = isVolumeInWindow(volume) && !AudioOutputRoute::shared()->outputMuted();
+    const bool inWindow = isVolumeInWindow(volume);
     stateImageName_ = inWindow ? QStringLiteral("tickLogo") : QStringLiteral("warningLogo");
     frameImageName_ = inWindow ? QStringLiteral("volumeFrameLogo") : QStringLiteral("volumeTargetLogo");
     const QColor tint = ColorPalette::colorWithHex(inWindow ? 0x98C85C : 0xCA3947);
