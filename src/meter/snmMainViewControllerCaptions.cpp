@@ -1,6 +1,5 @@
 // The main screen's caption list: choosing what the caption under the level says.
 #include "shell/InAppBrowser.h"
-#include "services/Localised.h"
 #include "services/snmEventTracer.h"
 #include "ui/NewFeatureBadgeView.h"
 #include "meter/MainScreenView.h"
@@ -33,5 +32,5 @@ void snmMainViewController::captionKindPicked(const QVariant& item)
 
 void snmMainViewController::openHearingHealthArticles()
 {
-    InAppBrowser::openURLString(this, localised(QStringLiteral("hearingHealthArticlesURL")));
+    InAppBrowser::openConfiguredPage(this, InAppBrowser::kHearingHealthArticlesKey);
 }

@@ -27,7 +27,6 @@
 namespace {
 const QString kInvitationShownKey = QStringLiteral("secondCheckForHearingTestFeature");
 constexpr int kInvitationDelayMs = 3000;
-const QString kArticlesAddress = QStringLiteral("https://sonarium.app/tag/articles/?source=iosapp");
 
 bool slotsHold(int itemType)
 {
@@ -166,7 +165,7 @@ bool snmMainViewController::userShouldSelectTab(int itemType, bool userInteracti
         return false;
     case 5:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
-        InAppBrowser::openURL(this, QUrl(kArticlesAddress));
+        InAppBrowser::openConfiguredPage(this, InAppBrowser::kArticlesPageKey);
         return false;
     default:
         return true;

@@ -102,11 +102,12 @@ QString privateTemporaryFolder()
 }  // namespace
 
 PDFNoiseReport::PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> frequencyValues, double recordDuration,
-                               std::optional<QString> locationAddress, LevelSummary aWeighted)
+                               std::optional<QString> locationAddress, LevelSummary aWeighted, QString placeCredit)
     : frequencyValues_(std::move(frequencyValues)),
       recordDuration_(recordDuration),
       locationAddress_(std::move(locationAddress)),
       aWeighted_(aWeighted),
+      placeCredit_(std::move(placeCredit)),
       qrCodeText_(RemoteFeatureFlags::noiseReportQRCodeData())
 {
     processPdf();
@@ -242,9 +243,11 @@ void PDFNoiseReport::paintValues(QPainter& painter) const
     using Style = DateStyleFormatter::Style;
     drawAt(painter, QPointF(239, 191), DateStyleFormatter::format(QDateTime::currentDateTime(), Style::Short, Style::Short), small, Qt::black);
     drawAt(painter, QPointF(239, 215), durationText(recordDuration_), small, Qt::black);
-    if (locationAddress_)
+    if (locationAddress_) {
         drawAt(painter, QPointF(239, 239), twoLinePlaceText(*locationAddress_), small, Qt::black);
-    else
+        if (!placeCredit_.isEmpty())
+            drawAt(painter, QPointF(239, 269), placeCredit_, reportFont(7), kGrey);
+    } else
         painter.fillRect(kPlaceBlank, Qt::white);
 
     drawLevel(painter, QPointF(88, 352), laeq, 32);

@@ -33,6 +33,7 @@ public:
 ///   duration ("1 h, 2 min, 5 sec")     (239, 215)
 ///   place (two lines)                  (239, 239); without a place the box (84, 235, 500, 40)
 ///                                      is blanked white
+///   the place name's credit (7 pt)     (239, 269), when the place has one
 ///   LAeq " dB(A)" (32 pt, unit 12 pt)  (88, 352)
 ///   max " dB(A)" (24 pt, unit 12 pt)   (88, 466)
 ///   QR code of the remote text         top-right corner at (523, 25) over a white box
@@ -53,9 +54,10 @@ public:
     static constexpr QSizeF kPageSize{612, 792};
 
     /// Renders at once. The QR code carries the remote text "noiseReportQRCodeData" when there
-    /// is one.
+    /// is one. `placeCredit` is the credit the service that named the place asks for
+    /// ("© OpenStreetMap contributors"), shown under the place.
     PDFNoiseReport(std::shared_ptr<const DetailedRecordValuesData> frequencyValues, double recordDuration,
-                   std::optional<QString> locationAddress, LevelSummary aWeighted);
+                   std::optional<QString> locationAddress, LevelSummary aWeighted, QString placeCredit = {});
 
     /// Makes the report's fonts known to the application. Main thread, before a worker thread
     /// builds a report (fonts register on the main thread).
@@ -97,6 +99,7 @@ private:
     double recordDuration_;
     std::optional<QString> locationAddress_;
     LevelSummary aWeighted_;
+    QString placeCredit_;
     QString offeredFileName_ = QStringLiteral("item.pdf");
     QString qrCodeText_;
     QByteArray pdf_;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/issuereport/IssueReportService.h"
+#include "platform/maps/MapServiceAddresses.h"
 #include "platform/views/InformationMessage.h"
 #include "shell/FeatureScreens.h"
 #include "platform/views/ViewController.h"
@@ -61,11 +62,12 @@ void prepareNoiseReport(ReportCompletion completion)
     snmLocationService::sharedService().getUserFriendlyLocation(
         [detail, audioPath, aWeighted, fileTitle, completion](const std::optional<QString>& address, const QString&) {
             IssueReportService::shared().log(QStringLiteral("PDF Report did get location"));
+            const QString placeCredit = address ? MapServiceAddresses::placeNameAttribution() : QString();
             QThreadPool::globalInstance()->start(
-                [detail, audioPath, aWeighted, fileTitle, address, completion] {
+                [detail, audioPath, aWeighted, fileTitle, address, placeCredit, completion] {
                     AudioFileReader audio;
                     const double duration = audio.open(audioPath) ? double(float(audio.durationSeconds())) : 0.0;
-                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, aWeighted);
+                    auto report = std::make_shared<PDFNoiseReport>(detail, duration, address, aWeighted, placeCredit);
                     report->setFileTitle(fileTitle);
                     const std::optional<QString> path = report->savePdfToTempFolder();
                     MainQueue::async([path, report, completion] {

@@ -4,6 +4,8 @@
 
 #include "shell/LocalPageViewController.h"
 #include "services/Localised.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "services/snmAmplitudeEventObjectId.h"
 #include "services/snmEventTracer.h"
@@ -31,14 +33,16 @@ void openLegalPage(ViewController* presenter, const char* event, const char* add
 {
     if (auto* named = dynamic_cast<snmAmplitudeEventObjectId*>(presenter))
         snmEventTracer::addAmplitudeEvent(QString::fromLatin1(event), {{QStringLiteral("sourceVC"), named->amplitudeId()}});
-    const QString address = localised(QString::fromLatin1(addressKey));
-    // The legal pages ship with the application: what the user accepts is shown, network or not.
-    if (const QUrl page(address); LocalPageViewController::isLocalPage(page)) {
-        if (presenter)
-            presenter->presentViewController(new LocalPageViewController(page), true);
+    InAppBrowser::openShippedPage(presenter, QString::fromLatin1(addressKey));
+}
+
+void sayThereIsNoPage(ViewController* presenter)
+{
+    if (!presenter)
         return;
-    }
-    InAppBrowser::openURLString(presenter, address);
+    auto* alert = new AlertController(QString(), localised(QStringLiteral("web_page.none")), AlertController::Style::Alert);
+    alert->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Cancel, {}});
+    presenter->presentViewController(alert, true);
 }
 
 }  // namespace
@@ -73,6 +77,42 @@ void openURL(ViewController* presenter, const QUrl& url)
     auto* sheet = new SafariViewController(url);
     ScreenSchemeRefresh::observeColorScheme(sheet);
     presenter->presentViewController(sheet, true);
+}
+
+void openShippedPage(ViewController* presenter, const QString& addressKey)
+{
+    if (!presenter)
+        presenter = ViewControllerLookup::currentViewController();
+    const QString address = localised(addressKey);
+    // Shipped pages show inside: what the user reads is there, network or not.
+    if (const QUrl page(address); LocalPageViewController::isLocalPage(page)) {
+        if (presenter)
+            presenter->presentViewController(new LocalPageViewController(page), true);
+        return;
+    }
+    openURLString(presenter, address);
+}
+
+QUrl configuredPage(const char* settingKey)
+{
+    const QString stored = UserDefaults::standard().stringForKey(QString::fromLatin1(settingKey));
+    const QUrl url = webAddress(stored);
+    if (url.isEmpty())
+        qCInfo(lcInAppBrowser) << "No page configured under" << settingKey;
+    return url;
+}
+
+bool openConfiguredPage(ViewController* presenter, const char* settingKey)
+{
+    if (!presenter)
+        presenter = ViewControllerLookup::currentViewController();
+    const QUrl url = configuredPage(settingKey);
+    if (url.isEmpty()) {
+        sayThereIsNoPage(presenter);
+        return false;
+    }
+    openURL(presenter, url);
+    return true;
 }
 
 void openTermsOfUser(ViewController* presenter)

@@ -1,5 +1,7 @@
 #include "shell/LocalPageViewController.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -18,14 +20,17 @@ Q_LOGGING_CATEGORY(lcLocalPage, "sonarium.app.localpage")
 
 namespace {
 
-constexpr auto kLocalPageFolder = "/legal/";
+// The folders of the pages the application ships: legal texts and guides.
+constexpr const char* kLocalPageFolders[] = {"/legal/", "/guides/"};
 
 }  // namespace
 
 bool LocalPageViewController::isLocalPage(const QUrl& url)
 {
-    return url.scheme() == QLatin1String("qrc") && url.path().startsWith(QLatin1String(kLocalPageFolder))
-           && !url.path().contains(QLatin1String(".."));
+    if (url.scheme() != QLatin1String("qrc") || url.path().contains(QLatin1String("..")))
+        return false;
+    return std::any_of(std::begin(kLocalPageFolders), std::end(kLocalPageFolders),
+                       [&](const char* folder) { return url.path().startsWith(QLatin1String(folder)); });
 }
 
 LocalPageViewController::LocalPageViewController(const QUrl& url, QObject* parent) : ViewController(parent), url_(url)

@@ -7,14 +7,14 @@ class QPushButton;
 class WebView;
 
 /// A page shipped inside the application (a "qrc:/legal/..." address: the terms of use, the
-/// privacy policy) shown full screen through the web-view layer, so it reads without a network.
+/// privacy policy, the disclaimer; or a "qrc:/guides/..." address) shown full screen through the web-view layer, so it reads without a network.
 /// A Done button closes it; a web link in the page opens in the in-app browser sheet. A page
 /// that is not in the resources is logged and the screen says so.
 /// Main thread only.
 class LocalPageViewController : public ViewController {
     Q_OBJECT
 public:
-    /// True for the addresses this screen shows: "qrc:" addresses under "/legal/".
+    /// True for the addresses this screen shows: "qrc:" addresses under "/legal/" or "/guides/".
     static bool isLocalPage(const QUrl& url);
 
     explicit LocalPageViewController(const QUrl& url, QObject* parent = nullptr);

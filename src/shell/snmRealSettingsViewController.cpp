@@ -43,9 +43,6 @@ constexpr int kDosimeterTabItem = 1;
 constexpr int kVideoOverlayTabItem = 2;
 constexpr int kFeedTabItem = 5;
 
-const QString kArticlesPage = QStringLiteral("https://sonarium.app/tag/articles/?source=iosapp");
-const QString kDisclaimerPage = QStringLiteral("https://sonarium.app/disclaimer.html");
-
 bool tabBarOffers(int itemType)
 {
     return RemoteFeatureFlags::firstTabBarItem() == itemType || RemoteFeatureFlags::secondTabBarItem() == itemType;
@@ -320,7 +317,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Feed:
         snmEventTracer::addEvent(QStringLiteral("open_external_feed"));
-        InAppBrowser::openURLString(this, kArticlesPage);
+        InAppBrowser::openConfiguredPage(this, InAppBrowser::kArticlesPageKey);
         break;
     case RowId::Dosimeter:
         pushScene(FeatureScreens::kDosimeter);
@@ -361,7 +358,7 @@ void snmRealSettingsViewController::didSelectRowAtIndexPath(TableView*, const In
         break;
     case RowId::Disclaimer:
         snmEventTracer::addEvent(QStringLiteral("DisclaimerOpen"));
-        InAppBrowser::openURLString(this, kDisclaimerPage);
+        InAppBrowser::openShippedPage(this, QStringLiteral("disclaimerURL"));
         break;
     case RowId::AutoStart:
     case RowId::Background:
@@ -385,10 +382,13 @@ void snmRealSettingsViewController::pushScene(const FeatureScreens::Scene& scene
 void snmRealSettingsViewController::rateApp()
 {
     snmEventTracer::addEvent(QStringLiteral("Review_from_settings"));
-    // A desktop has no store to link to directly: the rating prompt is the store's dialog, the
-    // same one "Rate Us" in Help shows, never a browser.
-    if (RemoteFeatureFlags::useDirectLink())
+    // A desktop has no store: the direct link is the review page the user configured; without
+    // one, the store's dialog (the same one "Rate Us" in Help shows) says rating is not available.
+    if (RemoteFeatureFlags::useDirectLink() && !InAppBrowser::configuredPage(InAppBrowser::kWriteReviewPageKey).isEmpty()) {
+        InAppBrowser::openConfiguredPage(this, InAppBrowser::kWriteReviewPageKey);
         snmEventTracer::addEvent(QStringLiteral("Write review"));
+        return;
+    }
     StoreReviewController::requestReviewByUser();
 }
 

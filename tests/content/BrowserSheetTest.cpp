@@ -1,29 +1,62 @@
 // The in-app browser sheet that the feed's web items, the caption help and the settings' web
-// pages open: its browser button, what it says when no browser opens, and its look in both
+// pages open: its browser button, what it says when no browser opens (known from xdg-open's
+// exit, with a stand-in xdg-open on PATH), its texts in each language and its look in both
 // colour schemes.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/foundation/Localization.h"
+#include "platform/views/DesktopBrowser.h"
 #include "platform/views/SafariViewController.h"
 #include "platform/views/Window.h"
 #include "shell/InAppBrowser.h"
 #include "support/ScreenTestSupport.h"
+#include "support/TestSupport.h"
 #include "ui/PBAppearance.h"
 
 namespace {
 
-/// Stands in for the desktop's browser: keeps every address handed to it.
-class CaughtBrowserAddresses : public QObject {
-    Q_OBJECT
+/// A stand-in "xdg-open" first on PATH for the life of the object: it appends the address it is
+/// given to a file, waits until release() when asked to, and exits with the status chosen.
+class StandInOpener {
 public:
-    QList<QUrl> addresses;
+    StandInOpener() : path_(qgetenv("PATH")) { qputenv("PATH", folder_.path().toLocal8Bit() + ':' + path_); }
+    ~StandInOpener() { qputenv("PATH", path_); }
 
-public slots:
-    void openAddress(const QUrl& url) { addresses.append(url); }
+    void exitWith(int status, bool waitForRelease = false)
+    {
+        QFile script(folder_.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString wait = waitForRelease ? QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done\n").arg(releasePath()) : QString();
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2exit %3\n")
+                         .arg(folder_.filePath(QStringLiteral("opened")), wait)
+                         .arg(status)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    /// No xdg-open on PATH at all.
+    void remove() { QFile::remove(folder_.filePath(QStringLiteral("xdg-open"))); }
+    void release() { QFile(releasePath()).open(QIODevice::WriteOnly); }
+
+    QStringList opened() const
+    {
+        QFile file(folder_.filePath(QStringLiteral("opened")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QString releasePath() const { return folder_.filePath(QStringLiteral("release")); }
+
+    QTemporaryDir folder_;
+    QByteArray path_;
 };
 
 class BrowserSheet : public testing::Test {
@@ -38,8 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https")})
-            QDesktopServices::unsetUrlHandler(scheme);
+        Localization::setLanguageOverride(QString());
         PBAppearance::appearance().setApplicationWindow(nullptr);
     }
 
@@ -51,31 +83,49 @@ protected:
         return sheet;
     }
 
+    /// Whether an xdg-open the sheet started has not ended yet.
+    static bool openerRunning() { return DesktopBrowser::openersRunning() > 0; }
+
     Window window;
     ViewController* root = new ViewController;
 };
 
 }  // namespace
 
-TEST_F(BrowserSheet, OpenInBrowserHandsTheAddressToTheBrowserOrSaysNoneOpenedIt)
+TEST_F(BrowserSheet, SaysNoBrowserOpenedTheAddressOnlyWhenTheOpenerFails)
 {
-    const QUrl page(QStringLiteral("https://sonarium.app/disclaimer.html"));
+    const QUrl page(QStringLiteral("https://example.org/articles/?from=sonarium"));
     SafariViewController* sheet = openSheet(page);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(sheet->openButton()->isVisible());
     EXPECT_FALSE(sheet->openFailedLabel()->isVisible());
+    StandInOpener opener;
 
-    CaughtBrowserAddresses browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "openAddress");
+    // A browser took it: xdg-open exits 0 and the sheet says nothing.
+    opener.exitWith(0);
     QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
-    EXPECT_EQ(browser.addresses, QList<QUrl>{page});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return opener.opened().size() == 1 && !openerRunning(); }));
+    EXPECT_EQ(opener.opened(), QStringList{page.toString(QUrl::FullyEncoded)});
     EXPECT_FALSE(sheet->openFailedLabel()->isVisible());
 
-    // The offscreen desktop has no browser: the sheet says so instead of doing nothing.
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    // None took it: the answer comes with xdg-open's exit, and the click did not wait for it.
+    opener.exitWith(3, true);
     QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
-    EXPECT_TRUE(sheet->openFailedLabel()->isVisible());
-    EXPECT_EQ(browser.addresses.size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return opener.opened().size() == 2; }));
+    EXPECT_TRUE(openerRunning()) << "the opener is still running";
+    EXPECT_FALSE(sheet->openFailedLabel()->isVisible()) << "nothing is known before it exits";
+    opener.release();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->openFailedLabel()->isVisible(); }));
+
+    // A new try hides the message until its own answer; no opener at all is a failure too.
+    opener.exitWith(0);
+    QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return opener.opened().size() == 3 && !openerRunning(); }));
+    EXPECT_FALSE(sheet->openFailedLabel()->isVisible());
+    opener.remove();
+    qputenv("PATH", QByteArray());  // nowhere to find xdg-open (restored by the opener)
+    QTest::mouseClick(sheet->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->openFailedLabel()->isVisible(); }));
 }
 
 TEST_F(BrowserSheet, OffersTheBrowserOnlyForWebAddresses)
@@ -84,22 +134,37 @@ TEST_F(BrowserSheet, OffersTheBrowserOnlyForWebAddresses)
         const char* address;
         bool browserButton;
     };
-    const Case cases[] = {{"https://sonarium.app/articles/hearing-health", true},
+    const Case cases[] = {{"https://example.org/articles/hearing-health", true},
                           {"http://127.0.0.1:9/feed", true},
                           {"qrc:/help/en/measuring.html", false},
                           {"file:///etc/hosts", false}};
+    StandInOpener opener;
+    opener.exitWith(0);
+    int handed = 0;
     for (const Case& c : cases) {
         SafariViewController sheet{QUrl(QString::fromLatin1(c.address))};
         sheet.view()->resize(390, 844);
         sheet.view()->show();
         EXPECT_EQ(sheet.openButton()->isVisible(), c.browserButton) << c.address;
-        CaughtBrowserAddresses browser;
-        for (const QString& scheme : {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("qrc"), QStringLiteral("file")})
-            QDesktopServices::setUrlHandler(scheme, &browser, "openAddress");
         sheet.openInBrowser();
-        for (const QString& scheme : {QStringLiteral("qrc"), QStringLiteral("file")})
-            QDesktopServices::unsetUrlHandler(scheme);
-        EXPECT_EQ(browser.addresses.size(), c.browserButton ? 1 : 0) << c.address;
+        if (c.browserButton)
+            ++handed;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !openerRunning(); })) << c.address;
+        EXPECT_EQ(opener.opened().size(), handed) << c.address;
+    }
+}
+
+TEST_F(BrowserSheet, ItsTextsComeFromTheLocalisationTables)
+{
+    for (const char* language : {"en", "zh-CN"}) {
+        Localization::setLanguageOverride(QString::fromLatin1(language));
+        SafariViewController sheet{QUrl(QStringLiteral("https://example.org/"))};
+        sheet.loadViewIfNeeded();
+        EXPECT_EQ(sheet.openButton()->text(), Localization::localizedString(QStringLiteral("browser.open_in_browser"))) << language;
+        EXPECT_EQ(sheet.openFailedLabel()->text(), Localization::localizedString(QStringLiteral("browser.not_opened"))) << language;
+        EXPECT_NE(sheet.openFailedLabel()->text(), QStringLiteral("browser.not_opened")) << language << ": no text in the table";
+        if (QLatin1String(language) == QLatin1String("zh-CN"))
+            EXPECT_TRUE(sheet.openButton()->text().contains(QStringLiteral("浏览器")));
     }
 }
 
@@ -124,4 +189,3 @@ TEST_F(BrowserSheet, FollowsTheColourScheme)
     PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
 }
 
-#include "BrowserSheetTest.moc"

@@ -9,6 +9,7 @@
 #include "shell/snmNavigationTabBarItem.h"
 #include "services/snmEventTracer.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
 #include "services/UserDefaultStored.h"
 #include "hearing/HearingTestArchiveClasses.h"
 #include "hearing/HearingTestsDataManager.h"
@@ -149,10 +150,22 @@ TEST_F(TabItems, SettingsAndCameraOpenTheirScreensWithoutChangingTheSelection)
     EXPECT_EQ(bar()->selectedItemType(), 1);
 }
 
-TEST_F(TabItems, TheArticlesItemOpensTheFeedPageAndIsNeverSelected)
+TEST_F(TabItems, TheArticlesItemOpensTheConfiguredPageOrSaysThereIsNoneAndIsNeverSelected)
 {
+    // No articles page by default: the item says so instead of opening an address nobody serves.
     EXPECT_FALSE(screen->userShouldSelectTab(5, true));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<SafariViewController*>(presented()) != nullptr; }));
+    AlertController* none = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (none = qobject_cast<AlertController*>(presented())) != nullptr; }));
+    EXPECT_EQ(none->message(), Localization::localizedString(QStringLiteral("web_page.none")));
+    dismissPresented();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
+
+    const QUrl articles(QStringLiteral("https://example.org/articles/?from=sonarium"));
+    UserDefaults::standard().setString(articles.toString(), QStringLiteral("ArticlesPageURL"));
+    EXPECT_FALSE(screen->userShouldSelectTab(5, true));
+    SafariViewController* sheet = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (sheet = qobject_cast<SafariViewController*>(presented())) != nullptr; }));
+    EXPECT_EQ(sheet->url(), articles);
 }
 
 TEST_F(TabItems, TheHearingTestOpensItsIntroductionUntilAResultExists)

@@ -154,6 +154,26 @@ TEST_F(PdfReport, EveryValueIsSelectableTextAtItsPlace)
     EXPECT_TRUE(find(words, "USA", QRectF(239, 250, 300, 24))) << "the place's second line";
 }
 
+TEST_F(PdfReport, APlaceNamedByOpenStreetMapCarriesItsCredit)
+{
+    const QString place("12 Main Street, Springfield, Illinois, USA");
+    PDFNoiseReport credited(fixedStatistics(), 61, place, kLevels, QString::fromUtf8("© OpenStreetMap contributors"));
+    const std::optional<QString> path = credited.savePdfToTempFolder();
+    ASSERT_TRUE(path);
+    const QList<Word> words = wordsOf(*path);
+    const auto credit = find(words, "OpenStreetMap", QRectF(235, 262, 300, 20));
+    ASSERT_TRUE(credit) << "the credit stands under the place";
+    EXPECT_TRUE(find(words, "contributors", QRectF(235, 262, 300, 20)));
+    EXPECT_GT(credit->box.top(), 262) << "below the place's second line";
+    EXPECT_LT(credit->box.bottom(), 282) << "above the spectrum's label";
+
+    PDFNoiseReport uncredited(fixedStatistics(), 61, place, kLevels);
+    const std::optional<QString> second = uncredited.savePdfToTempFolder();
+    ASSERT_TRUE(second);
+    for (const Word& word : wordsOf(*second))
+        EXPECT_NE(word.text, "OpenStreetMap") << "a place from another service carries no OpenStreetMap credit";
+}
+
 TEST_F(PdfReport, WithoutAPlaceTheLocationBoxIsBlank)
 {
     PDFNoiseReport report(fixedStatistics(), 61, std::nullopt, kLevels);

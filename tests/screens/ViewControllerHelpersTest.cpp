@@ -118,8 +118,8 @@ TEST(InAppBrowser, ShowsTheLegalPagesShippedWithTheApplicationInside)
     };
     const Case cases[] = {
         {&InAppBrowser::openPrivacyPolicy, "qrc:/legal/privacy-policy.html", "Privacy policy",
-         {"By default Sonarium sends none of your measurements", "PushServiceEndpointURL", "keeps the place",
-          "your own user folders", "MAP_GEOCODER_URL"}},
+         {"both to OpenStreetMap", "random identifier made once for this installation", "keeps the place",
+          "your own user folders", "leaving its field empty goes back to OpenStreetMap"}},
         {&InAppBrowser::openTermsOfUser, "qrc:/legal/terms-of-use.html", "Terms of use", {"not calibrated"}},
     };
     for (const Case& c : cases) {

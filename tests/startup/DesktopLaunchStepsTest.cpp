@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "shell/snmAppDelegate.h"
 #include "shell/snmPushNotificationService.h"
+#include "platform/push/PushDeviceToken.h"
 #include "platform/push/PushServiceClient.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/ProgressOverlay.h"
@@ -78,15 +80,16 @@ protected:
 
 TEST_F(PushRegistrationTest, TheDeviceTokenReachesThePushServiceOnceAcrossLaunches)
 {
-    const QByteArray token = QByteArrayLiteral("/run/user/1000/sonarium-push.sock");
+    const QByteArray token = QByteArray::fromHex("5f0c1e0c2b8a4a7d9d3e6c1f2a4b8e11");
     DesktopLaunchServices().registerPushDeviceToken(token);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !registeredTokens().isEmpty(); }));
     EXPECT_EQ(registeredTokens(), QStringList{QString::fromLatin1(token.toHex())});
 
     DesktopLaunchServices().registerPushDeviceToken(token);  // the next launch, same channel
-    DesktopLaunchServices().registerPushDeviceToken("/elsewhere/sonarium-push.sock");
+    const QByteArray another = QByteArray::fromHex("0b1c2d3e4f5a4b6c8d7e9f0a1b2c3d4e");
+    DesktopLaunchServices().registerPushDeviceToken(another);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return registeredTokens().size() == 2; }));
-    EXPECT_EQ(registeredTokens().last(), QString::fromLatin1(QByteArray("/elsewhere/sonarium-push.sock").toHex()))
+    EXPECT_EQ(registeredTokens().last(), QString::fromLatin1(another.toHex()))
         << "only a new token is registered again";
 }
 
@@ -103,7 +106,7 @@ TEST_F(PushRegistrationTest, AFailedRegistrationIsLoggedAndSendsNothing)
 class PushRegistrationRecorder : public LaunchServices {
 public:
     explicit PushRegistrationRecorder(QStringList* record) : record_(record) {}
-    void registerPushDeviceToken(const QByteArray& deviceToken) override { *record_ << QStringLiteral("token ") + QString::fromUtf8(deviceToken); }
+    void registerPushDeviceToken(const QByteArray& deviceToken) override { *record_ << QStringLiteral("token ") + QString::fromLatin1(deviceToken.toHex()); }
     void reportPushRegistrationFailure(const QString& error) override { *record_ << QStringLiteral("failure ") + error; }
 
 private:
@@ -115,11 +118,25 @@ TEST(PushChannelRegistrationTest, TheOpenPushChannelIsTheRegistrationAndATakenOn
     QStringList handedOver;
     snmAppDelegate::setLaunchServicesMaker([&] { return std::make_unique<PushRegistrationRecorder>(&handedOver); });
     const QString channelPath = TestSupport::tempPath(QStringLiteral("push.sock"));
-    snmPushNotificationService first(UserNotificationCenter::current(), channelPath);
-    EXPECT_EQ(handedOver, QStringList{QStringLiteral("token ") + channelPath}) << "the channel's address is the device token";
+    {
+        snmPushNotificationService first(UserNotificationCenter::current(), channelPath);
+        ASSERT_EQ(handedOver.size(), 1);
+    }
+    // The token is a random UUID kept for the installation: nothing of the channel's address (the
+    // user's runtime folder, with the numeric user id) goes to the push service.
+    const QString stored = UserDefaults::standard().stringForKey(QString::fromLatin1(PushDeviceToken::kStoreKey));
+    const QUuid token(stored);
+    ASSERT_FALSE(token.isNull()) << stored.toStdString();
+    EXPECT_EQ(token.version(), QUuid::Random);
+    EXPECT_EQ(handedOver.first(), QStringLiteral("token ") + QString::fromLatin1(token.toRfc4122().toHex()));
+    EXPECT_FALSE(QString::fromLatin1(QByteArray::fromHex(handedOver.first().mid(6).toLatin1())).contains(QStringLiteral("push.sock")));
+
+    snmPushNotificationService again(UserNotificationCenter::current(), channelPath);  // the next launch
+    ASSERT_EQ(handedOver.size(), 2);
+    EXPECT_EQ(handedOver.last(), handedOver.first()) << "the token is made once and kept";
 
     snmPushNotificationService second(UserNotificationCenter::current(), channelPath);  // a second instance of the app
-    ASSERT_EQ(handedOver.size(), 2);
+    ASSERT_EQ(handedOver.size(), 3);
     EXPECT_TRUE(handedOver.last().startsWith(QStringLiteral("failure the push channel cannot listen at ") + channelPath))
         << handedOver.last().toStdString();
 }

@@ -42,6 +42,11 @@ QString MapServiceAddresses::geocoder()
     return storedOr(kGeocoderKey, kOpenStreetMapGeocoder);
 }
 
+QString MapServiceAddresses::placeNameAttribution()
+{
+    return geocoder() == QLatin1String(kOpenStreetMapGeocoder) ? QString::fromUtf8(kOpenStreetMapAttribution) : QString();
+}
+
 QString MapServiceAddresses::userAgent()
 {
     return QStringLiteral("Sonarium/%1 (desktop sound level meter)").arg(QCoreApplication::applicationVersion());

@@ -29,6 +29,9 @@ QString tileServer();
 QString tileAttribution();
 /// The reverse-geocoding endpoint in use; empty: no addresses.
 QString geocoder();
+/// The credit a place name from geocoder() must carry wherever it is shown; empty unless
+/// OpenStreetMap's address service names places.
+QString placeNameAttribution();
 /// "Sonarium/<version> (desktop sound level meter)": the User-Agent of every request.
 QString userAgent();
 

@@ -7,9 +7,15 @@
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/MainQueue.h"
+#include "platform/push/PushDeviceToken.h"
 #include "platform/watch/WatchSessionServer.h"
 
 Q_LOGGING_CATEGORY(lcPushChannel, "sonarium.push.channel")
+
+QByteArray PushChannel::deviceToken() const
+{
+    return PushDeviceToken::installationToken();
+}
 
 QString PushChannel::defaultServerPath()
 {

@@ -39,9 +39,10 @@ public:
     /// or it cannot listen.
     bool open();
     QString serverPath() const { return serverPath_; }
-    /// The device token of this installation's channel: the bytes of its address (UTF-8), what
-    /// a sender needs to reach it. The push service gets it hexadecimal, as any device token.
-    QByteArray deviceToken() const { return serverPath_.toUtf8(); }
+    /// The device token of this installation (PushDeviceToken: a random UUID, never the
+    /// channel's address, which names the user's runtime folder). The push service gets it
+    /// hexadecimal, as any device token.
+    QByteArray deviceToken() const;
     /// Shortens the idle time-out for connections accepted from now on.
     void setIdleTimeoutForTesting(int milliseconds);
 

@@ -1,12 +1,13 @@
 #include "platform/views/SafariViewController.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/foundation/Localization.h"
+#include "platform/views/DesktopBrowser.h"
 #include "platform/views/Window.h"
 
 Q_LOGGING_CATEGORY(lcSafariSheet, "sonarium.views.browsersheet")
@@ -37,7 +38,8 @@ void SafariViewController::loadView()
     column->setContentsMargins(16, (window ? window->safeAreaInsets().top() : 0) + 8, 16, 24);
 
     auto* bar = new QHBoxLayout;
-    auto* doneButton = new QPushButton(tr("Done"), root);
+    const auto text = [](const char* key) { return Localization::localizedString(QString::fromLatin1(key)); };
+    auto* doneButton = new QPushButton(text("Done"), root);
     doneButton->setObjectName(QStringLiteral("safariDoneButton"));
     connect(doneButton, &QPushButton::clicked, this, &SafariViewController::done);
     auto* host = new QLabel(url_.host(), root);
@@ -53,12 +55,12 @@ void SafariViewController::loadView()
     address->setAlignment(Qt::AlignCenter);
     address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(address);
-    openButton_ = new QPushButton(tr("Open in Browser"), root);
+    openButton_ = new QPushButton(text("browser.open_in_browser"), root);
     openButton_->setObjectName(QStringLiteral("safariOpenButton"));
     openButton_->setVisible(isBrowserAddress(url_));
     connect(openButton_, &QPushButton::clicked, this, &SafariViewController::openInBrowser);
     column->addWidget(openButton_, 0, Qt::AlignHCenter);
-    openFailedLabel_ = new QLabel(tr("No browser opened this address. Copy it from above into a browser."), root);
+    openFailedLabel_ = new QLabel(text("browser.not_opened"), root);
     openFailedLabel_->setObjectName(QStringLiteral("safariOpenFailedLabel"));
     openFailedLabel_->setWordWrap(true);
     openFailedLabel_->setAlignment(Qt::AlignCenter);
@@ -95,11 +97,15 @@ void SafariViewController::openInBrowser()
 {
     if (!isBrowserAddress(url_))
         return;
-    const bool opened = QDesktopServices::openUrl(url_);
-    if (!opened)
-        qCWarning(lcSafariSheet) << "No browser opened" << url_.toDisplayString();
     if (openFailedLabel_)
-        openFailedLabel_->setVisible(!opened);
+        openFailedLabel_->hide();
+    // Whether a browser took the address is known only when xdg-open exits.
+    DesktopBrowser::open(url_, this, [this](bool opened) {
+        if (!opened)
+            qCWarning(lcSafariSheet) << "No browser opened" << url_.toDisplayString();
+        if (openFailedLabel_)
+            openFailedLabel_->setVisible(!opened);
+    });
 }
 
 void SafariViewController::done()

@@ -34,8 +34,9 @@ public:
 
     /// The Done button's action.
     void done();
-    /// The "Open in Browser" action: hands the address to the desktop's browser; when none
-    /// takes it, the sheet says so under the address (which can be selected and copied).
+    /// The "Open in Browser" action: hands the address to the desktop's browser (xdg-open) and
+    /// returns at once; when xdg-open fails or exits with a non-zero status, the sheet says so
+    /// under the address (which can be selected and copied).
     void openInBrowser();
 
     /// Null until the view is loaded; the browser button is hidden for addresses a browser

@@ -24,6 +24,9 @@
 #include "platform/health/HealthStore.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "platform/web/WebView.h"
+#include "shell/LocalPageViewController.h"
 #include "platform/views/Storyboard.h"
 #include "records/RecordsTestSupport.h"
 #include "ui/Label.h"
@@ -317,6 +320,14 @@ TEST_F(AfterTestFlow, AdaptationPathLeadsToTheSettingsAfterASavedExport)
     EXPECT_EQ(settings->btnSkip()->title(), "Cancel");
     settings->guideLinkAction();
     EXPECT_EQ(settings->btnSkip()->title(), "Finish");
+    // The guide ships with the application and reads without a network.
+    LocalPageViewController* guide = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return (guide = qobject_cast<LocalPageViewController*>(ViewControllerLookup::currentViewController())) != nullptr; }));
+    EXPECT_EQ(guide->url(), QUrl("qrc:/guides/headphone-accommodations.html"));
+    EXPECT_TRUE(guide->webView()->toPlainText().startsWith("Tune your headphones to your hearing"));
+    guide->doneButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewControllerLookup::currentViewController() != guide; }));
     EXPECT_EQ(container->endings, 0);
     settings->btnSkip()->click();
     EXPECT_EQ(container->endings, 1);

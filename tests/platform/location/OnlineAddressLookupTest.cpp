@@ -196,13 +196,18 @@ TEST(MapServiceAddresses, WithoutStoredSettingsOpenStreetMapServesTilesAndAddres
     EXPECT_EQ(MapServiceAddresses::tileServer(), "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
     EXPECT_EQ(MapServiceAddresses::geocoder(), "https://nominatim.openstreetmap.org/reverse");
     EXPECT_EQ(MapServiceAddresses::tileAttribution(), "© OpenStreetMap contributors");
+    EXPECT_EQ(MapServiceAddresses::placeNameAttribution(), "© OpenStreetMap contributors");
 
     UserDefaults::standard().setString("http://127.0.0.1:1/{z}/{x}/{y}.png", MapServiceAddresses::kTileServerKey);
     EXPECT_EQ(MapServiceAddresses::tileAttribution(), "") << "another server's attribution is the user's to give";
     UserDefaults::standard().setString("Tiles: Example", MapServiceAddresses::kTileAttributionKey);
     EXPECT_EQ(MapServiceAddresses::tileAttribution(), "Tiles: Example");
+    UserDefaults::standard().setString("http://127.0.0.1:1/reverse", MapServiceAddresses::kGeocoderKey);
+    EXPECT_EQ(MapServiceAddresses::placeNameAttribution(), "") << "another address service's names are not OpenStreetMap's";
+    UserDefaults::standard().removeObject(MapServiceAddresses::kGeocoderKey);
     MapServiceAddresses::setPublicServersAsDefault(false);
     EXPECT_EQ(MapServiceAddresses::geocoder(), "");
+    EXPECT_EQ(MapServiceAddresses::placeNameAttribution(), "");
 }
 
 }  // namespace

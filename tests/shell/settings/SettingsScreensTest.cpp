@@ -28,7 +28,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "platform/store/StoreReviewController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/SafariViewController.h"
+#include "platform/web/WebView.h"
+#include "shell/LocalPageViewController.h"
 #include "shell/snmNavigationController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Switch.h"
@@ -359,6 +363,86 @@ TEST(SettingsScreen, RateRowShowsTheStoresRatingDialog)
     ASSERT_NE(dialog, nullptr) << "the row shows the rating dialog";
     EXPECT_EQ(dialog->message(), localised(QStringLiteral("store.review.message")));
     EXPECT_TRUE(dialog->isViewLoaded() && dialog->view()->isVisible());
+}
+
+TEST(SettingsScreen, EveryPageRowShowsItsPageOrSaysItHasNone)
+{
+    // Rows whose page ships with the application, with the first words the reader sees.
+    struct ShippedPage {
+        const char* row;
+        const char* language;
+        const char* address;
+        const char* heading;
+    };
+    const ShippedPage shipped[] = {
+        {"Disclaimer", "en", "qrc:/legal/disclaimer.html", "Disclaimer"},
+        {"Disclaimer", "zh-CN", "qrc:/legal/zh-CN/disclaimer.html", "免责声明"},
+        {"Privacy policy", "en", "qrc:/legal/privacy-policy.html", "Privacy policy"},
+        {"Terms of use", "en", "qrc:/legal/terms-of-use.html", "Terms of use"},
+    };
+    // Rows whose page only a web site gives: its setting, and what the row shows without one.
+    struct SitePage {
+        const char* row;
+        const char* setting;
+        const char* address;
+    };
+    const SitePage sites[] = {
+        {"Feed", "ArticlesPageURL", "https://example.org/articles/"},
+        {"Rate App", "WriteReviewPageURL", "https://example.org/sonarium/review"},
+    };
+    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
+        R"({"firstTabBarItemType": 1, "secondTabBarItemType": 2, "useDirectLink": true})"));
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+
+    for (const char* language : {"en", "zh-CN"}) {
+        SCOPED_TRACE(language);
+        Localization::setLanguageOverride(QString::fromLatin1(language));
+        auto* screen = new snmRealSettingsViewController;
+        Stage stage(screen);
+        const auto open = [&](const char* row) -> ViewController* {
+            const auto indexPath = screen->indexPathOfRowTitled(text(row));
+            EXPECT_TRUE(indexPath) << row;
+            if (!indexPath)
+                return nullptr;
+            screen->didSelectRowAtIndexPath(screen->tableView(), *indexPath);
+            ScreenTestSupport::waitForTransitions(stage.window);
+            return stage.navigation->presentedViewController();
+        };
+        const auto close = [&](ViewController* presented) {
+            presented->dismissViewControllerAnimated(false);
+            ASSERT_TRUE(waitUntil([&] { return stage.navigation->presentedViewController() == nullptr; }));
+        };
+
+        for (const ShippedPage& page : shipped) {
+            if (QLatin1String(page.language) != QLatin1String(language))
+                continue;
+            SCOPED_TRACE(page.row);
+            auto* shown = qobject_cast<LocalPageViewController*>(open(page.row));
+            ASSERT_NE(shown, nullptr) << "the page ships with the application";
+            EXPECT_EQ(shown->url(), QUrl(QString::fromLatin1(page.address)));
+            EXPECT_TRUE(shown->webView()->toPlainText().startsWith(QString::fromUtf8(page.heading)))
+                << shown->webView()->toPlainText().left(60).toStdString();
+            close(shown);
+        }
+
+        for (const SitePage& site : sites) {
+            SCOPED_TRACE(site.row);
+            store().removeObject(QString::fromLatin1(site.setting));
+            auto* said = qobject_cast<AlertController*>(open(site.row));
+            ASSERT_NE(said, nullptr) << "without an address the row says so";
+            EXPECT_NE(said->message(), QString()) << "an empty dialog";
+            if (QLatin1String(site.setting) == QLatin1String("ArticlesPageURL"))
+                EXPECT_EQ(said->message(), text("web_page.none"));
+            close(said);
+
+            store().setString(QString::fromLatin1(site.address), QString::fromLatin1(site.setting));
+            auto* sheet = qobject_cast<SafariViewController*>(open(site.row));
+            ASSERT_NE(sheet, nullptr) << "the configured page opens";
+            EXPECT_EQ(sheet->url(), QUrl(QString::fromLatin1(site.address)));
+            close(sheet);
+            store().removeObject(QString::fromLatin1(site.setting));
+        }
+    }
 }
 
 TEST(ResponseTimeList, MarksTheStoredValueAndWritesOnlyOnATap)

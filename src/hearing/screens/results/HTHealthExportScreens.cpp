@@ -138,7 +138,7 @@ void HTImproveSoundOpenSettingsViewController::guideLinkAction()
 {
     btnSkip_->setTitle(localised(QStringLiteral("hearing_test.headphones_adaptation.finish")));
     snmEventTracer::addEvent(QStringLiteral("headphones_adaptation.open_guide"));
-    InAppBrowser::openURLString(QString::fromLatin1(kGuideAddress));
+    InAppBrowser::openShippedPage(nullptr, QString::fromLatin1(kGuidePageKey));
 }
 
 void HTImproveSoundOpenSettingsViewController::skipButtonAction()

@@ -66,7 +66,8 @@ private:
 class HTImproveSoundOpenSettingsViewController : public HTBaseIntroViewController {
     Q_OBJECT
 public:
-    static constexpr auto kGuideAddress = "https://sonarium.app/HT211218";
+    /// Localisation key of the guide's address: a page shipped with the application.
+    static constexpr auto kGuidePageKey = "hearing_test.headphones_adaptation.guide_page";
 
     using HTBaseIntroViewController::HTBaseIntroViewController;
 
