@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -12,6 +14,10 @@
 #include "startup/AppStartup.h"
 #include "support/AppTestSupport.h"
 #include "platform/device/DeviceProfile.h"
+#include "platform/foundation/Localization.h"
+#include "platform/web/WebView.h"
+#include "services/Localised.h"
+#include "shell/LocalPageViewController.h"
 #include "shell/DeviceWindow.h"
 #include "onboarding/OnboardingRouters.h"
 #include "platform/views/Storyboard.h"
@@ -74,7 +80,7 @@ protected:
 /// Renders `scenes` on `device` in both schemes and checks that what must be read or pressed
 /// lies on the screen.
 template <std::size_t N>
-void grabScenes(const GrabbedScene (&scenes)[N], const QString& device)
+void grabScenes(const GrabbedScene (&scenes)[N], const QString& device, const QString& language = QString())
 {
     DeviceProfile::setCurrent(DeviceProfile::preset(device));
     for (const char* scheme : {"default", "whiteScheme"}) {
@@ -92,9 +98,9 @@ void grabScenes(const GrabbedScene (&scenes)[N], const QString& device)
             TestSupport::spin(150);  // one frame of the animations
             const QImage image = window.grab().toImage();
             ASSERT_FALSE(image.isNull());
-            const QString name = QStringLiteral("%1-%2-%3.png")
-                                     .arg(QString::fromLatin1(scene.identifier), device.simplified().replace(QLatin1Char(' '), QLatin1Char('_')),
-                                          QString::fromLatin1(scheme));
+            const QString name = QStringLiteral("%1%2-%3-%4.png")
+                                     .arg(QString::fromLatin1(scene.identifier), language.isEmpty() ? QString() : QLatin1Char('-') + language,
+                                          device.simplified().replace(QLatin1Char(' '), QLatin1Char('_')), QString::fromLatin1(scheme));
             EXPECT_TRUE(image.save(ScreenTestSupport::grabPath(name)));
             // Nothing the user must read or press falls outside the screen or is squeezed away.
             for (QWidget* part : screen->view()->findChildren<QWidget*>()) {
@@ -122,6 +128,41 @@ TEST_P(OnboardingStepGrabs, TheLongReadStepsRenderOnTheDeviceInBothSchemes)
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"blog_posts_segmentation_json":
         "[{\"title\": \"Noise at work\"}, {\"title\": \"Sleep and noise\"}, {\"title\": \"Concerts and festivals\"}, {\"title\": \"Hearing health\"}, {\"title\": \"Quiet homes\"}]"})"));
     grabScenes(kLongReadScenes, QString::fromLatin1(GetParam()));
+}
+
+TEST_P(OnboardingStepGrabs, ThePrivacyStepAndThePolicyRenderInEveryLanguageInBothSchemes)
+{
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    const GrabbedScene privacyStep[] = {{kOnboardingSteps, kPrivacyPolicy}};
+    const QString device = QString::fromLatin1(GetParam());
+    for (const char* language : {"en", "zh-CN"}) {
+        SCOPED_TRACE(language);
+        Localization::setLanguageOverride(QString::fromLatin1(language));
+        grabScenes(privacyStep, device, QString::fromLatin1(language));
+        for (const char* scheme : {"default", "whiteScheme"}) {
+            SCOPED_TRACE(scheme);
+            PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+            Window window;
+            DeviceWindow::bind(&window);
+            auto* policy = new LocalPageViewController(QUrl(localised(QStringLiteral("privacyPolicyURL"))));
+            window.setRootViewController(policy);
+            window.makeKeyAndVisible();
+            ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !policy->webView()->toPlainText().isEmpty(); }));
+            const QImage image = window.grab().toImage();
+            EXPECT_TRUE(image.save(ScreenTestSupport::grabPath(
+                QStringLiteral("privacy-policy-page-%1-%2-%3.png")
+                    .arg(QString::fromLatin1(language), device.simplified().replace(QLatin1Char(' '), QLatin1Char('_')), QString::fromLatin1(scheme)))));
+            // The page is the language's own, and its Done button and text lie on the screen.
+            EXPECT_TRUE(policy->webView()->toPlainText().startsWith(localised(QStringLiteral("Privacy policy"))))
+                << policy->webView()->toPlainText().left(40).toStdString();
+            for (QWidget* part : {static_cast<QWidget*>(policy->doneButton()), static_cast<QWidget*>(policy->webView())}) {
+                const QRect onScreen(part->mapTo(&window, QPoint(0, 0)), part->size());
+                EXPECT_TRUE(window.rect().contains(onScreen)) << part->metaObject()->className();
+                EXPECT_GT(onScreen.height(), 0) << part->metaObject()->className();
+            }
+        }
+    }
 }
 
 /// The largest contrast between `focused` and `plain` along the edge band of `area`, where a

@@ -4,6 +4,7 @@
 // raw key.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -13,6 +14,7 @@
 #include "content/FeedDocumentsImport.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "platform/cloud/RemoteConfig.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/maps/MapServiceAddresses.h"
 #include "platform/push/PushServiceClient.h"
@@ -32,6 +34,31 @@ QString shippedPageText(const QString& resource)
     QTextDocument document;
     document.setHtml(QString::fromUtf8(page.readAll()));
     return document.toPlainText().simplified();
+}
+
+/// The whole file of the page shipped as `resource`.
+QString shippedPageSource(const QString& resource)
+{
+    QFile page(resource);
+    EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << resource.toStdString();
+    return QString::fromUtf8(page.readAll());
+}
+
+/// How many times `element` opens in `html`.
+int countOf(const QString& html, const char* element)
+{
+    return int(html.count(QRegularExpression(QStringLiteral("<%1[ >]").arg(QLatin1String(element)))));
+}
+
+/// The names of services and programs in `text`, which read the same in every language: host
+/// names, words with a capital inside ("OpenStreetMap", "PipeWire") and the map credit.
+QSet<QString> namedServices(const QString& text)
+{
+    static const QRegularExpression name(QStringLiteral("[a-z]+(\\.[a-z]+)+\\.[a-z]{2,}|(?<![A-Za-z])[A-Z][a-z]+[A-Z][A-Za-z]*(?![A-Za-z])|© OpenStreetMap contributors"));
+    QSet<QString> names;
+    for (auto it = name.globalMatch(text); it.hasNext();)
+        names.insert(it.next().captured());
+    return names;
 }
 
 /// The summary the privacy step shows above its continue button.
@@ -121,5 +148,46 @@ TEST(PrivacyDisclosure, NoTextTheReaderSeesShowsASettingsKey)
         for (const QString& key : settingKeys)
             EXPECT_FALSE(text.contains(key)) << key.toStdString();
         EXPECT_FALSE(shoutedKey.match(text).hasMatch()) << shoutedKey.match(text).captured().toStdString();
+    }
+}
+
+TEST(PrivacyDisclosure, EveryShippedPageAndTheSummaryReadInEveryLanguageWithTables)
+{
+    const QStringList languages = QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_TRUE(languages.contains(QStringLiteral("en")));
+    ASSERT_GT(languages.size(), 1);
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    const char* pageKeys[] = {"privacyPolicyURL", "termsOfUseURL", "disclaimerURL", "hearing_test.headphones_adaptation.guide_page"};
+
+    Localization::setLanguageOverride(QStringLiteral("en"));
+    const QString englishSummary = privacyStepSummary();
+    for (const char* key : pageKeys) {
+        SCOPED_TRACE(key);
+        Localization::setLanguageOverride(QStringLiteral("en"));
+        const QString english = QLatin1Char(':') + QUrl(localised(QString::fromLatin1(key))).path();
+        const QString englishSource = shippedPageSource(english);
+        const QSet<QString> englishServices = namedServices(shippedPageText(english));
+        for (const QString& language : languages) {
+            SCOPED_TRACE(language.toStdString());
+            Localization::setLanguageOverride(language);
+            const QUrl address(localised(QString::fromLatin1(key)));
+            ASSERT_EQ(address.scheme(), QStringLiteral("qrc")) << "the page ships with the application";
+            const QString source = shippedPageSource(QLatin1Char(':') + address.path());
+            EXPECT_TRUE(source.contains(QStringLiteral("<html lang=\"%1\">").arg(language)))
+                << "the page is written in the language: " << address.toString().toStdString();
+            // A complete translation keeps every section and every item of the list.
+            for (const char* element : {"h1", "h2", "li", "p"})
+                EXPECT_EQ(countOf(source, element), countOf(englishSource, element)) << element;
+            EXPECT_EQ(namedServices(shippedPageText(QLatin1Char(':') + address.path())), englishServices);
+        }
+    }
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        Localization::setLanguageOverride(language);
+        const QString summary = privacyStepSummary();
+        if (language != QLatin1String("en"))
+            EXPECT_NE(summary, englishSummary) << "the summary is written in the language";
+        EXPECT_EQ(namedServices(summary), namedServices(englishSummary));
+        EXPECT_TRUE(summary.contains(QStringLiteral("OpenStreetMap")));
     }
 }

@@ -325,7 +325,12 @@ TEST_F(AfterTestFlow, AdaptationPathLeadsToTheSettingsAfterASavedExport)
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return (guide = qobject_cast<LocalPageViewController*>(ViewControllerLookup::currentViewController())) != nullptr; }));
     EXPECT_EQ(guide->url(), QUrl("qrc:/guides/headphone-accommodations.html"));
-    EXPECT_TRUE(guide->webView()->toPlainText().startsWith("Tune your headphones to your hearing"));
+    // The page is shown once its text is in the view and the guide has come up; only then can
+    // its Done button be pressed.
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return ScreenTestSupport::transitionsIdle(*window) && !guide->webView()->toPlainText().isEmpty(); }));
+    EXPECT_TRUE(guide->webView()->toPlainText().startsWith("Tune your headphones to your hearing"))
+        << guide->webView()->toPlainText().left(60).toStdString();
     guide->doneButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewControllerLookup::currentViewController() != guide; }));
     EXPECT_EQ(container->endings, 0);

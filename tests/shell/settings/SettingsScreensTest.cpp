@@ -378,7 +378,9 @@ TEST(SettingsScreen, EveryPageRowShowsItsPageOrSaysItHasNone)
         {"Disclaimer", "en", "qrc:/legal/disclaimer.html", "Disclaimer"},
         {"Disclaimer", "zh-CN", "qrc:/legal/zh-CN/disclaimer.html", "免责声明"},
         {"Privacy policy", "en", "qrc:/legal/privacy-policy.html", "Privacy policy"},
+        {"Privacy policy", "zh-CN", "qrc:/legal/zh-CN/privacy-policy.html", "隐私政策"},
         {"Terms of use", "en", "qrc:/legal/terms-of-use.html", "Terms of use"},
+        {"Terms of use", "zh-CN", "qrc:/legal/zh-CN/terms-of-use.html", "使用条款"},
     };
     // Rows whose page only a web site gives: its setting, and what the row shows without one.
     struct SitePage {
@@ -391,7 +393,7 @@ TEST(SettingsScreen, EveryPageRowShowsItsPageOrSaysItHasNone)
         {"Rate App", "WriteReviewPageURL", "https://example.org/sonarium/review"},
     };
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(
-        R"({"firstTabBarItemType": 1, "secondTabBarItemType": 2, "useDirectLink": true})"));
+        R"({"firstTabBarItemType": 1, "secondTabBarItemType": 2, "directLink": "1"})"));
     const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
 
     for (const char* language : {"en", "zh-CN"}) {
