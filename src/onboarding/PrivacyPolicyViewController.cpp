@@ -1,6 +1,7 @@
 #include "onboarding/PrivacyPolicyViewController.h"
 
 #include <QBoxLayout>
+#include <QScrollBar>
 
 #include "services/Constants.h"
 #include "platform/device/DeviceProfile.h"
@@ -13,6 +14,7 @@
 #include "services/snmEventTracer.h"
 #include "shell/snmPushNotificationService.h"
 #include "onboarding/OnboardingRouters.h"
+#include "onboarding/OnboardingScrollView.h"
 #include "onboarding/OnboardingStepLayout.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -61,9 +63,26 @@ void PrivacyPolicyViewController::loadView()
     ivLogo_ = new ImageView(root);
     ivLogo_->setContentMode(ImageView::ContentMode::AspectFit);
     ivLogo_->setFixedHeight(120);
-    lblTitle_ = OnboardingStepLayout::makeTitle(root);
+    // The summary names every service that receives something; on a small screen or in a
+    // longer language it scrolls between the logo and the buttons rather than being cut off.
+    auto* texts = new OnboardingScrollView(root);
+    texts->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A thin grey bar that reads on both schemes' backgrounds.
+    texts->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { width: 4px; background: transparent; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 160); border-radius: 2px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    auto* page = new QWidget;
+    auto* pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    lblTitle_ = OnboardingStepLayout::makeTitle(page);
     lblTitle_->setFont(AppFonts::gothamBoldFontWithSize(24));
-    lblBody_ = OnboardingStepLayout::makeBody(root);
+    lblBody_ = OnboardingStepLayout::makeBody(page);
+    pageColumn->addWidget(lblTitle_);
+    pageColumn->addWidget(lblBody_);
+    pageColumn->addStretch(1);
+    texts->setWidget(page);
 
     vBottomViewContainer_ = new QWidget(root);
     auto* bottom = new QVBoxLayout(vBottomViewContainer_);
@@ -84,9 +103,7 @@ void PrivacyPolicyViewController::loadView()
     bottom->addLayout(links);
 
     column_->addWidget(ivLogo_);
-    column_->addWidget(lblTitle_);
-    column_->addWidget(lblBody_);
-    column_->addStretch(1);
+    column_->addWidget(texts, 1);
     column_->addWidget(vBottomViewContainer_);
     root->setTopView(ivLogo_);
     root->setBottomView(vBottomViewContainer_);

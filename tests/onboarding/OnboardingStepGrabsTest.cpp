@@ -20,6 +20,7 @@
 #include "shell/LocalPageViewController.h"
 #include "shell/DeviceWindow.h"
 #include "onboarding/OnboardingRouters.h"
+#include "onboarding/PrivacyPolicyViewController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "support/ColorContrast.h"
@@ -139,6 +140,23 @@ TEST_P(OnboardingStepGrabs, ThePrivacyStepAndThePolicyRenderInEveryLanguageInBot
         SCOPED_TRACE(language);
         Localization::setLanguageOverride(QString::fromLatin1(language));
         grabScenes(privacyStep, device, QString::fromLatin1(language));
+        {
+            // The whole summary is laid out, none of it squeezed behind the buttons; where the
+            // screen is too small for it, it scrolls.
+            Window window;
+            DeviceWindow::bind(&window);
+            auto* step = qobject_cast<PrivacyPolicyViewController*>(
+                Storyboard::storyboardWithName(QString::fromLatin1(kOnboardingSteps))->instantiateViewControllerWithIdentifier(QString::fromLatin1(kPrivacyPolicy)));
+            ASSERT_NE(step, nullptr);
+            window.setRootViewController(step);
+            window.makeKeyAndVisible();
+            ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+            for (Label* text : {step->lblTitle(), step->lblBody()}) {
+                EXPECT_GE(text->height(), text->sizeHint().height()) << text->text().left(30).toStdString();
+                const QRect onScreen(text->mapTo(&window, QPoint(0, 0)), text->size());
+                EXPECT_TRUE(isOnScrollingPage(text) || window.rect().contains(onScreen));
+            }
+        }
         for (const char* scheme : {"default", "whiteScheme"}) {
             SCOPED_TRACE(scheme);
             PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
