@@ -200,7 +200,7 @@ TEST(RecordEndToEnd, AMeasurementAWatchStartsBeforeTheMainScreenExistsHasAudioFr
     ASSERT_TRUE(audio.opened);
     const double audioSeconds = audio.frames() / 44100.0;
     ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
-    const QStringList listed = snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordLength.split(':');
+    const QStringList listed = snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordLength.value_or(QString()).split(':');
     ASSERT_EQ(listed.size(), 2);
     const int listedSeconds = listed[0].toInt() * 60 + listed[1].toInt();
 
