@@ -89,8 +89,12 @@ TEST_F(Dashboard, ShowsTheLatestResult)
     ASSERT_TRUE(explanation);
     EXPECT_TRUE(explanation->isVisibleTo(dashboard->view()));
     EXPECT_EQ(explanation->text(), localised(QStringLiteral("hearing_test.dashboard.capacity_explained")));
-    EXPECT_GE(explanation->mapTo(dashboard->view(), QPoint()).y(),
-              dashboard->circleLoader()->mapTo(dashboard->view(), QPoint(0, dashboard->circleLoader()->height())).y());
+    // The ring takes its size from the laid-out width, so the column settles after it appears.
+    const auto lineTop = [&] { return explanation->mapTo(dashboard->view(), QPoint()).y(); };
+    const auto ringBottom = [&] {
+        return dashboard->circleLoader()->mapTo(dashboard->view(), QPoint(0, dashboard->circleLoader()->height())).y();
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return lineTop() >= ringBottom(); })) << lineTop() << " vs " << ringBottom();
     EXPECT_EQ(dashboard->lossLevelReportView()->hearingLossLevel(), latest->hearingLossLevel());
     EXPECT_EQ(dashboard->lblHearingLossLevel()->text(), latest->hearingLossLevelString());
 
