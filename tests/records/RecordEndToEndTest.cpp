@@ -206,10 +206,14 @@ TEST(RecordEndToEnd, AMeasurementAWatchStartsBeforeTheMainScreenExistsHasAudioFr
 
     // The audio is the time from the first CSV line to the save, give or take one reading; the
     // listed length is in whole seconds. The main screen's tick may fall behind on a busy
-    // machine, never ahead: its lines never stand for more than the audio holds.
+    // machine, never ahead: its lines never stand for more than the audio holds. The last line
+    // comes one interval after the one before, the save may follow it at once, and the end of
+    // the audio may lack the record stream's last delivery (2048 frames) and the encoder's last
+    // partial AAC frame (1024).
     EXPECT_NEAR(audioSeconds, secondsSinceFirstRow, interval) << rows << " rows";
     EXPECT_NEAR(listedSeconds + 0.5, audioSeconds, 0.6 + interval);
-    EXPECT_LE(rows * interval, audioSeconds + interval);
+    const double streamEndSlack = (2048.0 + 1024.0) / 44100;
+    EXPECT_LE((rows - 1) * interval, audioSeconds + streamEndSlack) << rows << " rows";
     EXPECT_GE(rows * interval, 3);
     socket.disconnectFromServer();
 }
