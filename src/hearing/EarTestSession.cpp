@@ -2,7 +2,7 @@
 
 #include <QLoggingCategory>
 
-#include "services/Utils.h"
+#include "hearing/HearingOutputCheck.h"
 #include "hearing/UserTestController.h"
 #include "platform/audio/ToneOutput.h"
 #include "platform/audio/routes/AudioOutputRoute.h"
@@ -11,11 +11,6 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcEarTestSession, "sonarium.hearing.session")
-
-bool earTestOutputIsHeadphones()
-{
-    return Utils::usingExternalOutput(AudioOutputRoute::shared()->currentOutputPortTypes(), {});
-}
 }  // namespace
 
 EarTestSession::EarTestSession(TestEar ear, std::shared_ptr<UserTestController> flow, std::unique_ptr<ToneOutput> output,
@@ -42,14 +37,20 @@ void EarTestSession::start()
     if (started_)
         return;
     started_ = true;
-    if (ear_ != TestEar::Both) {
-        startedOnHeadphones_ = earTestOutputIsHeadphones();
-        connect(AudioOutputRoute::shared().get(), &AudioOutputRoute::routeChanged, this, &EarTestSession::followOutputRoute);
-    }
-    controller_->startTest();
+    const AudioOutputRoute* route = AudioOutputRoute::shared().get();
+    connect(route, &AudioOutputRoute::routeChanged, this, &EarTestSession::followOutputRoute);
+    connect(route, &AudioOutputRoute::outputVolumeChanged, this, &EarTestSession::followOutputRoute);
+    connect(route, &AudioOutputRoute::outputMutedChanged, this, &EarTestSession::followOutputRoute);
     updateProgressTimer_ = HearingTestClock::scheduleRepeating(kProgressIntervalMs, [this] {
         emit progressChanged(controller_->getProgress());
     });
+    if (const QString problem = outputProblem(); !problem.isEmpty()) {
+        qCWarning(lcEarTestSession) << "The ear test does not start on this output:" << problem;
+        setPaused(true);
+        emit outputInterrupted(problem);
+        return;
+    }
+    controller_->startTest();
 }
 
 bool EarTestSession::pressHearingButton()
@@ -77,11 +78,14 @@ void EarTestSession::pauseTest()
 
 void EarTestSession::resumeTest()
 {
-    if (headphonesWereUnplugged()) {
-        emit outputInterrupted(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
+    if (const QString problem = outputProblem(); !problem.isEmpty()) {
+        emit outputInterrupted(problem);
         return;
     }
-    controller_->resumeTest();
+    if (controller_->hasStarted())
+        controller_->resumeTest();
+    else if (started_)
+        controller_->startTest();  // refused at the start: it plays for the first time now
     if (controller_->isRunning())
         setPaused(false);
 }
@@ -117,18 +121,22 @@ void EarTestSession::addResult()
         results_.push_back(ResultItemModel::initWithDictionary(result));
 }
 
-bool EarTestSession::headphonesWereUnplugged() const
+QString EarTestSession::outputProblem() const
 {
-    return startedOnHeadphones_ && !earTestOutputIsHeadphones();
+    const QString key = HearingOutputCheck::problemKey(ear_);
+    return key.isEmpty() ? QString() : Localization::localizedString(key);
 }
 
 void EarTestSession::followOutputRoute()
 {
-    if (!headphonesWereUnplugged() || paused_)
+    if (paused_ || !controller_->isRunning())
         return;
-    qCWarning(lcEarTestSession) << "The output is no longer headphones: the ear test stops";
+    const QString problem = outputProblem();
+    if (problem.isEmpty())
+        return;
+    qCWarning(lcEarTestSession) << "The output can no longer carry the ear test:" << problem;
     controller_->pauseTest();
-    testOutputFailed(Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone")));
+    testOutputFailed(problem);
 }
 
 void EarTestSession::testOutputFailed(const QString& reason)

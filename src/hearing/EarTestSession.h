@@ -17,11 +17,12 @@ class UserTestController;
 /// to the UserTestController (which moves the flow on).
 ///
 /// Samples are taken only while the tone really plays. When the output fails (the audio server
-/// went away or hung, the stream moved to another device) or, in a one-ear test begun on
-/// headphones, the output stops being headphones, nobody knows what the listener heard: the
-/// session pauses, drops this ear's samples and resets its clock (the ear starts again on
-/// resume), and says why (outputInterrupted). A one-ear test does not resume while the output
-/// is not headphones.
+/// went away or hung, the stream moved to another device) or can no longer carry the test
+/// (HearingOutputCheck: muted, its volume out of the volume step's window, a one-ear test off
+/// stereo headphones, the both-ears test on headphones), nobody knows what the listener heard:
+/// the session pauses, drops this ear's samples and resets its clock (the ear starts again on
+/// resume), and says why (outputInterrupted). The same check refuses to start or resume the
+/// ear (paused, with the same signal) while the output cannot carry it.
 ///
 /// The screen calls start() when it appears, pauseTest() when it disappears, binds the hearing
 /// button's press and release (every way of releasing) to pressHearingButton() and
@@ -45,7 +46,8 @@ public:
     const std::vector<ResultItemModel>& resultsArray() const { return results_; }
     bool isPaused() const { return paused_; }
 
-    /// Starts the tone and the progress clock (once).
+    /// Starts the tone and the progress clock (once); on an output that cannot carry the ear it
+    /// stays paused and says why (outputInterrupted).
     void start();
     /// Only while the test runs and the tone plays: the button counts as held, a sample is taken
     /// now and every 0.5 s after. Answers whether the press was taken (paint kPressedColor).
@@ -74,8 +76,8 @@ private:
     void testOutputFailed(const QString& reason) override;
     void addResult();
     void setPaused(bool paused);
-    /// A one-ear test begun on headphones that no longer plays through them.
-    bool headphonesWereUnplugged() const;
+    /// Why the current output cannot carry this ear's test, for the user; empty when it can.
+    QString outputProblem() const;
     void followOutputRoute();
 
     const TestEar ear_;
@@ -86,5 +88,4 @@ private:
     std::unique_ptr<HearingTestTimer> updateProgressTimer_;
     bool started_ = false;
     bool paused_ = false;
-    bool startedOnHeadphones_ = false;
 };

@@ -1,6 +1,7 @@
 #include "hearing/HearingToneOutputs.h"
 
 #include "platform/audio/TonePlaybackStream.h"
+#include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/foundation/SharedInstances.h"
 
 namespace {
@@ -15,7 +16,9 @@ std::unique_ptr<ToneOutput> HearingToneOutputs::make()
 {
     if (const auto& maker = hearingToneOutputMaker())
         return maker();
-    return std::make_unique<TonePlaybackStream>();
+    // The device the route describes, which the flow checked (headphones, volume, channels):
+    // without a name the server may pick another, e.g. one it remembers for test tones.
+    return std::make_unique<TonePlaybackStream>(AudioOutputRoute::shared()->outputDeviceName());
 }
 
 void HearingToneOutputs::setMakerForTesting(std::function<std::unique_ptr<ToneOutput>()> maker)

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "services/RemoteFeatureFlags.h"
+#include "hearing/HearingOutputCheck.h"
 #include "hearing/HearingToneOutputs.h"
 #include "platform/audio/ToneOutput.h"
+#include "platform/foundation/Localization.h"
 
 namespace {
 
@@ -97,8 +99,7 @@ void NativeTestController::startTest()
     QString error;
     if (!output_->start(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not start engine: " + error;
-        if (testDelegate_)
-            testDelegate_->testOutputFailed(error);
+        tellOutputFailed();
         return;
     }
     startSecondsClock();
@@ -117,8 +118,7 @@ void NativeTestController::resumeTest()
     QString error;
     if (!output_->resume(error)) {
         qCWarning(lcHearingTest).noquote() << "Could not resume engine: " + error;
-        if (testDelegate_)
-            testDelegate_->testOutputFailed(error);
+        tellOutputFailed();
         return;
     }
     startSecondsClock();
@@ -132,7 +132,7 @@ bool NativeTestController::confirmPlaying()
     case ToneOutputState::Playing:
         return true;
     case ToneOutputState::Failed:
-        failForOutput(output_->failureReason());
+        failForOutput();
         return false;
     case ToneOutputState::Opening:
     case ToneOutputState::Stopped:
@@ -141,12 +141,20 @@ bool NativeTestController::confirmPlaying()
     return false;
 }
 
-void NativeTestController::failForOutput(const QString& reason)
+void NativeTestController::failForOutput()
 {
-    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + reason;
+    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + output_->failureReason();
+    const ToneOutputFailure failure = output_->failure();
     stopTest();
+    tellOutputFailed(failure);
+}
+
+void NativeTestController::tellOutputFailed(std::optional<ToneOutputFailure> failure)
+{
+    // The log has the server's details; the listener reads why in their own language.
     if (testDelegate_)
-        testDelegate_->testOutputFailed(reason);
+        testDelegate_->testOutputFailed(
+            Localization::localizedString(HearingOutputCheck::failureKey(failure.value_or(output_->failure()))));
 }
 
 void NativeTestController::stopTest()

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "hearing/HearingTestClock.h"
 #include "hearing/Iso226.h"
@@ -11,7 +12,7 @@
 #include "hearing/TestEar.h"
 #include "hearing/ToneGenerator.h"
 
-class ToneOutput;
+#include "platform/audio/ToneOutput.h"
 
 /// Told when a tracking test has run its whole time, or could not go on.
 class TestControllerDelegate {
@@ -19,7 +20,8 @@ public:
     virtual ~TestControllerDelegate() = default;
     virtual void testFinished() = 0;
     /// The output did not start, failed, stopped playing or changed device: the test is stopped
-    /// (no clock) and what the listener heard since the last check is unknown. `reason` says why.
+    /// (no clock) and what the listener heard since the last check is unknown. `reason` says why,
+    /// in the user's language.
     virtual void testOutputFailed(const QString& /*reason*/) {}
 };
 
@@ -57,6 +59,8 @@ public:
     NativeTestController& operator=(const NativeTestController&) = delete;
 
     TestEar earSide() const { return earSide_; }
+    /// True once startTest() ran.
+    bool hasStarted() const { return started_; }
     qint64 testQueueIndex() const { return testQueueIndex_.load(std::memory_order_relaxed); }
     /// Held weakly: it must outlive the controller or be cleared.
     void setTestDelegate(TestControllerDelegate* delegate) { testDelegate_ = delegate; }
@@ -105,7 +109,10 @@ private:
     void renderAudio(float* const* channels, int channelCount, uint32_t frames);  // audio thread
     void advanceTestQueue();                                                     // audio thread
     void startSecondsClock();
-    void failForOutput(const QString& reason);
+    void failForOutput();
+    /// Tells the delegate, in the user's language, why the output cannot play (`failure`, or
+    /// what the output says now).
+    void tellOutputFailed(std::optional<ToneOutputFailure> failure = std::nullopt);
 
     const TestEar earSide_;
     std::unique_ptr<ToneOutput> output_;

@@ -111,6 +111,10 @@ void snmRecordsTableViewCell::setupWithRecord(const snmRecordModel& record, cons
     setAccessibleValue(lblMiddle_, "main.accessibility.max", record.maxSound);
     lblRight_->setText(valueText("AVG %li", record.avgSound));
     setAccessibleValue(lblRight_, "main.accessibility.average", record.avgSound);
+    // Which of a record's averages this is (the list's note says the same above the rows).
+    const QString averageNote = Localization::localizedString(QStringLiteral("records.average_note"));
+    lblRight_->setAccessibleDescription(averageNote);
+    lblRight_->setToolTip(averageNote);
 
     // The audio is opened only to be played: a list of many records must not hold a file each.
     audioPath_ = record.filePath(QStringLiteral(".caf"));

@@ -33,6 +33,7 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/RefreshColorScheme.h"
+#include "ui/WrappingLabel.h"
 
 Q_LOGGING_CATEGORY(lcRecordsList, "sonarium.records.list")
 
@@ -42,6 +43,8 @@ constexpr int kHelpTop = 67;
 constexpr int kHelpFadeInMs = 400;
 constexpr int kHelpFadeOutMs = 330;
 constexpr double kHelpOpacity = 0.83;
+constexpr int kAverageNoteMargin = 14;
+constexpr int kAverageNoteGap = 6;
 
 Button* barButton(char32_t glyph, const QString& accessibilityKey, QWidget* parent)
 {
@@ -78,6 +81,13 @@ void snmRecordsViewController::loadView()
     tableView_->setRowHeight(snmRecordsTableViewCell::kRowHeight);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
+    // A record carries several averages (the CSV's running one, the report's LAeq): the note
+    // keeps the rows' AVG from being read as another of them.
+    averageNote_ = new WrappingLabel(root);
+    averageNote_->setText(Localization::localizedString(QStringLiteral("records.average_note")));
+    averageNote_->setFont(AppFonts::namedFont(QStringLiteral("HelveticaNeueCyr-Roman"), 11));
+    averageNote_->setTextColor(ColorPalette::detailsText());
+    averageNote_->hide();
     activity_ = new QProgressBar(root);
     activity_->setRange(0, 0);
     activity_->setTextVisible(false);
@@ -152,12 +162,24 @@ void snmRecordsViewController::viewWillDisappear(bool animated)
 
 void snmRecordsViewController::viewDidLayoutSubviews()
 {
+    layoutListArea();
+}
+
+void snmRecordsViewController::layoutListArea()
+{
     const QRect area = view()->rect();
-    tableView_->setGeometry(area);
+    int rowsTop = 0;
+    if (averageNote_->isVisibleTo(view())) {
+        const int noteWidth = area.width() - 2 * kAverageNoteMargin;
+        const int noteHeight = averageNote_->heightForWidth(noteWidth);
+        averageNote_->setGeometry(kAverageNoteMargin, kAverageNoteGap, noteWidth, noteHeight);
+        rowsTop = noteHeight + 2 * kAverageNoteGap;
+    }
+    tableView_->setGeometry(area.adjusted(0, rowsTop, 0, 0));
     if (emptyState_)
         emptyState_->setGeometry(area);
     if (helpOverlay_)
-        helpOverlay_->setGeometry(0, kHelpTop, area.width(), area.height());
+        helpOverlay_->setGeometry(0, rowsTop + kHelpTop, area.width(), area.height());
     activity_->move((area.width() - activity_->width()) / 2, (area.height() - activity_->height()) / 2);
 }
 
@@ -165,6 +187,8 @@ void snmRecordsViewController::viewDidLayoutSubviews()
 
 void snmRecordsViewController::updateTableBackgroundView()
 {
+    averageNote_->setVisible(recordsDataManager().itemsCount() > 0);
+    layoutListArea();
     if (recordsDataManager().itemsCount() == 0) {
         if (!emptyState_) {
             emptyState_ = new NoRecordsView(view());
@@ -193,7 +217,7 @@ void snmRecordsViewController::showHelpAboutRows()
     auto* overlay = new QWidget(view());
     overlay->setAttribute(Qt::WA_StyledBackground);
     overlay->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, %1);").arg(int(kHelpOpacity * 255)));
-    overlay->setGeometry(0, kHelpTop, view()->width(), view()->height());
+    overlay->setGeometry(0, tableView_->y() + kHelpTop, view()->width(), view()->height());
     auto* label = new Label(overlay);
     label->setText(Localization::localizedString(kHelpKey));
     label->setFont(AppFonts::namedFont(QStringLiteral("Gotham-Book"), 16));

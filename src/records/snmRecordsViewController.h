@@ -9,6 +9,7 @@
 #include "records/snmRecordsTableViewCell.h"
 
 class Button;
+class Label;
 class QLabel;
 class QProgressBar;
 class snmRecordModel;
@@ -38,6 +39,8 @@ public:
     /// The empty-state view while the list is empty, else none.
     QWidget* emptyStateView() const { return emptyState_; }
     QWidget* helpOverlay() const { return helpOverlay_; }
+    /// Above the rows while there are any: says which average the rows' AVG is.
+    Label* averageNote() const { return averageNote_; }
     Button* heatMapButton() const { return heatMapButton_; }
     Button* shareButton() const { return shareButton_; }
     Button* removeAllButton() const { return removeAllButton_; }
@@ -78,8 +81,11 @@ private:
     void prepareZipAndStartExport();
     void exportFinished(const RecordsExport::Result& result);
     void stopPlayback();
+    /// The note (while shown), the rows below it, and what lies over them.
+    void layoutListArea();
 
     TableView* tableView_ = nullptr;
+    Label* averageNote_ = nullptr;
     QPointer<QWidget> emptyState_;
     QPointer<QWidget> helpOverlay_;
     QProgressBar* activity_ = nullptr;

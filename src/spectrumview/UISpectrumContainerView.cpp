@@ -90,6 +90,11 @@ void UISpectrumContainerView::startAnimation(const QString& recordFilePath)
     spectrumView_->startFileRecord(recordFilePath);
 }
 
+void UISpectrumContainerView::beginRecordAudio()
+{
+    spectrumView_->beginFileRecord();
+}
+
 void UISpectrumContainerView::stopAnimation()
 {
     setStarted(false);

@@ -60,8 +60,10 @@ public:
     DataProvideDelegate* delegate() const override { return delegate_.get(); }
     /// Gives the capture controller the file (empty: the microphone) and rebuilds its chain.
     void setInputFile(const QString& filePath) override;
-    /// Marks analysis started, starts the plot's tick and capture, and records to the path.
+    /// Marks analysis started, starts the plot's tick and capture, and records to the path from
+    /// beginRecordAudio() on.
     void startAnimation(const QString& recordFilePath) override;
+    void beginRecordAudio() override;
     /// Marks analysis stopped, stops the plot's tick and capture, and finishes the record.
     void stopAnimation() override;
     void resetMaxMinData() override;

@@ -257,7 +257,12 @@ void UISpectrumView::setAnimationInterval(double seconds)
 
 void UISpectrumView::startFileRecord(const QString& cafPath)
 {
-    audioController_->startFileRecord(cafPath);
+    audioController_->startFileRecord(cafPath, SAudioController::FileRecordStart::OnBegin);
+}
+
+void UISpectrumView::beginFileRecord()
+{
+    audioController_->beginFileRecord();
 }
 
 void UISpectrumView::stopFileRecord()

@@ -151,8 +151,10 @@ public:
     /// Whether the display tick (and with it capture) was started and not stopped since.
     bool isAnimating() const { return animationTimer_.isActive(); }
 
-    /// Forwarded to the audio controller's record of the analysed audio.
+    /// Forwarded to the audio controller's record of the analysed audio. The record's files
+    /// begin with beginFileRecord(); until then its recorders only meter the input.
     void startFileRecord(const QString& cafPath);
+    void beginFileRecord();
     void stopFileRecord();
     void pauseFileRecord();
 

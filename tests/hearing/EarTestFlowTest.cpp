@@ -9,8 +9,10 @@
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/HearingToneOutputs.h"
 #include "hearing/UserTestController.h"
+#include "hearing/flow/HearingFlowSupport.h"
 #include "platform/audio/OfflineToneOutput.h"
 #include "platform/cloud/CloudDocumentStore.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
@@ -47,6 +49,7 @@ protected:
     void SetUp() override
     {
         HearingToneOutputs::setMakerForTesting([] { return std::make_unique<OfflineToneOutput>(); });
+        AudioOutputRoute::setShared(route);
         CloudDocumentStore::setSharedForTesting(uploads);
         for (const char* scene : {UserTestController::kLeftEarScene, UserTestController::kRightEarScene})
             Storyboard::registerScene("HearTest", scene, [] { return new EarScreen; });
@@ -83,12 +86,16 @@ protected:
     }
     void startFlow(int headphoneType)
     {
+        // The output the connect step found for this choice.
+        route->portTypes = {headphoneType == HTHeadphonesDescription::NoHeadphones ? AudioOutputRoute::Speaker
+                                                                                    : AudioOutputRoute::Headphones};
         flow = UserTestController::create();
         flow->startTestWithNavigationController(navigation, std::make_shared<HTHeadphonesDescription>(headphoneType));
     }
 
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
     std::shared_ptr<CountingDocumentStore> uploads = std::make_shared<CountingDocumentStore>();
+    std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
     Window window;
     NavigationController* navigation = nullptr;
     std::shared_ptr<UserTestController> flow;
@@ -197,4 +204,95 @@ TEST_F(EarTestFlowTest, BothEarsRunGoesStraightToTheEndWithOneListForEachEar)
     const HearingTestResult result = HearingTestsDataManager::sharedInstance().itemAtIndex(0);
     EXPECT_FALSE(result->leftEarResults().empty());
     EXPECT_EQ(result->leftEarResults(), result->rightEarResults());
+}
+
+namespace {
+
+/// An output that cannot carry an ear's test, and what the listener is told.
+struct UnfitOutputCase {
+    const char* name;
+    TestEar ear;
+    QString portType;
+    bool muted;
+    float volume;
+    int channels;
+    const char* reasonKey;
+};
+
+const UnfitOutputCase kUnfitOutputCases[] = {
+    {"muted", TestEar::Left, AudioOutputRoute::Headphones, true, 0.5f, 2, "hearing_test.output.muted"},
+    {"volume turned up", TestEar::Right, AudioOutputRoute::Headphones, false, 0.8f, 2, "hearing_test.output.volume_changed"},
+    {"volume turned down", TestEar::Both, AudioOutputRoute::Speaker, false, 0.2f, 2, "hearing_test.output.volume_changed"},
+    {"one ear on the speakers", TestEar::Right, AudioOutputRoute::Speaker, false, 0.5f, 2, "hearing_test.output.headphones_gone"},
+    {"one channel", TestEar::Right, AudioOutputRoute::Headphones, false, 0.5f, 1, "hearing_test.output.mono"},
+    {"both ears on headphones", TestEar::Both, AudioOutputRoute::Headphones, false, 0.5f, 2,
+     "hearing_test.output.headphones_appeared"},
+};
+
+}  // namespace
+
+TEST_F(EarTestFlowTest, AnEarDoesNotStartOnAnOutputThatCannotCarryItUntilTheOutputIsFit)
+{
+    for (const UnfitOutputCase& c : kUnfitOutputCases) {
+        SCOPED_TRACE(c.name);
+        startFlow(c.ear == TestEar::Both ? HTHeadphonesDescription::NoHeadphones : HTHeadphonesDescription::OnEar);
+        const QStringList fitPorts = route->portTypes;
+        route->muted = c.muted;
+        route->volume = c.volume;
+        route->channels = c.channels;
+        route->portTypes = {c.portType};
+        QStringList interruptions;
+        EarTestSession session(c.ear, flow, std::make_unique<OfflineToneOutput>());
+        QObject::connect(&session, &EarTestSession::outputInterrupted, [&](const QString& why) { interruptions << why; });
+        session.start();
+        EXPECT_TRUE(session.isPaused());
+        EXPECT_EQ(interruptions, QStringList{Localization::localizedString(QString::fromLatin1(c.reasonKey))});
+        EXPECT_FALSE(session.pressHearingButton());
+        clock->advance(200'000);
+        EXPECT_TRUE(session.resultsArray().empty());
+        session.resumeTest();  // refused while the output stays so
+        EXPECT_TRUE(session.isPaused());
+
+        route->muted = false;
+        route->volume = 0.5f;
+        route->channels = 2;
+        route->setPortTypes(fitPorts);
+        session.resumeTest();
+        EXPECT_FALSE(session.isPaused());
+        EXPECT_TRUE(session.pressHearingButton());
+        session.releaseHearingButton();
+    }
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+}
+
+TEST_F(EarTestFlowTest, AnOutputThatStopsCarryingTheEarMidRunStopsItAndDropsItsSamples)
+{
+    for (const UnfitOutputCase& c : kUnfitOutputCases) {
+        SCOPED_TRACE(c.name);
+        startFlow(c.ear == TestEar::Both ? HTHeadphonesDescription::NoHeadphones : HTHeadphonesDescription::OnEar);
+        QStringList interruptions;
+        EarTestSession session(c.ear, flow, std::make_unique<OfflineToneOutput>());
+        QObject::connect(&session, &EarTestSession::outputInterrupted, [&](const QString& why) { interruptions << why; });
+        session.start();
+        ASSERT_TRUE(session.pressHearingButton());
+        clock->advance(10'000);
+        session.releaseHearingButton();
+        ASSERT_FALSE(session.resultsArray().empty());
+
+        // Each reading of the route comes with its own signal, as the audio server reports it.
+        route->channels = c.channels;
+        route->setVolume(c.volume);
+        route->setMuted(c.muted);
+        route->setPortTypes({c.portType});
+        EXPECT_EQ(interruptions, QStringList{Localization::localizedString(QString::fromLatin1(c.reasonKey))});
+        EXPECT_TRUE(session.isPaused());
+        EXPECT_TRUE(session.resultsArray().empty());
+        EXPECT_EQ(session.testController().currentTestDuration(), 0);
+        clock->advance(200'000);
+        EXPECT_TRUE(session.resultsArray().empty());
+        route->muted = false;
+        route->volume = 0.5f;
+        route->channels = 2;
+    }
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
 }

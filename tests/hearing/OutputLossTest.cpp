@@ -1,6 +1,7 @@
 // An ear test whose tone plays through a private PulseAudio server that is stopped, frozen or
-// made to move the stream while the test runs: the test stops its clock, takes no samples and
-// stores nothing; a run on a server that keeps playing stores its result.
+// made to move the stream while the test runs, or whose output is muted or stops being
+// headphones: the test stops its clock, takes no samples and stores nothing; a run on a server
+// that keeps playing on the output the flow checked stores its result.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -13,11 +14,13 @@
 #include "FakeHearingClock.h"
 #include "HearingTestSupport.h"
 #include "hearing/EarTestSession.h"
+#include "hearing/HearingOutputCheck.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/HearingToneOutputs.h"
 #include "hearing/UserTestController.h"
 #include "hearing/flow/HearingFlowSupport.h"
 #include "platform/audio/TonePlaybackStream.h"
+#include "platform/foundation/Localization.h"
 #include "platform/cloud/CloudDocumentStore.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
@@ -35,6 +38,21 @@ std::optional<QByteArray> pactlOnServer(const QString& address, const QStringLis
     if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0)
         return std::nullopt;
     return pactl.readAllStandardOutput();
+}
+
+/// The index of the sink named `name`, -1 when the server has none.
+int serverSinkIndex(const QString& address, const QString& name)
+{
+    const QJsonArray sinks =
+        QJsonDocument::fromJson(
+            pactlOnServer(address, {QStringLiteral("--format=json"), QStringLiteral("list"), QStringLiteral("sinks")})
+                .value_or(QByteArray()))
+            .array();
+    for (const QJsonValue& sink : sinks) {
+        if (sink.toObject().value(QStringLiteral("name")).toString() == name)
+            return sink.toObject().value(QStringLiteral("index")).toInt();
+    }
+    return -1;
 }
 
 /// The server's playback stream of the hearing test ("application.name"), as pactl lists it.
@@ -78,6 +96,11 @@ protected:
         flow = UserTestController::create();
         const int headphones = ear == TestEar::Both ? HTHeadphonesDescription::NoHeadphones : HTHeadphonesDescription::OnEar;
         flow->startTestWithNavigationController(nullptr, std::make_shared<HTHeadphonesDescription>(headphones));
+        beginEarSession(ear);
+    }
+    /// The session of `ear` in the running flow, started.
+    void beginEarSession(TestEar ear)
+    {
         session = std::make_unique<EarTestSession>(ear, flow);
         QObject::connect(session.get(), &EarTestSession::outputInterrupted,
                          [this](const QString& reason) { interruptions.append(reason); });
@@ -264,4 +287,123 @@ TEST_F(EarTestOutputLossTest, ToneStreamPlaysAtFullVolumeWhateverTheServerRememb
     for (const QString& channel : {QStringLiteral("front-left"), QStringLiteral("front-right")})
         EXPECT_EQ(volume.value(channel).toObject().value(QStringLiteral("value_percent")).toString(), QStringLiteral("100%"))
             << qPrintable(channel);
+}
+
+namespace {
+
+/// The ear test on the real output route of the private server: headphones are a null sink the
+/// server describes as headphones, the speakers a plain null sink.
+class EarTestOnServerOutputTest : public EarTestOutputLossTest {
+protected:
+    static inline const QString kPhones = QStringLiteral("sonarium_phones");
+    static inline const QString kSpeakers = QStringLiteral("sonarium_speakers");
+
+    void SetUp() override
+    {
+        EarTestOutputLossTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The shared route and tone outputs as the application makes them.
+        AudioOutputRoute::setShared(nullptr);
+        HearingToneOutputs::setMakerForTesting(nullptr);
+        ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                           QStringLiteral("sink_name=") + kPhones,
+                           QStringLiteral("sink_properties=device.form_factor=headphone")}));
+        ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                           QStringLiteral("sink_name=") + kSpeakers}));
+        for (const QString& sink : {kPhones, kSpeakers})
+            ASSERT_TRUE(pactl({QStringLiteral("set-sink-volume"), sink, QStringLiteral("50%")}));
+        ASSERT_TRUE(useOutput(kPhones));
+    }
+
+    bool pactl(const QStringList& arguments) { return pactlOnServer(server.address(), arguments).has_value(); }
+    /// Makes `sink` the default output and waits until the route reads it.
+    bool useOutput(const QString& sink)
+    {
+        if (!pactl({QStringLiteral("set-default-sink"), sink}))
+            return false;
+        return TestSupport::waitUntil([&] {
+            const auto route = AudioOutputRoute::shared();
+            return route->outputDeviceName() == sink && HearingOutputCheck::volumePercent(route->outputVolume()) == 50;
+        });
+    }
+    /// The sink the hearing test's tone plays on, -1 when there is no tone stream.
+    int toneSinkIndex() const
+    {
+        const QJsonObject tone = hearingToneSinkInput(server.address());
+        return tone.isEmpty() ? -1 : tone.value(QStringLiteral("sink")).toInt();
+    }
+};
+
+}  // namespace
+
+TEST_F(EarTestOnServerOutputTest, BothEarsOnHeadphonesStoreTheirResult)
+{
+    startEarTest(TestEar::Left);
+    answerFor(150);
+    session.reset();
+    beginEarSession(TestEar::Right);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }));
+    answerFor(150);
+    EXPECT_TRUE(interruptions.isEmpty());
+    ASSERT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 1);
+    const HearingTestResult stored = HearingTestsDataManager::sharedInstance().itemAtIndex(0);
+    EXPECT_EQ(stored->leftEarResults().size(), 150u);
+    EXPECT_EQ(stored->rightEarResults().size(), 150u);
+}
+
+TEST_F(EarTestOnServerOutputTest, MutingTheOutputMidEarStopsTheRunAndStoresNothing)
+{
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    ASSERT_FALSE(session->resultsArray().empty());
+    ASSERT_TRUE(pactl({QStringLiteral("set-sink-mute"), kPhones, QStringLiteral("1")}));
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions.value(0), Localization::localizedString(QStringLiteral("hearing_test.output.muted")));
+    expectNothingKeptOrStored();
+    // Resuming while muted is refused too.
+    session->resumeTest();
+    EXPECT_TRUE(session->isPaused());
+}
+
+TEST_F(EarTestOnServerOutputTest, TurningTheVolumeOutOfTheWindowMidEarStopsTheRun)
+{
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    ASSERT_TRUE(pactl({QStringLiteral("set-sink-volume"), kPhones, QStringLiteral("20%")}));
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions.value(0), Localization::localizedString(QStringLiteral("hearing_test.output.volume_changed")));
+    expectNothingKeptOrStored();
+}
+
+TEST_F(EarTestOnServerOutputTest, HeadphonesGoneBetweenTheEarsStopTheSecondEarAndStoreNothing)
+{
+    startEarTest(TestEar::Left);
+    answerFor(150);
+    ASSERT_EQ(flow->resultModel()->leftEarResults().size(), 150u);
+    session.reset();
+    ASSERT_TRUE(useOutput(kSpeakers));
+
+    beginEarSession(TestEar::Right);
+    EXPECT_TRUE(session->isPaused());
+    EXPECT_EQ(interruptions, QStringList{Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone"))});
+    EXPECT_FALSE(session->pressHearingButton());
+    session->resumeTest();  // refused again: still on the speakers
+    EXPECT_TRUE(session->isPaused());
+    clock->advance(200'000);
+    EXPECT_TRUE(session->resultsArray().empty());
+    // The first ear's stream closes; no second one opens on the speakers.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return toneSinkIndex() == -1; })) << "a tone plays on sink " << toneSinkIndex();
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+}
+
+TEST_F(EarTestOnServerOutputTest, TheTonePlaysOnTheOutputTheFlowChecked)
+{
+    // A sink the server hands every stream of the "test" role that names no device.
+    ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                       QStringLiteral("sink_name=sonarium_role_sink"),
+                       QStringLiteral("sink_properties=device.intended_roles=test")}));
+    ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-intended-roles")}));
+    startEarTest(TestEar::Left);
+    EXPECT_EQ(toneSinkIndex(), serverSinkIndex(server.address(), kPhones));
 }

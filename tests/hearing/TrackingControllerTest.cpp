@@ -12,6 +12,7 @@
 #include "hearing/Iso226.h"
 #include "hearing/NativeTestController.h"
 #include "platform/audio/OfflineToneOutput.h"
+#include "platform/foundation/Localization.h"
 
 namespace {
 
@@ -247,7 +248,8 @@ TEST(TrackingController, RefusedOutputLeavesTheTestStoppedWithoutAClock)
     EXPECT_FALSE(controller.isRunning());
     clock->advance(200'000);
     EXPECT_EQ(finished.count, 0);
-    EXPECT_EQ(finished.failures, QStringList{QStringLiteral("no audio server")});
+    // The delegate hears the reason in the user's language, not the output's detail.
+    EXPECT_EQ(finished.failures, QStringList{Localization::localizedString(QStringLiteral("hearing_test.output.reason.refused"))});
 
     // A refused resume leaves it paused too; once the output plays, the clock runs.
     controller.resumeTest();
@@ -271,7 +273,7 @@ TEST(TrackingController, OutputFailingMidTestStopsTheClockAndTellsTheDelegateOnc
     EXPECT_EQ(test.controller->currentTestDuration(), 40);  // the failed second does not count
     test.clock->advance(200'000);
     EXPECT_EQ(finished.count, 0);
-    EXPECT_EQ(finished.failures, QStringList{QStringLiteral("The audio server ended the tone stream")});
+    EXPECT_EQ(finished.failures, QStringList{Localization::localizedString(QStringLiteral("hearing_test.output.reason.ended"))});
     EXPECT_EQ(test.output->state(), ToneOutputState::Stopped);
 
     // Playing again, the clock goes on.

@@ -105,6 +105,28 @@ TEST_F(MainScreenSaving, TimeWithoutAudioIsNotCountedInTheSavedLength)
     EXPECT_EQ(records().itemAtIndex(1)->recordLength, "00:07");
 }
 
+TEST_F(MainScreenSaving, TheListedAverageIsTheMetersSinceTheWeightingLastChangedNotTheCsvs)
+{
+    startMeasuring();
+    const QString recordName = snmRecorder::sharedInstance().currentRecordName();
+    for (int level : {60, 70}) {
+        setLevel(level);
+        screen->measureDB();
+    }
+    snmRecorder::sharedInstance().resetLocalValues();  // as a change of weighting does
+    setLevel(80);
+    screen->measureDB();
+    screen->saveRecord();
+    ASSERT_EQ(records().itemsCount(), 1);
+    // The meter's average restarted with the weighting: 80 and the save's own reading of 80.
+    EXPECT_EQ(records().itemAtIndex(0)->avgSound, 80);
+    // The CSV's Average runs over the whole record: (60 + 70 + 80) / 3.
+    const QStringList lines =
+        RecordsTest::readFile(FileRecorderManager::pathForDocumentWithName(recordName + ".csv")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines.last().endsWith(",80,80,70")) << lines.last().toStdString();
+}
+
 TEST_F(MainScreenSaving, AFullStorageStopsAndKeepsTheRecordAndSaysSo)
 {
     startMeasuring();

@@ -4,12 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <QRegularExpression>
 
 #include "RecordsTestSupport.h"
 #include "startup/AppStartup.h"
+#include "startup/DesktopLaunchServices.h"
+#include "shell/snmAppDelegate.h"
+#include "engine/capture/AudioRecorderDelegate.h"
+#include "engine/capture/SAudioController.h"
+#include "platform/watch/WatchSession.h"
 #include "platform/device/DeviceProfile.h"
 #include "services/StoredSettingDefaults.h"
 #include "engine/recorder/snmRecorder.h"
@@ -32,28 +42,45 @@
 
 namespace {
 
-TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvivesARestart)
+/// The stored settings and services of a launched application measuring a tone of the test
+/// sink, without the main screen yet.
+void launchMeasuringTone(PulseTestSink& sink)
 {
-    SONARIUM_REQUIRE_AUDIO_SERVER();
-    ASSERT_TRUE(RecordsTest::enableExtendedCsv());
     LocationManager::setSourceFactory([](QObject*) { return nullptr; });
     UserDefaults& store = UserDefaults::standard();
     store.setString("NO", "runAtStartup");
     StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
     store.setString("dB-A", "weighting");
-    PulseTestSink sink(QStringLiteral("records"));
     ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
     AppStartup::registerComponents();
     UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
+}
 
-    auto window = std::make_unique<Window>();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
+/// Shows the main screen in `window` and answers it once it has appeared (null when it did not).
+snmMainViewController* showMainScreen(Window& window)
+{
+    window.resize(DeviceProfile::current().mainScreenBounds().toSize());
     ViewController* navigation = Storyboard::storyboardWithName("Main")->instantiateInitialViewController();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
     Application::shared().transitionTo(ApplicationState::Active);
     auto* screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
+    const bool appeared =
+        TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; });
+    return appeared ? screen : nullptr;
+}
+
+TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvivesARestart)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(RecordsTest::enableExtendedCsv());
+    PulseTestSink sink(QStringLiteral("records"));
+    ASSERT_NO_FATAL_FAILURE(launchMeasuringTone(sink));
+    UserDefaults& store = UserDefaults::standard();
+
+    auto window = std::make_unique<Window>();
+    snmMainViewController* screen = showMainScreen(*window);
+    ASSERT_NE(screen, nullptr);
 
     screen->startRecording();
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
@@ -115,6 +142,80 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     EXPECT_EQ(reloaded.itemAtIndex(0)->minSound, minimum);
     EXPECT_EQ(reloaded.itemAtIndex(0)->maxSound, maximum);
     EXPECT_EQ(reloaded.itemAtIndex(0)->avgSound, average);
+}
+
+/// Counts the frames the capture chain delivers (PulseAudio thread).
+class DeliveredFramesCounter : public AudioRecorderDelegate {
+public:
+    void didRenderAudioSampleBuffer(const AudioSlice& slice) override { frames.fetch_add(slice.frameCount, std::memory_order_relaxed); }
+    std::atomic<uint64_t> frames{0};
+};
+
+TEST(RecordEndToEnd, AMeasurementAWatchStartsBeforeTheMainScreenExistsHasAudioFromItsFirstCsvLineOn)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PulseTestSink sink(QStringLiteral("watch-record"));
+    ASSERT_NO_FATAL_FAILURE(launchMeasuringTone(sink));
+    UserDefaults::standard().setInteger(500, "RESPONSE_TIME_IN_MILLISECONDS");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    WatchSession watch(folder.filePath(QStringLiteral("watch.sock")));
+    snmAppDelegate delegate(std::make_unique<DesktopLaunchServices>(), &watch);
+    watch.setDelegate(&delegate);
+    ASSERT_TRUE(watch.activateSession());
+
+    // The watch asks for readings during launch: measuring starts with a record.
+    QLocalSocket socket;
+    socket.connectToServer(watch.serverPath());
+    ASSERT_TRUE(socket.waitForConnected(30000));
+    socket.write("{\"counterValue\": 1}\n");
+    socket.flush();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return socket.canReadLine(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    const QString name = snmRecorder::sharedInstance().currentRecordName();
+    ASSERT_FALSE(name.isEmpty());
+
+    // Seconds of the tone go by before the main screen takes its first reading.
+    SAudioController* capture = snmSpectrum::sharedInstance().spectrumView()->audioController();
+    auto delivered = std::make_shared<DeliveredFramesCounter>();
+    capture->setAudioRecorderDelegate(delivered);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return delivered->frames.load() >= 3 * 44100; }));
+    capture->setAudioRecorderDelegate(nullptr);
+
+    auto window = std::make_unique<Window>();
+    snmMainViewController* screen = showMainScreen(*window);
+    ASSERT_NE(screen, nullptr);
+    const QString csvPath = FileRecorderManager::pathForDocumentWithName(name + ".csv");
+    const auto csvRows = [&] { return RecordsTest::readFile(csvPath).count('\n') - 1; };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return csvRows() >= 1; }));
+    QElapsedTimer sinceFirstRow;
+    sinceFirstRow.start();
+    const double interval = snmMainViewController::responseTimeInterval();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return csvRows() * interval >= 3; }));
+    screen->saveRecord();
+    const double secondsSinceFirstRow = sinceFirstRow.elapsed() / 1000.0;
+    const int rows = csvRows();
+
+    const TestSupport::DecodedFile audio = TestSupport::decodeFile(FileRecorderManager::pathForDocumentWithName(name + ".caf"));
+    ASSERT_TRUE(audio.opened);
+    const double audioSeconds = audio.frames() / 44100.0;
+    ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
+    const QStringList listed = snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordLength.value_or(QString()).split(':');
+    ASSERT_EQ(listed.size(), 2);
+    const int listedSeconds = listed[0].toInt() * 60 + listed[1].toInt();
+
+    // The audio is the time from the first CSV line to the save, give or take one reading; the
+    // listed length is in whole seconds. The main screen's tick may fall behind on a busy
+    // machine, never ahead: its lines never stand for more than the audio holds. The last line
+    // comes one interval after the one before, the save may follow it at once, and the end of
+    // the audio may lack the record stream's last delivery (2048 frames) and the encoder's last
+    // partial AAC frame (1024).
+    EXPECT_NEAR(audioSeconds, secondsSinceFirstRow, interval) << rows << " rows";
+    EXPECT_NEAR(listedSeconds + 0.5, audioSeconds, 0.6 + interval);
+    const double streamEndSlack = (2048.0 + 1024.0) / 44100;
+    EXPECT_LE((rows - 1) * interval, audioSeconds + streamEndSlack) << rows << " rows";
+    EXPECT_GE(rows * interval, 3);
+    socket.disconnectFromServer();
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ TEST_F(RecordScreens, AnEmptyListShowsItsEmptyStateWithoutBarActionsOrHint)
     EXPECT_EQ(list->navigationItem().rightBarButtonWidget(), nullptr);
     EXPECT_EQ(list->helpOverlay(), nullptr);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(list->averageNote()->isVisible()) << "no rows, nothing to explain";
 }
 
 TEST_F(RecordScreens, RowsShowEachRecordsNameReadingsAndAudioLength)
@@ -155,6 +156,41 @@ TEST_F(RecordScreens, RowsShowEachRecordsNameReadingsAndAudioLength)
     EXPECT_EQ(second->lblTime()->text(), "00:00") << "no audio";
     EXPECT_NE(list->helpOverlay(), nullptr) << "the first visit with records shows the hint";
     EXPECT_EQ(UserDefaults::standard().stringForKey("deleteRowHelp"), "YES");
+}
+
+TEST_F(RecordScreens, TheRowsAverageSaysWhichAverageItIsInEachLanguage)
+{
+    // Words the note must hold in each table: it names the row's label and the kind of mean.
+    const struct {
+        const char* language;
+        QStringList words;
+    } cases[] = {
+        {"en", {"AVG", "mean", "weighting", "LAeq"}},
+        {"zh-CN", {"AVG", "算术平均", "计权", "LAeq"}},
+    };
+    addRecord("aaaa", "Office", {".caf", ".csv"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Localization::setLanguageOverride(QString::fromLatin1(c.language));
+        auto* list = show(new snmRecordsViewController());
+        Label* note = list->averageNote();
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        for (const QString& word : c.words)
+            EXPECT_TRUE(note->text().contains(word)) << note->text().toStdString() << " lacks " << word.toStdString();
+        auto* row = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->lblRight()->text(), "AVG 60");
+        EXPECT_EQ(row->lblRight()->accessibleDescription(), note->text());
+        // The note sits above the rows, and the first visit's hint still starts below the first row.
+        const int noteBottom = note->mapTo(list->view(), QPoint(0, note->height())).y();
+        const int rowTop = row->mapTo(list->view(), QPoint()).y();
+        EXPECT_GE(rowTop, noteBottom);
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the whole note shows";
+        if (list->helpOverlay())
+            EXPECT_EQ(list->helpOverlay()->y(), rowTop + int(snmRecordsTableViewCell::kRowHeight));
+    }
+    Localization::setLanguageOverride({});
 }
 
 /// Audio files of records this process has open now.

@@ -235,21 +235,34 @@ void SAudioController::setAudioRecorderDelegate(std::shared_ptr<AudioRecorderDel
     changeSharedState([&] { audioRecorderDelegate_.swap(delegate); });
 }
 
-void SAudioController::startFileRecord(const QString& cafPath)
+void SAudioController::startFileRecord(const QString& cafPath, FileRecordStart start)
 {
     if (cafPath.isEmpty())
         return;
+    const auto startRecorder = [start](AudioRecorder& recorder) {
+        if (start == FileRecordStart::OnBegin)
+            recorder.holdFileUntilBegun();
+        recorder.record();
+    };
     recorder_ = AudioRecorder::create(cafPath, {AudioRecorder::Format::MPEG4AAC, 44100, 2});
     if (recorder_)
-        recorder_->record();
+        startRecorder(*recorder_);
     wavRecorder_.reset();
     if (UserDefaults::standard().boolForKey(kLosslessRecordingKey)) {
         const QFileInfo caf(cafPath);
         const QString wavPath = caf.path() + QLatin1Char('/') + caf.completeBaseName() + QStringLiteral(".wav");
         wavRecorder_ = AudioRecorder::create(wavPath, {AudioRecorder::Format::LinearPCM, 44100, 2});
         if (wavRecorder_)
-            wavRecorder_->record();
+            startRecorder(*wavRecorder_);
     }
+}
+
+void SAudioController::beginFileRecord()
+{
+    if (recorder_)
+        recorder_->beginFile();
+    if (wavRecorder_)
+        wavRecorder_->beginFile();
 }
 
 void SAudioController::stopFileRecord()

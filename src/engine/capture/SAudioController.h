@@ -95,10 +95,17 @@ public:
     /// The FFT input window; null when none exists. Owned here; valid until the next rebuild.
     BufferManager* getBufferManagerInstance() const { return bufferManager_.get(); }
 
+    /// When the record's files begin: at once, or with beginFileRecord().
+    enum class FileRecordStart { Now, OnBegin };
     /// Starts recording the session's input to `cafPath` (AAC, 44100 Hz, 2 channels) and, when
     /// "LOSSLESS_RECORDING_ENABLED_KEY" is true, to the same path with the extension "wav"
     /// (linear PCM). An empty path starts nothing. A recorder that cannot be made is absent.
-    void startFileRecord(const QString& cafPath);
+    /// With FileRecordStart::OnBegin the recorders take and meter the input from now on, but
+    /// their files begin only with beginFileRecord().
+    void startFileRecord(const QString& cafPath, FileRecordStart start = FileRecordStart::Now);
+    /// The record's files begin with the input from now on; what came before is dropped.
+    /// Harmless without a held record.
+    void beginFileRecord();
     /// Finishes both files when the AAC recorder is recording or paused.
     void stopFileRecord();
     /// Pauses both recorders when the AAC recorder is recording.

@@ -145,6 +145,7 @@ void snmRecorder::handleRecordPermission(bool granted)
             needToDelete_ = true;
             currentRecordSaved_ = false;
             recordWeighting_ = selectedWeighting();
+            recordAudioBegun_ = false;
             if (recordFiles())
                 cafPath = recordFiles()->startRecording(recordWeighting_);
         } else {
@@ -231,10 +232,22 @@ QVariantMap snmRecorder::getReadingsWithFileRecord(bool writeToFile)
             if (const std::optional<Readings> recordReadings = recordStatistics_.takeReading()) {
                 writeReadingLine(*files, *recordReadings);
                 recordAWeighted_.takeReading();
+                beginRecordAudioOnce();
             }
         }
     }
     return readings.value_or(statistics_.currentReadings()).toVariantMap();
+}
+
+void snmRecorder::beginRecordAudioOnce()
+{
+    // The audio captured before the first line (while the measurement only answered others'
+    // polls) has no line in the CSV: the record's audio is dropped up to here.
+    if (recordAudioBegun_)
+        return;
+    recordAudioBegun_ = true;
+    if (SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject())
+        spectrum->beginRecordAudio();
 }
 
 void snmRecorder::writeReadingLine(RecordFiles& files, const Readings& readings)

@@ -88,7 +88,10 @@ public:
     /// "date,time,current,max,avg" of it to the record's CSV file (main thread only when
     /// `writeToFile` is true). Before the first level of the measurement, and while the
     /// container reports that no audio arrives, answers the readings as they stand and takes and
-    /// writes nothing.
+    /// writes nothing. The record's first line also begins its audio file
+    /// (SpectrumContainerControl::beginRecordAudio), so the CSV's first line and the audio's
+    /// first second describe the same moment, however long the measurement ran before anything
+    /// logged readings (a watch request during launch, before the main screen exists).
     QVariantMap getReadingsWithFileRecord(bool writeToFile);
     /// Restarts the shown statistics (average 0, count 0, maximum 0, minimum 120), as a change of
     /// weighting does; the record's CSV statistics carry on in the record's weighting.
@@ -188,6 +191,7 @@ private:
     void deliverReading(const QString& weighting, int value);
     int recorderMetering() const;
     void writeReadingLine(RecordFiles& files, const Readings& readings);
+    void beginRecordAudioOnce();
 
     ReadingStatistics statistics_;        // the selected weighting's, shown
     ReadingStatistics recordStatistics_;  // the record's CSV, in recordWeighting_
@@ -197,6 +201,7 @@ private:
     bool isActive_ = false;
     bool isStartingRecording_ = false;
     bool measuringWithRecord_ = true;
+    bool recordAudioBegun_ = false;  // the current record's first CSV line began its audio
     quint64 startGeneration_ = 0;  // the start whose permission answer is awaited
     bool needToDelete_ = false;
     bool currentRecordSaved_ = false;

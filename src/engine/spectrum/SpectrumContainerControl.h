@@ -23,8 +23,12 @@ public:
     virtual void setInputFile(const QString& filePath) = 0;
 
     /// Starts the display tick and capture, and records the analysed audio to
-    /// `recordFilePath` (".caf"; empty: no record).
+    /// `recordFilePath` (".caf"; empty: no record). The record's recorder starts at once (its
+    /// metering feeds the readings), but its file begins only with beginRecordAudio().
     virtual void startAnimation(const QString& recordFilePath) = 0;
+    /// The record's audio file begins with the audio from now on; what was captured since
+    /// startAnimation() is dropped. Harmless without a record or once it has begun.
+    virtual void beginRecordAudio() = 0;
     /// Stops the display tick, capture and the record.
     virtual void stopAnimation() = 0;
 

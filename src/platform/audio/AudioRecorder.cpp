@@ -96,6 +96,17 @@ bool AudioRecorder::openStream()
     return stream_->start();
 }
 
+void AudioRecorder::holdFileUntilBegun()
+{
+    fileStartFrame_.store(kFileHeld, std::memory_order_release);
+}
+
+void AudioRecorder::beginFile()
+{
+    if (fileStartFrame_.load(std::memory_order_acquire) == kFileHeld)
+        fileStartFrame_.store(framesTaken_.load(std::memory_order_acquire), std::memory_order_release);
+}
+
 void AudioRecorder::pause()
 {
     stream_->stop();
@@ -131,7 +142,8 @@ void AudioRecorder::updateMeters()
 
 void AudioRecorder::takeSlice(const AudioSlice& slice)
 {
-    ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
+    const size_t stored = ring_.push(slice.samples, size_t(slice.frameCount) * slice.channelCount, slice.channelCount);
+    framesTaken_.fetch_add(stored / kStreamChannels, std::memory_order_release);
     // A delivery may reach the stream in several pieces: wake once it is all in.
     const uint32_t wakeFrames = std::max(kEncoderWakeFrames, slice.deliveryFrames);
     if (ring_.available() >= size_t(wakeFrames) * kStreamChannels)
@@ -150,6 +162,7 @@ void AudioRecorder::encodeLoop()
     pthread_setname_np(pthread_self(), "RecordEncoder");  // tells its CPU time apart in profiles
     std::vector<float> block(size_t(kEncodeBlockFrames) * kStreamChannels);
     bool writable = true;
+    uint64_t framesPopped = 0;  // frames taken off the ring so far (the index of the next block's first)
     for (;;) {
         // Read the wake-up count and the flag before draining: whatever was pushed before
         // either changed is drained, and a change after the read ends the wait at once.
@@ -177,10 +190,14 @@ void AudioRecorder::encodeLoop()
             meterSumOfSquares_ += sumOfSquares;
             meterSamples_ += metered;
         }
-        if (writable) {
-            writable = writer_->write(block.data(), frames);
+        // Frames before the file's start (all of them while it is held) are metered only.
+        const uint64_t fileStart = fileStartFrame_.load(std::memory_order_acquire);
+        const uint32_t held = fileStart <= framesPopped ? 0 : uint32_t(std::min<uint64_t>(frames, fileStart - framesPopped));
+        framesPopped += frames;
+        if (writable && held < frames) {
+            writable = writer_->write(block.data() + size_t(held) * kStreamChannels, frames - held);
             if (writable)
-                framesWritten_.fetch_add(frames);
+                framesWritten_.fetch_add(frames - held);
             else
                 writeFailed_.store(true);
         }

@@ -64,6 +64,13 @@ public:
     bool reopenIfInterrupted();
     /// Stops taking audio; the file stays open for record().
     void pause();
+    /// Holds the file back until beginFile(): the recorder takes and meters its input as usual
+    /// but writes none of it, so the file can begin at a moment its owner chooses. Before
+    /// record().
+    void holdFileUntilBegun();
+    /// The file begins with the audio that reaches the recorder from now on; what came while it
+    /// was held is dropped. Harmless when the file is not held or has begun already.
+    void beginFile();
     /// Writes what was taken and completes the file; synchronous. Harmless when stopped.
     void stop();
     /// True between record() and pause() or stop().
@@ -100,6 +107,11 @@ private:
     std::atomic<bool> finishing_{false};
     std::atomic<uint32_t> encoderWakeups_{0};  // bumped (and waited on) to wake the encoder
     std::atomic<uint64_t> framesWritten_{0};
+    // The file starts at the fileStartFrame_-th frame the ring took (framesTaken_ counts them);
+    // kFileHeld keeps every frame out of it.
+    static constexpr uint64_t kFileHeld = UINT64_MAX;
+    std::atomic<uint64_t> framesTaken_{0};
+    std::atomic<uint64_t> fileStartFrame_{0};
     std::atomic<bool> writeFailed_{false};
 
     mutable QMutex meterMutex_;  // encoder thread ↔ main thread

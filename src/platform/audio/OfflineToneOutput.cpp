@@ -31,6 +31,13 @@ ToneOutputState OfflineToneOutput::state() const
     return failure_.isEmpty() ? ToneOutputState::Playing : ToneOutputState::Failed;
 }
 
+ToneOutputFailure OfflineToneOutput::failure() const
+{
+    if (!refusal_.isEmpty())
+        return refusalKind_;
+    return state() == ToneOutputState::Failed ? failureKind_ : ToneOutputFailure::None;
+}
+
 uint64_t OfflineToneOutput::renderFrames(uint64_t frames)
 {
     if (state() != ToneOutputState::Playing || !callback_)

@@ -20,6 +20,7 @@ public:
     bool resume(QString& error) override { return start(error); }
     bool isRunning() const override { return running_; }
     ToneOutputState state() const override;
+    ToneOutputFailure failure() const override;
     QString failureReason() const override { return running_ ? failure_ : QString(); }
 
     /// Renders `frames` frames (whole buffers; the last may be shorter) when running; answers the
@@ -28,11 +29,20 @@ public:
     /// Every sample rendered so far on `channel`.
     const std::vector<float>& rendered(int channel) const { return rendered_.at(size_t(channel)); }
     void clearRendered();
-    /// Makes start() and resume() fail with `error` (empty: they succeed again).
-    void refuseStart(const QString& error) { refusal_ = error; }
-    /// Makes the running output Failed with `reason` (as a device that went away), until the
-    /// next start() or resume().
-    void failWhileRunning(const QString& reason) { failure_ = reason; }
+    /// Makes start() and resume() fail with `error` (empty: they succeed again), a failure of
+    /// kind `kind`.
+    void refuseStart(const QString& error, ToneOutputFailure kind = ToneOutputFailure::Refused)
+    {
+        refusal_ = error;
+        refusalKind_ = kind;
+    }
+    /// Makes the running output Failed with `reason` (as a device that went away by default),
+    /// until the next start() or resume().
+    void failWhileRunning(const QString& reason, ToneOutputFailure kind = ToneOutputFailure::Ended)
+    {
+        failure_ = reason;
+        failureKind_ = kind;
+    }
 
 private:
     const double sampleRate_;
@@ -41,7 +51,9 @@ private:
     ToneRenderCallback callback_;
     bool running_ = false;
     QString refusal_;
+    ToneOutputFailure refusalKind_ = ToneOutputFailure::Refused;
     QString failure_;
+    ToneOutputFailure failureKind_ = ToneOutputFailure::Ended;
     std::vector<std::vector<float>> rendered_;
     std::vector<std::vector<float>> scratch_;
     std::vector<float*> scratchPointers_;

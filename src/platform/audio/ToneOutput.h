@@ -16,6 +16,17 @@ enum class ToneOutputState {
     Failed,   ///< started, but the device cannot play, stopped taking audio or changed: failureReason()
 };
 
+/// Why a tone output cannot play: what the user is told (the details are in failureReason()).
+enum class ToneOutputFailure {
+    None,
+    NoServer,     ///< no audio server answers
+    Refused,      ///< the server (or the device) refused to play
+    OpenTimedOut, ///< the server did not start playing in time
+    Ended,        ///< the server ended the playback (it went away)
+    Moved,        ///< the playback was moved to another device
+    Stalled,      ///< the server stopped asking for audio (it hangs)
+};
+
 /// An output that plays what a render callback computes, in 32-bit float: the desktop's audio
 /// server (TonePlaybackStream) or memory (OfflineToneOutput, for tests). Separate from capture.
 ///
@@ -48,6 +59,9 @@ public:
     /// device plays yet: see state().
     virtual bool isRunning() const = 0;
     virtual ToneOutputState state() const = 0;
-    /// Why the output is Failed, for the user and the log; empty otherwise.
+    /// Why the output is Failed (or why start() or resume() refused), for the user: a kind of
+    /// failure; None while it is not Failed and has not refused.
+    virtual ToneOutputFailure failure() const = 0;
+    /// Why the output is Failed, in detail for the log; empty otherwise.
     virtual QString failureReason() const = 0;
 };

@@ -154,30 +154,30 @@ void TonePlaybackStream::sendCork(bool corked)
 TonePlaybackStream::Assessment TonePlaybackStream::assess() const
 {
     if (!wanted_)
-        return {ToneOutputState::Stopped, {}};
+        return {ToneOutputState::Stopped, ToneOutputFailure::None, {}};
     const auto errorText = [this] { return QString::fromUtf8(pa_strerror(failureError_.load())); };
     switch (failure_.load()) {
     case Failure::Refused:
-        return {ToneOutputState::Failed, QStringLiteral("The audio server refused the tone stream: %1").arg(errorText())};
+        return {ToneOutputState::Failed, ToneOutputFailure::Refused, QStringLiteral("The audio server refused the tone stream: %1").arg(errorText())};
     case Failure::Ended:
-        return {ToneOutputState::Failed, QStringLiteral("The audio server ended the tone stream: %1").arg(errorText())};
+        return {ToneOutputState::Failed, ToneOutputFailure::Ended, QStringLiteral("The audio server ended the tone stream: %1").arg(errorText())};
     case Failure::Moved:
-        return {ToneOutputState::Failed, QStringLiteral("The sound output changed to another device")};
+        return {ToneOutputState::Failed, ToneOutputFailure::Moved, QStringLiteral("The sound output changed to another device")};
     case Failure::None:
         break;
     }
     const int64_t now = monotonicNowNs();
     if (!ready_.load()) {
         if (!loop_->isConnected() && !loop_->isConnecting())
-            return {ToneOutputState::Failed, QStringLiteral("No audio server answers")};
+            return {ToneOutputState::Failed, ToneOutputFailure::NoServer, QStringLiteral("No audio server answers")};
         if (now - openedAtNs_ > kOpenTimeoutMs * kToneNsPerMs)
-            return {ToneOutputState::Failed,
+            return {ToneOutputState::Failed, ToneOutputFailure::OpenTimedOut,
                     QStringLiteral("The audio server did not open the tone stream within %1 s").arg(kOpenTimeoutMs / 1000)};
-        return {ToneOutputState::Opening, {}};
+        return {ToneOutputState::Opening, ToneOutputFailure::None, {}};
     }
     if (now - lastRenderNs_.load() > kStallMs * kToneNsPerMs)
-        return {ToneOutputState::Failed, QStringLiteral("The audio server stopped playing the tone")};
-    return {ToneOutputState::Playing, {}};
+        return {ToneOutputState::Failed, ToneOutputFailure::Stalled, QStringLiteral("The audio server stopped playing the tone")};
+    return {ToneOutputState::Playing, ToneOutputFailure::None, {}};
 }
 
 void TonePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)

@@ -53,12 +53,14 @@ public:
     bool resume(QString& error) override;
     bool isRunning() const override { return wanted_; }
     ToneOutputState state() const override { return assess().state; }
+    ToneOutputFailure failure() const override { return assess().failure; }
     QString failureReason() const override { return assess().reason; }
 
 private:
     enum class Failure { None, Refused, Ended, Moved };
     struct Assessment {
         ToneOutputState state;
+        ToneOutputFailure failure = ToneOutputFailure::None;
         QString reason;
     };
     Assessment assess() const;

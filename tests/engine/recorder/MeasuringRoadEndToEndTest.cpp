@@ -197,6 +197,11 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
     startMeasuring();
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }));
+    // The record's audio begins with its first CSV line.
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        snmRecorder::sharedInstance().getReadingsWithFileRecord(true);
+        return FileRecorderManager::sharedRecoder().currentRecordHasReadings();
+    }));
 
     TestSupport::spin(1000);
     const int quietMetering = spectrum.getRecorderPeakPowerForChannel();

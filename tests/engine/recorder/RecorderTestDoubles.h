@@ -22,6 +22,7 @@ public:
     DataProvideDelegate* delegate() const override { return delegate_; }
     void setInputFile(const QString& filePath) override { inputFiles.append(filePath); }
     void startAnimation(const QString& recordFilePath) override { startedRecords.append(recordFilePath); }
+    void beginRecordAudio() override { ++recordAudioBegins; }
     void stopAnimation() override { ++stops; }
     void resetMaxMinData() override { ++holdResets; }
     int getRecorderPeakPowerForChannel() override { return metering; }
@@ -40,6 +41,7 @@ public:
     QList<QVariantList> calibrations;  // in installation order
     QStringList inputFiles;
     QStringList startedRecords;
+    int recordAudioBegins = 0;
     int stops = 0;
     int holdResets = 0;
     int metering = 0;

@@ -287,7 +287,7 @@ TEST_F(SnmRecorderTest, NoiseAlertIsFedOnlyWhileTheApplicationIsNotActive)
 
 // ---- starting and stopping ----
 
-TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecordsCaf)
+TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecordsCafFromItsFirstCsvLine)
 {
     recorder().setDelegate(&receiver);
     startAndWaitForAnswer();
@@ -299,6 +299,17 @@ TEST_F(SnmRecorderTest, GrantedStartAnalysesTheMicrophoneAndRecordsToTheNewRecor
     ASSERT_FALSE(name.isEmpty());
     EXPECT_EQ(spectrum.startedRecords, QStringList{QDir(FileSystem::documentsDirectory()).filePath(name + ".caf")});
     EXPECT_EQ(analytics->properties, QStringList{"permMicrophone=granted"});
+
+    // Readings taken for others (a watch asking during launch) leave the audio file held; the
+    // first CSV line begins it, once per record.
+    recorder().setCalibratedValue(61);
+    for (int reply = 0; reply < 3; ++reply)
+        recorder().getReadings();
+    EXPECT_EQ(spectrum.recordAudioBegins, 0);
+    recorder().getReadingsWithFileRecord(true);
+    EXPECT_EQ(spectrum.recordAudioBegins, 1);
+    recorder().getReadingsWithFileRecord(true);
+    EXPECT_EQ(spectrum.recordAudioBegins, 1) << "once per record";
     recorder().stopRecording();
     EXPECT_FALSE(recorder().isActive());
     EXPECT_EQ(spectrum.stops, 1);

@@ -2,6 +2,8 @@
 // samples while held, the bar buttons pause and stop, and a whole run moves the flow on.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "HearingFlowSupport.h"
 #include "support/AppTestSupport.h"
 #include "hearing/FakeHearingClock.h"
@@ -33,6 +35,7 @@ protected:
     void SetUp() override
     {
         HearingToneOutputs::setMakerForTesting([] { return std::make_unique<OfflineToneOutput>(); });
+        AudioOutputRoute::setShared(route);
         // The page between the ears and the last page come from the results screens; a plain
         // stand-in shows where the flow went.
         for (const char* scene : {UserTestController::kBetweenEarsScene, UserTestController::kFinishedScene})
@@ -42,6 +45,9 @@ protected:
     /// A tutorial for `headphones` in a presented flow; the test starts from it.
     EarTestViewController* startTest(qint32 headphones)
     {
+        // The output the connect step would have found for this choice.
+        route->portTypes = {headphones == HTHeadphonesDescription::NoHeadphones ? AudioOutputRoute::Speaker
+                                                                                 : AudioOutputRoute::Headphones};
         auto* tutorial = new HTShortTutorialViewController;
         tutorial->setHeadphonesDescription(std::make_shared<HTHeadphonesDescription>(headphones));
         if (!screen.present(new HearTestTransparentNavigationController(tutorial)))
@@ -71,8 +77,16 @@ protected:
     };
 
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
+    std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
     FlowWindow screen;
 };
+
+/// Where the hearing button sits on its screen once pending layouts ran.
+QPoint hearingButtonPlace(EarTestViewController& ear)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return ear.btnIHearIt()->mapTo(ear.view(), QPoint());
+}
 
 }  // namespace
 
@@ -178,10 +192,12 @@ TEST_F(EarTestScreensTest, PausingReleasesAHeldButtonAndSaysPaused)
     EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
     ASSERT_TRUE(ear && ear->session());
     EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    const QPoint runningPlace = hearingButtonPlace(*ear);
     emit ear->btnIHearIt()->pressed();
     clock->advance(1'000);
     ASSERT_EQ(ear->session()->resultsArray().size(), 3u);
     ear->pauseButton()->click();  // the button still held
+    EXPECT_EQ(hearingButtonPlace(*ear), runningPlace) << "the button stays where the finger is";
     EXPECT_FALSE(ear->session()->testController().isResponding());
     EXPECT_EQ(hearingButtonColor(*ear).resolved(), ColorPalette::colorWithHex(EarTestSession::kReleasedColor));
     EXPECT_TRUE(ear->pausedLabel()->isVisibleTo(ear->view()));
@@ -192,6 +208,7 @@ TEST_F(EarTestScreensTest, PausingReleasesAHeldButtonAndSaysPaused)
 
     ear->pauseButton()->click();  // play
     EXPECT_FALSE(ear->pausedLabel()->isVisibleTo(ear->view()));
+    EXPECT_EQ(hearingButtonPlace(*ear), runningPlace);
     EXPECT_TRUE(ear->btnIHearIt()->isEnabled());
 }
 
@@ -207,18 +224,24 @@ TEST_F(EarTestScreensTest, ADoubleClickOnStartStartsOneTest)
     EXPECT_EQ(screen.flow()->viewControllers().size(), 2);
 }
 
-TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoAndOffersAWayOut)
+TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoInTheUsersLanguageAndOffersAWayOut)
 {
-    HearingToneOutputs::setMakerForTesting([] {
+    const QString serverDetail = QStringLiteral("Connection refused");
+    HearingToneOutputs::setMakerForTesting([serverDetail] {
         auto output = std::make_unique<OfflineToneOutput>();
-        output->refuseStart(QStringLiteral("No audio server answers"));
+        output->refuseStart(serverDetail, ToneOutputFailure::NoServer);
         return output;
     });
+    Localization::setLanguageOverride(QStringLiteral("zh-CN"));
+    const auto backToEnglish = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
     EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
     ASSERT_TRUE(ear);
     AlertController* alert = waitForAlertWithButtons(*ear);
     ASSERT_TRUE(alert);
-    EXPECT_TRUE(alert->message().contains(QStringLiteral("No audio server answers")));
+    // The reason comes first, in the user's language; the server's own words go to the log.
+    const QString reason = Localization::localizedString(QStringLiteral("hearing_test.output.reason.no_server"));
+    EXPECT_EQ(alert->message().section('\n', 0, 0), reason);
+    EXPECT_FALSE(alert->message().contains(serverDetail));
     ASSERT_EQ(alert->actions().size(), 2);
     EXPECT_EQ(alert->actions().at(1).title, Localization::localizedString(QStringLiteral("hearing_test.output.leave")));
     alert->buttonForAction(1)->click();

@@ -139,7 +139,7 @@ TEST(HearTestContainerTest, FinishingTellsTheDelegateOnceAndSchedulesTheMonthRem
     EXPECT_TRUE(monthReminderPending());
 }
 
-TEST(HearTestContainerTest, StoppingWithoutAStoredResultKeepsTheQuestionsAndSchedulesNoReminder)
+TEST(HearTestContainerTest, StoppingWithoutAStoredResultKeepsTheQuestionsTellsNobodyAndSchedulesNoReminder)
 {
     CloudDocumentStore::setSharedForTesting(std::make_shared<HearingTestSupport::NoUploads>());
     auto clock = FakeHearingClock::install();
@@ -152,16 +152,17 @@ TEST(HearTestContainerTest, StoppingWithoutAStoredResultKeepsTheQuestionsAndSche
         screen.flow()->userDidFinishTest();  // the ear screen's stop button
         return TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); });
     };
-    // A first test stopped half-way: the question about taking one stays.
+    // A first test stopped half-way: the question about taking one stays, and the main screen
+    // is not told (it would offer the flow again while this one goes).
     ASSERT_TRUE(stopMidTest());
-    EXPECT_EQ(delegate.finished, 1);
+    EXPECT_EQ(delegate.finished, 0);
     EXPECT_FALSE(monthReminderPending());
     EXPECT_TRUE(hearingNotificationPending(HearingTestNotificationManager::k3DaysQuestion));
     // An older stored test does not count for a later flow stopped half-way.
     HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-60, -60));
     clock->advance(60'000);
     ASSERT_TRUE(stopMidTest());
-    EXPECT_EQ(delegate.finished, 2);
+    EXPECT_EQ(delegate.finished, 0);
     EXPECT_FALSE(monthReminderPending());
     HearingTestSupport::finishBackgroundWork();
 }

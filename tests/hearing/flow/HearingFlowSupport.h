@@ -26,6 +26,8 @@ public:
     }
     QStringList currentOutputPortTypes() const override { return portTypes; }
     int outputChannelCount() const override { return channels; }
+    bool outputMuted() const override { return muted; }
+    QString outputDeviceName() const override { return deviceName; }
 
     void setVolume(float value)
     {
@@ -37,10 +39,17 @@ public:
         portTypes = types;
         emit routeChanged();
     }
+    void setMuted(bool value)
+    {
+        muted = value;
+        emit outputMutedChanged(value);
+    }
 
     float volume = 0.5f;
     QStringList portTypes{AudioOutputRoute::Speaker};
     int channels = 2;
+    bool muted = false;
+    QString deviceName;
 };
 
 /// An input session with no inputs: only the output route decides whether headphones are in.

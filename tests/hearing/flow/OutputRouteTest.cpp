@@ -12,12 +12,20 @@
 
 namespace {
 
+/// Runs the server's own command-line client; answers its output, empty when it failed.
+QByteArray runPactl(const QStringList& arguments)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), arguments);
+    if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+        return {};
+    return pactl.readAllStandardOutput().append('\n');
+}
+
 /// Sets the default sink's volume with the server's own command-line client.
 bool setDefaultSinkVolume(const QString& percent)
 {
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), percent});
-    return pactl.waitForFinished(10000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+    return !runPactl({QStringLiteral("set-sink-volume"), QStringLiteral("@DEFAULT_SINK@"), percent}).isEmpty();
 }
 
 }  // namespace
@@ -79,4 +87,21 @@ TEST(OutputRouteTest, VolumeStepFollowsTheServersSinkVolume)
     EXPECT_EQ(HTSetVolumeViewController::volumePercent(route->outputVolume()), 80);
 
     route->setOutputVolume(before);
+}
+
+TEST(OutputRouteTest, TheRouteNamesTheDefaultSinkAndFollowsItsMuteFlag)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    auto route = AudioOutputRoute::shared();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !route->currentOutputPortTypes().isEmpty(); }));
+    EXPECT_EQ(route->outputDeviceName(), QString::fromUtf8(runPactl({QStringLiteral("get-default-sink")})).trimmed());
+    EXPECT_FALSE(route->outputMuted());
+    QList<bool> announced;
+    QObject::connect(route.get(), &AudioOutputRoute::outputMutedChanged, [&](bool muted) { announced << muted; });
+
+    ASSERT_FALSE(runPactl({QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("1")}).isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return route->outputMuted() && !announced.isEmpty(); }));
+    ASSERT_FALSE(runPactl({QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"), QStringLiteral("0")}).isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !route->outputMuted() && announced.size() == 2; }));
+    EXPECT_EQ(announced, (QList<bool>{true, false}));
 }

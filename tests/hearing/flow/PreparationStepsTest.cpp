@@ -147,6 +147,13 @@ TEST_F(PreparationStepsTest, VolumeStepFollowsTheOutputVolumeAndItsSliderSetsIt)
     EXPECT_EQ(volume->frameImageName(), "volumeFrameLogo");
     EXPECT_EQ(volume->volumeSlider()->value(), 550);
 
+    // Muted, the output plays nothing at any volume.
+    route->setMuted(true);
+    EXPECT_FALSE(volume->btnOption1()->isEnabled());
+    EXPECT_EQ(volume->stateImageName(), "warningLogo");
+    route->setMuted(false);
+    EXPECT_TRUE(volume->btnOption1()->isEnabled());
+
     volume->volumeSlider()->setValue(300);
     EXPECT_FLOAT_EQ(route->volume, 0.3f);
     EXPECT_FALSE(volume->btnOption1()->isEnabled());

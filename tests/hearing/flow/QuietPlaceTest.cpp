@@ -58,17 +58,22 @@ TEST(QuietPlaceTest, PeaksLightTheBarsAndTooLoudDisablesContinue)
         int peak;
         const char* bars;
         bool high;
+        double needle;  // degrees from straight up
     };
     const Case cases[] = {
-        {0, "........", false},  {13, "........", false}, {14, "g.......", false}, {26, "g.......", false},
-        {33, "g.......", false}, {34, "gg......", false}, {41, "ggg.....", false}, {48, "gggg....", false},
-        {49, "ggggr...", true},  {57, "ggggr...", true},  {58, "ggggrr..", true},  {68, "ggggrrr.", true},
-        {78, "ggggrrrr", true},  {130, "ggggrrrr", true},
+        {0, "........", false, -90},  {13, "........", false, -90}, {14, "g.......", false, -70},
+        {26, "g.......", false, -70}, {33, "g.......", false, -70}, {34, "gg......", false, -50},
+        {41, "ggg.....", false, -30}, {48, "gggg....", false, -10}, {49, "ggggr...", true, 10},
+        {57, "ggggr...", true, 10},   {58, "ggggrr..", true, 30},   {68, "ggggrrr.", true, 50},
+        {78, "ggggrrrr", true, 70},   {130, "ggggrrrr", true, 70},
     };
     HTQuitePlaceViewController screen;
     screen.view();
     for (const Case& c : cases) {
         screen.dbValueUpdated(c.peak);
+        // The needle turns to the reading too: left in silence, in the red part when too loud.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return std::abs(screen.gaugeView()->needleRotation() - c.needle) < 1e-6; }))
+            << "peak " << c.peak << " needle " << screen.gaugeView()->needleRotation();
         EXPECT_EQ(barsOf(screen), QLatin1String(c.bars)) << "peak " << c.peak;
         EXPECT_EQ(screen.btnOption1()->isEnabled(), !c.high) << "peak " << c.peak;
         EXPECT_DOUBLE_EQ(ViewTools::alpha(screen.btnOption1()), c.high ? 0.5 : 1.0) << "peak " << c.peak;

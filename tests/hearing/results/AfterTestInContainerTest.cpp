@@ -27,7 +27,6 @@ public:
 TEST(AfterTestInContainer, TheLastStepEndsTheFlowThroughItsContainer)
 {
     HearingResultScenes::registerScenes();
-    storeResult(resultWithGains(-40, -40));
     UserInfoModel(1, 1980).saveUserInfo();
     ASSERT_TRUE(HealthStore::shared().setAuthorizationStatus(HealthSampleType::Audiogram, HealthAuthorizationStatus::SharingDenied));
 
@@ -42,6 +41,8 @@ TEST(AfterTestInContainer, TheLastStepEndsTheFlowThroughItsContainer)
     auto* container = new HearTestNavigationController(finished);
     CountingFlowDelegate delegate;
     container->setHearTestDelegate(&delegate);
+    // The flow stores its result after the tones, while its container is open.
+    storeResult(resultWithGains(-40, -40));
     presenter->presentViewController(container, false);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
     ASSERT_NE(finished->stepViewController(), nullptr) << "the ear bar shows both ears done";

@@ -296,6 +296,14 @@ TEST_F(AfterTestFlow, SkippingTheOfferEndsWithoutExport)
     EXPECT_TRUE(HTAfterTestSteps::shouldShowExportScreen());
 }
 
+TEST_F(AfterTestFlow, TheOfferSaysItSavesOnThisComputer)
+{
+    // The audiogram goes to the app's own health file; nothing is exported anywhere.
+    knownUser();
+    auto* offer = start<HTExportToHealthAppViewController>(HearingResultScenes::kExportToHealthApp);
+    EXPECT_EQ(offer->btnOption1()->title(), localised(QStringLiteral("hearing_test.export_health.save")));
+}
+
 TEST_F(AfterTestFlow, AdaptationPathLeadsToTheSettingsAfterASavedExport)
 {
     ASSERT_TRUE(RecordsTest::applyRemoteConfiguration(R"({"headphonesAdaptationLogicEnabled": true})"));

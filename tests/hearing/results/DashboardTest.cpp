@@ -14,6 +14,7 @@
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
+#include "services/Localised.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/ColorPalette.h"
@@ -83,6 +84,17 @@ TEST_F(Dashboard, ShowsTheLatestResult)
     EXPECT_EQ(dashboard->lblRightEarResults()->text(), QString("R %1 %").arg(right));
     EXPECT_DOUBLE_EQ(dashboard->circleLoader()->leftUpdatedDb(), left / 100.0);
     EXPECT_DOUBLE_EQ(dashboard->circleLoader()->rightUpdatedDb(), right / 100.0);
+    // Under the ring, a line says what the two percentages are.
+    Label* explanation = dashboard->lblCapacityExplanation();
+    ASSERT_TRUE(explanation);
+    EXPECT_TRUE(explanation->isVisibleTo(dashboard->view()));
+    EXPECT_EQ(explanation->text(), localised(QStringLiteral("hearing_test.dashboard.capacity_explained")));
+    // The ring takes its size from the laid-out width, so the column settles after it appears.
+    const auto lineTop = [&] { return explanation->mapTo(dashboard->view(), QPoint()).y(); };
+    const auto ringBottom = [&] {
+        return dashboard->circleLoader()->mapTo(dashboard->view(), QPoint(0, dashboard->circleLoader()->height())).y();
+    };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return lineTop() >= ringBottom(); })) << lineTop() << " vs " << ringBottom();
     EXPECT_EQ(dashboard->lossLevelReportView()->hearingLossLevel(), latest->hearingLossLevel());
     EXPECT_EQ(dashboard->lblHearingLossLevel()->text(), latest->hearingLossLevelString());
 
@@ -195,4 +207,29 @@ TEST_F(Dashboard, NewTestFlowReportsBackToTheDashboard)
     const HearingTestResult result = storeResult(resultWithGains(-60, -60));
     flow->delegate_->userDidFinishHearingTest();
     EXPECT_EQ(dashboard->lastHearingResult(), result);
+}
+
+TEST(HearingRing, NothingIsDrawnBetweenTheHalvesAtTheBottom)
+{
+    // The ring shows two shares of hearing; a scale mark at its bottom would read as a value.
+    HTCircleLoaderView ring;
+    ring.resize(240, 240);
+    ring.updateDbStrokeEndLeft(0.5, 0.5);
+    const QImage image = ring.grab().toImage();
+    const HTCircleLoaderView::Drawing drawing = ring.drawing();
+    const QPointF bottom = drawing.centre + QPointF(0, drawing.radius);
+    // Narrower than the gap between the two halves' starting dots.
+    const double halfGap =
+        drawing.radius * std::sin(HTCircleLoaderView::transformToRadians(drawing.left.startAngle - 90)) - 5;
+    ASSERT_GT(halfGap, 3);
+    const QColor ink = ring.dbColor();
+    int inked = 0;
+    for (int x = int(bottom.x() - halfGap); x <= int(bottom.x() + halfGap); ++x) {
+        for (int y = int(bottom.y() - 10); y <= int(bottom.y() + 10); ++y) {
+            const QColor pixel = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+            if (std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) + std::abs(pixel.blue() - ink.blue()) < 90)
+                ++inked;
+        }
+    }
+    EXPECT_EQ(inked, 0);
 }

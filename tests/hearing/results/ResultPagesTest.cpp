@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "hearing/screens/results/HearingLossReportView.h"
+#include "hearing/screens/results/HTDemographicScreens.h"
 #include "hearing/screens/results/HearingResultPages.h"
 #include "HearingResultsScreenSupport.h"
 #include "platform/views/ViewTools.h"
+#include "services/Localised.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -69,4 +71,27 @@ TEST(ResultPages, BetterEarDimsTheOther)
         EXPECT_DOUBLE_EQ(ViewTools::alpha(page->ivLeftEar()), c.leftAlpha);
         EXPECT_DOUBLE_EQ(ViewTools::alpha(page->ivRightEar()), c.rightAlpha);
     }
+}
+
+TEST(ResultPages, TheLevelPageNamesEveryGradeItShows)
+{
+    // The page explains the grading of its report view: every grade's name is in its text.
+    auto* page = new HearingLossLevelViewController();
+    auto window = showInNavigation(page);
+    const QString description = page->lblDescription()->text();
+    for (const char* key : {"hearingLossLevelLight", "hearingLossLevelMild", "hearingLossLevelModerate", "hearingLossLevelHard"})
+        EXPECT_TRUE(description.contains(localised(QString::fromLatin1(key)), Qt::CaseInsensitive))
+            << key << " missing from: " << description.toStdString();
+}
+
+TEST(ResultPages, PagesAboutAgeSayNobodyIsComparedWithOthers)
+{
+    const QString noComparison = localised(QStringLiteral("hearing_test.no_comparison"));
+    auto* others = new HearingCompareToOthersViewController();
+    auto window = showInNavigation(others);
+    EXPECT_TRUE(others->lblDescription()->text().contains(noComparison)) << others->lblDescription()->text().toStdString();
+
+    auto* intro = new HTDemographicDataViewController();
+    window = showInNavigation(intro);
+    EXPECT_TRUE(intro->lblTitle()->text().contains(noComparison)) << intro->lblTitle()->text().toStdString();
 }

@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/application/Application.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSession.h"
@@ -80,6 +83,42 @@ TEST_F(AudioRecorderTest, RecordsTheInputAsLinearPcmInAWavFile)
     EXPECT_EQ(decoded.frames(), written);
     EXPECT_NEAR(powerDb(decoded.left, size_t(written / 2), size_t(written)), sinePowerDb(0.25), 0.05);
     EXPECT_TRUE(decoded.left == decoded.right);
+}
+
+TEST_F(AudioRecorderTest, AHeldFileMetersItsInputButBeginsOnlyWithTheAudioAfterBeginFile)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(useSineAsInput(sink_, 0.5));
+    auto recorder = AudioRecorder::create(path(QStringLiteral("held.wav")), {AudioRecorder::Format::LinearPCM, 44100, 2});
+    ASSERT_TRUE(recorder);
+    recorder->holdFileUntilBegun();
+    ASSERT_TRUE(recorder->record());
+    const auto meterReaches = [&](float expected) {
+        return waitUntil([&] {
+            spin(50);
+            recorder->updateMeters();
+            return std::abs(recorder->averagePower() - expected) < 0.2f;
+        });
+    };
+    EXPECT_TRUE(meterReaches(float(sinePowerDb(0.5)))) << "the held recorder meters its input";
+    EXPECT_EQ(recorder->framesWritten(), 0u) << "but writes none of it";
+
+    // Quiet audio only from here on: the loud tone taken while held must not be in the file.
+    ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
+    ASSERT_TRUE(meterReaches(float(sinePowerDb(0.05)))) << recorder->averagePower();
+    recorder->beginFile();
+    ASSERT_TRUE(waitUntil([&] { return recorder->framesWritten() >= 22050; }));
+    recorder->stop();
+    const uint64_t written = recorder->framesWritten();
+
+    const DecodedFile decoded = decodeFile(recorder->path());
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(decoded.frames(), written);
+    ASSERT_GE(decoded.frames(), 22050u);
+    float peak = 0;
+    for (const float sample : decoded.left)
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_LT(peak, 0.1f) << "nothing of the tone taken before beginFile()";
 }
 
 TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)

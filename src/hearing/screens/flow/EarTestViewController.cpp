@@ -99,6 +99,10 @@ void EarTestViewController::loadView()
     lblPaused_->setFont(AppFonts::gothamBoldFontWithSize(17));
     lblPaused_->setTextColor(PaletteColor::named(QStringLiteral("headerTextColor")));
     lblPaused_->setMinimumHeight(20);  // a short screen must not squeeze it away
+    // Its room stays while it is hidden, so the hearing button does not jump when the test pauses.
+    QSizePolicy keepRoom = lblPaused_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblPaused_->setSizePolicy(keepRoom);
     lblPaused_->hide();
     contentArea()->addSpacing(8);
     contentArea()->addWidget(progressView_);

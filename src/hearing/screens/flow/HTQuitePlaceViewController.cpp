@@ -150,6 +150,9 @@ void HTQuitePlaceViewController::setSoundLevel(int level)
         const QColor color = k > lit ? offBarColor() : ColorPalette::colorWithHex(k <= 4 ? kQuietBarColor : kLoudBarColor);
         RefreshColorScheme::setBackgroundColor(soundLevelBars_[k - 1], PaletteColor(color));
     }
+    // The needle shows the same reading: each bar is a ninth of the half circle, so four bars
+    // stop just at the gauge's red part (80 of 180 degrees) and the fifth is in it.
+    gaugeView_->gaugeValueDidUpdate(double(lit) / double(kBarCount + 1));
     gaugeValueIsHigh(lit >= 5);
 }
 

@@ -13,7 +13,8 @@ class View;
 /// the meter without a record file and, every 0.4 s, maps the current peak to eight bars from
 /// quiet to loud. From the fifth bar on the room is too loud: the bars turn red, a warning shows
 /// and continue is disabled. Continue leads to the headphone steps ("goNext"). The half-circle
-/// gauge is decoration: its needle stays upright and the bars are the live display. Reached
+/// gauge's needle follows the bars: each lit bar turns it a ninth of the half circle, so it
+/// enters the red part with the fifth bar. Reached
 /// from an earlier page (not as the flow's first screen, which carries the container's stop
 /// item), it has a close button that leaves the flow. Main thread only.
 class QAbstractButton;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "hearing/HearingOutputCheck.h"
 #include "hearing/screens/flow/HTScreenLayout.h"
 #include "platform/audio/routes/AudioOutputRoute.h"
 #include "platform/foundation/Localization.h"
@@ -35,17 +36,17 @@ QString volumeSliderStyle()
 HTSetVolumeViewController::~HTSetVolumeViewController()
 {
     disconnect(volumeObserver_);
+    disconnect(muteObserver_);
 }
 
 int HTSetVolumeViewController::volumePercent(float volume)
 {
-    return int(std::trunc(double(volume) * 100));
+    return HearingOutputCheck::volumePercent(volume);
 }
 
 bool HTSetVolumeViewController::isVolumeInWindow(float volume)
 {
-    const int percent = volumePercent(volume);
-    return percent >= 45 && percent <= 55;
+    return HearingOutputCheck::isVolumeInWindow(volume);
 }
 
 void HTSetVolumeViewController::loadView()
@@ -85,6 +86,8 @@ void HTSetVolumeViewController::viewDidLoad()
     volumeChangedToValue(route->outputVolume());
     volumeObserver_ = connect(route.get(), &AudioOutputRoute::outputVolumeChanged, this,
                               &HTSetVolumeViewController::outputVolumeDidChange);
+    muteObserver_ = connect(route.get(), &AudioOutputRoute::outputMutedChanged, this,
+                            &HTSetVolumeViewController::outputVolumeDidChange);
     connect(volumeSlider_, &QSlider::valueChanged, this, [](int value) {
         AudioOutputRoute::shared()->setOutputVolume(float(value) / float(kSliderSteps));
     });
@@ -99,7 +102,8 @@ void HTSetVolumeViewController::outputVolumeDidChange()
 
 void HTSetVolumeViewController::volumeChangedToValue(float volume)
 {
-    const bool inWindow = isVolumeInWindow(volume);
+    // A muted output plays nothing at any volume.
+    const bool inWindow = isVolumeInWindow(volume) && !AudioOutputRoute::shared()->outputMuted();
     stateImageName_ = inWindow ? QStringLiteral("tickLogo") : QStringLiteral("warningLogo");
     frameImageName_ = inWindow ? QStringLiteral("volumeFrameLogo") : QStringLiteral("volumeTargetLogo");
     const QColor tint = ColorPalette::colorWithHex(inWindow ? 0x98C85C : 0xCA3947);

@@ -7,8 +7,8 @@ class ImageView;
 class QSlider;
 
 /// Set the volume (step 3): the desktop's output volume must lie in the window around half
-/// (45 to 55 whole percent, taken from the single-precision volume widened and truncated) for
-/// continue ("goNextSegue") to be on. The screen follows every change of the output volume; its
+/// (45 to 55 whole percent, taken from the single-precision volume widened and truncated) and
+/// the output unmuted for continue ("goNextSegue") to be on. The screen follows every change of the output volume; its
 /// slider sets the output volume (it stands in for the system volume view).
 /// Main thread only.
 class HTSetVolumeViewController : public HTHeadphoneStepViewController {
@@ -26,7 +26,8 @@ public:
     /// Whole percent of a volume: trunc(double(volume) x 100).
     static int volumePercent(float volume);
     static bool isVolumeInWindow(float volume);
-    /// Shows the tick or the warning and enables continue for `volume` (0 to 1).
+    /// Shows the tick or the warning and enables continue for `volume` (0 to 1) on an unmuted
+    /// output.
     void volumeChangedToValue(float volume);
 
     ImageView* ivState() { return view() ? ivState_ : nullptr; }
@@ -50,4 +51,5 @@ private:
     QString stateImageName_;
     QString frameImageName_;
     QMetaObject::Connection volumeObserver_;
+    QMetaObject::Connection muteObserver_;
 };

@@ -107,13 +107,13 @@ void HearTestNavigationController::userDidFinishTest()
     // A second call while the container goes away (a double tap) ends nothing more.
     if (std::exchange(finished_, true))
         return;
-    if (HearTestNavigationControllerDelegate* delegate = hearTestDelegate()) {
-        const auto& results = HearingTestsDataManager::sharedInstance().results();
-        const bool storedResult = std::any_of(results.begin(), results.end(), [this](const HearingTestResult& result) {
-            return result->testDate() >= openedAt_;
-        });
-        if (storedResult)
-            HearingTestNotificationManager::addHearingTestMonthReminderLocalNotification();
+    HearTestNavigationControllerDelegate* delegate = hearTestDelegate();
+    const auto& results = HearingTestsDataManager::sharedInstance().results();
+    const bool storedResult = std::any_of(results.begin(), results.end(), [this](const HearingTestResult& result) {
+        return result->testDate() >= openedAt_;
+    });
+    if (delegate && storedResult) {
+        HearingTestNotificationManager::addHearingTestMonthReminderLocalNotification();
         delegate->userDidFinishHearingTest();
     }
     dismissAndResumeCapture();

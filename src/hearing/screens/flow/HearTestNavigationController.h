@@ -21,8 +21,8 @@ using HearTestNavigationControllerDelegate = HearingTestFlowDelegate;
 ///
 /// A flow ends in one of two ways: closeHearingTest() (the Stop item of the first screen, the
 /// close buttons) only dismisses; userDidFinishTest() (the last screen, the ear screens' stop
-/// button) also tells the delegate and, when the flow stored a result, schedules the monthly
-/// reminder (a test stopped half-way stores nothing, so no reminder counts from it). Either way the
+/// button), when the flow stored a result, also tells the delegate and schedules the monthly
+/// reminder (a test stopped half-way stores nothing, so neither happens). Either way the
 /// capture controller reacts to audio-session events again afterwards.
 ///
 /// It chooses its own transitions: from the before-the-test page into the quiet-place check the
@@ -65,9 +65,11 @@ public:
 
     /// Dismisses the container; nothing else.
     void closeHearingTest();
-    /// The end of a test: with a delegate, tells it and, when a result was stored since the
-    /// container was made, schedules the monthly reminder; then dismisses the container (also
-    /// without a delegate, so the flow can always be left). Only the first call counts.
+    /// The end of a test: when a result was stored since the container was made, schedules the
+    /// monthly reminder and tells the delegate (which shows the result); then dismisses the
+    /// container (also without a delegate or a result, so the flow can always be left). A test
+    /// left without a result tells the delegate nothing: the main screen would offer the flow
+    /// again while this one is still going away. Only the first call counts.
     void userDidFinishTest() override;
 
     /// True while the delayed switch-off of profiles is waiting.

@@ -1,6 +1,5 @@
 #include "hearing/screens/results/HTCircleLoaderView.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,7 +11,6 @@
 
 namespace {
 constexpr double kCircleLoaderPi = 3.141592653589793;
-constexpr double kCircleLoaderFontSize = 10;
 }  // namespace
 
 HTCircleLoaderView::HTCircleLoaderView(QWidget* parent)
@@ -20,7 +18,6 @@ HTCircleLoaderView::HTCircleLoaderView(QWidget* parent)
       dbColor_(QColor::fromRgbF(0.7372549f, 0.2705882f, 0.2941176f)),
       dbBackColor_(ColorPalette::colorWithHex(0x171710))
 {
-    textFont_.setPointSizeF(kCircleLoaderFontSize);
 }
 
 double HTCircleLoaderView::transformToRadians(double degrees) { return degrees * kCircleLoaderPi / 180; }
@@ -55,15 +52,10 @@ HTCircleLoaderView::Drawing HTCircleLoaderView::drawingForSize(const QSizeF& siz
     const double radius = radiusForHeight(size.height());
     drawing.centre = QPointF(size.width() / 2, size.height() / 2);
     drawing.radius = radius;
-    const QSizeF zero = QFontMetricsF(textFont_).boundingRect(QRectF(0, 0, 100, 100), 0, QStringLiteral("0")).size();
-    drawing.zeroLabelFrame = QRectF(size.width() / 2 - zero.width() / 2, radius + size.height() / 2 - zero.height() / 2,
-                                    zero.width(), zero.height());
-    // Half the gap the "0" needs, as an angle on the ring.
-    const double gap = radius > 0 ? transformToDegrees(std::atan((zero.width() / 2) / radius)) : 0;
-    const double leftStart = startAngle_ + startAngleDelta_ + gap;
-    const double leftEnd = finishAngle_ - finishAngleDelta_ - gap;
-    const double rightStart = startAngle_ - startAngleDelta_ - gap;
-    const double rightEnd = finishAngle_ + finishAngleDelta_ + gap - 360;
+    const double leftStart = startAngle_ + startAngleDelta_;
+    const double leftEnd = finishAngle_ - finishAngleDelta_;
+    const double rightStart = startAngle_ - startAngleDelta_;
+    const double rightEnd = finishAngle_ + finishAngleDelta_ - 360;
     drawing.left = {leftStart, leftEnd - leftStart, leftUpdatedDb_};
     drawing.right = {rightStart, rightEnd - rightStart, rightUpdatedDb_};
     const double side = std::max(0.0, 2 * radius - 40);
@@ -121,8 +113,4 @@ void HTCircleLoaderView::paintEvent(QPaintEvent* event)
         painter.drawEllipse(circleLoaderPointAt(ring.centre, ring.radius, half.startAngle), dot, dot);
         painter.setBrush(Qt::NoBrush);
     }
-
-    painter.setPen(dbColor_);
-    painter.setFont(textFont_);
-    painter.drawText(ring.zeroLabelFrame, Qt::AlignCenter, QStringLiteral("0"));
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include <QColor>
-#include <QFont>
 #include <QPointF>
 #include <QRectF>
 
 #include "ui/View.h"
 
 /// The dashboard's hearing ring: a left half (left ear) and a right half (right ear), each a
-/// progress arc over a track, both starting at the bottom beside a "0" and running up to the top.
+/// progress arc over a track, both starting at the bottom and running up to the top, with the
+/// same small gap between the halves at both ends (the ring carries no scale mark: the
+/// percentages beside it say what it shows).
 /// The fill of each half (0..1) is the share of hearing kept by that ear. Drawn with QPainter
 /// from a geometry value that tests read. Angles are degrees clockwise from the positive x axis
 /// with y growing downwards (90 is the bottom, 270 the top).
@@ -17,14 +18,13 @@ class HTCircleLoaderView : public View {
 public:
     /// One half of the ring: its arc and how far its progress runs.
     struct Half {
-        double startAngle;  ///< degrees, where the progress starts (beside the "0")
+        double startAngle;  ///< degrees, where the progress starts (at the bottom)
         double sweep;       ///< degrees, signed: positive runs clockwise
         double fill;        ///< 0..1 of the sweep drawn as progress
     };
     struct Drawing {
         QPointF centre;
         double radius = 0;
-        QRectF zeroLabelFrame;  ///< the "0" at the bottom of the ring
         Half left{};
         Half right{};
         QRectF backgroundImageFrame;
@@ -60,7 +60,6 @@ private:
 
     QColor dbColor_;
     QColor dbBackColor_;
-    QFont textFont_;
     double dbLineWidth_ = 1.5;
     double dbTrackWidth_ = 1.5;
     double heightProportion_ = 0.9;

@@ -15,6 +15,7 @@
 #include "hearing/snmHearingTestFirebaseStoreService.h"
 #include "hearing/screens/results/HTAfterTestSteps.h"
 #include "hearing/screens/results/HTYearPicker.h"
+#include "hearing/screens/results/HearingResultTexts.h"
 #include "platform/foundation/MainQueue.h"
 #include "ui/Label.h"
 #include "ui/LabelText.h"
@@ -52,7 +53,8 @@ void queueHearingTrackRequests(int value)
 void HTDemographicDataViewController::viewDidLoad()
 {
     HTBaseIntroViewController::viewDidLoad();
-    setTitleText(localised(QStringLiteral("demographicData")), localised(QStringLiteral("demographicDataDescription")));
+    setTitleText(localised(QStringLiteral("demographicData")),
+                 HearingResultTexts::withoutComparison(QStringLiteral("demographicDataDescription")));
     showOption(btnOption1(), QStringLiteral("Continue"));
     connect(btnOption1(), &QAbstractButton::clicked, this,
             [this] { performSegueWithIdentifier(QString::fromLatin1(HTAfterTestSteps::kGoNextSegue)); });

@@ -46,7 +46,8 @@ void HTExportToHealthAppViewController::viewDidLoad()
     else
         setTitleText(localised(QStringLiteral("hearing_test.export_health.title")),
                      localised(QStringLiteral("hearing_test.export_health.description")));
-    showOption(btnOption1(), QStringLiteral("Export"));
+    // It writes the app's own health file; nothing is exported anywhere.
+    showOption(btnOption1(), QStringLiteral("hearing_test.export_health.save"));
     btnSkip_ = addAfterTestSkipButton(view(), buttonArea(), QStringLiteral("onboarding.Skip"));
     connect(btnOption1(), &QAbstractButton::clicked, this, &HTExportToHealthAppViewController::exportButtonAction);
     connect(btnSkip_, &QAbstractButton::clicked, this, &HTExportToHealthAppViewController::skipButtonAction);

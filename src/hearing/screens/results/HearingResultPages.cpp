@@ -8,6 +8,7 @@
 #include "platform/device/SafeArea.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/screens/results/HearingLossReportView.h"
+#include "hearing/screens/results/HearingResultTexts.h"
 #include "platform/views/ViewTools.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
@@ -150,7 +151,7 @@ void YourBestEarViewController::viewDidLoad()
     HearingResultPageViewController::viewDidLoad();
     lblSubtitle()->setText(localised(QStringLiteral("yourBestEar")));
     LabelText::setTextWithLineSpacing(*lblMinorText_, localised(QStringLiteral("asymmetricHearing")), 6);
-    LabelText::setTextWithLineSpacing(*lblDescription(), localised(QStringLiteral("accordingToWHO")), 4);
+    LabelText::setTextWithLineSpacing(*lblDescription(), localised(QStringLiteral("yourBestEarDescription")), 4);
     HearingTestResult last = resultPageLastResult();
     if (!last)
         return;
@@ -200,7 +201,8 @@ void HearingCompareToOthersViewController::viewDidLoad()
 {
     HearingResultPageViewController::viewDidLoad();
     lblTitle()->setText(localised(QStringLiteral("comparedToOthersTitle")));
-    LabelText::setTextWithLineSpacing(*lblDescription(), localised(QStringLiteral("comparedToOthersDescription")), 4);
+    LabelText::setTextWithLineSpacing(*lblDescription(),
+                                      HearingResultTexts::withoutComparison(QStringLiteral("comparedToOthersDescription")), 4);
     lblSubtitle()->setText(localised(QStringLiteral("comparedToOthers")));
     lblHearing_->setText(localised(QStringLiteral("comparedToOthersHearing")));
     lblWeak_->setText(localised(QStringLiteral("comparedToOthersWeak")));

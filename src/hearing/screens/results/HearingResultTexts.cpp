@@ -46,3 +46,8 @@ AttributedString HearingResultTexts::summary(const HearingTestResultsModel& resu
     }
     return attributed;
 }
+
+QString HearingResultTexts::withoutComparison(const QString& key)
+{
+    return localised(key) + QLatin1Char(' ') + localised(QStringLiteral("hearing_test.no_comparison"));
+}

@@ -15,5 +15,8 @@ QString testDateText(const HearingTestResultsModel& result);
 /// "<grade> hearing loss. <better ear>" in "ArsonPro" 16 with line spacing 8, the grade's first
 /// occurrence in "ArsonPro-Medium" 16 and orange 0xEC991C, the rest in the details text colour.
 AttributedString summary(const HearingTestResultsModel& result);
+/// The localised text of `key` followed by the one that says the user is not compared with other
+/// people, for the pages about age (what they say must match what the app does).
+QString withoutComparison(const QString& key);
 
 }  // namespace HearingResultTexts

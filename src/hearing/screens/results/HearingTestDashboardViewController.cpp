@@ -114,6 +114,12 @@ void HearingTestDashboardViewController::loadView()
     top->addWidget(circleLoader_);
     top->addWidget(lblRightEarResults_, 1);
     column_->addWidget(vToItemContainer_);
+    // What the two percentages mean, for a user who has not read about the test.
+    lblCapacityExplanation_ = new WrappingLabel(content);
+    lblCapacityExplanation_->setFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 13));
+    lblCapacityExplanation_->setTextColor(ColorPalette::settingsHeaderText());
+    lblCapacityExplanation_->setTextAlignment(Qt::AlignHCenter);
+    column_->addWidget(lblCapacityExplanation_);
 
     btnLatestTestDate_ = new Button(content);
     btnLatestTestDate_->setTitleFont(AppFonts::namedFont(QStringLiteral("ArsonPro"), 14));
@@ -174,6 +180,7 @@ void HearingTestDashboardViewController::viewDidLoad()
 {
     HTBaseViewController::viewDidLoad();
     updateData();
+    lblCapacityExplanation_->setText(localised(QStringLiteral("hearing_test.dashboard.capacity_explained")));
     lblHistory_->setText(localised(QStringLiteral("testingHistory")));
     lblHistory_->setAccessibleName(localised(QStringLiteral("testingHistory")).toLower());
     lblHearingLevel_->setText(localised(QStringLiteral("hearingLevel")));

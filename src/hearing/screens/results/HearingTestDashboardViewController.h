@@ -47,6 +47,8 @@ public:
     HearingTestResult lastHearingResult() const { return lastHearingResult_; }
     Label* lblLeftEarResults() const { return lblLeftEarResults_; }
     Label* lblRightEarResults() const { return lblRightEarResults_; }
+    /// Under the ring: what the two percentages are.
+    Label* lblCapacityExplanation() const { return lblCapacityExplanation_; }
     Label* lblHearingLossLevel() const { return lblHearingLossLevel_; }
     Label* lblBestEarResult() const { return lblBestEarResult_; }
     Label* lblHistory() const { return lblHistory_; }
@@ -88,6 +90,7 @@ private:
     QWidget* vHistoryContainer_ = nullptr;
     Label* lblLeftEarResults_ = nullptr;
     Label* lblRightEarResults_ = nullptr;
+    Label* lblCapacityExplanation_ = nullptr;
     Label* lblHistory_ = nullptr;
     Label* lblHearingLevel_ = nullptr;
     Label* lblComparedToOthers_ = nullptr;

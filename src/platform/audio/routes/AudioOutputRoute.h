@@ -43,8 +43,14 @@ public:
     /// The channels of the current output (1 for a mono headset profile); 0 until the first
     /// answer of the audio server.
     virtual int outputChannelCount() const = 0;
+    /// True while the current output is muted (it plays nothing, whatever its volume).
+    virtual bool outputMuted() const = 0;
+    /// The audio server's name of the current output device, so sound can be played on exactly
+    /// the device these readings describe; empty until the first answer of the audio server.
+    virtual QString outputDeviceName() const = 0;
 
 signals:
     void outputVolumeChanged(float volume);
+    void outputMutedChanged(bool muted);
     void routeChanged();
 };

@@ -80,6 +80,16 @@ int PulseAudioOutputRoute::outputChannelCount() const
     return snapshot().channels;
 }
 
+bool PulseAudioOutputRoute::outputMuted() const
+{
+    return snapshot().muted;
+}
+
+QString PulseAudioOutputRoute::outputDeviceName() const
+{
+    return snapshot().sinkName;
+}
+
 bool PulseAudioOutputRoute::setOutputVolume(float volume)
 {
     const Snapshot current = snapshot();
@@ -127,6 +137,8 @@ void PulseAudioOutputRoute::announce(const Snapshot& before, const Snapshot& aft
         emit routeChanged();
     if (before.volume != after.volume)
         emit outputVolumeChanged(after.volume);
+    if (before.muted != after.muted)
+        emit outputMutedChanged(after.muted);
 }
 
 // --- PulseAudio thread --------------------------------------------------------------------
@@ -180,6 +192,7 @@ void PulseAudioOutputRoute::onSinkInfo(pa_context*, const pa_sink_info* info, in
     next.sinkName = QString::fromUtf8(info->name);
     next.channels = info->volume.channels;
     next.volume = std::clamp(float(pa_cvolume_avg(&info->volume)) / float(PA_VOLUME_NORM), 0.0f, 1.0f);
+    next.muted = info->mute != 0;
     next.portType = outputPortType(facts);
     static_cast<PulseAudioOutputRoute*>(self)->publish(next);
 }

@@ -11,8 +11,8 @@
 
 /// The output route on a PulseAudio (or PipeWire) server, on a connection of its own: the
 /// server's default sink is the output, its volume (the mean of its channels over the normal
-/// volume, clamped to 0..1) is the output volume, and its active port says the port type
-/// (outputPortType()). The route subscribes to sink and server events and reads the default
+/// volume, clamped to 0..1) is the output volume, its mute flag says whether it is muted, and
+/// its active port says the port type (outputPortType()). The route subscribes to sink and server events and reads the default
 /// sink again after each; when the server goes away the route keeps its last values and a watch
 /// on the main thread connects again once it answers.
 ///
@@ -44,12 +44,15 @@ public:
     bool setOutputVolume(float volume) override;
     QStringList currentOutputPortTypes() const override;
     int outputChannelCount() const override;
+    bool outputMuted() const override;
+    QString outputDeviceName() const override;
 
 private:
     struct Snapshot {
         QString sinkName;
         float volume = 0;
         int channels = 0;
+        bool muted = false;
         QString portType;
     };
 
