@@ -128,11 +128,13 @@ bool NativeTestController::confirmPlaying()
 {
     if (!isRunning())
         return false;
-    switch (output_->state()) {
+    // One reading: the output may change between two, and a failure is told with its reason.
+    const ToneOutputStatus status = output_->status();
+    switch (status.state) {
     case ToneOutputState::Playing:
         return true;
     case ToneOutputState::Failed:
-        failForOutput(output_->failureReason());
+        failForOutput(status.failureReason);
         return false;
     case ToneOutputState::Opening:
     case ToneOutputState::Stopped:

@@ -24,11 +24,13 @@ bool OfflineToneOutput::start(QString& error)
     return true;
 }
 
-ToneOutputState OfflineToneOutput::state() const
+ToneOutputStatus OfflineToneOutput::status() const
 {
     if (!running_)
-        return ToneOutputState::Stopped;
-    return failure_.isEmpty() ? ToneOutputState::Playing : ToneOutputState::Failed;
+        return {ToneOutputState::Stopped, {}};
+    if (failure_.isEmpty())
+        return {ToneOutputState::Playing, {}};
+    return {ToneOutputState::Failed, failure_};
 }
 
 uint64_t OfflineToneOutput::renderFrames(uint64_t frames)

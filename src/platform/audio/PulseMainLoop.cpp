@@ -52,6 +52,12 @@ bool PulseMainLoop::isConnecting() const
     return state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state);
 }
 
+bool PulseMainLoop::isConnectedOrConnecting() const
+{
+    Lock lock(*this);
+    return context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+}
+
 bool PulseMainLoop::connect(int timeoutMs)
 {
     Lock lock(*this);

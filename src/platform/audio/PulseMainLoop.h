@@ -47,6 +47,10 @@ public:
     bool connectAsync();
     /// True while a connection attempt is under way (neither ready nor failed yet).
     bool isConnecting() const;
+    /// True while the context is ready or a connection attempt is under way, read in one go: an
+    /// attempt that completes meanwhile never reads as neither (as isConnected() followed by
+    /// isConnecting() can).
+    bool isConnectedOrConnecting() const;
     /// Called on the PulseAudio thread, with the lock held, each time a context becomes ready.
     /// Set before connecting.
     void setReadyHook(std::function<void()> hook) { readyHook_ = std::move(hook); }

@@ -13,7 +13,14 @@ enum class ToneOutputState {
     Stopped,  ///< never started, paused or stopped
     Opening,  ///< started; the device does not play yet
     Playing,  ///< the device takes what the callback renders
-    Failed,   ///< started, but the device cannot play, stopped taking audio or changed: failureReason()
+    Failed,   ///< started, but the device cannot play, stopped taking audio or changed
+};
+
+/// What a tone output does now and, when it failed, why: read together, so that a Failed state
+/// always comes with its reason even while the device's state changes.
+struct ToneOutputStatus {
+    ToneOutputState state = ToneOutputState::Stopped;
+    QString failureReason;  ///< why the output is Failed, for the user and the log; empty otherwise
 };
 
 /// An output that plays what a render callback computes, in 32-bit float: the desktop's audio
@@ -21,7 +28,7 @@ enum class ToneOutputState {
 ///
 /// Nothing here waits for the device: start() and resume() ask for playback and return, and the
 /// device's answer shows in state() later. A caller that must know what the listener hears
-/// checks state() (a hearing test counts only time spent Playing).
+/// checks status() (a hearing test counts only time spent Playing).
 ///
 /// Threads: everything on the main thread, except the render callback (audio thread).
 class ToneOutput {
@@ -47,7 +54,7 @@ public:
     /// True while asked to render (started or resumed, not paused or stopped), whether or not the
     /// device plays yet: see state().
     virtual bool isRunning() const = 0;
-    virtual ToneOutputState state() const = 0;
-    /// Why the output is Failed, for the user and the log; empty otherwise.
-    virtual QString failureReason() const = 0;
+    /// The state and, when Failed, its reason, from one reading of the device.
+    virtual ToneOutputStatus status() const = 0;
+    ToneOutputState state() const { return status().state; }
 };
