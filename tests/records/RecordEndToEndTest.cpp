@@ -8,21 +8,14 @@
 #include <algorithm>
 #include <QRegularExpression>
 
+#include "RecordsMainScreen.h"
 #include "RecordsTestSupport.h"
-#include "startup/AppStartup.h"
-#include "platform/device/DeviceProfile.h"
-#include "services/StoredSettingDefaults.h"
 #include "engine/recorder/snmRecorder.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "meter/snmMainViewController.h"
-#include "platform/application/Application.h"
 #include "platform/dates/DateStyleFormatter.h"
 #include "platform/foundation/SharedInstances.h"
-#include "platform/location/LocationManager.h"
-#include "platform/notifications/UserNotificationCenter.h"
-#include "platform/views/NavigationController.h"
-#include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "records/FileRecorderManager.h"
 #include "records/snmRecordsDataManager.h"
@@ -36,27 +29,12 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     ASSERT_TRUE(RecordsTest::enableExtendedCsv());
-    LocationManager::setSourceFactory([](QObject*) { return nullptr; });
-    UserDefaults& store = UserDefaults::standard();
-    store.setString("NO", "runAtStartup");
-    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
-    store.setString("dB-A", "weighting");
+    RecordsTest::applyMeasuringLaunchSettings();
     PulseTestSink sink(QStringLiteral("records"));
     ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
-    AppStartup::registerComponents();
-    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
-
-    auto window = std::make_unique<Window>();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-    ViewController* navigation = Storyboard::storyboardWithName("Main")->instantiateInitialViewController();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    Application::shared().transitionTo(ApplicationState::Active);
-    auto* screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
-
-    screen->startRecording();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = RecordsTest::launchMainScreenMeasuring(window);
+    ASSERT_NE(screen, nullptr);
     screen->stopUpdateUIWithReadings();  // the three readings below are the only ones
     UISpectrumView* spectrumView = snmSpectrum::sharedInstance().spectrumView();
     ASSERT_TRUE(TestSupport::waitUntil([&] {
@@ -106,7 +84,7 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
     EXPECT_GT(maximum, 30) << "the tone is loud";
 
     window.reset();
-    store.synchronize();
+    UserDefaults::standard().synchronize();
     SharedInstances::resetAllForTesting();
     UserDefaults::resetStandardForTesting();
     snmRecordsDataManager& reloaded = snmRecordsDataManager::sharedInstance();
