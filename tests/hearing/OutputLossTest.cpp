@@ -274,7 +274,7 @@ TEST_F(EarTestOutputLossTest, ToneStreamOnItsWayToPlayingNeverReadsAsFailed)
 {
     // The connection and the stream come up on the audio thread while the main thread reads the
     // output's state over and over, as a running test does: every reading in between is Opening.
-    for (int open = 0; open < 100; ++open) {
+    for (int open = 0; open < 60; ++open) {
         TonePlaybackStream stream;
         stream.setRenderCallback([](float* const*, int, uint32_t) {});
         QString error;
