@@ -128,11 +128,13 @@ bool NativeTestController::confirmPlaying()
 {
     if (!isRunning())
         return false;
-    switch (output_->state()) {
+    // One reading: the output may change between two, and a failure is told with its reason.
+    const ToneOutputStatus status = output_->status();
+    switch (status.state) {
     case ToneOutputState::Playing:
         return true;
     case ToneOutputState::Failed:
-        failForOutput();
+        failForOutput(status);
         return false;
     case ToneOutputState::Opening:
     case ToneOutputState::Stopped:
@@ -141,12 +143,11 @@ bool NativeTestController::confirmPlaying()
     return false;
 }
 
-void NativeTestController::failForOutput()
+void NativeTestController::failForOutput(const ToneOutputStatus& status)
 {
-    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + output_->failureReason();
-    const ToneOutputFailure failure = output_->failure();
+    qCWarning(lcHearingTest).noquote() << "The test tone stopped: " + status.failureReason;
     stopTest();
-    tellOutputFailed(failure);
+    tellOutputFailed(status.failure);
 }
 
 void NativeTestController::tellOutputFailed(std::optional<ToneOutputFailure> failure)

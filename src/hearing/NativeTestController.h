@@ -109,7 +109,7 @@ private:
     void renderAudio(float* const* channels, int channelCount, uint32_t frames);  // audio thread
     void advanceTestQueue();                                                     // audio thread
     void startSecondsClock();
-    void failForOutput();
+    void failForOutput(const ToneOutputStatus& status);
     /// Tells the delegate, in the user's language, why the output cannot play (`failure`, or
     /// what the output says now).
     void tellOutputFailed(std::optional<ToneOutputFailure> failure = std::nullopt);

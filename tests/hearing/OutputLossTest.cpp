@@ -84,6 +84,8 @@ protected:
     }
     void TearDown() override
     {
+        for (const QString& reason : std::as_const(interruptions))
+            EXPECT_FALSE(reason.isEmpty()) << "an interruption says why";
         session.reset();
         server.resume();
         HearingTestSupport::finishBackgroundWork();
@@ -226,6 +228,8 @@ TEST_F(EarTestOutputLossTest, StreamMovedToAnotherSinkStopsTheRun)
                                                   QStringLiteral("sonarium_speakers")})
                      .has_value());
     ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions, QStringList{QStringLiteral("The sound output changed to another device")})
+        << "the move, and nothing before it, stopped the run";
     expectNothingKeptOrStored();
 }
 
@@ -406,4 +410,29 @@ TEST_F(EarTestOnServerOutputTest, TheTonePlaysOnTheOutputTheFlowChecked)
     ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-intended-roles")}));
     startEarTest(TestEar::Left);
     EXPECT_EQ(toneSinkIndex(), serverSinkIndex(server.address(), kPhones));
+}
+
+TEST_F(EarTestOutputLossTest, ToneStreamOnItsWayToPlayingNeverReadsAsFailed)
+{
+    // The connection and the stream come up on the audio thread while the main thread reads the
+    // output's state over and over, as a running test does: every reading in between is Opening.
+    for (int open = 0; open < 60; ++open) {
+        TonePlaybackStream stream;
+        stream.setRenderCallback([](float* const*, int, uint32_t) {});
+        QString error;
+        ASSERT_TRUE(stream.start(error)) << qPrintable(error);
+        QStringList failures;
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            for (int reading = 0; reading < 1000; ++reading) {
+                const ToneOutputStatus status = stream.status();
+                if (status.state == ToneOutputState::Failed)
+                    failures.append(status.failureReason);
+                if (status.state != ToneOutputState::Opening)
+                    return true;
+            }
+            return false;
+        }));
+        ASSERT_EQ(failures, QStringList()) << "open " << open;
+        EXPECT_EQ(stream.state(), ToneOutputState::Playing);
+    }
 }

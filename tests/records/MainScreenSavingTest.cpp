@@ -43,6 +43,27 @@ protected:
     static snmRecordsDataManager& records() { return snmRecordsDataManager::sharedInstance(); }
 
     AlertController* presentedAlert() const { return qobject_cast<AlertController*>(screen->presentedViewController()); }
+
+    /// A measurement with readings or without, and whether the record list keeps it.
+    struct MeasurementCase {
+        const char* measurement;
+        int readings;
+        bool kept;
+    };
+    /// Starts measuring with no record listed and takes `readings` readings of `level`, one a
+    /// second; answers the name of the running record.
+    QString measureAfresh(int level, int readings)
+    {
+        records().removeAllItems();
+        startMeasuring();
+        const QString running = snmRecorder::sharedInstance().currentRecordName();
+        setLevel(level);
+        for (int tick = 0; tick < readings; ++tick) {
+            advanceClock(1);
+            screen->measureDB();
+        }
+        return running;
+    }
 };
 
 TEST_F(MainScreenSaving, AHeldSaveButtonKeepsTheRecordOnceWithItsReadingsAndPlace)
@@ -455,26 +476,14 @@ TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDat
 
 TEST_F(MainScreenSaving, OpeningTheRecordsListKeepsTheRunningMeasurementAsARecoveredRecord)
 {
-    struct Case {
-        const char* measurement;
-        int readings;
-        bool listed;
-    };
-    for (const Case& c : {Case{"with readings", 3, true}, Case{"before its first reading", 0, false}}) {
+    for (const MeasurementCase& c : {MeasurementCase{"with readings", 3, true}, MeasurementCase{"before its first reading", 0, false}}) {
         SCOPED_TRACE(c.measurement);
-        records().removeAllItems();
-        startMeasuring();
-        const QString running = snmRecorder::sharedInstance().currentRecordName();
-        setLevel(62);
-        for (int tick = 0; tick < c.readings; ++tick) {
-            advanceClock(1);
-            screen->measureDB();
-        }
+        const QString running = measureAfresh(62, c.readings);
         screen->showRecords();
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         EXPECT_FALSE(snmRecorder::sharedInstance().isActive()) << "the list ends the measurement";
-        ASSERT_EQ(records().itemsCount(), c.listed ? 1 : 0);
-        if (c.listed) {
+        ASSERT_EQ(records().itemsCount(), c.kept ? 1 : 0);
+        if (c.kept) {
             EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
             EXPECT_EQ(records().itemAtIndex(0)->maxSound, 62);
             EXPECT_TRUE(records().itemAtIndex(0)->recordName.startsWith("Recovered measurement, "));
@@ -484,28 +493,16 @@ TEST_F(MainScreenSaving, OpeningTheRecordsListKeepsTheRunningMeasurementAsARecov
 
         // Measuring again does not replace what was kept.
         startMeasuring();
-        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.listed);
+        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.kept);
         snmRecorder::sharedInstance().stopRecording();
     }
 }
 
 TEST_F(MainScreenSaving, AMeasurementWithReadingsOpenAtQuitIsListedAtTheNextStart)
 {
-    struct Case {
-        const char* measurement;
-        int readings;
-        bool kept;
-    };
-    for (const Case& c : {Case{"with readings", 2, true}, Case{"before its first reading", 0, false}}) {
+    for (const MeasurementCase& c : {MeasurementCase{"with readings", 2, true}, MeasurementCase{"before its first reading", 0, false}}) {
         SCOPED_TRACE(c.measurement);
-        records().removeAllItems();
-        startMeasuring();
-        const QString running = snmRecorder::sharedInstance().currentRecordName();
-        setLevel(57);
-        for (int tick = 0; tick < c.readings; ++tick) {
-            advanceClock(1);
-            screen->measureDB();
-        }
+        const QString running = measureAfresh(57, c.readings);
         FileRecorderManager::sharedRecoder().markUnsavedRecordForDeletion();  // the window closes
         snmRecorder::sharedInstance().stopRecording();
 

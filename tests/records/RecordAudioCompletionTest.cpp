@@ -6,13 +6,12 @@
 #include <QDir>
 #include <QSemaphore>
 #include <QThreadPool>
-#include <QtEndian>
 
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "RecordsTestSupport.h"
-#include "platform/audio/CafAacFileWriter.h"
 #include "platform/audio/CafRepair.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SharedInstances.h"
@@ -21,7 +20,7 @@
 #include "records/RecordFilesCleanup.h"
 #include "records/snmRecordsDataManager.h"
 #include "support/AudioTestFiles.h"
-#include "support/PulseTestSink.h"
+#include "support/CafTestFile.h"
 
 namespace {
 
@@ -29,34 +28,6 @@ constexpr double kCutRecordToneSeconds = 8.0;
 constexpr size_t kCutRecordWholePackets = 250;
 /// The recording before the cut: the whole packets less the encoder's 1024-frame lead-in.
 constexpr double kCutRecordSeconds = (kCutRecordWholePackets * 1024.0 - 1024.0) / 44100.0;
-
-/// Where a chunk of a CAF file begins, or -1.
-qsizetype cutRecordChunkAt(const QByteArray& caf, const char* type)
-{
-    for (qsizetype at = 8; at + 12 <= caf.size();) {
-        if (caf.mid(at, 4) == type)
-            return at;
-        at += 12 + qFromBigEndian<qint64>(caf.constData() + at + 4);
-    }
-    return -1;
-}
-
-/// The bytes of the first `count` packets of a complete CAF, from its packet table.
-qsizetype cutRecordPacketBytes(const QByteArray& caf, size_t count)
-{
-    qsizetype at = cutRecordChunkAt(caf, "pakt") + 12 + 24;
-    qsizetype bytes = 0;
-    for (size_t i = 0; i < count && at < caf.size(); ++i) {
-        uint32_t value = 0;
-        uint8_t byte = 0;
-        do {
-            byte = uint8_t(caf[at++]);
-            value = value << 7 | (byte & 0x7f);
-        } while (byte & 0x80);
-        bytes += value;
-    }
-    return bytes;
-}
 
 QByteArray cutRecordFileBytes(const QString& path)
 {
@@ -69,21 +40,13 @@ QByteArray cutRecordFileBytes(const QString& path)
 /// dies: no packet table, the data size still unknown. Answers the bytes left on disk.
 QByteArray writeCutRecordAudio(const QString& path, qsizetype extraBytes)
 {
-    const size_t frames = size_t(kCutRecordToneSeconds * 44100);
-    const std::vector<float> mono = PulseTestSink::sine(1000, 0.5, frames);
-    std::vector<float> stereo(frames * 2);
-    for (size_t i = 0; i < frames; ++i)
-        stereo[2 * i] = stereo[2 * i + 1] = mono[i];
-    auto writer = CafAacFileWriter::create(path, 44100, 2);
-    if (!writer || !writer->write(stereo.data(), uint32_t(frames)) || !writer->finish())
+    const QByteArray complete = TestSupport::writeToneCaf(path, kCutRecordToneSeconds, 0.5);
+    const std::vector<uint32_t> packets = TestSupport::cafPacketSizes(complete);
+    if (packets.size() < kCutRecordWholePackets)
         return {};
-    writer.reset();
-    const QByteArray complete = cutRecordFileBytes(path);
-    const qsizetype data = cutRecordChunkAt(complete, "data");
-    if (data < 0)
-        return {};
-    QByteArray cut = complete.left(data + 12 + 4 + cutRecordPacketBytes(complete, kCutRecordWholePackets) + extraBytes);
-    cut.replace(data + 4, 8, QByteArray(8, '\xff'));
+    const qsizetype wholePacketBytes =
+        std::accumulate(packets.begin(), packets.begin() + kCutRecordWholePackets, qsizetype(0));
+    const QByteArray cut = TestSupport::cutCafShort(complete, wholePacketBytes + extraBytes);
     return RecordsTest::writeFile(path, cut) ? cut : QByteArray();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <QRegularExpression>
 
+#include "RecordsMainScreen.h"
 #include "RecordsTestSupport.h"
 #include "startup/AppStartup.h"
 #include "startup/DesktopLaunchServices.h"
@@ -42,48 +43,18 @@
 
 namespace {
 
-/// The stored settings and services of a launched application measuring a tone of the test
-/// sink, without the main screen yet.
-void launchMeasuringTone(PulseTestSink& sink)
-{
-    LocationManager::setSourceFactory([](QObject*) { return nullptr; });
-    UserDefaults& store = UserDefaults::standard();
-    store.setString("NO", "runAtStartup");
-    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
-    store.setString("dB-A", "weighting");
-    ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
-    AppStartup::registerComponents();
-    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);  // answered in onboarding: the main screen asks nothing
-}
-
-/// Shows the main screen in `window` and answers it once it has appeared (null when it did not).
-snmMainViewController* showMainScreen(Window& window)
-{
-    window.resize(DeviceProfile::current().mainScreenBounds().toSize());
-    ViewController* navigation = Storyboard::storyboardWithName("Main")->instantiateInitialViewController();
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    Application::shared().transitionTo(ApplicationState::Active);
-    auto* screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
-    const bool appeared =
-        TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; });
-    return appeared ? screen : nullptr;
-}
-
 TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvivesARestart)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     ASSERT_TRUE(RecordsTest::enableExtendedCsv());
     PulseTestSink sink(QStringLiteral("records"));
-    ASSERT_NO_FATAL_FAILURE(launchMeasuringTone(sink));
+    RecordsTest::applyMeasuringLaunchSettings();
+    ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
     UserDefaults& store = UserDefaults::standard();
 
-    auto window = std::make_unique<Window>();
-    snmMainViewController* screen = showMainScreen(*window);
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = RecordsTest::launchMainScreenMeasuring(window);
     ASSERT_NE(screen, nullptr);
-
-    screen->startRecording();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
     screen->stopUpdateUIWithReadings();  // the three readings below are the only ones
     UISpectrumView* spectrumView = snmSpectrum::sharedInstance().spectrumView();
     ASSERT_TRUE(TestSupport::waitUntil([&] {
@@ -155,7 +126,9 @@ TEST(RecordEndToEnd, AMeasurementAWatchStartsBeforeTheMainScreenExistsHasAudioFr
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
     PulseTestSink sink(QStringLiteral("watch-record"));
-    ASSERT_NO_FATAL_FAILURE(launchMeasuringTone(sink));
+    RecordsTest::applyMeasuringLaunchSettings();
+    ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
+    RecordsTest::registerLaunchComponents();
     UserDefaults::standard().setInteger(500, "RESPONSE_TIME_IN_MILLISECONDS");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -182,8 +155,8 @@ TEST(RecordEndToEnd, AMeasurementAWatchStartsBeforeTheMainScreenExistsHasAudioFr
     ASSERT_TRUE(TestSupport::waitUntil([&] { return delivered->frames.load() >= 3 * 44100; }));
     capture->setAudioRecorderDelegate(nullptr);
 
-    auto window = std::make_unique<Window>();
-    snmMainViewController* screen = showMainScreen(*window);
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = RecordsTest::showMainScreen(window);
     ASSERT_NE(screen, nullptr);
     const QString csvPath = FileRecorderManager::pathForDocumentWithName(name + ".csv");
     const auto csvRows = [&] { return RecordsTest::readFile(csvPath).count('\n') - 1; };

@@ -14,27 +14,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RecordsMainScreen.h"
 #include "RecordsTestSupport.h"
 #include "engine/recorder/snmRecorder.h"
 #include "engine/spectrum/SpectrumAnalysis.h"
 #include "meter/snmMainViewController.h"
-#include "platform/application/Application.h"
 #include "platform/audio/AudioSession.h"
-#include "platform/device/DeviceProfile.h"
-#include "platform/location/LocationManager.h"
-#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/ShareService.h"
-#include "platform/views/NavigationController.h"
-#include "platform/views/Storyboard.h"
 #include "platform/views/Window.h"
 #include "records/DetailedRecordValuesData.h"
 #include "records/FileRecorderManager.h"
 #include "records/PdfPreviewViewController.h"
-#include "services/StoredSettingDefaults.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
-#include "startup/AppStartup.h"
 #include "support/PulseTestSink.h"
 #include "support/ShareRecorder.h"
 #include "ui/Button.h"
@@ -130,30 +123,15 @@ TEST(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
         GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps installs it)";
     auto sharing = std::make_shared<ShareRecorder>();
     ServiceSlot<ShareService>::set(sharing);
-    LocationManager::setSourceFactory([](QObject*) { return nullptr; });
-    UserDefaults& store = UserDefaults::standard();
-    store.setString("NO", "runAtStartup");
-    StoredSettingDefaults::applyAtLaunch(store, DeviceProfile::current());
-    store.setString("dB-A", "weighting");
+    RecordsTest::applyMeasuringLaunchSettings();
     PulseTestSink sink(QStringLiteral("report"));
     ASSERT_TRUE(sink.isReady());
     ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(kToneHz, 0.3, 1764)));  // 10 periods
     AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     ASSERT_TRUE(AudioSession::sharedInstance().setActive(true));
-    AppStartup::registerComponents();
-    UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
-
-    auto window = std::make_unique<Window>();
-    window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-    ViewController* navigation = Storyboard::storyboardWithName("Main")->instantiateInitialViewController();
-    window->setRootViewController(navigation);
-    window->makeKeyAndVisible();
-    Application::shared().transitionTo(ApplicationState::Active);
-    auto* screen = static_cast<snmMainViewController*>(static_cast<NavigationController*>(navigation)->topViewController());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; }));
-
-    screen->startRecording();
-    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    std::unique_ptr<Window> window;
+    snmMainViewController* screen = RecordsTest::launchMainScreenMeasuring(window);
+    ASSERT_NE(screen, nullptr);
     screen->stopUpdateUIWithReadings();  // the readings below are the record's only ones
     // The plot shows octave bars: its values are bands then, not bins.
     UISpectrumView* spectrumView = snmSpectrum::sharedInstance().spectrumView();

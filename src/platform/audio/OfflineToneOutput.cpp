@@ -24,18 +24,13 @@ bool OfflineToneOutput::start(QString& error)
     return true;
 }
 
-ToneOutputState OfflineToneOutput::state() const
+ToneOutputStatus OfflineToneOutput::status() const
 {
     if (!running_)
-        return ToneOutputState::Stopped;
-    return failure_.isEmpty() ? ToneOutputState::Playing : ToneOutputState::Failed;
-}
-
-ToneOutputFailure OfflineToneOutput::failure() const
-{
-    if (!refusal_.isEmpty())
-        return refusalKind_;
-    return state() == ToneOutputState::Failed ? failureKind_ : ToneOutputFailure::None;
+        return {ToneOutputState::Stopped, refusal_.isEmpty() ? ToneOutputFailure::None : refusalKind_, {}};
+    if (failure_.isEmpty())
+        return {ToneOutputState::Playing, ToneOutputFailure::None, {}};
+    return {ToneOutputState::Failed, failureKind_, failure_};
 }
 
 uint64_t OfflineToneOutput::renderFrames(uint64_t frames)

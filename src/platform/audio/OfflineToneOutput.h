@@ -19,9 +19,7 @@ public:
     void stop() override { running_ = false; }
     bool resume(QString& error) override { return start(error); }
     bool isRunning() const override { return running_; }
-    ToneOutputState state() const override;
-    ToneOutputFailure failure() const override;
-    QString failureReason() const override { return running_ ? failure_ : QString(); }
+    ToneOutputStatus status() const override;
 
     /// Renders `frames` frames (whole buffers; the last may be shorter) when running; answers the
     /// frames rendered (0 while paused or stopped).

@@ -32,8 +32,10 @@ bool PulseMainLoop::beginConnectLocked()
     pa_context_set_state_callback(context_, &PulseMainLoop::contextStateChanged, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         lastError_ = QString::fromUtf8(pa_strerror(pa_context_errno(context_)));
+        connectedOrConnecting_ = false;
         return false;
     }
+    connectedOrConnecting_ = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
     return true;
 }
 
@@ -50,6 +52,11 @@ bool PulseMainLoop::isConnecting() const
         return false;
     const pa_context_state_t state = pa_context_get_state(context_);
     return state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state);
+}
+
+bool PulseMainLoop::isConnectedOrConnecting() const
+{
+    return connectedOrConnecting_.load();
 }
 
 bool PulseMainLoop::connect(int timeoutMs)
@@ -87,6 +94,7 @@ void PulseMainLoop::disconnect()
     pa_context_unref(context_);
     context_ = nullptr;
     ready_ = false;
+    connectedOrConnecting_ = false;
 }
 
 bool PulseMainLoop::isConnected() const
@@ -103,6 +111,7 @@ void PulseMainLoop::contextStateChanged(pa_context* context, void* userdata)
 {
     auto* self = static_cast<PulseMainLoop*>(userdata);
     const pa_context_state_t state = pa_context_get_state(context);
+    self->connectedOrConnecting_ = PA_CONTEXT_IS_GOOD(state);
     const bool wasReady = self->ready_.exchange(state == PA_CONTEXT_READY);
     if (wasReady && !PA_CONTEXT_IS_GOOD(state))
         self->lost_ = true;

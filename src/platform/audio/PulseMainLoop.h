@@ -47,6 +47,11 @@ public:
     bool connectAsync();
     /// True while a connection attempt is under way (neither ready nor failed yet).
     bool isConnecting() const;
+    /// True while the context is ready or a connection attempt is under way, in one reading and
+    /// without the loop's lock: an attempt that completes meanwhile never reads as neither (as
+    /// isConnected() followed by isConnecting() can), and frequent readers never hold up the
+    /// PulseAudio thread.
+    bool isConnectedOrConnecting() const;
     /// Called on the PulseAudio thread, with the lock held, each time a context becomes ready.
     /// Set before connecting.
     void setReadyHook(std::function<void()> hook) { readyHook_ = std::move(hook); }
@@ -108,6 +113,7 @@ private:
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     std::atomic<bool> ready_{false};
+    std::atomic<bool> connectedOrConnecting_{false};  // the context's state is "good"
     std::atomic<bool> lost_{false};
     std::atomic<int> pendingInterruption_{-1};
     std::function<void()> readyHook_;

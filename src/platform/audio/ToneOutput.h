@@ -13,10 +13,11 @@ enum class ToneOutputState {
     Stopped,  ///< never started, paused or stopped
     Opening,  ///< started; the device does not play yet
     Playing,  ///< the device takes what the callback renders
-    Failed,   ///< started, but the device cannot play, stopped taking audio or changed: failureReason()
+    Failed,   ///< started, but the device cannot play, stopped taking audio or changed
 };
 
-/// Why a tone output cannot play: what the user is told (the details are in failureReason()).
+/// Why a tone output cannot play: what the user is told (the details are in the status's
+/// failureReason).
 enum class ToneOutputFailure {
     None,
     NoServer,     ///< no audio server answers
@@ -27,12 +28,20 @@ enum class ToneOutputFailure {
     Stalled,      ///< the server stopped asking for audio (it hangs)
 };
 
+/// What a tone output does now and, when it failed, why: read together, so that a Failed state
+/// always comes with its reason even while the device's state changes.
+struct ToneOutputStatus {
+    ToneOutputState state = ToneOutputState::Stopped;
+    ToneOutputFailure failure = ToneOutputFailure::None;
+    QString failureReason;  ///< why the output is Failed, in detail for the log; empty otherwise
+};
+
 /// An output that plays what a render callback computes, in 32-bit float: the desktop's audio
 /// server (TonePlaybackStream) or memory (OfflineToneOutput, for tests). Separate from capture.
 ///
 /// Nothing here waits for the device: start() and resume() ask for playback and return, and the
 /// device's answer shows in state() later. A caller that must know what the listener hears
-/// checks state() (a hearing test counts only time spent Playing).
+/// checks status() (a hearing test counts only time spent Playing).
 ///
 /// Threads: everything on the main thread, except the render callback (audio thread).
 class ToneOutput {
@@ -58,10 +67,9 @@ public:
     /// True while asked to render (started or resumed, not paused or stopped), whether or not the
     /// device plays yet: see state().
     virtual bool isRunning() const = 0;
-    virtual ToneOutputState state() const = 0;
-    /// Why the output is Failed (or why start() or resume() refused), for the user: a kind of
-    /// failure; None while it is not Failed and has not refused.
-    virtual ToneOutputFailure failure() const = 0;
-    /// Why the output is Failed, in detail for the log; empty otherwise.
-    virtual QString failureReason() const = 0;
+    /// The state and, when Failed, its kind and reason, from one reading of the device. While
+    /// stopped, `failure` says why start() or resume() last refused (None when they did not).
+    virtual ToneOutputStatus status() const = 0;
+    ToneOutputState state() const { return status().state; }
+    ToneOutputFailure failure() const { return status().failure; }
 };

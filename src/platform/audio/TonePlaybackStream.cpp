@@ -133,7 +133,7 @@ void TonePlaybackStream::stop()
 
 bool TonePlaybackStream::resume(QString& error)
 {
-    if (failure_.load() != Failure::None || assess().state == ToneOutputState::Failed)
+    if (failure_.load() != Failure::None || state() == ToneOutputState::Failed)
         stop();
     return start(error);
 }
@@ -151,7 +151,7 @@ void TonePlaybackStream::sendCork(bool corked)
     corkSent_ = corked;
 }
 
-TonePlaybackStream::Assessment TonePlaybackStream::assess() const
+ToneOutputStatus TonePlaybackStream::status() const
 {
     if (!wanted_)
         return {ToneOutputState::Stopped, ToneOutputFailure::None, {}};
@@ -168,7 +168,7 @@ TonePlaybackStream::Assessment TonePlaybackStream::assess() const
     }
     const int64_t now = monotonicNowNs();
     if (!ready_.load()) {
-        if (!loop_->isConnected() && !loop_->isConnecting())
+        if (!loop_->isConnectedOrConnecting())
             return {ToneOutputState::Failed, ToneOutputFailure::NoServer, QStringLiteral("No audio server answers")};
         if (now - openedAtNs_ > kOpenTimeoutMs * kToneNsPerMs)
             return {ToneOutputState::Failed, ToneOutputFailure::OpenTimedOut,

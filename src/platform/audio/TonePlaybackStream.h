@@ -23,7 +23,7 @@ class PulseMainLoop;
 /// unmuted, with the media role "test".
 ///
 /// Nothing waits for the server. start() asks for a connection and the stream and returns;
-/// state() says Opening until the server plays it, and Failed when it refuses, does not answer
+/// status() says Opening until the server plays it, and Failed when it refuses, does not answer
 /// within kOpenTimeoutMs, ends the stream (the server went away), moves it to another device
 /// (the asked-for device went away, or the default output changed), or stops asking for audio
 /// for kStallMs (a hung server). pause() fades the sound out over kFadeFrames, then corks the
@@ -52,18 +52,10 @@ public:
     void stop() override;
     bool resume(QString& error) override;
     bool isRunning() const override { return wanted_; }
-    ToneOutputState state() const override { return assess().state; }
-    ToneOutputFailure failure() const override { return assess().failure; }
-    QString failureReason() const override { return assess().reason; }
+    ToneOutputStatus status() const override;
 
 private:
     enum class Failure { None, Refused, Ended, Moved };
-    struct Assessment {
-        ToneOutputState state;
-        ToneOutputFailure failure = ToneOutputFailure::None;
-        QString reason;
-    };
-    Assessment assess() const;
 
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void stateCallback(pa_stream* stream, void* userdata);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QtEndian>
 
 #include <sys/resource.h>
 
@@ -14,70 +13,12 @@
 #include "platform/audio/CafRepair.h"
 #include "platform/audio/CafWriter.h"
 #include "support/AudioTestFiles.h"
-#include "support/PulseTestSink.h"
+#include "support/CafTestFile.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 constexpr double kCutToneAmplitude = 0.5;
-
-/// `seconds` of a 1 kHz tone on both channels, written as a complete AAC CAF at `path`.
-QByteArray completeToneCaf(const QString& path, double seconds)
-{
-    const size_t frames = size_t(seconds * 44100);
-    const std::vector<float> mono = PulseTestSink::sine(1000, kCutToneAmplitude, frames);
-    std::vector<float> stereo(frames * 2);
-    for (size_t i = 0; i < frames; ++i)
-        stereo[2 * i] = stereo[2 * i + 1] = mono[i];
-    auto writer = CafAacFileWriter::create(path, 44100, 2);
-    if (!writer || !writer->write(stereo.data(), uint32_t(frames)) || !writer->finish())
-        return {};
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-/// Where a chunk of a CAF file begins, or -1.
-qsizetype cafChunkAt(const QByteArray& caf, const char* type)
-{
-    for (qsizetype at = 8; at + 12 <= caf.size();) {
-        if (caf.mid(at, 4) == type)
-            return at;
-        at += 12 + qFromBigEndian<qint64>(caf.constData() + at + 4);
-    }
-    return -1;
-}
-
-/// The packet sizes of a complete CAF's table.
-std::vector<uint32_t> cafPacketSizes(const QByteArray& caf)
-{
-    std::vector<uint32_t> sizes;
-    const qsizetype pakt = cafChunkAt(caf, "pakt");
-    if (pakt < 0)
-        return sizes;
-    const qint64 count = qFromBigEndian<qint64>(caf.constData() + pakt + 12);
-    qsizetype at = pakt + 12 + 24;
-    for (qint64 i = 0; i < count && at < caf.size(); ++i) {
-        uint32_t value = 0;
-        uint8_t byte = 0;
-        do {
-            byte = uint8_t(caf[at++]);
-            value = value << 7 | (byte & 0x7f);
-        } while (byte & 0x80);
-        sizes.push_back(value);
-    }
-    return sizes;
-}
-
-/// `complete` as its writer left it when cut `cut` bytes into its packet data: no table, the
-/// data size unknown.
-QByteArray cutShort(const QByteArray& complete, qsizetype cut)
-{
-    const qsizetype data = cafChunkAt(complete, "data");
-    QByteArray bytes = complete.left(data + 12 + 4 + cut);
-    const QByteArray unknown(8, '\xff');
-    bytes.replace(data + 4, 8, unknown);
-    return bytes;
-}
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -88,16 +29,16 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
 TEST(CafCutShort, ReadsBackUpToTheCutWithTheWriterOwnPacketBoundaries)
 {
     const QString path = TestSupport::tempPath("cut.caf");
-    const QByteArray complete = completeToneCaf(path, 10.0);  // several repair windows long
+    const QByteArray complete = TestSupport::writeToneCaf(path, 10.0, kCutToneAmplitude);  // several repair windows long
     ASSERT_FALSE(complete.isEmpty());
-    const std::vector<uint32_t> written = cafPacketSizes(complete);
+    const std::vector<uint32_t> written = TestSupport::cafPacketSizes(complete);
     ASSERT_GT(written.size(), 400u);
 
     // Cut in the middle of packet 300, as a full disk or a crash leaves it.
     qsizetype before = 0;
     for (size_t i = 0; i < 300; ++i)
         before += written[i];
-    ASSERT_TRUE(writeBytes(path, cutShort(complete, before + written[300] / 2)));
+    ASSERT_TRUE(writeBytes(path, TestSupport::cutCafShort(complete, before + written[300] / 2)));
 
     const TestSupport::DecodedFile decoded = TestSupport::decodeFile(path);
     ASSERT_TRUE(decoded.opened) << "a file without its packet table is completed";
@@ -108,7 +49,7 @@ TEST(CafCutShort, ReadsBackUpToTheCutWithTheWriterOwnPacketBoundaries)
 
     QFile repaired(path);
     ASSERT_TRUE(repaired.open(QIODevice::ReadOnly));
-    const std::vector<uint32_t> found = cafPacketSizes(repaired.readAll());
+    const std::vector<uint32_t> found = TestSupport::cafPacketSizes(repaired.readAll());
     EXPECT_EQ(found, std::vector<uint32_t>(written.begin(), written.begin() + 300)) << "the packets as they were written";
     EXPECT_EQ(CafRepair::repairIfCutShort(path), CafRepair::Outcome::NotNeeded) << "complete now";
 }
@@ -117,10 +58,7 @@ TEST(CafCutShort, AFullDiskKeepsTheAudioWrittenBeforeIt)
 {
     const QString path = TestSupport::tempPath("full.caf");
     constexpr size_t kFrames = 10 * 44100;
-    const std::vector<float> tone = PulseTestSink::sine(1000, kCutToneAmplitude, kFrames);
-    std::vector<float> stereo(kFrames * 2);
-    for (size_t i = 0; i < kFrames; ++i)
-        stereo[2 * i] = stereo[2 * i + 1] = tone[i];
+    const std::vector<float> stereo = TestSupport::stereoTone(kCutToneAmplitude, kFrames);
 
     // Room for a few seconds: writes beyond it fail as on a full disk.
     constexpr rlim_t kRoom = 48 * 1024;
@@ -168,9 +106,9 @@ TEST(CafCutShort, AFileBeingWrittenIsLeftAlone)
 TEST(CafCutShort, AFileWithoutAnyWholePacketIsReportedAndLeftAsItIs)
 {
     const QString path = TestSupport::tempPath("empty-cut.caf");
-    const QByteArray complete = completeToneCaf(path, 1.0);
+    const QByteArray complete = TestSupport::writeToneCaf(path, 1.0, kCutToneAmplitude);
     ASSERT_FALSE(complete.isEmpty());
-    const QByteArray cut = cutShort(complete, 5);
+    const QByteArray cut = TestSupport::cutCafShort(complete, 5);
     ASSERT_TRUE(writeBytes(path, cut));
     EXPECT_EQ(CafRepair::repairIfCutShort(path), CafRepair::Outcome::Failed);
     QFile file(path);
