@@ -15,6 +15,8 @@
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
 #include "support/PinkNoise.h"
+#include "support/ScreenTestSupport.h"
+#include "ui/PBAppearance.h"
 
 namespace {
 
@@ -138,6 +140,16 @@ TEST_P(RatingCurvesOverBars, TheRatingIsTheBarsRatingAndNoBarStandsAboveItsCurve
         EXPECT_LE(drawnLevels[band], ratingCurveLevel(family, rating, position) + 1.0)
             << "band " << band << " stands above the curve of " << family.weighting << " " << rating;
     }
+
+    // For a look at the curves over the bars, in both schemes.
+    for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        QCoreApplication::processEvents();
+        this->window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("rating-curves-%1-%2-%3.png")
+                                                            .arg(QString::fromLatin1(c.name), QString::fromLatin1(scheme))
+                                                            .arg(rating)));
+    }
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
 }
 
 INSTANTIATE_TEST_SUITE_P(
