@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/location/LocationManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "records/camera/AVCameraPainter.h"
@@ -114,18 +115,33 @@ TEST(DosimeterUnderCamera, AfterTheCameraClosesEveryLevelShownIsTheTonesWholeRea
 
     snmNavigationTabBarItem* camera = tabOfType(*screen, kCameraTab);
     ASSERT_NE(camera, nullptr);
-    screen->navigationTabBar()->tabBarItemDidTapped(camera, true);
     const auto presented = [&]() -> ViewController* {
         ViewController* front = nullptr;
         for (ViewController* c = window->rootViewController()->presentedViewController(); c; c = c->presentedViewController())
             front = c;
         return front;
     };
+    // The tone's input is new to the application, which offers it a microphone profile a few
+    // seconds after it appears, before or after the tap: the offer is put away unanswered (an
+    // answer could change the input's correction) and the camera tapped again.
+    bool tapCamera = true;
     CameraOverlayViewController* overlay = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
+        if (!ScreenTestSupport::transitionsIdle(*window))
+            return false;
+        if (auto* offer = qobject_cast<AlertController*>(presented())) {
+            offer->presentingViewController()->dismissViewControllerAnimated(false);
+            tapCamera = true;
+            return false;
+        }
+        if (tapCamera && !presented()) {
+            tapCamera = false;
+            screen->navigationTabBar()->tabBarItemDidTapped(camera, true);
+            return false;
+        }
         auto* stack = qobject_cast<NavigationController*>(presented());
         overlay = stack ? qobject_cast<CameraOverlayViewController*>(stack->topViewController()) : nullptr;
-        return overlay && overlay->painter() && overlay->painter()->isCapturing() && ScreenTestSupport::transitionsIdle(*window);
+        return overlay && overlay->painter() && overlay->painter()->isCapturing();
     }));
     const qsizetype closed = probe.shown.size();
     overlay->btnCloseAction();
