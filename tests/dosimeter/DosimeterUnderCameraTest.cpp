@@ -143,6 +143,10 @@ TEST(DosimeterUnderCamera, AfterTheCameraClosesEveryLevelShownIsTheTonesWholeRea
         overlay = stack ? qobject_cast<CameraOverlayViewController*>(stack->topViewController()) : nullptr;
         return overlay && overlay->painter() && overlay->painter()->isCapturing();
     }));
+    // The measurement ran before the camera: closing the camera must leave it running.
+    int stops = 0;
+    const QMetaObject::Connection stopWatch = QObject::connect(&snmRecorder::sharedInstance(), &snmRecorder::activeChanged,
+                                                               [&stops](bool active) { stops += active ? 0 : 1; });
     const qsizetype closed = probe.shown.size();
     overlay->btnCloseAction();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !presented() && ScreenTestSupport::transitionsIdle(*window); }));
@@ -154,5 +158,8 @@ TEST(DosimeterUnderCamera, AfterTheCameraClosesEveryLevelShownIsTheTonesWholeRea
         EXPECT_EQ(shown.text, QStringLiteral("%1db").arg(shown.level)) << "update " << i - closed;
         EXPECT_TRUE(shown.whole) << qPrintable(shown.text) << " is cut";
     }
+    QObject::disconnect(stopWatch);
+    EXPECT_EQ(stops, 0) << "the camera stopped the measurement that ran beneath it";
+    EXPECT_TRUE(snmRecorder::sharedInstance().isActive());
     MockDecibelService::sharedInstance().removeDelegate(&probe);
 }
