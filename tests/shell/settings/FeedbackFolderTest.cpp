@@ -22,6 +22,7 @@
 #include "shell/snmRealSettingsViewController.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
+#include "ui/PBAppearance.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void clickFeedbackButton(QWidget* button)
 struct OpenerCase {
     const char* name;
     bool hasFailingXdgOpen;
+    const char* scheme;  // the colour scheme the alert is grabbed in
 };
 
 class FeedbackShowFolder : public ::testing::TestWithParam<OpenerCase> {};
@@ -60,6 +62,8 @@ TEST_P(FeedbackShowFolder, SaysWhereTheFileIsWhenNoFileManagerOpens)
     const auto pathBack = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
     qputenv("PATH", QFile::encodeName(bin.path()));
 
+    PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(GetParam().scheme));
+    const auto schemeBack = qScopeGuard([] { PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId)); });
     auto* screen = new snmRealSettingsViewController;
     Window window;
     auto* navigation = new snmNavigationController(screen);
@@ -106,6 +110,7 @@ TEST_P(FeedbackShowFolder, SaysWhereTheFileIsWhenNoFileManagerOpens)
     EXPECT_EQ(field->text(), report.absoluteFilePath());
     EXPECT_TRUE(field->isReadOnly());
     EXPECT_EQ(field->selectedText(), field->text()) << "the path is selected, ready to copy";
+    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("feedback-no-file-manager-%1.png").arg(QString::fromLatin1(GetParam().scheme))));
     if (GetParam().hasFailingXdgOpen) {
         QFile askedFile(asked);
         ASSERT_TRUE(askedFile.open(QIODevice::ReadOnly)) << "xdg-open was not run";
@@ -116,7 +121,8 @@ TEST_P(FeedbackShowFolder, SaysWhereTheFileIsWhenNoFileManagerOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoFileManager, FeedbackShowFolder,
-                         ::testing::Values(OpenerCase{"NoXdgOpenOnPath", false}, OpenerCase{"XdgOpenFindsNoFileManager", true}),
+                         ::testing::Values(OpenerCase{"NoXdgOpenOnPath", false, PBAppearance::kDefaultSchemeId},
+                                           OpenerCase{"XdgOpenFindsNoFileManager", true, PBAppearance::kWhiteSchemeId}),
                          [](const ::testing::TestParamInfo<OpenerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
