@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUrl>
 
 #include "platform/foundation/MainQueue.h"
@@ -10,6 +11,45 @@
 #include "platform/web/WebPageDownload.h"
 
 Q_LOGGING_CATEGORY(lcArticleModel, "sonarium.content.articles")
+
+namespace {
+
+/// What a worker reads from a page; none for what the page does not have.
+struct ReadArticle {
+    bool parsed = false;
+    std::optional<QString> title;
+    std::optional<QString> headerImageUrl;
+    std::optional<QString> flattenedHtml;  ///< the page with deep nesting unwrapped, when any was too deep
+};
+
+/// Any thread.
+ReadArticle readArticle(const QString& html)
+{
+    ReadArticle read;
+    const std::unique_ptr<HtmlDocument> document = HtmlDocument::parse(html.toUtf8());
+    if (!document)
+        return read;
+    read.parsed = true;
+    if (const int unwrapped = document->flattenNesting(HTMLArticleModel::kMaxNestingDepth); unwrapped > 0) {
+        qCInfo(lcArticleModel) << "Unwrapped" << unwrapped << "elements nested deeper than" << HTMLArticleModel::kMaxNestingDepth;
+        read.flattenedHtml = document->html();
+    }
+    for (const HtmlElement& header : document->select(QStringLiteral("header"))) {
+        if (header.className() != QLatin1String("post-header"))
+            continue;
+        for (const HtmlElement& element : document->select(QStringLiteral("h1, img"), header)) {
+            if (element.className() == QLatin1String("post-title"))
+                read.title = element.text();
+        }
+        const QList<HtmlElement> pictures = document->select(QStringLiteral("img"), header);
+        if (!pictures.isEmpty())
+            read.headerImageUrl = pictures.first().attribute(QStringLiteral("src"));
+        break;
+    }
+    return read;
+}
+
+}  // namespace
 
 HTMLArticleModel::HTMLArticleModel(const QString& articleLink, QObject* parent) : QObject(parent), articleLink_(articleLink) {}
 
@@ -46,27 +86,22 @@ void HTMLArticleModel::parseDataWithCompletion(std::function<void(bool)> parsed,
 
 void HTMLArticleModel::parseHTML(const QString& html, std::function<void(bool)> parsed)
 {
-    const std::unique_ptr<HtmlDocument> document = HtmlDocument::parse(html.toUtf8());
-    if (!document) {
-        if (parsed)
-            parsed(false);
-        return;
-    }
-    for (const HtmlElement& header : document->select(QStringLiteral("header"))) {
-        if (header.className() != QLatin1String("post-header"))
-            continue;
-        for (const HtmlElement& element : document->select(QStringLiteral("h1, img"), header)) {
-            if (element.className() == QLatin1String("post-title"))
-                postTitle_ = element.text();
-        }
-        const QList<HtmlElement> pictures = document->select(QStringLiteral("img"), header);
-        if (!pictures.isEmpty())
-            headerImageUrl_ = pictures.first().attribute(QStringLiteral("src"));
-        break;
-    }
     QPointer<HTMLArticleModel> self(this);
-    MainQueue::async([self, parsed] {
-        if (self && parsed)
-            parsed(true);
+    QThreadPool::globalInstance()->start([self, html, parsed] {
+        const ReadArticle read = readArticle(html);
+        MainQueue::async([self, read, parsed] {
+            if (!self)
+                return;
+            if (read.parsed) {
+                if (read.title)
+                    self->postTitle_ = *read.title;
+                if (read.headerImageUrl)
+                    self->headerImageUrl_ = *read.headerImageUrl;
+                if (self->articleHtml_ && read.flattenedHtml)
+                    self->articleHtml_ = read.flattenedHtml;
+            }
+            if (parsed)
+                parsed(read.parsed);
+        });
     });
 }

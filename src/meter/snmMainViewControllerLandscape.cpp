@@ -247,11 +247,7 @@ void snmMainViewController::layoutSpectrumOverlay()
 {
     if (!spectrumViewOverlay_)
         return;
-    const snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    const QRect strip = spectrum.parentWidget() == scene()->btnStopStart ? spectrum.geometry() : scene()->btnStopStart->rect();
-    const int inset = stripOverlayLeadingInset();
-    spectrumViewOverlay_->setGeometry(strip.left() + inset, strip.top(), std::max(0, strip.width() - inset),
-                                      std::max(0, strip.height() - kOverlayBottomInset));
+    spectrumViewOverlay_->placeOverPlot(snmSpectrum::sharedInstance(), stripOverlayLeadingInset(), kOverlayBottomInset);
     spectrumViewOverlay_->raise();
 }
 

@@ -1,16 +1,34 @@
 #include "shell/FeedbackPrompt.h"
 
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
-#include <QUrl>
 
 #include "services/FeedbackReport.h"
 #include "services/Localised.h"
+#include "platform/share/FolderOpener.h"
 #include "platform/views/AlertController.h"
 
 namespace {
+
+/// Says where the report is when no file manager showed its folder: the folder in the message,
+/// the file's full path in a read-only field, selected for copying.
+void presentWhereTheFileIs(ViewController* presenter, const QString& path)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    auto* where = new AlertController(localised(QStringLiteral("settings.feedback.no_file_manager.title")),
+                                      localised(QStringLiteral("settings.feedback.no_file_manager.message")).arg(folder),
+                                      AlertController::Style::Alert);
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    where->addTextFieldWithConfigurationHandler([file](QLineEdit* field) {
+        field->setText(file);
+        field->setReadOnly(true);
+        field->selectAll();
+    });
+    where->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Cancel, {}});
+    presenter->presentViewController(where, true);
+}
 
 void presentOutcome(ViewController* presenter, const QString& path)
 {
@@ -24,9 +42,15 @@ void presentOutcome(ViewController* presenter, const QString& path)
     auto* saved = new AlertController(localised(QStringLiteral("settings.feedback.saved.title")),
                                       localised(QStringLiteral("settings.feedback.saved.message")).arg(path),
                                       AlertController::Style::Alert);
-    const QString folder = QFileInfo(path).absolutePath();
+    QPointer<ViewController> presenterRef(presenter);
     saved->addAction({localised(QStringLiteral("settings.feedback.show_folder")), AlertAction::Style::Default,
-                      [folder](const AlertAction&) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }});
+                      [presenterRef, path](const AlertAction&) {
+                          if (!presenterRef)
+                              return;
+                          FolderOpener::open(QFileInfo(path).absolutePath(), presenterRef, [presenterRef, path] {
+                              presentWhereTheFileIs(presenterRef, path);
+                          });
+                      }});
     saved->addAction({localised(QStringLiteral("OK")), AlertAction::Style::Cancel, {}});
     presenter->presentViewController(saved, true);
 }

@@ -186,6 +186,7 @@ void ViewControllerSpectrum::activate()
     spectrum.setGeometry(host->rect());
     spectrum.show();
     spectrum.lower();  // under the overlay
+    layoutOverlayView();  // over the plot, on its level scale
     // The main screen may have switched the mode while it held the spectrum (NR and NC read
     // full-octave bars): the plot, the option buttons and their lists follow the stored mode.
     initWithStoredMode();
@@ -277,13 +278,7 @@ void ViewControllerSpectrum::layoutOverlayView()
 {
     if (!overlay_)
         return;
-    const QRect host = scene()->viewForSpectrum->rect();
-    const int leading = overlayLeadingOffset();
-    const QRect frame(leading, 0, std::max(0, host.width() - leading), std::max(0, host.height() - kOverlayBottomInset));
-    if (overlay_->geometry() == frame)
-        return;
-    overlay_->setGeometry(frame);
-    overlay_->redraw();  // the curves follow the size
+    overlay_->placeOverPlot(snmSpectrum::sharedInstance(), overlayLeadingOffset(), kOverlayBottomInset);
 }
 
 void ViewControllerSpectrum::startDraw()

@@ -2,10 +2,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ratings/NCCalculator.h"
 #include "engine/ratings/NRCalculator.h"
+#include "engine/spectrum/SpectrumAnalysis.h"
+#include "spectrumview/UISpectrumContainerView.h"
+#include "spectrumview/UISpectrumView.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
@@ -15,7 +19,9 @@ namespace {
 constexpr double kLogDecades = 2.8662873390841943;     // log10(22050) - log10(30)
 constexpr double kLogLowestFrequency = 1.4771212547196624;  // log10(30)
 constexpr double kLinearTopFrequency = 22020;
-constexpr double kTopLevel = 130;
+// The level scale of a view not placed over a plot: 0 dB at the bottom, 130 dB at the top.
+constexpr double kUnplacedBottomLevel = 0;
+constexpr double kUnplacedTopLevel = 130;
 constexpr double kNCFirstBand = 62.5;
 constexpr double kNRFirstBand = 32.5;
 constexpr double kLineWidth = 2;
@@ -123,10 +129,41 @@ double SpectrumOverlayView::xForFrequency(double frequency) const
     return w / kLogDecades * (std::log10(frequency) - kLogLowestFrequency);
 }
 
+void SpectrumOverlayView::placeOverPlot(const UISpectrumContainerView& spectrum, int leadingInset, int bottomInset)
+{
+    QWidget* host = parentWidget();
+    if (!host)
+        return;
+    QRect frame(leadingInset, 0, std::max(0, host->width() - leadingInset), std::max(0, host->height() - bottomInset));
+    double bottom = kUnplacedBottomLevel;
+    double top = kUnplacedTopLevel;
+    const UISpectrumView* plot = spectrum.spectrumView();
+    if (spectrum.parentWidget() == host && spectrum.isVisibleTo(host) && plot) {
+        const QRect plotFrame(plot->mapTo(host, QPoint(0, 0)), plot->size());
+        frame.setTop(plotFrame.top());
+        frame.setHeight(plotFrame.height());
+        const AreaParams area = plot->areaParams();
+        bottom = double(area.minVal) + double(SpectrumAnalysis::kSoundLevelOffsetDb);
+        top = double(area.maxVal) + double(SpectrumAnalysis::kSoundLevelOffsetDb);
+    }
+    if (frame == geometry() && bottom == bottomLevel_ && top == topLevel_)
+        return;
+    setGeometry(frame);
+    bottomLevel_ = bottom;
+    topLevel_ = top;
+    redraw();  // the curves follow the size and the scale
+}
+
 double SpectrumOverlayView::yForNoisePressure(double level) const
 {
     const double h = height();
-    return h - h / kTopLevel * level;
+    return h - h * (level - bottomLevel_) / (topLevel_ - bottomLevel_);
+}
+
+double SpectrumOverlayView::noisePressureForY(double y) const
+{
+    const double h = height();
+    return h > 0 ? bottomLevel_ + (h - y) / h * (topLevel_ - bottomLevel_) : bottomLevel_;
 }
 
 QStringList SpectrumOverlayView::labelTexts() const

@@ -6,6 +6,7 @@
 #include "ui/ShapeLayer.h"
 
 class Label;
+class UISpectrumContainerView;
 
 /// A transparent view over the spectrum that draws Noise Criterion (NC) or Noise Rating (NR)
 /// reference curves, each labelled with its name ("NC-40", "NR-50") in the right-most 60
@@ -17,8 +18,9 @@ class Label;
 ///
 /// Coordinates (W the width, H the height, points): a logarithmic frequency axis puts 30 Hz at
 /// x = 0 and 22050 Hz at x = W (x = W / log10(22050/30) * (log10 f - log10 30)); the linear one
-/// has x = W / 22020 * f. Levels run from 0 dB at the bottom to 130 dB at the top
-/// (y = H - H / 130 * L). NC curves (8 levels) sit at 62.5 Hz * 2^i, NR curves (9 levels) at
+/// has x = W / 22020 * f. Levels run linearly from the bottom level B at the bottom edge to the
+/// top level T at the top (y = H - H * (L - B) / (T - B)); B and T are 0 and 130 dB until the
+/// view is placed over a plot, which gives it the plot's own level scale in dB SPL. NC curves (8 levels) sit at 62.5 Hz * 2^i, NR curves (9 levels) at
 /// 32.5 Hz * 2^i.
 ///
 /// Curves are layers kept as values (plotLayers()) so tests can read them; labels are child
@@ -51,8 +53,20 @@ public:
     static int nrCurveForRating(double rating);
     static int ncCurveForRating(double rating);
 
+    /// Places the view in its parent, which also holds `spectrum`: from `leadingInset` to the
+    /// parent's right edge and, while the spectrum is shown there, exactly over its plot with
+    /// the plot's level scale (its area plus SpectrumAnalysis::kSoundLevelOffsetDb), so a bar
+    /// of a band level L dB SPL ends on the height of L on the curves. Elsewhere the parent's
+    /// height less `bottomInset` and 0 .. 130 dB. Redraws when the place or the scale changed.
+    void placeOverPlot(const UISpectrumContainerView& spectrum, int leadingInset, int bottomInset);
+    /// The levels at the bottom and the top edge, dB SPL.
+    double bottomLevel() const { return bottomLevel_; }
+    double topLevel() const { return topLevel_; }
+
     double xForFrequency(double frequency) const;
     double yForNoisePressure(double level) const;
+    /// The level at height y: the inverse of yForNoisePressure().
+    double noisePressureForY(double y) const;
 
     const QList<ShapeLayer>& plotLayers() const { return plotLayers_; }
     /// The texts of the curve labels, in drawing order.
@@ -73,6 +87,8 @@ private:
     int scaleType_ = 0;
     int plotType_ = 0;
     int overlayType_ = 0;
+    double bottomLevel_ = 0;
+    double topLevel_ = 130;
     QList<ShapeLayer> plotLayers_;
     QList<Label*> labels_;
 };

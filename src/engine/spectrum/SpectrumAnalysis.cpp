@@ -1,7 +1,6 @@
 #include "engine/spectrum/SpectrumAnalysis.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/calibration/Calibration.h"
@@ -13,12 +12,6 @@
 namespace {
 
 const QString kFullOctaveTable = QStringLiteral("1");
-
-/// Added in dB to the ten full-octave band levels, in band order.
-constexpr std::array<float, SpectrumAnalysis::kFullOctaveBands> kFullOctaveOffsets = {
-    140.2339f, 135.89854f, 134.64954f, 134.74522f, 135.80695f,
-    136.38951f, 137.63363f, 141.29194f, 140.0f, 155.4224f,
-};
 
 /// Peak reported in an octave mode when no band fits.
 constexpr SpectrumAnalysis::Peak kOctaveFallbackPeak{1.0f, 100.0f};
@@ -139,13 +132,12 @@ std::vector<VectorMath::Span> SpectrumAnalysis::fullOctaveRanges(size_t bins)
     return bandRanges(octaves.first(kFullOctaveBands), bins);
 }
 
-void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out)
+void SpectrumAnalysis::groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float offsetDb,
+                                        float* out)
 {
-    // The mean of the bins' dB values, not their summed power as the bars are: the offsets were
-    // fitted to this form, and the NC/NR ratings made from these levels depend on both.
-    VectorMath::means(bins, ranges.data(), ranges.size(), out);
-    for (size_t b = 0; b < size_t(kFullOctaveBands); ++b)
-        out[b] += kFullOctaveOffsets[b];
+    // The bars' own form (summed power), moved onto the readings' dB SPL scale: the NC/NR
+    // ratings made from these levels are the ratings of the bars the user sees.
+    VectorMath::powerSumLevels(bins, ranges.data(), ranges.size(), kSoundLevelOffsetDb + offsetDb, out);
 }
 
 // ---- the tick ----
@@ -207,7 +199,7 @@ void SpectrumAnalysis::updateFullOctaveOutput()
         return;
     }
     fullOctaveOutput_.resize(kFullOctaveBands);
-    groupFullOctaves(sonogramData_.data(), fullOctaveRanges_, fullOctaveOutput_.data());
+    groupFullOctaves(sonogramData_.data(), fullOctaveRanges_, -windowGainDb_, fullOctaveOutput_.data());
 }
 
 void SpectrumAnalysis::updateHolds()
@@ -317,7 +309,7 @@ QList<float> SpectrumAnalysis::fullOctaveLevels(const QList<float>& bins)
     if (ranges.empty())
         return {};
     QList<float> levels(kFullOctaveBands);
-    groupFullOctaves(bins.constData(), ranges, levels.data());
+    groupFullOctaves(bins.constData(), ranges, 0.0f, levels.data());
     return levels;
 }
 

@@ -15,8 +15,9 @@ class Calibration;
 // The analysis half of the spectrum view: on every display tick it reads one averaged FFT
 // spectrum from the capture chain's BufferManager, adds the calibration curve and the main gain
 // to every bin, sums the bins into A-, B-, C- and Z-weighted levels, sums the bins' power into
-// the bands of the current scale, computes the ten full-octave band levels, keeps the running maximum and minimum curves
-// and finds the peaks. No widgets: the UISpectrumView widget owns one and draws its results.
+// the bands of the current scale, computes the ten full-octave band levels in dB SPL, keeps the
+// running maximum and minimum curves and finds the peaks. No widgets: the UISpectrumView widget
+// owns one and draws its results.
 //
 // Frequencies use the fixed Nyquist frequency 22050 Hz (the capture rate is 44100 Hz). Per-bin
 // frequencies, linear weighting gains, calibration corrections and band index ranges are
@@ -40,6 +41,11 @@ public:
     static constexpr float kHoldMaximumStart = -130.0f;
     static constexpr float kHoldMinimumStart = 10.0f;
     static constexpr int kFullOctaveBands = 10;
+    /// Added to a band level of the spectrum (relative dB) to give dB SPL: the offset at which
+    /// the dB-A reading reads a sound at 1 kHz, where the A weighting is 0 dB, at ordinary
+    /// levels (spectrum levels -40 .. -60 dB read 127 dB higher without a record running). The
+    /// full-octave levels carry it, and the NC/NR curves are drawn over the bars with it.
+    static constexpr float kSoundLevelOffsetDb = 127.0f;
 
     /// A peak: level in dB and frequency in Hz. As a dictionary {"volume", "frequency"}.
     struct Peak {
@@ -78,7 +84,9 @@ public:
     /// `l_maxData`, `l_minData`: running per-point maximum and minimum of fftData().
     const std::vector<float>& maxData() const { return maxData_; }
     const std::vector<float>& minData() const { return minData_; }
-    /// The ten full-octave levels with their offsets; empty when table "1" has fewer than ten bands.
+    /// The ten full-octave levels in dB SPL: the full-octave bars' levels (summed power, the
+    /// window's power loss added back) plus kSoundLevelOffsetDb, whatever the current scale;
+    /// empty when table "1" has fewer than ten bands.
     const QList<float>& fullOctaveOutput() const { return fullOctaveOutput_; }
     const WeightedLevels& weightedLevels() const { return weightedLevels_; }
     /// Peaks of fftData(), of the maximum curve (when held) and of the minimum curve (when held).
@@ -132,9 +140,9 @@ public:
     /// range. The bins are taken as they are: the tick's bars also add back the window's power gain.
     QList<float> processData(const QList<float>& bins) const;
 
-    /// The ten full-octave levels of per-bin levels (table "1", whatever the scale): the mean of
-    /// the dB values of each band's bins (ranges as in processData), each with its band offset
-    /// added; empty when table "1" has fewer than ten bands.
+    /// The ten full-octave levels of per-bin levels (table "1", whatever the scale): each band's
+    /// summed bin power in dB as processData() groups it, plus kSoundLevelOffsetDb; empty when
+    /// table "1" has fewer than ten bands.
     static QList<float> fullOctaveLevels(const QList<float>& bins);
 
     /// The first greatest of `values` with its frequency: the band centre in the octave modes
@@ -150,7 +158,7 @@ private:
     void prepareBands();
     static std::vector<VectorMath::Span> bandRanges(const QList<Octave>& bands, size_t bins);
     static std::vector<VectorMath::Span> fullOctaveRanges(size_t bins);  // empty when table "1" is short
-    static void groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float* out);
+    static void groupFullOctaves(const float* bins, const std::vector<VectorMath::Span>& ranges, float offsetDb, float* out);
     void prepareWindowGain(int window, uint32_t frameLength);
     void computeCalibratedSpectrumAndWeightedLevels();
     void updateFullOctaveOutput();

@@ -4,7 +4,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 #include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
 #include <libxml/xpath.h>
 
 Q_LOGGING_CATEGORY(lcHtmlDocument, "sonarium.web.html")
@@ -66,8 +70,9 @@ std::unique_ptr<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8)
 {
     if (utf8.isEmpty())
         return nullptr;
+    // Without XML_PARSE_HUGE libxml2 stops reading at 256 levels of nesting and drops the rest.
     htmlDocPtr doc = htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8",
-                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
     if (!doc) {
         qCWarning(lcHtmlDocument) << "No HTML document could be built from" << utf8.size() << "bytes";
         return nullptr;
@@ -78,6 +83,49 @@ std::unique_ptr<HtmlDocument> HtmlDocument::parse(const QByteArray& utf8)
 HtmlDocument::~HtmlDocument()
 {
     xmlFreeDoc(doc_);
+}
+
+int HtmlDocument::flattenNesting(int maxDepth)
+{
+    int unwrapped = 0;
+    // Each entry is a node whose children are still to be looked at, with its depth.
+    std::vector<std::pair<xmlNodePtr, int>> pending{{reinterpret_cast<xmlNodePtr>(doc_), 0}};
+    while (!pending.empty()) {
+        const auto [parent, depth] = pending.back();
+        pending.pop_back();
+        for (xmlNodePtr child = parent->children; child;) {
+            if (child->type != XML_ELEMENT_NODE) {
+                child = child->next;
+                continue;
+            }
+            if (depth + 1 <= maxDepth) {
+                pending.emplace_back(child, depth + 1);
+                child = child->next;
+                continue;
+            }
+            // Too deep: the element's content moves up in its place and is looked at next.
+            xmlNodePtr before = child->prev;
+            while (xmlNodePtr moved = child->children) {
+                xmlUnlinkNode(moved);
+                xmlAddPrevSibling(child, moved);  // may merge text into its neighbour
+            }
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+            ++unwrapped;
+            child = before ? before->next : parent->children;
+        }
+    }
+    return unwrapped;
+}
+
+QString HtmlDocument::html() const
+{
+    xmlChar* dumped = nullptr;
+    int size = 0;
+    htmlDocDumpMemoryFormat(doc_, &dumped, &size, 0);
+    const QString page = QString::fromUtf8(reinterpret_cast<const char*>(dumped), size);
+    xmlFree(dumped);
+    return page;
 }
 
 QString HtmlDocument::xpathForSelector(const QString& selector)

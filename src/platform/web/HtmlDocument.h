@@ -25,8 +25,8 @@ private:
     _xmlNode* node_;
 };
 
-/// An HTML page parsed leniently by libxml2 (recovering from errors, no network access), with
-/// CSS-selector queries. The selectors understood are comma-separated lists of compound
+/// An HTML page parsed leniently by libxml2 (recovering from errors, no network access, no limit
+/// on nesting depth), with CSS-selector queries. The selectors understood are comma-separated lists of compound
 /// selectors (tag, .class, #id, tag.class, *) joined by descendant spaces; they are translated
 /// to XPath. Results come in document order.
 /// Any thread; one document is used by one thread at a time.
@@ -37,6 +37,13 @@ public:
     ~HtmlDocument();
     HtmlDocument(const HtmlDocument&) = delete;
     HtmlDocument& operator=(const HtmlDocument&) = delete;
+
+    /// Unwraps every element nested deeper than `maxDepth` (the document node is depth 0, <html>
+    /// depth 1): its content takes its place, so the text stays and the tree is at most
+    /// `maxDepth` elements deep. Walks without recursion. Answers how many elements went.
+    int flattenNesting(int maxDepth);
+    /// The document written out as HTML.
+    QString html() const;
 
     /// Elements matching `selector` in the whole document.
     QList<HtmlElement> select(const QString& selector) const;

@@ -227,6 +227,7 @@ void CameraOverlayViewController::viewWillAppear(bool)
 void CameraOverlayViewController::viewDidAppear(bool)
 {
     initCameraCapture();
+    startedMeasuring_ = !snmRecorder::sharedInstance().isActive();
     RecorderWrapper::recorderObject().startRecording();
     applicationStateConnection_ = connect(&Application::shared(), &Application::applicationStateChanged, this,
                                           [this](ApplicationState state) { applicationStateChanged(int(state)); });
@@ -239,7 +240,11 @@ void CameraOverlayViewController::viewWillDisappear(bool)
     else
         releasePainter();
     drawService_->setImageCaptureMode(false);
-    RecorderWrapper::recorderObject().stopRecording();
+    // A restart of the measurement beneath would begin a new record, whose first readings come
+    // before its input is metered and read far too low.
+    if (startedMeasuring_)
+        RecorderWrapper::recorderObject().stopRecording();
+    startedMeasuring_ = false;
     disconnect(applicationStateConnection_);
 }
 

@@ -134,6 +134,9 @@ private:
     double chooserShown_ = 0;  ///< 0 hidden .. 1 shown
     QPointer<QVariantAnimation> chooserAnimation_;
     QMetaObject::Connection applicationStateConnection_;
+    /// Whether this screen started the measurement it shows; one that ran beneath it (the main
+    /// screen's) goes on when the screen leaves instead of being stopped and restarted.
+    bool startedMeasuring_ = false;
 
     QWidget* vTopBar_ = nullptr;
     CameraPreviewView* cameraPreview_ = nullptr;

@@ -320,16 +320,17 @@ TEST(BandLevels, WhiteNoiseRisesThreeDecibelsPerOctave)
     EXPECT_NEAR((bands[8] - bands[3]) / 5.0, 3.01, 0.1) << "mean rise per octave, 250 Hz .. 8 kHz";
 }
 
-TEST(BandGrouping, FullOctaveLevelsCarryTheirBandOffsets)
+TEST(BandGrouping, FullOctaveLevelsAreTheBarsLevelsInSoundLevel)
 {
-    QList<float> bins(256);
-    for (int i = 0; i < 256; ++i)
-        bins[i] = float(i);
+    // Bins of one level: a band reads 10 log10(its bin count) above it, as its bar does, plus
+    // the offset to dB SPL (bins 0..1, 8..17 and 130..255 of 256 for 31.5 Hz, 1 kHz and 16 kHz).
+    const QList<float> bins(256, -60.0f);
     const QList<float> levels = SpectrumAnalysis::fullOctaveLevels(bins);
     ASSERT_EQ(levels.size(), 10);
-    EXPECT_FLOAT_EQ(levels[0], 0.5f + 140.2339f);
-    EXPECT_FLOAT_EQ(levels[5], 12.5f + 136.38951f);
-    EXPECT_FLOAT_EQ(levels[9], 192.5f + 155.4224f);
+    const float offset = SpectrumAnalysis::kSoundLevelOffsetDb;
+    EXPECT_NEAR(levels[0], -60.0 + 10.0 * std::log10(2.0) + offset, 0.001);
+    EXPECT_NEAR(levels[5], -60.0 + 10.0 + offset, 0.001);
+    EXPECT_NEAR(levels[9], -60.0 + 10.0 * std::log10(126.0) + offset, 0.001);
 }
 
 TEST(BandGrouping, FullOctaveOutputComesWithEveryTickInEveryScale)
