@@ -228,7 +228,8 @@ TEST_F(EarTestOutputLossTest, StreamMovedToAnotherSinkStopsTheRun)
                                                   QStringLiteral("sonarium_speakers")})
                      .has_value());
     ASSERT_TRUE(waitForInterruption());
-    EXPECT_EQ(interruptions, QStringList{QStringLiteral("The sound output changed to another device")})
+    EXPECT_EQ(interruptions,
+              QStringList{Localization::localizedString(HearingOutputCheck::failureKey(ToneOutputFailure::Moved))})
         << "the move, and nothing before it, stopped the run";
     expectNothingKeptOrStored();
 }
