@@ -159,8 +159,6 @@ void revealStageFour(const RevealRunPtr& run)
         run->ring->deleteLater();
     runRevealStage(run, 2 * run->d,
              [run](ViewPropertyAnimator& a) {
-                 if (run->navigationView)
-                     a.addAlphaAnimation(run->navigationView, 1);
                  for (int i = 0; i < run->buttons.size(); ++i) {
                      QWidget* snapshot = run->snapshots.at(i);
                      QWidget* button = run->buttons.at(i);
@@ -286,7 +284,10 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     QWidget* topBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->vTopDark()) : nullptr;
     QWidget* tabBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->animationTabBar()) : nullptr;
 
-    ViewTools::setAlpha(navigationView, 0);
+    // The stack's view paints nothing of its own (the meter hides the bar): it stays opaque and
+    // only the main screen inside it fades. A fading view inside another fading view is drawn
+    // cut off and out of place, so the two never fade at once.
+    ViewTools::setAlpha(navigationView, 1);
     for (QWidget* button : buttons)
         button->hide();
     if (slidesBars_) {

@@ -121,6 +121,10 @@ void DeviceWindow::setTurnedUpsideDown(bool turned)
     if (turnedUpsideDown_ == turned)
         return;
     turnedUpsideDown_ = turned;
+    // A phone held upside down shows its portrait interface turned by half a turn, also when it
+    // came there from landscape: the screens in it have just been told to prepare for portrait.
+    if (turned && DeviceProfile::current().isLandscape())
+        DeviceProfile::setCurrent(DeviceProfile::current().turnedToLandscape(false));
     applyDevice();
 }
 

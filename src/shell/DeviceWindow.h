@@ -19,8 +19,8 @@ class Window;
 /// plays a tablet, and turning it swaps that size.
 ///
 /// As the motion manager's window it hides the status bar and, while the window is turned
-/// upside down, gives it the turned insets: the home indicator is then at the top and the notch
-/// at the bottom.
+/// upside down, gives it the portrait shape and the turned insets: the home indicator is then at
+/// the top and the notch at the bottom.
 ///
 /// Lives as a child of its window. Main thread only.
 class DeviceWindow : public QObject, public MotionWindow {
