@@ -23,6 +23,7 @@
 #include "platform/views/AlertController.h"
 #include "platform/views/TableView.h"
 #include "records/RecordNameAlert.h"
+#include "shell/DeviceMotionManager.h"
 #include "shell/DeviceRotationMenu.h"
 #include "shell/FeedbackPrompt.h"
 #include "shell/snmNavigationTabBar.h"
@@ -180,6 +181,8 @@ TEST_F(LayoutSizes, EveryMainScreenFitsItsTextsAtPhoneAndTabletSizesBothWaysRoun
 
 TEST_F(LayoutSizes, TurningUpsideDownFromLandscapeShowsTheMeterInAnUprightWindow)
 {
+    // The launch makes the motion manager of a phone with a home indicator; here the test does.
+    DeviceMotionManager motion(true, DeviceWindow::of(window.get()));
     // Turned while the records list is in front, the window stays upright; back at the meter it
     // turns to landscape and the analyser shows.
     QTest::mouseClick(screen->btnRecords(), Qt::LeftButton);
