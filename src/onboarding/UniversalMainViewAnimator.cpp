@@ -93,6 +93,14 @@ struct RevealRun {
     QPointer<QWidget> backdrop;
     double side = 0;
     bool finished = false;
+    UniversalMainViewAnimator::StageObserver observeStage;
+
+    /// Hands a stage's animation, just started, to the observer.
+    void started(ViewPropertyAnimator* stage) const
+    {
+        if (stage && observeStage)
+            observeStage(*stage);
+    }
 
     QWidget* container() const { return context->containerView(); }
 
@@ -129,13 +137,13 @@ using RevealStage = std::function<void(ViewPropertyAnimator&)>;
 /// Runs one stage; `next` follows when it ran to its end, the end state when it was cut short.
 void runRevealStage(const RevealRunPtr& run, double duration, const RevealStage& animations, std::function<void()> next)
 {
-    ViewPropertyAnimator::animate(duration, 0, TimingCurve::easeInOut(), animations,
-                                  [run, next = std::move(next)](bool finished) {
-                                      if (finished && next)
-                                          next();
-                                      else
-                                          run->finish();
-                                  });
+    run->started(ViewPropertyAnimator::animate(duration, 0, TimingCurve::easeInOut(), animations,
+                                               [run, next = std::move(next)](bool finished) {
+                                                   if (finished && next)
+                                                       next();
+                                                   else
+                                                       run->finish();
+                                               }));
 }
 
 void revealStageFive(const RevealRunPtr& run)
@@ -155,8 +163,10 @@ void revealStageFive(const RevealRunPtr& run)
 
 void revealStageFour(const RevealRunPtr& run)
 {
-    if (run->ring)
+    if (run->ring) {
+        run->ring->hide();  // gone from this frame on, not only once the event loop deletes it
         run->ring->deleteLater();
+    }
     runRevealStage(run, 2 * run->d,
              [run](ViewPropertyAnimator& a) {
                  for (int i = 0; i < run->buttons.size(); ++i) {
@@ -196,10 +206,10 @@ void revealStageTwo(const RevealRunPtr& run)
 {
     const QPointF centre = run->finalFrame.center();
     if (run->ring)
-        ViewPropertyAnimator::animate(3 * run->d / 8, 0, TimingCurve::easeInOut(), [run, centre](ViewPropertyAnimator& a) {
+        run->started(ViewPropertyAnimator::animate(3 * run->d / 8, 0, TimingCurve::easeInOut(), [run, centre](ViewPropertyAnimator& a) {
             a.addAlphaAnimation(run->ring, 1);
             a.addFrameAnimation(run->ring, revealSquareAround(centre, run->side * 1.6));
-        });
+        }));
     runRevealStage(run, run->d / 2,
              [run, centre](ViewPropertyAnimator& a) {
                  if (run->dot) {
@@ -243,6 +253,7 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     run->context = &context;
     run->d = firstAnimationDuration_;
     run->slidesBars = slidesBars_;
+    run->observeStage = stageObserver_;
     run->finalFrame = context.finalFrameForViewController(navigation);
     run->fromView = context.viewForKey(TransitionContext::Key::From);
     run->mainView = main->view();
@@ -253,7 +264,10 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
         ViewTools::setAlpha(main->view(), 0);
     const PaletteColor background = RefreshColorScheme::backgroundColor(main->view());
     run->backdrop = new RevealBackdrop(background.isNull() ? main->view()->palette().color(QPalette::Window) : background.resolved(),
-                                       container);
+                                       nullptr);
+    // Added as a subview: a child made inside the shown container would stay hidden, and the
+    // window's own colour would show round the dot instead of the screen's background.
+    ViewTools::addSubview(container, run->backdrop);
     run->backdrop->setGeometry(run->finalFrame);
     // The presenting screen lies beneath the container: the backdrop comes in as it fades.
     ViewTools::setAlpha(run->backdrop, 0);

@@ -3,16 +3,21 @@
 // shape; and every alert shows its way out in the same place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
+#include <vector>
+
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include "meter/MainScreenFixture.h"
 #include "onboarding/UniversalMainViewAnimator.h"
 #include "platform/views/Transitioning.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "ui/ColorPalette.h"
 #include "ui/RefreshColorScheme.h"
 #include "meter/MainScreenButton.h"
@@ -34,6 +39,12 @@
 
 namespace {
 
+/// `text` on one line, for a failure message.
+QString oneLineText(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
 /// "text (class)" for every visible label under `root` whose text does not fit it.
 QStringList clippedLabelTexts(QWidget* root)
 {
@@ -52,15 +63,17 @@ QStringList clippedLabelTexts(QWidget* root)
             const double scale = label->adjustsFontSizeToFitWidth() ? label->minimumScaleFactor() : 1.0;
             const bool fits = oneLine ? needed.width() * scale <= label->width() + 1 : needed.height() * scale <= label->height() + 1;
             if (!fits)
-                clipped.append(QStringLiteral("%1 (%2)").arg(label->text(), QString::fromLatin1(label->metaObject()->className())));
+                clipped.append(QStringLiteral("%1 (%2)").arg(oneLineText(label->text()), QString::fromLatin1(label->metaObject()->className())));
         } else if (auto* plain = qobject_cast<QLabel*>(widget)) {
             if (plain->text().trimmed().isEmpty() || plain->textFormat() == Qt::RichText)
                 continue;
+            // A label that does not wrap still breaks its text at each line break.
             const QRect room = plain->contentsRect();
+            const QSize needed = plain->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), int(plain->alignment()), plain->text()).size();
             const bool fits = plain->wordWrap() ? plain->heightForWidth(plain->width()) <= plain->height() + 1
-                                                : plain->fontMetrics().horizontalAdvance(plain->text()) <= room.width() + 1;
+                                                : needed.width() <= room.width() + 1 && needed.height() <= room.height() + 1;
             if (!fits)
-                clipped.append(QStringLiteral("%1 (QLabel)").arg(plain->text()));
+                clipped.append(QStringLiteral("%1 (QLabel)").arg(oneLineText(plain->text())));
         }
     }
     return clipped;
@@ -307,19 +320,87 @@ TEST_F(LayoutSizes, EveryPageFromTheSettingsHasTheSameDoneButton)
     }
 }
 
-/// The launch's reveal of the main screen, slowed down so that many of its frames are seen.
-class SlowMainScreenReveal : public UniversalMainViewAnimator {
+/// The launch's reveal of the main screen, stepped by hand: each stage's animation is paused
+/// the moment it starts and collected in `started`, for the test to move through its fractions.
+class SteppedRevealPresenter : public TransitioningDelegate {
 public:
-    SlowMainScreenReveal() : UniversalMainViewAnimator(4.0, false) {}
-};
+    explicit SteppedRevealPresenter(QList<QPointer<ViewPropertyAnimator>>* started) : started_(started) {}
 
-class RevealPresenter : public TransitioningDelegate {
-public:
     std::shared_ptr<AnimatedTransitioning> animationControllerForPresentedController(ViewController*, ViewController*, ViewController*) override
     {
-        return std::make_shared<SlowMainScreenReveal>();
+        auto reveal = std::make_shared<UniversalMainViewAnimator>();
+        reveal->setStageObserver([started = started_](ViewPropertyAnimator& stage) {
+            stage.pauseAnimation();
+            started->append(&stage);
+        });
+        return reveal;
     }
+
+private:
+    QList<QPointer<ViewPropertyAnimator>>* started_;
 };
+
+int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+/// Rows of `frame` whose left or right edge is nearer the other scheme's background than the
+/// scheme's own: the frame is split between the two looks there.
+QList<int> rowsNearerTheOtherBackground(const QImage& frame, const QColor& ownGround, const QColor& otherGround)
+{
+    QList<int> rows;
+    for (int y = 0; y < frame.height(); ++y)
+        for (const int x : {1, frame.width() - 2}) {
+            const QColor c = frame.pixelColor(x, y);
+            if (colourDistance(c, otherGround) < colourDistance(c, ownGround)) {
+                rows.append(y);
+                break;
+            }
+        }
+    return rows;
+}
+
+/// The red regions of `frame` (pixels whose red clearly outweighs green and blue), each as its
+/// bounding box and number of pixels, largest first; 4-connected.
+struct RedRegion {
+    QRect box;
+    int pixels = 0;
+};
+
+QList<RedRegion> redRegions(const QImage& frame)
+{
+    const int w = frame.width();
+    const int h = frame.height();
+    auto isRed = [&](int x, int y) {
+        const QColor c = frame.pixelColor(x, y);
+        return c.red() - std::max(c.green(), c.blue()) > 80;
+    };
+    std::vector<char> seen(size_t(w) * h, 0);
+    QList<RedRegion> regions;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (seen[size_t(y) * w + x] || !isRed(x, y))
+                continue;
+            RedRegion region;
+            QList<QPoint> todo{QPoint(x, y)};
+            seen[size_t(y) * w + x] = 1;
+            while (!todo.isEmpty()) {
+                const QPoint p = todo.takeLast();
+                ++region.pixels;
+                region.box |= QRect(p, QSize(1, 1));
+                for (const QPoint& n : {QPoint(p.x() + 1, p.y()), QPoint(p.x() - 1, p.y()), QPoint(p.x(), p.y() + 1), QPoint(p.x(), p.y() - 1)}) {
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h || seen[size_t(n.y()) * w + n.x()] || !isRed(n.x(), n.y()))
+                        continue;
+                    seen[size_t(n.y()) * w + n.x()] = 1;
+                    todo.append(n);
+                }
+            }
+            regions.append(region);
+        }
+    std::sort(regions.begin(), regions.end(), [](const RedRegion& a, const RedRegion& b) { return a.pixels > b.pixels; });
+    return regions;
+}
 
 class MainScreenRevealFrames : public MainScreenFixture {
 protected:
@@ -332,50 +413,77 @@ protected:
         InputProfilesService::sharedService().setIgnoreProfiles(true);
         UserNotificationCenter::current().setAuthorizationStatus(NotificationAuthorizationStatus::Denied);
     }
+
+    static QColor backgroundOf(const char* scheme)
+    {
+        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        return ColorPalette::defaultBackground().resolved();
+    }
 };
 
-TEST_F(MainScreenRevealFrames, EveryFrameOfTheRevealShowsOneBackground)
+TEST_F(MainScreenRevealFrames, EveryFrameOfTheRevealShowsOneBackgroundAndAWholeDisc)
 {
+    const QColor dark = backgroundOf("default");
+    const QColor light = backgroundOf("whiteScheme");
+    ASSERT_GT(colourDistance(dark, light), 24);
     for (const char* scheme : {"default", "whiteScheme"}) {
         SCOPED_TRACE(scheme);
-        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
+        const QColor ownGround = backgroundOf(scheme);
+        const QColor otherGround = ownGround == dark ? light : dark;
         window = std::make_unique<Window>();
         DeviceWindow::bind(window.get());
-        // A launch screen in the scheme's background: whatever the reveal shows at the left
-        // edge, over the gauge, is that background.
+        // A launch screen in the scheme's background, as the splash is.
         auto* splash = new ViewController;
         RefreshColorScheme::setBackgroundColor(splash->view(), ColorPalette::defaultBackground());
         window->setRootViewController(splash);
         window->makeKeyAndVisible();
         Application::shared().transitionTo(ApplicationState::Active);
         ViewController* navigation = Storyboard::storyboardWithName(QStringLiteral("Main"))->instantiateInitialViewController();
-        navigation->setTransitioningDelegate(std::make_shared<RevealPresenter>());
+        QList<QPointer<ViewPropertyAnimator>> started;
+        navigation->setTransitioningDelegate(std::make_shared<SteppedRevealPresenter>(&started));
         bool done = false;
         splash->presentViewController(navigation, true, [&] { done = true; });
-        const QColor ground = ColorPalette::defaultBackground().resolved();
-        int frames = 0;
-        int split = 0;
-        QElapsedTimer sinceGrab;
-        sinceGrab.start();
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            if (!done && sinceGrab.elapsed() >= 200) {
-                sinceGrab.restart();
+
+        int stage = 0;
+        int discFrames = 0;
+        while (!done) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return done || !started.isEmpty(); })) << "stage " << stage + 1 << " never started";
+            if (done)
+                break;
+            ++stage;
+            const QList<QPointer<ViewPropertyAnimator>> running = std::exchange(started, {});
+            for (const double fraction : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                SCOPED_TRACE(QStringLiteral("stage %1 at %2").arg(stage).arg(fraction).toStdString());
+                for (const auto& animator : running)
+                    if (animator)
+                        animator->setFractionComplete(fraction);
+                QCoreApplication::sendPostedEvents();
                 const QImage frame = window->grab().toImage();
                 frame.save(ScreenTestSupport::grabPath(
-                    QStringLiteral("reveal-%1-%2.png").arg(QString::fromLatin1(scheme)).arg(frames, 2, 10, QLatin1Char('0'))));
-                ++frames;
-                for (int y = frame.height() / 20; y < frame.height() * 9 / 20; y += 8) {
-                    const QColor c = frame.pixelColor(2, y);
-                    if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 24) {
-                        ++split;
-                        break;
-                    }
-                }
+                    QStringLiteral("reveal-%1-stage%2-%3.png").arg(QString::fromLatin1(scheme)).arg(stage).arg(int(fraction * 100), 3, 10, QLatin1Char('0'))));
+                const QList<int> rows = rowsNearerTheOtherBackground(frame, ownGround, otherGround);
+                EXPECT_TRUE(rows.isEmpty()) << rows.size() << " rows show the other scheme's background, the first at y = " << rows.value(0);
+                // Until the last stage brings in the screen with its own red marks, the dot is
+                // the only red thing.
+                const QList<RedRegion> regions = stage < 5 ? redRegions(frame) : QList<RedRegion>{};
+                if (regions.isEmpty() || regions.first().pixels < 50)
+                    continue;  // no disc yet, or one too faint to tell
+                ++discFrames;
+                const RedRegion& disc = regions.first();
+                const double aspect = double(disc.box.width()) / disc.box.height();
+                const double fill = double(disc.pixels) / (double(disc.box.width()) * disc.box.height());
+                EXPECT_NEAR(aspect, 1.0, 0.1) << "the disc's box " << disc.box.width() << "x" << disc.box.height();
+                EXPECT_NEAR(fill, std::numbers::pi / 4, 0.08) << "the disc fills its box so far";
+                for (int i = 1; i < regions.size(); ++i)
+                    EXPECT_LT(regions.at(i).pixels, 50) << "a second red region of " << regions.at(i).pixels << " pixels at y = " << regions.at(i).box.y();
             }
-            return done;
-        }));
-        EXPECT_GT(frames, 0);
-        EXPECT_EQ(split, 0) << "frames whose left edge leaves the scheme's background";
+            for (const auto& animator : running)
+                if (animator)
+                    animator->finishAnimation(ViewPropertyAnimator::Position::End);
+        }
+        EXPECT_EQ(stage, 5) << "the reveal runs its five stages";
+        EXPECT_GT(discFrames, 0) << "the red disc was seen";
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         window.reset();
         ScreenTestSupport::flushDeferredDeletes();
     }
