@@ -18,6 +18,7 @@
 #include "onboarding/UniversalMainViewAnimator.h"
 #include "platform/views/Transitioning.h"
 #include "platform/views/ViewPropertyAnimator.h"
+#include "platform/views/ViewTools.h"
 #include "ui/ColorPalette.h"
 #include "ui/RefreshColorScheme.h"
 #include "meter/MainScreenButton.h"
@@ -116,7 +117,9 @@ protected:
             DeviceOrientation::setCurrent(UIDeviceOrientation::LandscapeLeft);
         const QSize expected = size.landscape ? size.portrait.transposed() : size.portrait;
         ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == expected && screen->view()->size() == expected; }));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return contView()->isVisible() == size.landscape; }));
+        // The analyser fades in over the meter: what is checked and grabbed is the analyser whole.
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return contView()->isVisible() == size.landscape && (!size.landscape || ViewTools::alpha(contView()) >= 1.0); }));
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         QCoreApplication::sendPostedEvents();
     }
