@@ -6,7 +6,6 @@
 #include "platform/web/WebView.h"
 #include "ui/ColorPalette.h"
 #include "ui/NativeUniversalLoadingView.h"
-#include "ui/PBAppearance.h"
 #include "ui/RefreshColorScheme.h"
 #include "ui/ScreenSchemeRefresh.h"
 
@@ -33,18 +32,12 @@ void snmHelpController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     NativeUniversalLoadingView::showLoadingView();
     HelpPageLoader::load(webView_, pageAddress(), [](bool) { NativeUniversalLoadingView::hideLoadingView(); });
-    if (!PBAppearance::appearance().isDefaultScheme()) {
-        resetSchemeOnExit_ = true;
-        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
-    }
 }
 
 void snmHelpController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     NativeUniversalLoadingView::hideLoadingView();
-    if (resetSchemeOnExit_)
-        PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kWhiteSchemeId));
 }
 
 void snmHelpController::setupSchemeDependentUI()

@@ -4,14 +4,12 @@
 class WebView;
 
 /// The help page of the settings list ("helppage"), pushed on the settings stack and downloaded
-/// each time it appears. The page is made for the dark scheme: while it shows, a white scheme
-/// is switched to "default", and back to "whiteScheme" when the screen leaves.
+/// each time it appears. It shows in the current colour scheme and follows a change while up.
 /// Main thread only.
 class snmHelpController : public ViewController {
     Q_OBJECT
 public:
     explicit snmHelpController(QObject* parent = nullptr);
-    bool resetSchemeOnExit() const { return resetSchemeOnExit_; }
     WebView* webView() const { return webView_; }
     /// The page's address: the localised "helppage" unless another was set.
     QString pageAddress() const;
@@ -25,7 +23,6 @@ protected:
     void setupSchemeDependentUI() override;
 
 private:
-    bool resetSchemeOnExit_ = false;
     WebView* webView_ = nullptr;
     QString pageAddress_;
 };

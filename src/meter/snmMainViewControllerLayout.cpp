@@ -57,9 +57,6 @@ void snmMainViewController::setupUI()
     connect(new TapGestureRecognizer(s->mainTextViewBackground), &GestureRecognizer::action, this,
             [this] { showInfoAboutdBChart(); });
 
-    const QSizeF bounds = device.mainScreenBounds();
-    state.portraitScreenWidth = int(std::min(bounds.width(), bounds.height()));
-    state.portraitScreenHeight = int(std::max(bounds.width(), bounds.height()));
     hmShowRating::showRatingDialogForKey(QStringLiteral("mainScreenRatingPrompt"), RemoteFeatureFlags::getRatingCountForMainScreen());
     state.layoutScaleFactor = constants.layoutScaleFactor;
 
@@ -228,7 +225,14 @@ void snmMainViewController::hideSpectrum()
 void snmMainViewController::layoutDidChange()
 {
     MainScreenView* s = scene();
-    const MainScreenState& state = MainScreenState::shared();
+    MainScreenState& state = MainScreenState::shared();
+    // The window may have become another device (a tablet, say) since the screen was set up:
+    // the strip's rules span the portrait width of the device played now.
+    const QSizeF bounds = DeviceProfile::current().mainScreenBounds();
+    state.portraitScreenWidth = int(std::min(bounds.width(), bounds.height()));
+    state.portraitScreenHeight = int(std::max(bounds.width(), bounds.height()));
+    if (!state.helpSequenceRunning && !state.userTypeMenuShown)
+        placeSpectrumSeparators();
     s->lcSpectrumHeight.setConstant(kSpectrumStripHeight * state.layoutScaleFactor);
     const MainScreenLayoutConstants c = MainScreenLayout::constants(DeviceProfile::current());
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();

@@ -93,6 +93,14 @@ struct RevealRun {
     QPointer<QWidget> backdrop;
     double side = 0;
     bool finished = false;
+    UniversalMainViewAnimator::StageObserver observeStage;
+
+    /// Hands a stage's animation, just started, to the observer.
+    void started(ViewPropertyAnimator* stage) const
+    {
+        if (stage && observeStage)
+            observeStage(*stage);
+    }
 
     QWidget* container() const { return context->containerView(); }
 
@@ -129,13 +137,13 @@ using RevealStage = std::function<void(ViewPropertyAnimator&)>;
 /// Runs one stage; `next` follows when it ran to its end, the end state when it was cut short.
 void runRevealStage(const RevealRunPtr& run, double duration, const RevealStage& animations, std::function<void()> next)
 {
-    ViewPropertyAnimator::animate(duration, 0, TimingCurve::easeInOut(), animations,
-                                  [run, next = std::move(next)](bool finished) {
-                                      if (finished && next)
-                                          next();
-                                      else
-                                          run->finish();
-                                  });
+    run->started(ViewPropertyAnimator::animate(duration, 0, TimingCurve::easeInOut(), animations,
+                                               [run, next = std::move(next)](bool finished) {
+                                                   if (finished && next)
+                                                       next();
+                                                   else
+                                                       run->finish();
+                                               }));
 }
 
 void revealStageFive(const RevealRunPtr& run)
@@ -155,12 +163,12 @@ void revealStageFive(const RevealRunPtr& run)
 
 void revealStageFour(const RevealRunPtr& run)
 {
-    if (run->ring)
+    if (run->ring) {
+        run->ring->hide();  // gone from this frame on, not only once the event loop deletes it
         run->ring->deleteLater();
+    }
     runRevealStage(run, 2 * run->d,
              [run](ViewPropertyAnimator& a) {
-                 if (run->navigationView)
-                     a.addAlphaAnimation(run->navigationView, 1);
                  for (int i = 0; i < run->buttons.size(); ++i) {
                      QWidget* snapshot = run->snapshots.at(i);
                      QWidget* button = run->buttons.at(i);
@@ -198,10 +206,10 @@ void revealStageTwo(const RevealRunPtr& run)
 {
     const QPointF centre = run->finalFrame.center();
     if (run->ring)
-        ViewPropertyAnimator::animate(3 * run->d / 8, 0, TimingCurve::easeInOut(), [run, centre](ViewPropertyAnimator& a) {
+        run->started(ViewPropertyAnimator::animate(3 * run->d / 8, 0, TimingCurve::easeInOut(), [run, centre](ViewPropertyAnimator& a) {
             a.addAlphaAnimation(run->ring, 1);
             a.addFrameAnimation(run->ring, revealSquareAround(centre, run->side * 1.6));
-        });
+        }));
     runRevealStage(run, run->d / 2,
              [run, centre](ViewPropertyAnimator& a) {
                  if (run->dot) {
@@ -245,6 +253,7 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     run->context = &context;
     run->d = firstAnimationDuration_;
     run->slidesBars = slidesBars_;
+    run->observeStage = stageObserver_;
     run->finalFrame = context.finalFrameForViewController(navigation);
     run->fromView = context.viewForKey(TransitionContext::Key::From);
     run->mainView = main->view();
@@ -255,7 +264,10 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
         ViewTools::setAlpha(main->view(), 0);
     const PaletteColor background = RefreshColorScheme::backgroundColor(main->view());
     run->backdrop = new RevealBackdrop(background.isNull() ? main->view()->palette().color(QPalette::Window) : background.resolved(),
-                                       container);
+                                       nullptr);
+    // Added as a subview: a child made inside the shown container would stay hidden, and the
+    // window's own colour would show round the dot instead of the screen's background.
+    ViewTools::addSubview(container, run->backdrop);
     run->backdrop->setGeometry(run->finalFrame);
     // The presenting screen lies beneath the container: the backdrop comes in as it fades.
     ViewTools::setAlpha(run->backdrop, 0);
@@ -286,7 +298,10 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     QWidget* topBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->vTopDark()) : nullptr;
     QWidget* tabBarSnapshot = slidesBars_ ? ViewTools::snapshotView(parts->animationTabBar()) : nullptr;
 
-    ViewTools::setAlpha(navigationView, 0);
+    // The stack's view paints nothing of its own (the meter hides the bar): it stays opaque and
+    // only the main screen inside it fades. A fading view inside another fading view is drawn
+    // cut off and out of place, so the two never fade at once.
+    ViewTools::setAlpha(navigationView, 1);
     for (QWidget* button : buttons)
         button->hide();
     if (slidesBars_) {

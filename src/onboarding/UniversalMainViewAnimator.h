@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/views/Transitioning.h"
 
 /// The reveal of the main screen when the launch presents it: over the main screen's background
@@ -24,6 +26,12 @@ public:
     double transitionDuration(const TransitionContext&) const override;
     void animateTransition(TransitionContext& context) override;
 
+    /// Told of each stage's animation the moment it starts (the ring's and the dot's together in
+    /// the second stage), so that a caller can pause it and step it through its fractions
+    /// instead of letting the clock run it. Set before the transition starts.
+    using StageObserver = std::function<void(ViewPropertyAnimator& stage)>;
+    void setStageObserver(StageObserver observer) { stageObserver_ = std::move(observer); }
+
 protected:
     UniversalMainViewAnimator(double firstAnimationDuration, bool slidesBars)
         : firstAnimationDuration_(firstAnimationDuration), slidesBars_(slidesBars)
@@ -33,6 +41,7 @@ protected:
 private:
     double firstAnimationDuration_;
     bool slidesBars_;
+    StageObserver stageObserver_;
 };
 
 /// The slower reveal (D = 0.5 s) that also brings in the top bar and the tab bar.

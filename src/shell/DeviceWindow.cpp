@@ -1,7 +1,7 @@
 #include "shell/DeviceWindow.h"
 
 #include <QLoggingCategory>
-#include <QResizeEvent>
+#include <QTimer>
 
 #include "platform/device/DeviceOrientation.h"
 #include "platform/device/DeviceProfile.h"
@@ -92,17 +92,54 @@ void DeviceWindow::applyDevice()
 bool DeviceWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::Resize)
-        followWindowSize(static_cast<QResizeEvent*>(event)->size());
+        followWindowSizeSoon();
+    else if (watched == window_ && event->type() == QEvent::WindowStateChange)
+        windowStateChanged();
     return QObject::eventFilter(watched, event);
 }
 
-void DeviceWindow::followWindowSize(const QSize& size)
+bool DeviceWindow::isSizedByWindowManager() const
 {
+    return window_ && (window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void DeviceWindow::followWindowSizeSoon()
+{
+    // A window manager may report the maximised state just after the resize it brings: the new
+    // size is judged once the events of this turn have arrived.
+    if (followPending_)
+        return;
+    followPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        followPending_ = false;
+        followWindowSize();
+    });
+}
+
+void DeviceWindow::followWindowSize()
+{
+    if (!window_ || isSizedByWindowManager())
+        return;
+    const QSize size = window_->size();
     if (size == appliedSize_ || size.isEmpty())
         return;
     qCInfo(lcDeviceWindow) << "The window was resized to" << size << "- the device follows";
     DeviceProfile::followWindowSize(QSizeF(size));
     applyDevice();  // the insets of the device now played; the size is already the window's
+}
+
+void DeviceWindow::windowStateChanged()
+{
+    if (!window_)
+        return;
+    if (isSizedByWindowManager()) {
+        qCInfo(lcDeviceWindow).noquote() << "The window manager sizes the maximised or full-screen window; the device stays"
+                                         << DeviceProfile::current().name();
+        return;
+    }
+    // A normal window again: it takes back the size of the device it plays.
+    if (window_->size() != appliedSize_)
+        applyDevice();
 }
 
 double DeviceWindow::bottomSafeArea() const
@@ -121,6 +158,10 @@ void DeviceWindow::setTurnedUpsideDown(bool turned)
     if (turnedUpsideDown_ == turned)
         return;
     turnedUpsideDown_ = turned;
+    // A phone held upside down shows its portrait interface turned by half a turn, also when it
+    // came there from landscape: the screens in it have just been told to prepare for portrait.
+    if (turned && DeviceProfile::current().isLandscape())
+        DeviceProfile::setCurrent(DeviceProfile::current().turnedToLandscape(false));
     applyDevice();
 }
 

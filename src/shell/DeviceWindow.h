@@ -16,11 +16,13 @@ class Window;
 ///
 /// A resize that does not come from here (the user dragging the window's edge) makes the device
 /// whatever has the new size (DeviceProfile::followWindowSize): a window made tablet-sized
-/// plays a tablet, and turning it swaps that size.
+/// plays a tablet, and turning it swaps that size. A maximised or full-screen window is sized by
+/// the window manager, not the user: the device stays as it is (the screens fill the window
+/// with its insets), and once the window is normal again it takes back the device's size.
 ///
 /// As the motion manager's window it hides the status bar and, while the window is turned
-/// upside down, gives it the turned insets: the home indicator is then at the top and the notch
-/// at the bottom.
+/// upside down, gives it the portrait shape and the turned insets: the home indicator is then at
+/// the top and the notch at the bottom.
 ///
 /// Lives as a child of its window. Main thread only.
 class DeviceWindow : public QObject, public MotionWindow {
@@ -50,11 +52,16 @@ private:
     explicit DeviceWindow(Window* window);
     /// Size and insets from the current device as held.
     void applyDevice();
-    /// The device follows a window size it did not set itself.
-    void followWindowSize(const QSize& size);
+    /// Whether the window manager decides the window's size (maximised or full screen).
+    bool isSizedByWindowManager() const;
+    void followWindowSizeSoon();
+    /// The device follows a window size it did not set itself, unless the window manager set it.
+    void followWindowSize();
+    void windowStateChanged();
 
     QPointer<Window> window_;
     /// The size applyDevice() last gave the window, in points.
     QSize appliedSize_;
     bool turnedUpsideDown_ = false;
+    bool followPending_ = false;
 };

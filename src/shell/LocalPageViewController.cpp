@@ -10,6 +10,7 @@
 
 #include "shell/InAppBrowser.h"
 #include "services/Localised.h"
+#include "platform/views/SheetDoneButton.h"
 #include "platform/views/Window.h"
 #include "platform/web/WebView.h"
 #include "ui/ColorPalette.h"
@@ -89,6 +90,6 @@ void LocalPageViewController::setupSchemeDependentUI()
     const QColor text = ColorPalette::detailsText().resolved();
     RefreshColorScheme::setBackgroundColor(view(), ColorPalette::defaultBackground());
     webView_->setPageColors(background, text);
-    doneButton_->setStyleSheet(QStringLiteral("QPushButton { color: #E13D4B; border: none; font-size: 17px; }"
-                                              "QPushButton:focus { text-decoration: underline; }"));
+    const Window* window = Window::keyWindow();
+    doneButton_->setStyleSheet(SheetDoneButton::styleSheet(doneButton_->objectName(), !window || window->isDarkInterface()));
 }

@@ -73,8 +73,6 @@ void snmNavigationTabBarItem::setupStrings()
     const QString title = localised(QString::fromLatin1(look->titleKey));
     lblTitle_->setText(title);
     setAccessibleName(QStringLiteral("%1 %2").arg(title, localised(QStringLiteral("main.accessibility.button"))));
-    if (itemType_ == 4)
-        lblTitle_->setFont(AppFonts::gothamBookFontWithSize(12));
 }
 
 void snmNavigationTabBarItem::setupIcons()

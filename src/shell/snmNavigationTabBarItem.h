@@ -31,7 +31,7 @@ public:
     Label* lblTitle() const { return lblTitle_; }
     QWidget* accessibilityView() const { return longPressCard_.accessibilityView(); }
 
-    /// Title, accessibility label and font for the type.
+    /// Title and accessibility label for the type; every type keeps the one title font.
     void setupStrings();
     /// Icon for the type.
     void setupIcons();

@@ -3,7 +3,6 @@
 #include <QPointer>
 
 #include "services/AppVersionService.h"
-#include "platform/device/DeviceProfile.h"
 #include "shell/FeedbackPrompt.h"
 #include "shell/InAppBrowser.h"
 #include "shell/InformationDialog.h"
@@ -150,16 +149,14 @@ void snmRealSettingsViewController::reloadSections()
 QList<snmRealSettingsViewController::Section> snmRealSettingsViewController::buildSections() const
 {
     const bool profiles = microphoneProfilesOn_();
-    const bool tablet = DeviceProfile::current().iPad();
     const auto row = [](RowId id, const QString& titleKey, char16_t glyph, Accessory accessory = Accessory::None,
                         bool hidden = false) { return Row{id, localised(titleKey), QChar(glyph), accessory, hidden}; };
     QList<Section> sections;
     sections.append({{}, kHeaderWithoutTitle,
                      {row(RowId::RateApp, QStringLiteral("Rate App"), 0xF141), row(RowId::Feedback, QStringLiteral("Feedback"), 0xF11F)}});
-    Section health{localised(QStringLiteral("exportTitle")), tablet ? 0.0 : kHeaderWithTitle, {}};
-    if (!tablet)
-        health.rows.append(row(RowId::HealthExport, QStringLiteral("exportRow"), 0xF314, Accessory::Switch));
-    sections.append(health);
+    // The health store is local, so the export is offered on every device, tablets included.
+    sections.append({localised(QStringLiteral("exportTitle")), kHeaderWithTitle,
+                     {row(RowId::HealthExport, QStringLiteral("exportRow"), 0xF314, Accessory::Switch)}});
     sections.append({{}, kHeaderWithoutTitle,
                      {row(RowId::LosslessRecording, QStringLiteral("lossless_recording"), 0xF461, Accessory::Switch)}});
     sections.append({localised(QStringLiteral("CALIBRATION")).toUpper(), kHeaderWithTitle,

@@ -15,7 +15,7 @@
 /// response-time and auto-save choices, the rating and feedback flows, the daily-dose reset and
 /// the legal pages; its last section shows the version and build.
 ///
-/// Sections, in order: rating and feedback; health export (no row on a tablet); lossless
+/// Sections, in order: rating and feedback; health export (on every device); lossless
 /// recording; "CALIBRATION" (microphone profiles, when that feature is on); the feed, dosimeter
 /// and camera overlay (each only when the tab bar does not already offer it); "SETTINGS";
 /// "settings.interface"; "RESPONSE TIME"; help; the legal pages; the version line. A hidden

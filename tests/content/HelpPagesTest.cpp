@@ -20,6 +20,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/NativeUniversalLoadingView.h"
+#include "ui/ColorPalette.h"
 #include "ui/PBAppearance.h"
 
 namespace {
@@ -268,7 +269,7 @@ TEST(HelpPageLoader, EveryLanguageAddressesABundledPageForEveryKey)
     Localization::setLanguageOverride(QString());
 }
 
-TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)
+TEST_F(HelpScreens, SettingsHelpFollowsTheSchemeAlsoWhileItShows)
 {
     PBAppearance::appearance().setSchemeWithId(QStringLiteral("whiteScheme"));
     auto* stack = new NavigationController();
@@ -277,12 +278,24 @@ TEST_F(HelpScreens, SettingsHelpShowsInTheDarkSchemeAndRestoresWhite)
     stack->setViewControllers({new ViewController(), help}, false);
     root->presentViewController(stack, false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return help->webView()->toPlainText().contains(QStringLiteral("big number")); }));
-    EXPECT_TRUE(PBAppearance::appearance().isDefaultScheme());
-    EXPECT_TRUE(help->resetSchemeOnExit());
-    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("help-settings.png")));
+    // The page's ground, beside its text, in the window as shown.
+    const auto pageGround = [&] {
+        WebView* page = help->webView();
+        return window.grab().toImage().pixelColor(page->mapTo(&window, QPoint(page->width() - 4, page->height() - 4)));
+    };
+    EXPECT_FALSE(PBAppearance::appearance().isDefaultScheme()) << "the user's scheme stays";
+    EXPECT_EQ(pageGround(), ColorPalette::defaultBackground().resolved()) << "light page in the light scheme";
+    EXPECT_GT(pageGround().lightness(), 128);
+    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("help-settings-light.png")));
+
+    PBAppearance::appearance().setSchemeWithId(QStringLiteral("default"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pageGround(), ColorPalette::defaultBackground().resolved()) << "a change while it shows is followed";
+    EXPECT_LT(pageGround().lightness(), 128);
+    window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("help-settings-dark.png")));
     stack->popViewControllerAnimated(false);
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
-    EXPECT_FALSE(PBAppearance::appearance().isDefaultScheme());
+    EXPECT_TRUE(PBAppearance::appearance().isDefaultScheme());
 }
 
 }  // namespace

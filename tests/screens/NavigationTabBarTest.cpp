@@ -11,6 +11,7 @@
 #include "platform/views/ContentSizeCategory.h"
 #include "support/MouseDriver.h"
 #include "ui/ColorPalette.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 
@@ -244,6 +245,44 @@ TEST(NavigationTabBar, TheRingRoundTheHomeButtonShowsTheBarInBothSchemes)
             }
         EXPECT_GT(checked, 100);
         EXPECT_EQ(wrong, 0) << "pixels round the home button that are not the bar's background";
+    }
+}
+
+/// The box round the pixels of `area` in `image` that differ from the colour of its corner.
+QRect tabItemInkBox(const QImage& image, const QRect& area)
+{
+    const QColor ground = image.pixelColor(area.topLeft());
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 60)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+TEST(NavigationTabBar, EveryItemHasTheSameTitleFontAndAnIconOfTheSameSize)
+{
+    for (const QString& scheme : schemeIds()) {
+        SCOPED_TRACE(scheme.toStdString());
+        PBAppearance::appearance().setSchemeWithId(scheme);
+        NavigationTabBarStage stage;
+        const QImage image = stage.window.grab().toImage();
+        const QList<snmNavigationTabBarItem*> items = stage.bar->tabBarItems();
+        int largestOtherIcon = 0;
+        int settingsIcon = 0;
+        for (snmNavigationTabBarItem* item : items) {
+            SCOPED_TRACE(item->lblTitle()->text().toStdString());
+            EXPECT_EQ(item->lblTitle()->font(), items.first()->lblTitle()->font());
+            const QRect icon(item->ivLogo()->mapTo(&stage.window, QPoint(0, 0)), item->ivLogo()->size());
+            const QRect ink = tabItemInkBox(image, icon.adjusted(-2, -2, 2, 2));
+            ASSERT_FALSE(ink.isEmpty()) << "the icon is drawn";
+            const int side = std::max(ink.width(), ink.height());
+            int& largest = item->itemType() == 4 ? settingsIcon : largestOtherIcon;
+            largest = std::max(largest, side);
+        }
+        EXPECT_LE(settingsIcon, largestOtherIcon) << "the settings icon is no larger than the others";
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "shell/DeviceMotionManager.h"
@@ -190,6 +192,49 @@ TEST_F(RotatingWindow, AWindowResizedToATabletTurnsAsThatTablet)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !DeviceProfile::current().iPad(); }));
     EXPECT_EQ(DeviceProfile::current().screenType(), ScreenType::iPhones_6_6s_7_8);
     EXPECT_EQ(insets(), QMargins(0, 20, 0, 0)) << "the window takes the insets of the device it now plays";
+}
+
+TEST_F(RotatingWindow, OnlyTheUsersResizeChangesTheDevice)
+{
+    struct SizeCase {
+        const char* name;
+        std::function<void(Window&)> size;
+        bool keepsDevice;
+    };
+    const QList<SizeCase> cases{
+        {"maximised", [](Window& w) { w.showMaximized(); }, true},
+        {"full screen", [](Window& w) { w.setWindowState(Qt::WindowFullScreen); }, true},
+        {"resized by the user", [](Window& w) { w.resize(QSize(900, 1200)); }, false},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh window each time: the window system's answers to one case's state changes
+        // arrive late and must not fall into the next.
+        TearDown();
+        open("iPhone 12", InterfaceOrientationMask::All);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const QSize phone = window->size();
+        const QMargins phoneInsets = insets();
+        ASSERT_GT(phoneInsets.bottom(), 0) << "the phone has a home indicator";
+        c.size(*window);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() != phone; })) << "the window was sized";
+        // A turn of the event loop queued after the resize: whatever the resize set off has run.
+        bool turnDone = false;
+        QTimer::singleShot(0, [&] { turnDone = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return turnDone; }));
+        if (!c.keepsDevice) {
+            EXPECT_EQ(DeviceProfile::current().name(), QStringLiteral("Custom")) << "the device has the window's size";
+            EXPECT_EQ(insets().bottom(), 0) << "a custom device has no home indicator";
+            continue;
+        }
+        EXPECT_EQ(DeviceProfile::current().name(), QStringLiteral("iPhone 12")) << "the device is not the window's size";
+        EXPECT_EQ(insets(), phoneInsets) << "the cut-out stays";
+
+        window->setWindowState(Qt::WindowNoState);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == phone; })) << "a normal window plays the phone again";
+        EXPECT_EQ(DeviceProfile::current().name(), QStringLiteral("iPhone 12"));
+        EXPECT_EQ(insets(), phoneInsets);
+    }
 }
 
 TEST(DeviceRotationMenu, QuarterTurnsGoRoundInBothDirections)

@@ -137,6 +137,9 @@ void AlertController::loadView()
     QList<int> cancel;
     for (int i = 0; i < actions_.size(); ++i)
         (style_ == Style::ActionSheet && actions_.at(i).style == AlertAction::Style::Cancel ? cancel : main).append(i);
+    // Every alert of the application puts its way out first: "Cancel | Save", whatever order
+    // the actions were added in. (An action sheet keeps its cancel apart, at the bottom.)
+    std::stable_partition(main.begin(), main.end(), [this](int i) { return actions_.at(i).style == AlertAction::Style::Cancel; });
     card_ = buildCard(main, true);
     if (!cancel.isEmpty())
         cancelCard_ = buildCard(cancel, false);

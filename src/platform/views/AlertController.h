@@ -21,7 +21,9 @@ struct AlertAction {
 };
 
 /// The platform's alert (a card in the middle, with optional text fields) and action sheet (a
-/// list of actions at the bottom, the cancel action apart). Present it modally; it covers the
+/// list of actions at the bottom, the cancel action apart). An alert shows its cancel action
+/// first (left of the other button, or at the top of a stack), in whatever order the actions
+/// were added; buttonForAction() still counts in that order. Present it modally; it covers the
 /// screen with a dimming layer and fades in. Choosing an action dismisses the alert and then
 /// runs the action's handler; a click beside an action sheet chooses its cancel action. Dark
 /// unless its window asks for the light look.

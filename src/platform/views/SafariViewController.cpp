@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/views/DesktopBrowser.h"
+#include "platform/views/SheetDoneButton.h"
 #include "platform/views/Window.h"
 
 Q_LOGGING_CATEGORY(lcSafariSheet, "sonarium.views.browsersheet")
@@ -90,7 +91,8 @@ void SafariViewController::setupSchemeDependentUI()
     view()->setStyleSheet(QStringLiteral("#safariView { background: %1; } QLabel { color: %2; }"
                                          "#safariOpenFailedLabel { color: %3; }"
                                          "QPushButton { color: %4; border: none; font-size: 17px; }")
-                              .arg(background, text, secondary, action));
+                              .arg(background, text, secondary, action)
+                          + SheetDoneButton::styleSheet(QStringLiteral("safariDoneButton"), dark));
 }
 
 void SafariViewController::openInBrowser()
