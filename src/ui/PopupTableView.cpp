@@ -1,7 +1,10 @@
 #include "ui/PopupTableView.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
+#include <QShortcut>
 
 #include "platform/views/ViewControllerLookup.h"
 #include "platform/foundation/MainQueue.h"
@@ -155,6 +158,14 @@ PopupTableView* PopupTableView::showInViewController(ViewController* screen, QWi
     list->left_ = x + insets.left;
     list->width_ = w * widthMultiplier;
     list->openedHeight_ = std::min(total, limit);
+
+    // Esc closes the list as a press beside it does; the focus goes back to where it opened.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list);
+    connect(escape, &QShortcut::activated, list, [list, opener = QPointer<QWidget>(QApplication::focusWidget())] {
+        list->removePopupView();
+        if (opener)
+            opener->setFocus(Qt::OtherFocusReason);
+    });
 
     list->setHeightConstant(0);
     list->animateHeight(list->openedHeight_, {});

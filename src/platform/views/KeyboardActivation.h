@@ -7,7 +7,8 @@ class QWidget;
 /// Makes a control usable from the keyboard alone: Tab reaches it, Space, Enter and Return
 /// activate it, and while it has the keyboard focus a ring around it shows where the focus is.
 /// The ring is drawn in two tones (a light band inside a dark one) so it stands out on the
-/// light and the dark scheme and on red buttons alike. Main thread only.
+/// light and the dark scheme and on red buttons alike. It lives with the window's Tab order
+/// (Window.cpp), which decides which of these controls Tab reaches. Main thread only.
 namespace KeyboardActivation {
 
 /// For a control that reacts to the mouse only (a card, a row): `activate` runs on Space,
@@ -17,6 +18,10 @@ void install(QWidget* control, std::function<void()> activate);
 void installOnButton(QAbstractButton* button);
 /// installOnButton() on every button inside `root` that can take the focus.
 void installOnButtonsIn(QWidget* root);
+/// Tab reaches the controls inside `area` after every other control of the screen (the tab
+/// bar), whatever their place on it. Otherwise Tab goes in reading order: row by row from the
+/// top, left to right within a row.
+void placeLastInTabOrder(QWidget* area);
 /// Whether the focus ring of `control` is showing (tests, grabs).
 bool isFocusRingShown(const QWidget* control);
 
