@@ -4,8 +4,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
-#include <QShortcut>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/Nib.h"
@@ -160,8 +160,7 @@ PopupTableView* PopupTableView::showInViewController(ViewController* screen, QWi
     list->openedHeight_ = std::min(total, limit);
 
     // Esc closes the list as a press beside it does; the focus goes back to where it opened.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list);
-    connect(escape, &QShortcut::activated, list, [list, opener = QPointer<QWidget>(QApplication::focusWidget())] {
+    KeyboardActivation::closeOnEscape(list, [list, opener = QPointer<QWidget>(QApplication::focusWidget())] {
         list->removePopupView();
         if (opener)
             opener->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+
+#include "engine/recorder/MeasurementSettings.h"
 #include "meter/MainScreenFixture.h"
 #include "meter/MainScreenView.h"
 #include "meter/MainScreenButton.h"
@@ -107,19 +110,27 @@ bool tabTo(Window& window, const QWidget* control)
 }
 
 /// The ring is drawn: the control looks different with the keyboard focus than without it.
-/// Saves the focused look of both schemes for a person to look at.
-void expectRingDrawnInBothSchemes(Window& window, QWidget* control, const QString& grabName)
+/// Saves the focused look of both schemes for a person to look at. `control` is looked up
+/// again in each scheme, since a list builds its rows again when the scheme changes.
+void expectRingDrawnInBothSchemes(Window& window, const std::function<QWidget*()>& control, const QString& grabName)
 {
     for (const char* scheme : {PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
-        ASSERT_TRUE(tabTo(window, control));
-        const QImage focused = control->grab().toImage();
+        QWidget* shown = control();
+        ASSERT_NE(shown, nullptr) << grabName.toStdString();
+        ASSERT_TRUE(tabTo(window, shown)) << qPrintable(describeControl(shown));
+        const QImage focused = shown->grab().toImage();
         window.grab().save(ScreenTestSupport::grabPath(QStringLiteral("focus-%1-%2.png").arg(grabName, QLatin1String(scheme))));
         pressOnFocus(&window, Qt::Key_Tab);
-        ASSERT_NE(QApplication::focusWidget(), control);
-        EXPECT_NE(control->grab().toImage(), focused) << grabName.toStdString() << " in scheme " << scheme;
+        ASSERT_NE(QApplication::focusWidget(), shown);
+        EXPECT_NE(shown->grab().toImage(), focused) << grabName.toStdString() << " in scheme " << scheme;
     }
     PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(PBAppearance::kDefaultSchemeId));
+}
+
+void expectRingDrawnInBothSchemes(Window& window, QWidget* control, const QString& grabName)
+{
+    expectRingDrawnInBothSchemes(window, [control] { return control; }, grabName);
 }
 
 class KeyboardOnMainScreens : public MainScreenFixture {
@@ -151,7 +162,10 @@ TEST_F(KeyboardOnMainScreens, TabReachesEveryControlOfTheMeterWithARingAndTheTab
 {
     expectEveryControlReachedByTab(*window, screen->view(), "meter");
 
-    // The bar's items come after every control of the screen above them.
+    // From no focus, Tab starts at the top of the screen and reaches the bar's items after
+    // every control of the screen above them.
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     QList<QWidget*> order;
     QWidget* first = nullptr;
     for (int step = 0; step < 500; ++step) {
@@ -196,16 +210,26 @@ TEST_F(KeyboardOnMainScreens, SpaceAndEnterDoWhatAClickDoesOnTheMeterAndItsLists
     EXPECT_EQ(QApplication::focusWidget(), weighting) << "the focus is back where the list opened";
     ASSERT_TRUE(openList());
     expectEveryControlReachedByTab(*window, list, "weighting list");
-    TableViewCell* row = list->findChildren<TableViewCell*>().last();
+    // The first weighting other than the current one (the rows below the weightings open help).
+    const QString before = MeasurementSettings::weighting();
+    int pick = 0;
+    while (pick < list->dataManager()->itemsCount() && list->dataManager()->itemAtIndex(pick).toString() == before)
+        ++pick;
+    ASSERT_LT(pick, list->dataManager()->itemsCount());
+    const QString picked = list->dataManager()->itemAtIndex(pick).toString();
+    TableViewCell* row = list->tableView()->cellForRowAtIndexPath({0, pick});
+    ASSERT_NE(row, nullptr);
     activate(row, Qt::Key_Space);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return screen->view()->findChild<PopupTableView*>() == nullptr; }))
         << "a picked row closes the list as a click does";
+    EXPECT_EQ(MeasurementSettings::weighting(), picked) << "and sets its weighting";
 
     // Space on the records button opens the records.
     const int depth = int(screen->navigationController()->viewControllers().size());
     activate(screen->btnRecords(), Qt::Key_Space);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->navigationController()->viewControllers().size() == depth + 1; }));
-    expectEveryControlReachedByTab(*window, screen->navigationController()->topViewController()->view(), "records");
+    // The pushed screen with its navigation bar (the back button and the screen's bar buttons).
+    expectEveryControlReachedByTab(*window, screen->navigationController()->view(), "records");
 }
 
 TEST_F(KeyboardOnMainScreens, TheTabBarOpensTheDosimeterAndTheSettingsFromTheKeyboard)
@@ -223,10 +247,14 @@ TEST_F(KeyboardOnMainScreens, TheTabBarOpensTheDosimeterAndTheSettingsFromTheKey
     activate(settingsItem, Qt::Key_Enter);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->navigationController()->viewControllers().size() == depth + 1; }));
     QWidget* settings = screen->navigationController()->topViewController()->view();
-    expectEveryControlReachedByTab(*window, settings, "settings");
-    const auto rows = settings->findChildren<TableViewCell*>();
-    ASSERT_FALSE(rows.isEmpty());
-    expectRingDrawnInBothSchemes(*window, rows.first(), QStringLiteral("settings-row"));
+    expectEveryControlReachedByTab(*window, screen->navigationController()->view(), "settings with its bar");
+    const auto firstShownRow = [settings]() -> QWidget* {
+        for (TableViewCell* row : settings->findChildren<TableViewCell*>())
+            if (row->isVisible())
+                return row;
+        return nullptr;
+    };
+    expectRingDrawnInBothSchemes(*window, firstShownRow, QStringLiteral("settings-row"));
 }
 
 using KeyboardOnTheAnalyser = AnalyserFixture;
@@ -241,8 +269,12 @@ TEST_F(KeyboardOnTheAnalyser, TabReachesEveryControlAndEnterOpensTheSideMenu)
 
     ASSERT_TRUE(tabTo(*window, menuButton));
     pressOnFocus(window.get(), Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return container->isRightMenuShown(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return container->rightViewController()->appearanceState() == ViewController::AppearanceState::Appeared;
+    })) << "the side menu slides in";
     expectEveryControlReachedByTab(*window, container->menuPanel(), "analyser side menu");
+    pressOnFocus(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !container->isRightMenuShown(); })) << "Esc closes the side menu";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/Window.h"
 
 Q_LOGGING_CATEGORY(lcSafariSheet, "sonarium.views.browsersheet")
@@ -40,6 +41,7 @@ void SafariViewController::loadView()
     auto* doneButton = new QPushButton(tr("Done"), root);
     doneButton->setObjectName(QStringLiteral("safariDoneButton"));
     connect(doneButton, &QPushButton::clicked, this, &SafariViewController::done);
+    KeyboardActivation::closeOnEscape(doneButton);
     auto* host = new QLabel(url_.host(), root);
     host->setAlignment(Qt::AlignCenter);
     bar->addWidget(doneButton);

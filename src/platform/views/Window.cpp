@@ -1,12 +1,8 @@
 #include "platform/views/Window.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -161,27 +157,38 @@ bool isFadedOut(const QWidget* control, const QWidget* area)
     return false;
 }
 
-constexpr auto kLastInTabOrderProperty = "lastInTabOrder";
-
-bool isPlacedLast(const QWidget* control, const QWidget* area)
+/// The outermost scrolled list between `control` and `container`, or none.
+QScrollArea* outermostListBetween(const QWidget* control, const QWidget* container)
 {
-    for (const QWidget* w = control; w && w != area; w = w->parentWidget())
-        if (w->property(kLastInTabOrderProperty).toBool())
-            return true;
-    return false;
+    QScrollArea* outermost = nullptr;
+    for (QWidget* w = control->parentWidget(); w && w != container; w = w->parentWidget())
+        if (auto* list = qobject_cast<QScrollArea*>(w); list && list->widget() && list->widget()->isAncestorOf(control))
+            outermost = list;
+    return outermost;
 }
 
-/// Orders `controls` as a reader goes through `area`: controls whose middles lie within the
-/// height of a row's first control share its row and go left to right; rows go top down.
-void sortInReadingOrder(QList<QWidget*>& controls, const QWidget* area)
+/// Orders `controls` as a reader goes through `container`: items whose middles lie within the
+/// height of a row's first item share its row and go left to right; rows go top down. A
+/// scrolled list counts as one item where it stands, its rows in the order of its content, so
+/// the order stays the same however far the list is scrolled (Tab scrolls it).
+void sortInReadingOrder(QList<QWidget*>& controls, const QWidget* container)
 {
     struct Placed {
-        QWidget* control;
         QRect frame;
+        QList<QWidget*> controls;  // one control, or the controls inside `list`
+        QScrollArea* list = nullptr;
     };
     QList<Placed> placed;
-    for (QWidget* control : controls)
-        placed.append({control, QRect(control->mapTo(area, QPoint(0, 0)), control->size())});
+    for (QWidget* control : controls) {
+        QScrollArea* list = outermostListBetween(control, container);
+        const auto inSameList = [list](const Placed& item) { return list && item.list == list; };
+        if (auto it = std::find_if(placed.begin(), placed.end(), inSameList); it != placed.end()) {
+            it->controls.append(control);
+            continue;
+        }
+        const QWidget* shown = list ? static_cast<const QWidget*>(list) : control;
+        placed.append({QRect(shown->mapTo(container, QPoint(0, 0)), shown->size()), {control}, list});
+    }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.frame.center().y() < b.frame.center().y(); });
     controls.clear();
@@ -192,8 +199,11 @@ void sortInReadingOrder(QList<QWidget*>& controls, const QWidget* area)
             ++rowEnd;
         std::stable_sort(placed.begin() + rowStart, placed.begin() + rowEnd,
                          [](const Placed& a, const Placed& b) { return a.frame.center().x() < b.frame.center().x(); });
-        for (qsizetype i = rowStart; i < rowEnd; ++i)
-            controls.append(placed[i].control);
+        for (qsizetype i = rowStart; i < rowEnd; ++i) {
+            if (placed[i].list)
+                sortInReadingOrder(placed[i].controls, placed[i].list->widget());
+            controls.append(placed[i].controls);
+        }
         rowStart = rowEnd;
     }
 }
@@ -217,7 +227,7 @@ bool Window::focusNextPrevChild(bool next)
         return true;  // nothing to reach in front; the focus stays off the covered screens
     QList<QWidget*> last;
     for (QWidget* w : reachable)
-        if (isPlacedLast(w, front))
+        if (KeyboardActivation::isPlacedLastInTabOrder(w, front))
             last.append(w);
     reachable.removeIf([&](QWidget* w) { return last.contains(w); });
     sortInReadingOrder(reachable, front);
@@ -228,6 +238,13 @@ bool Window::focusNextPrevChild(bool next)
     const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
     reachable[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && KeyboardActivation::closeTopmostIn(frontArea()))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void Window::resizeEvent(QResizeEvent* event)
@@ -246,148 +263,3 @@ void Window::showEvent(QShowEvent* event)
     if (!keyWindowPointer())
         makeKeyWindow();
 }
-
-// --- Keyboard activation of controls (the window's Tab order reaches them) ----------------------
-
-namespace {
-
-constexpr auto kFocusRingName = "keyboardFocusRing";
-constexpr qreal kFocusRingRadius = 6;
-
-/// The ring over a control with the keyboard focus; it lets every click through.
-class FocusRing : public QWidget {
-public:
-    explicit FocusRing(QWidget* control) : QWidget(control)
-    {
-        setObjectName(QString::fromLatin1(kFocusRingName));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(QColor(0x11, 0x11, 0x11), 4));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), kFocusRingRadius, kFocusRingRadius);
-        painter.setPen(QPen(Qt::white, 2));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), kFocusRingRadius, kFocusRingRadius);
-    }
-};
-
-bool isActivationKey(const QKeyEvent* key, bool includingSpace)
-{
-    if (key->isAutoRepeat() || key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || (includingSpace && key->key() == Qt::Key_Space);
-}
-
-/// Watches one control: shows its ring while it has the focus and activates it on the keys.
-class KeyboardActivationFilter : public QObject {
-public:
-    KeyboardActivationFilter(QWidget* control, std::function<void()> activate, bool spaceIsNative)
-        : QObject(control), control_(control), ring_(new FocusRing(control)), activate_(std::move(activate)),
-          spaceIsNative_(spaceIsNative)
-    {
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != control_)
-            return false;
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            // A click shows where it landed by itself; the ring is for the keyboard's focus.
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
-                scrollIntoView();
-                showRing(true);
-            }
-            break;
-        case QEvent::FocusOut:
-            showRing(false);
-            break;
-        case QEvent::Resize:
-            ring_->setGeometry(control_->rect());
-            break;
-        case QEvent::KeyPress:
-            if (isActivationKey(static_cast<QKeyEvent*>(event), !spaceIsNative_) && control_->isEnabled()) {
-                activate_();
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    /// A control reached by Tab inside a scrolled list comes into sight.
-    void scrollIntoView()
-    {
-        for (QWidget* w = control_->parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(control_)) {
-                area->ensureWidgetVisible(control_, 0, 0);
-                return;
-            }
-    }
-
-    void showRing(bool shown)
-    {
-        ring_->setGeometry(control_->rect());
-        ring_->setVisible(shown);
-        if (shown)
-            ring_->raise();
-    }
-
-    QWidget* control_;
-    FocusRing* ring_;
-    std::function<void()> activate_;
-    bool spaceIsNative_;
-};
-
-}  // namespace
-
-namespace KeyboardActivation {
-
-void install(QWidget* control, std::function<void()> activate)
-{
-    if (control->findChild<FocusRing*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly))
-        return;  // already reachable
-    control->setFocusPolicy(Qt::StrongFocus);
-    new KeyboardActivationFilter(control, std::move(activate), false);
-}
-
-void installOnButton(QAbstractButton* button)
-{
-    if (button->findChild<FocusRing*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly))
-        return;  // already reachable
-    button->setFocusPolicy(Qt::StrongFocus);
-    QPointer<QAbstractButton> guard(button);
-    new KeyboardActivationFilter(button, [guard] { if (guard) guard->click(); }, true);
-}
-
-void installOnButtonsIn(QWidget* root)
-{
-    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
-        if (button->focusPolicy() != Qt::NoFocus)
-            installOnButton(button);
-}
-
-void placeLastInTabOrder(QWidget* area)
-{
-    area->setProperty(kLastInTabOrderProperty, true);
-}
-
-bool isFocusRingShown(const QWidget* control)
-{
-    const auto* ring = control->findChild<QWidget*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly);
-    return ring && ring->isVisible();
-}
-
-}  // namespace KeyboardActivation
