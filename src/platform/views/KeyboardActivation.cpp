@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -18,10 +19,11 @@ constexpr auto kEscapeCloserName = "escapeCloser";
 constexpr auto kLastInTabOrderProperty = "lastInTabOrder";
 constexpr qreal kFocusRingRadius = 6;
 
-/// The ring over a control with the keyboard focus; it lets every click through.
-class FocusRing : public QWidget {
+/// The ring over a control with the keyboard focus; it lets every click through. As a focus
+/// frame it is no part of the control for screen readers, which read the control's children.
+class FocusRing : public QFocusFrame {
 public:
-    explicit FocusRing(QWidget* control) : QWidget(control)
+    explicit FocusRing(QWidget* control) : QFocusFrame(control)
     {
         setObjectName(QString::fromLatin1(kFocusRingName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
