@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "platform/views/KeyboardActivation.h"
 #include "ui/VideoLayerView.h"
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/FilePlaybackStream.h"
@@ -73,6 +74,7 @@ void FeedVideoPlayerViewController::loadView()
     lblError_->setText(Localization::localizedString(QStringLiteral("feed.video.failed")));
     lblError_->hide();
     connect(btnClose_, &QAbstractButton::clicked, this, &FeedVideoPlayerViewController::closeButtonAction);
+    KeyboardActivation::closeOnEscape(btnClose_);
     connect(btnPlayPause_, &QAbstractButton::clicked, this, &FeedVideoPlayerViewController::togglePlayback);
 
     player_ = new QMediaPlayer(this);

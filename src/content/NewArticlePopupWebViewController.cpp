@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/views/KeyboardActivation.h"
 #include "shell/InAppBrowser.h"
 #include "platform/device/SafeArea.h"
 #include "services/snmEventTracer.h"
@@ -99,6 +100,7 @@ void NewArticlePopupWebViewController::loadView()
     bottomBar->addWidget(btnRead_, 2);
     connect(btnRead_, &QAbstractButton::clicked, this, &NewArticlePopupWebViewController::readButtonAction);
     connect(btnClose_, &QAbstractButton::clicked, this, &NewArticlePopupWebViewController::closeButtonAction);
+    KeyboardActivation::closeOnEscape(btnClose_);
 
     svMain_->addWidget(fullscreenBar_);
     svMain_->addWidget(wvArticle_, 1);

@@ -8,6 +8,7 @@
 #include "content/ContentWebStyle.h"
 #include "content/HelpPageLoader.h"
 #include "platform/foundation/Localization.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/web/WebView.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
@@ -29,6 +30,7 @@ void dbaHelpVC::loadView()
     close->setContentHorizontalAlignment(Qt::AlignRight);
     close->setFixedHeight(44);
     connect(close, &QAbstractButton::clicked, this, &dbaHelpVC::closeView);
+    KeyboardActivation::closeOnEscape(close);
     webView_ = new WebView(root);
     ContentWebStyle::apply(webView_);
     column->addWidget(close);

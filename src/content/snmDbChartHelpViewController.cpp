@@ -1,6 +1,7 @@
 #include "content/snmDbChartHelpViewController.h"
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/views/KeyboardActivation.h"
 #include "services/snmEventTracer.h"
 #include "content/ContentWebStyle.h"
 #include "content/HelpPageLoader.h"
@@ -79,6 +80,7 @@ void snmDbChartHelpViewController::loadView()
     btnClose_->setTitleColor(QColor::fromRgbF(0.733f, 0.733f, 0.764f));
     btnClose_->setContentHorizontalAlignment(Qt::AlignRight);
     connect(btnClose_, &QAbstractButton::clicked, this, &snmDbChartHelpViewController::closeView);
+    KeyboardActivation::closeOnEscape(btnClose_);
     webView_ = new WebView(root);
     ContentWebStyle::apply(webView_);
     ScreenSchemeRefresh::observeColorScheme(this);

@@ -2,11 +2,14 @@
 
 #include <QPainter>
 
+#include "platform/views/KeyboardActivation.h"
+
 AlertSwitch::AlertSwitch(QWidget* parent) : QAbstractButton(parent), offTint_(QColor(0x78, 0x78, 0x80, 0x52))
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    KeyboardActivation::installOnButton(this);
 }
 
 void AlertSwitch::setOnTintColor(const PaletteColor& color)

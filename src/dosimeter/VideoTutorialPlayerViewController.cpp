@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "dosimeter/TutorialVideoCache.h"
+#include "platform/views/KeyboardActivation.h"
 #include "services/RemoteFeatureFlags.h"
 #include "services/snmEventTracer.h"
 #include "ui/ActivityIndicatorView.h"
@@ -113,6 +114,7 @@ void VideoTutorialPlayerViewController::loadView()
     btnClose_->setAccessibleName(Localization::localizedString(QStringLiteral("help.close")));
     btnRestart_->setAccessibleName(Localization::localizedString(QStringLiteral("dosimeter.tutorial.restart")));
     connect(btnClose_, &QAbstractButton::clicked, this, &VideoTutorialPlayerViewController::closeButtonAction);
+    KeyboardActivation::closeOnEscape(btnClose_);
     connect(btnRestart_, &QAbstractButton::clicked, this, &VideoTutorialPlayerViewController::restartButtonAction);
     activityIndicatorView_ = new ActivityIndicatorView(root);
     setView(root);

@@ -17,6 +17,7 @@
 #include "meter/snmMainViewController.h"
 #include "platform/foundation/Localization.h"
 #include "shell/SpectrumBasePopupDataManager.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/ColorPalette.h"
@@ -56,6 +57,8 @@ void snmMainViewController::setupUI()
     connect(new TapGestureRecognizer(s->weightningViewBackground), &GestureRecognizer::action, this, [this] { showPopup(); });
     connect(new TapGestureRecognizer(s->mainTextViewBackground), &GestureRecognizer::action, this,
             [this] { showInfoAboutdBChart(); });
+    KeyboardActivation::install(s->weightningViewBackground, [this] { showPopup(); });
+    KeyboardActivation::install(s->mainTextViewBackground, [this] { showInfoAboutdBChart(); });
 
     hmShowRating::showRatingDialogForKey(QStringLiteral("mainScreenRatingPrompt"), RemoteFeatureFlags::getRatingCountForMainScreen());
     state.layoutScaleFactor = constants.layoutScaleFactor;

@@ -10,7 +10,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparateSimpleSlideAnimator.h"
 #include "ui/SeparatedView.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 AppHasTwoModesViewController::AppHasTwoModesViewController(QObject* parent)
     : ViewController(parent), slideAnimator_(std::make_shared<SeparateSimpleSlideAnimator>())

@@ -26,7 +26,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/StyledViews.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 Q_LOGGING_CATEGORY(lcIconChooser, "sonarium.onboarding.icons")
 

@@ -20,7 +20,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBAppearance.h"
 #include "ui/RefreshColorScheme.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 namespace {
 

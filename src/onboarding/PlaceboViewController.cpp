@@ -11,7 +11,7 @@
 #include "ui/LabelText.h"
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 PlaceboViewController::PlaceboViewController(QObject* parent) : ViewController(parent) {}
 

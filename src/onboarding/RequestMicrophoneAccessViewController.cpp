@@ -15,7 +15,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 RequestMicrophoneAccessViewController::RequestMicrophoneAccessViewController(QObject* parent)
     : ViewController(parent), slideAnimator_(std::make_shared<SimpleSlideAnimator>())

@@ -15,7 +15,7 @@
 #include "ui/PBStyledButton.h"
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 WelcomeScreenViewController::WelcomeScreenViewController(QObject* parent)
     : ViewController(parent),

@@ -14,7 +14,7 @@
 #include "ui/SeparatedView.h"
 #include "ui/SimpleSlideAnimator.h"
 #include "ui/snmAnimateButtonView.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 namespace {
 

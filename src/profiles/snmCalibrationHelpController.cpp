@@ -2,6 +2,7 @@
 
 #include <QTextBrowser>
 
+#include "platform/views/KeyboardActivation.h"
 #include "services/Localised.h"
 #include "services/snmEventTracer.h"
 #include "ui/ColorPalette.h"
@@ -40,6 +41,7 @@ void snmCalibrationHelpController::loadView()
     btnClose_->setContentHorizontalAlignment(Qt::AlignRight);
     btnClose_->setCursor(Qt::PointingHandCursor);
     connect(btnClose_, &QAbstractButton::clicked, this, &snmCalibrationHelpController::closeView);
+    KeyboardActivation::closeOnEscape(btnClose_);
     setView(root);
 }
 

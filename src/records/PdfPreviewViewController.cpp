@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/share/ShareService.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/RecordGlyphs.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
@@ -33,6 +34,7 @@ void PdfPreviewViewController::loadView()
     closeButton_->setTitleColor(ColorPalette::detailsText());
     closeButton_->setTitleFont(AppFonts::namedFont(QStringLiteral("Gotham-Book"), 16));
     connect(closeButton_, &QAbstractButton::clicked, this, [this] { dismissViewControllerAnimated(true); });
+    KeyboardActivation::closeOnEscape(closeButton_);
     shareButton_ = new Button(root);
     shareButton_->setImage(RecordGlyphs::glyph(RecordGlyphs::kShare, 26, QColor::fromRgbF(0.733f, 0.733f, 0.764f)));
     shareButton_->setAccessibleName(Localization::localizedString(QStringLiteral("records.export_all")));

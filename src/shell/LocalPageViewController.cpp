@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/views/KeyboardActivation.h"
 #include "shell/InAppBrowser.h"
 #include "services/Localised.h"
 #include "platform/views/SheetDoneButton.h"
@@ -54,6 +55,7 @@ void LocalPageViewController::loadView()
     doneButton_->setFlat(true);
     doneButton_->setCursor(Qt::PointingHandCursor);
     connect(doneButton_, &QPushButton::clicked, this, [this] { dismissViewControllerAnimated(true); });
+    KeyboardActivation::closeOnEscape(doneButton_);
     bar->addWidget(doneButton_);
     bar->addStretch(1);
     column->addLayout(bar);

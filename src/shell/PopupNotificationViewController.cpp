@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "platform/views/Storyboard.h"
 #include "ui/ColorPalette.h"
@@ -125,6 +126,7 @@ void PopupNotificationViewController::loadView()
     buttons->addWidget(btnAction_);
     column->addLayout(buttons);
     connect(btnCancel_, &QAbstractButton::clicked, this, &PopupNotificationViewController::closeButtonAction);
+    KeyboardActivation::closeOnEscape(btnCancel_);
     connect(btnAction_, &QAbstractButton::clicked, this, &PopupNotificationViewController::buttonAction);
     setView(root);
 }

@@ -5,6 +5,7 @@
 #include "services/Localised.h"
 #include "services/RemoteFeatureFlags.h"
 #include "shell/snmNavigationTabBarItem.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"
@@ -31,6 +32,7 @@ snmNavigationTabBar::snmNavigationTabBar(QWidget* parent)
       btnHome_(new PBStyledButton(this))
 {
     setObjectName(QStringLiteral("navigationTabBar"));
+    KeyboardActivation::placeLastInTabOrder(this);  // whichever screen is above, Tab reaches the bar last
     // The layout puts the items three levels below the bar (bar, container, row), where their
     // taps look for it.
     vMainContainer_->setObjectName(QStringLiteral("vMainContainer"));

@@ -2,6 +2,7 @@
 
 #include "services/Localised.h"
 #include "shell/snmNavigationTabBar.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/LongPressGestureRecognizer.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/ColorPalette.h"
@@ -49,6 +50,7 @@ snmNavigationTabBarItem::snmNavigationTabBarItem(QWidget* parent)
 
     auto* tap = new TapGestureRecognizer(this);
     connect(tap, &GestureRecognizer::action, this, &snmNavigationTabBarItem::didTapped);
+    KeyboardActivation::install(this, [this] { didTapped(); });
     auto* longPress = new LongPressGestureRecognizer(this);
     connect(longPress, &GestureRecognizer::action, this, &snmNavigationTabBarItem::handleLongPress);
     setupStrings();

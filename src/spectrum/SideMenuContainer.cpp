@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/TimingCurve.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
@@ -48,6 +49,7 @@ void SideMenuContainer::loadView()
     dimming_->hide();
     panel_ = new QWidget(root);
     panel_->hide();
+    KeyboardActivation::closeOnEscape(panel_, [this] { setFrontViewPositionNormal(true); });  // as a press on the dimming does
     setView(root);
 }
 

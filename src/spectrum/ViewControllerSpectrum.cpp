@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/registry/RegisteredAccessor.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/TimingCurve.h"
@@ -148,6 +149,10 @@ void ViewControllerSpectrum::viewDidLoad()
     connect(s, &AnalyserScreenView::didLayoutSubviews, this, &ViewControllerSpectrum::layoutSpectrumArea);
     auto* readoutTap = new TapGestureRecognizer(s->lblFloatingRight);
     connect(readoutTap, &GestureRecognizer::action, this, [this] {
+        dbaContainerAction();
+        showPopup();
+    });
+    KeyboardActivation::install(s->lblFloatingRight, [this] {
         dbaContainerAction();
         showPopup();
     });

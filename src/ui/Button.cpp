@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/foundation/Localization.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 
@@ -15,6 +16,7 @@ Button::Button(QWidget* parent)
     titleLabel_->setTextColor(titleColor_);
     titleLabel_->setFont(AppFonts::helveticaMediumFontWithSize(15));
     setCursor(Qt::PointingHandCursor);
+    KeyboardActivation::installOnButton(this);
 }
 
 QString Button::title() const

@@ -1,5 +1,7 @@
 #include "ui/CustomSwitch.h"
 
+#include "platform/views/KeyboardActivation.h"
+
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
@@ -52,6 +54,8 @@ std::optional<SwitchState> switchStateFromRawValue(int rawValue)
 CustomSwitch::CustomSwitch(QWidget* parent) : QWidget(parent)
 {
     setupViews();
+    // Space and Enter step to the next position, from the last back to the first.
+    KeyboardActivation::install(this, [this] { selectState(SwitchState((int(switchState_) + 1) % 3)); });
 }
 
 CustomSwitch::~CustomSwitch() = default;
@@ -267,7 +271,11 @@ void CustomSwitch::mouseMoveEvent(QMouseEvent* event)
 
 void CustomSwitch::mouseReleaseEvent(QMouseEvent* event)
 {
-    SwitchState target = stateForX(event->position().x());
+    selectState(stateForX(event->position().x()));
+}
+
+void CustomSwitch::selectState(SwitchState target)
+{
     if (delegate_ && !delegate_->shouldSelectToState(target))
         target = SwitchState::first;
     if (target == intermediateState_) {

@@ -80,6 +80,8 @@ public:
     /// Position under a pointer at x (switch coordinates): r = x / width; first up to 0.33,
     /// second up to 0.66, third beyond.
     SwitchState stateForX(double x) const;
+    /// Moves the thumb to `target` as a tap on that position does (the delegate is asked).
+    void selectState(SwitchState target);
 
 signals:
     void valueChanged();

@@ -1,8 +1,11 @@
 #include "ui/PopupTableView.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/ViewControllerLookup.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/views/Nib.h"
@@ -155,6 +158,13 @@ PopupTableView* PopupTableView::showInViewController(ViewController* screen, QWi
     list->left_ = x + insets.left;
     list->width_ = w * widthMultiplier;
     list->openedHeight_ = std::min(total, limit);
+
+    // Esc closes the list as a press beside it does; the focus goes back to where it opened.
+    KeyboardActivation::closeOnEscape(list, [list, opener = QPointer<QWidget>(QApplication::focusWidget())] {
+        list->removePopupView();
+        if (opener)
+            opener->setFocus(Qt::OtherFocusReason);
+    });
 
     list->setHeightConstant(0);
     list->animateHeight(list->openedHeight_, {});

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "platform/device/DeviceProfile.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/Fonts.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -15,6 +16,7 @@ RoundRectBorderButton::RoundRectBorderButton(QWidget* parent)
     textLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     iconView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setCursor(Qt::PointingHandCursor);
+    KeyboardActivation::install(this, [this] { emit tapped(); });
     setIsActive(false);
 }
 

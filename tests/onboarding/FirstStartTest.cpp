@@ -29,7 +29,7 @@
 #include "platform/views/Window.h"
 #include "support/PulseTestSink.h"
 #include "support/ScreenTestSupport.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/PBStyledButton.h"
 #include "ui/snmAnimateButtonView.h"
 

@@ -25,7 +25,7 @@
 #include "platform/views/Window.h"
 #include "support/ColorContrast.h"
 #include "support/ScreenTestSupport.h"
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "ui/Label.h"
 #include "ui/LayoutPassView.h"
@@ -37,6 +38,7 @@ protected:
     {
         view->setCursor(Qt::PointingHandCursor);
         connect(new TapGestureRecognizer(view), &GestureRecognizer::action, this, signal);
+        KeyboardActivation::install(view, [this, signal] { emit (this->*signal)(); });
     }
 
     /// Places `title` at (`x`, `top`) and `value` right under it, both `width` wide.

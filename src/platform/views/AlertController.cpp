@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "platform/views/AlertButton.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/LivePointers.h"
 #include "platform/views/Window.h"
 
@@ -187,6 +188,8 @@ QWidget* AlertController::buildCard(const QList<int>& actionIndexes, bool withTe
         auto* button = new AlertButton(action.title, font, color, look.separator,
                                        sheet ? kSheetButtonHeight : kAlertButtonHeight, card);
         connect(button, &QAbstractButton::clicked, this, [this, index] { choose(index); });
+        if (action.style == AlertAction::Style::Cancel)
+            KeyboardActivation::closeOnEscape(button);
         buttons_[index] = button;
         buttons.append(button);
     }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/foundation/SharedInstances.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/NavigationItem.h"
 
 namespace {
@@ -33,6 +34,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     backButton_->setCursor(Qt::PointingHandCursor);
     backButton_->hide();
     connect(backButton_, &QToolButton::clicked, this, &NavigationBar::backRequested);
+    KeyboardActivation::installOnButton(backButton_);
+    KeyboardActivation::closeOnEscape(backButton_);  // Esc goes back while the button shows
     titleLabel_->setAlignment(Qt::AlignCenter);
     QFont font = titleLabel_->font();
     font.setPixelSize(17);

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Localization.h"
 #include "platform/views/DesktopBrowser.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/SheetDoneButton.h"
 #include "platform/views/Window.h"
 
@@ -43,6 +44,7 @@ void SafariViewController::loadView()
     auto* doneButton = new QPushButton(text("Done"), root);
     doneButton->setObjectName(QStringLiteral("safariDoneButton"));
     connect(doneButton, &QPushButton::clicked, this, &SafariViewController::done);
+    KeyboardActivation::closeOnEscape(doneButton);
     auto* host = new QLabel(url_.host(), root);
     host->setAlignment(Qt::AlignCenter);
     bar->addWidget(doneButton);

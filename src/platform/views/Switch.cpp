@@ -3,11 +3,14 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/views/KeyboardActivation.h"
+
 Switch::Switch(QWidget* parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    KeyboardActivation::installOnButton(this);
     connect(this, &QAbstractButton::clicked, this, [this](bool checked) { emit valueChanged(checked); });
 }
 

@@ -17,6 +17,7 @@ TableView::TableView(QWidget* parent) : QScrollArea(parent), content_(new QWidge
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);  // Tab goes from row to row; a focused row scrolls into sight
     content_->setObjectName(QStringLiteral("tableContent"));
     setWidget(content_);
     viewport()->setAutoFillBackground(false);

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "platform/views/KeyboardActivation.h"
+
 TableViewCell::TableViewCell(QWidget* parent)
     : QWidget(parent), contentView_(new QWidget(this)), highlightOverlay_(new QWidget(this))
 {
@@ -11,6 +13,7 @@ TableViewCell::TableViewCell(QWidget* parent)
     highlightOverlay_->setAutoFillBackground(true);
     highlightOverlay_->hide();
     setHighlightColor(QColor(128, 128, 128, 60));
+    KeyboardActivation::install(this, [this] { emit tapped(); });
 }
 
 void TableViewCell::setHighlightColor(const QColor& color)

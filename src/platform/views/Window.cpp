@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QScrollArea>
 
+#include <algorithm>
+
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/ViewController.h"
 #include "platform/views/ViewTools.h"
 
@@ -152,6 +157,57 @@ bool isFadedOut(const QWidget* control, const QWidget* area)
     return false;
 }
 
+/// The outermost scrolled list between `control` and `container`, or none.
+QScrollArea* outermostListBetween(const QWidget* control, const QWidget* container)
+{
+    QScrollArea* outermost = nullptr;
+    for (QWidget* w = control->parentWidget(); w && w != container; w = w->parentWidget())
+        if (auto* list = qobject_cast<QScrollArea*>(w); list && list->widget() && list->widget()->isAncestorOf(control))
+            outermost = list;
+    return outermost;
+}
+
+/// Orders `controls` as a reader goes through `container`: items whose middles lie within the
+/// height of a row's first item share its row and go left to right; rows go top down. A
+/// scrolled list counts as one item where it stands, its rows in the order of its content, so
+/// the order stays the same however far the list is scrolled (Tab scrolls it).
+void sortInReadingOrder(QList<QWidget*>& controls, const QWidget* container)
+{
+    struct Placed {
+        QRect frame;
+        QList<QWidget*> controls;  // one control, or the controls inside `list`
+        QScrollArea* list = nullptr;
+    };
+    QList<Placed> placed;
+    for (QWidget* control : controls) {
+        QScrollArea* list = outermostListBetween(control, container);
+        const auto inSameList = [list](const Placed& item) { return list && item.list == list; };
+        if (auto it = std::find_if(placed.begin(), placed.end(), inSameList); it != placed.end()) {
+            it->controls.append(control);
+            continue;
+        }
+        const QWidget* shown = list ? static_cast<const QWidget*>(list) : control;
+        placed.append({QRect(shown->mapTo(container, QPoint(0, 0)), shown->size()), {control}, list});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.frame.center().y() < b.frame.center().y(); });
+    controls.clear();
+    for (qsizetype rowStart = 0; rowStart < placed.size();) {
+        const QRect& first = placed[rowStart].frame;
+        qsizetype rowEnd = rowStart + 1;
+        while (rowEnd < placed.size() && placed[rowEnd].frame.center().y() <= first.bottom())
+            ++rowEnd;
+        std::stable_sort(placed.begin() + rowStart, placed.begin() + rowEnd,
+                         [](const Placed& a, const Placed& b) { return a.frame.center().x() < b.frame.center().x(); });
+        for (qsizetype i = rowStart; i < rowEnd; ++i) {
+            if (placed[i].list)
+                sortInReadingOrder(placed[i].controls, placed[i].list->widget());
+            controls.append(placed[i].controls);
+        }
+        rowStart = rowEnd;
+    }
+}
+
 }  // namespace
 
 bool Window::focusNextPrevChild(bool next)
@@ -169,11 +225,26 @@ bool Window::focusNextPrevChild(bool next)
     }
     if (reachable.isEmpty())
         return true;  // nothing to reach in front; the focus stays off the covered screens
+    QList<QWidget*> last;
+    for (QWidget* w : reachable)
+        if (KeyboardActivation::isPlacedLastInTabOrder(w, front))
+            last.append(w);
+    reachable.removeIf([&](QWidget* w) { return last.contains(w); });
+    sortInReadingOrder(reachable, front);
+    sortInReadingOrder(last, front);
+    reachable.append(last);
     const int at = int(reachable.indexOf(focusWidget()));
     const int count = int(reachable.size());
     const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
     reachable[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && KeyboardActivation::closeTopmostIn(frontArea()))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 void Window::resizeEvent(QResizeEvent* event)

@@ -65,6 +65,9 @@ public:
 protected:
     /// Tab and Backtab move among the controls of frontArea() only.
     bool focusNextPrevChild(bool next) override;
+    /// Esc closes the top-most popup, sheet or alert in frontArea() that has a close, or takes
+    /// the screen in front back (KeyboardActivation::closeOnEscape marks what closes).
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -1,22 +1,29 @@
-#include "ui/KeyboardActivation.h"
+#include "platform/views/KeyboardActivation.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
+
+#include "platform/views/ViewTools.h"
 
 namespace {
 
 constexpr auto kFocusRingName = "keyboardFocusRing";
+constexpr auto kEscapeCloserName = "escapeCloser";
+constexpr auto kLastInTabOrderProperty = "lastInTabOrder";
 constexpr qreal kFocusRingRadius = 6;
 
-/// The ring over a control with the keyboard focus; it lets every click through.
-class FocusRing : public QWidget {
+/// The ring over a control with the keyboard focus; it lets every click through. As a focus
+/// frame it is no part of the control for screen readers, which read the control's children.
+class FocusRing : public QFocusFrame {
 public:
-    explicit FocusRing(QWidget* control) : QWidget(control)
+    explicit FocusRing(QWidget* control) : QFocusFrame(control)
     {
         setObjectName(QString::fromLatin1(kFocusRingName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -62,7 +69,10 @@ protected:
         switch (event->type()) {
         case QEvent::FocusIn:
             // A click shows where it landed by itself; the ring is for the keyboard's focus.
-            showRing(static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason);
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
+                scrollIntoView();
+                showRing(true);
+            }
             break;
         case QEvent::FocusOut:
             showRing(false);
@@ -83,6 +93,16 @@ protected:
     }
 
 private:
+    /// A control reached by Tab inside a scrolled list comes into sight.
+    void scrollIntoView()
+    {
+        for (QWidget* w = control_->parentWidget(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(control_)) {
+                area->ensureWidgetVisible(control_, 0, 0);
+                return;
+            }
+    }
+
     void showRing(bool shown)
     {
         ring_->setGeometry(control_->rect());
@@ -97,12 +117,55 @@ private:
     bool spaceIsNative_;
 };
 
+/// What Esc does for the control it belongs to (its QObject child). Closers count in the order
+/// they were marked: a list opened over a sheet is marked after the sheet's close button.
+class EscapeCloser : public QObject {
+public:
+    EscapeCloser(QWidget* control, std::function<void()> close)
+        : QObject(control), control_(control), close_(std::move(close)), order_(++marked())
+    {
+        setObjectName(QString::fromLatin1(kEscapeCloserName));
+    }
+    QWidget* control() const { return control_; }
+    quint64 order() const { return order_; }
+    void close() const { close_(); }
+
+private:
+    static quint64& marked()
+    {
+        static quint64 count = 0;
+        return count;
+    }
+
+    QWidget* control_;
+    std::function<void()> close_;
+    quint64 order_;
+};
+
+EscapeCloser* escapeCloserOf(const QWidget* widget)
+{
+    return widget->findChild<EscapeCloser*>(QString::fromLatin1(kEscapeCloserName), Qt::FindDirectChildrenOnly);
+}
+
+/// A control the user sees in `area`: shown, enabled and not faded out on the way up to it.
+bool isShownIn(const QWidget* control, const QWidget* area)
+{
+    if (!control->isVisible() || !control->isEnabled())
+        return false;
+    for (const QWidget* w = control; w && w != area; w = w->parentWidget())
+        if (ViewTools::alpha(w) < 0.01)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 namespace KeyboardActivation {
 
 void install(QWidget* control, std::function<void()> activate)
 {
+    if (control->findChild<FocusRing*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly))
+        return;  // already reachable
     control->setFocusPolicy(Qt::StrongFocus);
     new KeyboardActivationFilter(control, std::move(activate), false);
 }
@@ -123,10 +186,49 @@ void installOnButtonsIn(QWidget* root)
             installOnButton(button);
 }
 
+void placeLastInTabOrder(QWidget* area)
+{
+    area->setProperty(kLastInTabOrderProperty, true);
+}
+
+bool isPlacedLastInTabOrder(const QWidget* control, const QWidget* area)
+{
+    for (const QWidget* w = control; w && w != area; w = w->parentWidget())
+        if (w->property(kLastInTabOrderProperty).toBool())
+            return true;
+    return false;
+}
+
 bool isFocusRingShown(const QWidget* control)
 {
     const auto* ring = control->findChild<QWidget*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly);
     return ring && ring->isVisible();
+}
+
+void closeOnEscape(QWidget* control, std::function<void()> close)
+{
+    delete escapeCloserOf(control);
+    new EscapeCloser(control, std::move(close));
+}
+
+void closeOnEscape(QAbstractButton* closeButton)
+{
+    QPointer<QAbstractButton> guard(closeButton);
+    closeOnEscape(closeButton, [guard] { if (guard) guard->click(); });
+}
+
+bool closeTopmostIn(QWidget* area)
+{
+    if (!area)
+        return false;
+    EscapeCloser* closer = nullptr;
+    for (EscapeCloser* candidate : area->findChildren<EscapeCloser*>(QString::fromLatin1(kEscapeCloserName)))
+        if (isShownIn(candidate->control(), area) && (!closer || candidate->order() > closer->order()))
+            closer = candidate;
+    if (!closer)
+        return false;
+    closer->close();
+    return true;
 }
 
 }  // namespace KeyboardActivation

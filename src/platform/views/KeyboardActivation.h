@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+/// Makes a control usable from the keyboard alone: Tab reaches it, Space, Enter and Return
+/// activate it, and while it has the keyboard focus a ring around it shows where the focus is.
+/// The ring is drawn in two tones (a light band inside a dark one) so it stands out on the
+/// light and the dark scheme and on red buttons alike. The window's Tab order decides which of
+/// these controls Tab reaches, and its Esc closes what is marked here. Main thread only.
+namespace KeyboardActivation {
+
+/// For a control that reacts to the mouse only (a card, a row): `activate` runs on Space,
+/// Enter or Return while it has the focus.
+void install(QWidget* control, std::function<void()> activate);
+/// For a button: Enter and Return click it as Space does, and the focus ring shows.
+void installOnButton(QAbstractButton* button);
+/// installOnButton() on every button inside `root` that can take the focus.
+void installOnButtonsIn(QWidget* root);
+/// Tab reaches the controls inside `area` after every other control of the screen (the tab
+/// bar), whatever their place on it. Otherwise Tab goes in reading order: row by row from the
+/// top, left to right within a row.
+void placeLastInTabOrder(QWidget* area);
+/// Whether `control` lies in an area placed last inside `area`.
+bool isPlacedLastInTabOrder(const QWidget* control, const QWidget* area);
+/// Whether the focus ring of `control` is showing (tests, grabs).
+bool isFocusRingShown(const QWidget* control);
+
+/// Esc runs `close` while `control` is shown in the part of the window the user works in (the
+/// top-most presentation, else the root screen) and no control marked later is shown there too:
+/// a list opened over a screen closes before the screen goes back. A second call on the same
+/// control replaces the first.
+void closeOnEscape(QWidget* control, std::function<void()> close);
+/// Esc clicks `closeButton` (a close, back, done or cancel button), as above.
+void closeOnEscape(QAbstractButton* closeButton);
+/// Runs what Esc does for the control inside `area` marked last among those shown;
+/// answers false when there is none.
+bool closeTopmostIn(QWidget* area);
+
+}  // namespace KeyboardActivation
