@@ -2,10 +2,12 @@
 // test's own: its monitor carries the tone at 1 kHz on channel 1 only, at the controller's level.
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QUuid>
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -165,9 +167,25 @@ TEST(HearingTestPlayback, PauseFadesTheToneOutAndResumeFadesItIn)
     StereoNullSinkRecorder sink;
     ASSERT_TRUE(sink.isReady());
     TonePlaybackStream stream(sink.sinkName());
-    // A steady 1 kHz sine at 0.9 on both channels: any cut in it is a click.
+    // A steady 1 kHz sine at 0.9 on both channels: any cut in it is a click. The render running
+    // when the pause comes is held up, as on a loaded machine, so the server runs dry and has
+    // the fade-out still to play well after the pause; the frames the sink had recorded by the
+    // end of the hold-up mark where the fade can start at the earliest.
+    std::atomic<bool> holdUp{false};
+    std::atomic<bool> holding{false};
+    std::atomic<bool> paused{false};
+    std::atomic<bool> heldUp{false};
+    std::atomic<size_t> recordedBeforeTheFade{0};
     uint64_t frame = 0;  // PulseAudio thread
-    stream.setRenderCallback([&frame](float* const* channels, int channelCount, uint32_t frames) {
+    stream.setRenderCallback([&](float* const* channels, int channelCount, uint32_t frames) {
+        if (holdUp.load() && !heldUp.load()) {
+            holding.store(true);
+            for (int waited = 0; waited < 30000 && !paused.load(); ++waited)
+                QThread::msleep(1);
+            QThread::msleep(300);
+            recordedBeforeTheFade.store(sink.frames());
+            heldUp.store(true);
+        }
         for (uint32_t i = 0; i < frames; ++i, ++frame) {
             const float sample = 0.9f * float(std::sin(2.0 * M_PI * 1000.0 * double(frame) / 44100.0));
             for (int channel = 0; channel < channelCount; ++channel)
@@ -196,16 +214,25 @@ TEST(HearingTestPlayback, PauseFadesTheToneOutAndResumeFadesItIn)
     QString error;
     ASSERT_TRUE(stream.start(error)) << qPrintable(error);
     ASSERT_TRUE(TestSupport::waitUntil(loudNow));
+    holdUp.store(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return holding.load(); }));
     stream.pause();
-    // The sink goes on giving out silence once the tone has stopped.
+    paused.store(true);
+    // The sink goes on giving out silence once the tone has stopped after the held-up render.
+    std::vector<float> left;
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        const auto left = sink.channel(0);
-        return left.size() > lastSound(left) + 13230;
+        left = sink.channel(0);
+        const size_t end = lastSound(left);
+        return heldUp.load() && end > recordedBeforeTheFade.load() && left.size() > end + 13230;
     }));
-    std::vector<float> left = sink.channel(0);
     const size_t end = lastSound(left);
-    ASSERT_GT(end, 3 * tenMs);
-    EXPECT_GT(ToneMeasurements::peak(left, end - 3 * tenMs, end - 2 * tenMs), 0.85f) << "full level before the fade";
+    ASSERT_GT(end, 2 * tenMs);
+    // The whole 10 ms fade was played: it starts at full level, is half way down in its middle
+    // and ends low (the server may have run dry just before it, so nothing earlier is asked for).
+    EXPECT_GT(ToneMeasurements::peak(left, end - tenMs - twoMs, end - tenMs + twoMs), 0.7f) << "the fade starts at full level";
+    const float middle = ToneMeasurements::peak(left, end - tenMs / 2 - twoMs / 2, end - tenMs / 2 + twoMs / 2);
+    EXPECT_GT(middle, 0.3f) << "half way down in the fade";
+    EXPECT_LT(middle, 0.6f) << "half way down in the fade";
     EXPECT_LT(ToneMeasurements::peak(left, end - twoMs, end), 0.25f) << "the tone ends at a low level";
 
     const size_t resumedFrom = left.size();

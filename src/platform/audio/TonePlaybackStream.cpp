@@ -11,8 +11,6 @@
 namespace {
 constexpr size_t kToneFrameBytes = sizeof(float) * TonePlaybackStream::kChannels;
 constexpr uint32_t kToneLatencyFrames = 2048;  // ~46 ms queued at the server
-// The cork waits until the fade and everything queued before it have played.
-constexpr int kToneCorkDelayMs = 150;
 constexpr int64_t kToneNsPerMs = 1000000;
 }  // namespace
 
@@ -21,9 +19,6 @@ TonePlaybackStream::TonePlaybackStream(QString sinkName)
 {
     for (int channel = 0; channel < kChannels; ++channel)
         scratchChannels_[channel] = scratch_.data() + size_t(channel) * kMaxRenderFrames;
-    corkTimer_.setSingleShot(true);
-    corkTimer_.setInterval(kToneCorkDelayMs);
-    QObject::connect(&corkTimer_, &QTimer::timeout, [this] { sendCork(true); });
 }
 
 TonePlaybackStream::~TonePlaybackStream()
@@ -48,12 +43,11 @@ bool TonePlaybackStream::start(QString& error)
     PulseMainLoop::Lock lock(*loop_);
     if (stream_ && failure_.load() == Failure::None) {
         // Paused: the stream is still there; play on from it.
-        corkTimer_.stop();
         wanted_ = true;
         silenced_.store(false);
         lastRenderNs_.store(now);  // the server takes a moment to ask again after a cork
         if (corkSent_)
-            sendCork(false);
+            sendCorkLocked(false);
         return true;
     }
     PulseMainLoop::releaseStreamLocked(stream_);
@@ -76,6 +70,8 @@ bool TonePlaybackStream::start(QString& error)
 void TonePlaybackStream::openStreamLocked()
 {
     fadeLevel_ = 0.0f;  // no render runs now: the loop's lock is held
+    silentFramesAfterFade_ = 0;
+    queueFrames_ = kToneLatencyFrames;
     corkSent_ = false;
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(kSampleRate), uint8_t(kChannels)};
     pa_channel_map map;
@@ -114,13 +110,11 @@ void TonePlaybackStream::pause()
     if (!wanted_)
         return;
     wanted_ = false;
-    silenced_.store(true);
-    corkTimer_.start();
+    silenced_.store(true);  // the render fades out, then corks
 }
 
 void TonePlaybackStream::stop()
 {
-    corkTimer_.stop();
     wanted_ = false;
     if (!loop_)
         return;
@@ -138,11 +132,8 @@ bool TonePlaybackStream::resume(QString& error)
     return start(error);
 }
 
-void TonePlaybackStream::sendCork(bool corked)
+void TonePlaybackStream::sendCorkLocked(bool corked)
 {
-    if (!loop_)
-        return;
-    PulseMainLoop::Lock lock(*loop_);
     if (!stream_ || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return;
     // Not waited for: a hung server must not hold the screen.
@@ -190,6 +181,9 @@ void TonePlaybackStream::stateCallback(pa_stream* stream, void* userdata)
     auto* self = static_cast<TonePlaybackStream*>(userdata);
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_READY) {
+        // The server may have given another queue length than asked for.
+        if (const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(stream))
+            self->queueFrames_ = std::max<uint64_t>(kToneLatencyFrames, attributes->tlength / kToneFrameBytes);
         self->lastRenderNs_.store(monotonicNowNs());
         self->ready_.store(true);
     } else if (!PA_STREAM_IS_GOOD(state)) {
@@ -217,6 +211,8 @@ void TonePlaybackStream::render(size_t bytes)
     const bool silenced = silenced_.load(std::memory_order_relaxed);
     const float target = silenced ? 0.0f : 1.0f;
     const float fadeStep = 1.0f / float(kFadeFrames);
+    if (!silenced)
+        silentFramesAfterFade_ = 0;
     for (size_t done = 0; done < frames;) {
         const auto chunk = uint32_t(std::min<size_t>(kMaxRenderFrames, frames - done));
         std::fill(scratch_.begin(), scratch_.end(), 0.0f);
@@ -226,10 +222,16 @@ void TonePlaybackStream::render(size_t bytes)
         for (uint32_t frame = 0; frame < chunk; ++frame) {
             if (fadeLevel_ != target)
                 fadeLevel_ = silenced ? std::max(0.0f, fadeLevel_ - fadeStep) : std::min(1.0f, fadeLevel_ + fadeStep);
+            if (silenced && fadeLevel_ == 0.0f)
+                ++silentFramesAfterFade_;
             for (int channel = 0; channel < kChannels; ++channel)
                 out[(done + frame) * kChannels + size_t(channel)] = scratchChannels_[channel][frame] * fadeLevel_;
         }
         done += chunk;
     }
     pa_stream_write(stream_, data, frames * kToneFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
+    // The server asks for audio only while its queue holds less than queueFrames_: once that much
+    // silence has followed the fade, the fade has left the queue and been played.
+    if (silentFramesAfterFade_ >= queueFrames_ && !corkSent_)
+        sendCorkLocked(true);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
@@ -26,9 +25,10 @@ class PulseMainLoop;
 /// status() says Opening until the server plays it, and Failed when it refuses, does not answer
 /// within kOpenTimeoutMs, ends the stream (the server went away), moves it to another device
 /// (the asked-for device went away, or the default output changed), or stops asking for audio
-/// for kStallMs (a hung server). pause() fades the sound out over kFadeFrames, then corks the
-/// stream once the faded audio has played; resume() uncorks and fades in. stop() closes the
-/// stream at once (what was queued is dropped).
+/// for kStallMs (a hung server). pause() fades the sound out over kFadeFrames; the render corks
+/// the stream once it has written a full server queue of silence after the fade, so the fade has
+/// been played however late the server plays (counted in frames, never in time). resume()
+/// uncorks and fades in. stop() closes the stream at once (what was queued is dropped).
 ///
 /// Threads: main thread, except the render callback (PulseAudio thread, loop's lock held).
 class TonePlaybackStream final : public ToneOutput {
@@ -62,20 +62,19 @@ private:
     static void movedCallback(pa_stream* stream, void* userdata);
     void openStreamLocked();  // under the loop's lock, any thread
     void render(size_t bytes);  // PulseAudio thread
-    void sendCork(bool corked);
+    void sendCorkLocked(bool corked);  // under the loop's lock, any thread
 
     const QString sinkName_;
     std::unique_ptr<PulseMainLoop> loop_;
     pa_stream* stream_ = nullptr;  // under the loop's lock
+    bool corkSent_ = false;        // under the loop's lock
     ToneRenderCallback callback_;
     std::vector<float> scratch_;  // planar: kChannels × kMaxRenderFrames
     float* scratchChannels_[kChannels] = {};
 
     // Main thread.
     bool wanted_ = false;
-    bool corkSent_ = false;
     int64_t openedAtNs_ = 0;
-    QTimer corkTimer_;  // corks once the fade-out has played
 
     // Shared with the PulseAudio thread.
     std::atomic<bool> streamWanted_{false};  // the ready hook opens the stream
@@ -85,4 +84,6 @@ private:
     std::atomic<int64_t> lastRenderNs_{0};
     std::atomic<bool> silenced_{false};  // the fade's target: out (true) or in
     float fadeLevel_ = 0.0f;              // PulseAudio thread
+    uint64_t silentFramesAfterFade_ = 0;  // PulseAudio thread
+    uint64_t queueFrames_ = 0;            // the server's queue length; under the loop's lock
 };
