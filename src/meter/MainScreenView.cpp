@@ -82,10 +82,12 @@ void MainScreenView::layoutSubviews()
     btnProfiles->setGeometry(sideMargin, centreY - recordsSize / 2, recordsSize, recordsSize);
     btnNoiseReport->setGeometry(w - sideMargin - recordsSize, centreY - saveSize / 2, saveSize, saveSize);
 
-    // Spectrum strip.
+    // Spectrum strip, its label band below it inside the host; where the gap to the button
+    // block is narrower than the band, the strip moves up so the labels stay whole.
     const int stripHeight = int(lcSpectrumHeight.constant());
-    const int stripBottom = mainTop - int(lcSpectrumBottomInset.constant());
-    btnStopStart->setGeometry(0, stripBottom - stripHeight, w, stripHeight);
+    laidOutLabelBand_ = std::max(0, int(lcSpectrumLabelBand.constant()));
+    const int stripBottom = mainTop - std::max(int(lcSpectrumBottomInset.constant()), laidOutLabelBand_);
+    btnStopStart->setGeometry(0, stripBottom - stripHeight, w, stripHeight + laidOutLabelBand_);
 
     // Weighting and caption boxes.
     const int boxesTop = btnStopStart->y() - 12 - kBoxHeight;

@@ -22,8 +22,8 @@ class SpectrumStripSeparator;
 ///
 /// Vertical order from the bottom: tab bar (its bottom lcTabBarBottom above the screen's bottom,
 /// the strip under it filled by tbBottomView), button block (lcButtonsBlockBottomIndent above the
-/// tab bar), spectrum strip host btnStopStart (lcSpectrumHeight high, lcSpectrumBottomInset above
-/// the block), the weighting and caption boxes, and the gauge container filling the rest below
+/// tab bar), spectrum strip host btnStopStart (lcSpectrumHeight high plus the strip's label band
+/// lcSpectrumLabelBand, lcSpectrumBottomInset above the block), the weighting and caption boxes, and the gauge container filling the rest below
 /// the safe area and lcViewWithNewUITopIndent. leftConstraint / rightConstraint set the gap
 /// between the big button and the records / save buttons; bottomConstraint lifts those two.
 /// contView (the landscape analyser's container) covers the whole screen behind everything.
@@ -71,6 +71,9 @@ public:
     LayoutConstraint lsBtnSaveHeight{this, 46};
     LayoutConstraint lcSpectrumBottomInset{this, 20};
     LayoutConstraint lcSpectrumHeight{this, 89};
+    /// The strip's frequency labels run this far below lcSpectrumHeight. The host holds them
+    /// (a child shows only inside its parent) and they stay clear of the button block.
+    LayoutConstraint lcSpectrumLabelBand{this, 0};
     LayoutConstraint lcWorkaroundTopConstraint{this, 0};
     LayoutConstraint lcHomeViewiPadWidth{this, 420};
     LayoutConstraint rightConstraint{this, 28};
@@ -84,10 +87,15 @@ public:
     /// Lays the views out now.
     void layoutIfNeeded() { layoutSubviews(); }
 
+    /// The strip's own height in btnStopStart as last laid out: the host less the label band.
+    int spectrumStripHeight() const { return btnStopStart->height() - laidOutLabelBand_; }
+
 signals:
     /// After every layout pass (the controller's viewWillLayoutSubviews work).
     void didLayoutSubviews();
 
 private:
     void layoutSubviews() override;
+
+    int laidOutLabelBand_ = 0;
 };

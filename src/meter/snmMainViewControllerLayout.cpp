@@ -148,7 +148,7 @@ void snmMainViewController::setupTabBar()
         s->topSpectrumOnePxView = new SpectrumStripSeparator(s->btnStopStart);
         s->topSpectrumOnePxView->placeAt(0, width);
         s->bottomSpectrumOnePxView = new SpectrumStripSeparator(s->btnStopStart);
-        s->bottomSpectrumOnePxView->placeAt(s->btnStopStart->height() - 1, width);
+        s->bottomSpectrumOnePxView->placeAt(s->spectrumStripHeight() - 1, width);
     }
     s->lcButtonsBlockBottomIndent.setConstant(c.buttonsBlockBottomIndent);
 }
@@ -192,9 +192,10 @@ void snmMainViewController::showSpectrum()
     spectrum.setParent(s->btnStopStart);
     spectrum.show();
     spectrum.raise();
-    // The strip runs a few points below its host's bottom edge.
-    const int extension = int(c.stripExtension);
-    spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + extension);
+    // The strip runs a few points below its own height, into the host's label band.
+    s->lcSpectrumLabelBand.setConstant(c.stripExtension);
+    s->layoutIfNeeded();
+    spectrum.setGeometry(s->btnStopStart->rect());
     spectrum.setAxisColor(QColor(Qt::transparent));  // the strip shows no axis frame
     // nor the analyser's markers: its aim and the line a touch placed stay with the analyser.
     spectrum.setNeedPeakMarker(false);
@@ -215,7 +216,7 @@ void snmMainViewController::placeSpectrumSeparators()
     const int width = MainScreenState::shared().portraitScreenWidth;
     const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
     s->topSpectrumOnePxView->placeAt(0, width);
-    s->bottomSpectrumOnePxView->placeAt(int(std::lround(s->btnStopStart->height() - 1 - lift)), width);
+    s->bottomSpectrumOnePxView->placeAt(int(std::lround(s->spectrumStripHeight() - 1 - lift)), width);
 }
 
 void snmMainViewController::hideSpectrum()
@@ -237,10 +238,10 @@ void snmMainViewController::layoutDidChange()
     if (!state.helpSequenceRunning && !state.userTypeMenuShown)
         placeSpectrumSeparators();
     s->lcSpectrumHeight.setConstant(kSpectrumStripHeight * state.layoutScaleFactor);
-    const MainScreenLayoutConstants c = MainScreenLayout::constants(DeviceProfile::current());
+    s->lcSpectrumLabelBand.setConstant(MainScreenLayout::constants(DeviceProfile::current()).stripExtension);
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     if (spectrum.parentWidget() == s->btnStopStart)
-        spectrum.setGeometry(0, 0, s->btnStopStart->width(), s->btnStopStart->height() + int(c.stripExtension));
+        spectrum.setGeometry(s->btnStopStart->rect());
 }
 
 void snmMainViewController::longPressOnStartStop()

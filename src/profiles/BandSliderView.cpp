@@ -41,6 +41,7 @@ BandSliderView::BandSliderView(std::shared_ptr<SoundTuneBandModel> band, QWidget
     RefreshColorScheme::setBackgroundColor(lblCurrentValue_, PaletteColor::named(QStringLiteral("DarkBlackColor")));
     lblCurrentValue_->setText(QStringLiteral("0"));
     lblCurrentValue_->hide();
+    slider_->setStep(positionForCorrection(kMinCorrectionDb + 1));  // the arrow keys move by one dB
     connect(slider_, &VerticalSlider::valueChanged, this, &BandSliderView::sliderValueChanged);
     if (tuneBand_)
         setFixValue(static_cast<int>(std::clamp<qint64>(tuneBand_->fixValue(), kMinCorrectionDb, kMaxCorrectionDb)));

@@ -1,12 +1,16 @@
 #include "ui/VerticalSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/views/KeyboardActivation.h"
 #include "ui/RefreshColorScheme.h"
 
 VerticalSlider::VerticalSlider(QWidget* parent) : QWidget(parent)
 {
+    // Tab and the focus ring; Space and Enter have nothing to do on a slider, the arrows move it.
+    KeyboardActivation::install(this, [] {});
     updateThumb();
 }
 
@@ -60,6 +64,45 @@ void VerticalSlider::touchStep(double y)
         update();
     }
     emit valueChanged();
+}
+
+void VerticalSlider::keyStep(double value)
+{
+    setValue(value);
+    update();
+    emit valueChanged();
+}
+
+void VerticalSlider::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+        keyStep(value_ + step_);
+        break;
+    case Qt::Key_Down:
+        keyStep(value_ - step_);
+        break;
+    case Qt::Key_PageUp:
+        keyStep(value_ + kStepsPerPage * step_);
+        break;
+    case Qt::Key_PageDown:
+        keyStep(value_ - kStepsPerPage * step_);
+        break;
+    case Qt::Key_Home:
+        keyStep(minValue_);
+        break;
+    case Qt::Key_End:
+        keyStep(maxValue_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void VerticalSlider::resizeEvent(QResizeEvent* event)

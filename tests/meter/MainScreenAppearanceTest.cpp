@@ -140,7 +140,7 @@ TEST_F(MainScreenLayoutTest, TheSpectrumStripHasItsHairlinesAndNoAxisFrame)
     EXPECT_EQ(top->parentWidget(), scene->btnStopStart);
     EXPECT_EQ(top->y(), 0);
     const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
-    EXPECT_EQ(bottom->y(), int(std::lround(scene->btnStopStart->height() - 1 - lift)));
+    EXPECT_EQ(bottom->y(), int(std::lround(scene->spectrumStripHeight() - 1 - lift)));
     EXPECT_EQ(top->width(), MainScreenState::shared().portraitScreenWidth);
     const QList<QWidget*> onTop = scene->btnStopStart->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     EXPECT_GT(onTop.indexOf(bottom), onTop.indexOf(&snmSpectrum::sharedInstance())) << "the lines lie over the strip";

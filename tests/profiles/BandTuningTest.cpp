@@ -96,6 +96,25 @@ TEST_F(TuneView, EachSliderMoveInstallsTheWholeCurveAndGain)
     EXPECT_EQ(InputProfilesService::sharedService().appliedMainGain(), 4);
 }
 
+TEST_F(TuneView, TheArrowKeysMoveABandByOneDecibelAsADragDoes)
+{
+    const auto profile = tunedProfile(1, "p", headsetInput(), {}, 0);
+    view.setBands(profile->tuneBands(), profile->mainGain());
+    BandSliderView* band = view.bandSliders()[3];
+    const struct {
+        Qt::Key key;
+        int correction;
+        const char* text;
+    } presses[] = {{Qt::Key_Up, 1, "+1"}, {Qt::Key_Up, 2, "+2"}, {Qt::Key_Down, 1, "+1"}, {Qt::Key_PageDown, -4, "-4"},
+                   {Qt::Key_End, 30, "+30"}, {Qt::Key_Home, -30, "-30"}};
+    for (const auto& press : presses) {
+        QTest::keyClick(band->slider(), press.key);
+        EXPECT_EQ(profile->tuneBands()[3]->fixValue(), press.correction) << press.text;
+        EXPECT_EQ(band->lblFixValue()->text(), QLatin1String(press.text));
+        EXPECT_EQ(spectrum.calibrations.last()[3].toMap()["volume"].toLongLong(), press.correction) << "the chain hears it";
+    }
+}
+
 TEST_F(TuneView, LiveLevelsFillTheFirstTenBandsOnlyWhileShown)
 {
     const auto profile = tunedProfile(1, "p", headsetInput(), {}, 0);

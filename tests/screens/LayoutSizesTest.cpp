@@ -348,19 +348,20 @@ int colourDistance(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
-/// Rows of `frame` whose left or right edge is nearer the other scheme's background than the
-/// scheme's own: the frame is split between the two looks there.
+/// Rows of `frame` whose left and right edges are both nearer the other scheme's background
+/// than the scheme's own: the frame is split between the two looks there. (One edge alone may
+/// be a glyph of text that runs to the screen's side, such as the strip's last frequency.)
 QList<int> rowsNearerTheOtherBackground(const QImage& frame, const QColor& ownGround, const QColor& otherGround)
 {
     QList<int> rows;
-    for (int y = 0; y < frame.height(); ++y)
-        for (const int x : {1, frame.width() - 2}) {
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto nearerTheOther = [&](int x) {
             const QColor c = frame.pixelColor(x, y);
-            if (colourDistance(c, otherGround) < colourDistance(c, ownGround)) {
-                rows.append(y);
-                break;
-            }
-        }
+            return colourDistance(c, otherGround) < colourDistance(c, ownGround);
+        };
+        if (nearerTheOther(1) && nearerTheOther(frame.width() - 2))
+            rows.append(y);
+    }
     return rows;
 }
 

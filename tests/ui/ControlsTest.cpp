@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVariantAnimation>
 
 #include <algorithm>
 
+#include "platform/views/KeyboardActivation.h"
 #include "support/TestSupport.h"
 #include "ui/Button.h"
 #include "ui/CustomSwitch.h"
@@ -65,6 +67,63 @@ TEST(VerticalSlider, LeavesTheValueWhenTheTrackHasNoLength)
     QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(slider.value(), 0.5);
     EXPECT_EQ(changed.count(), 1);
+}
+
+struct SliderKeyCase {
+    Qt::Key key;
+    double expected;  // from 0.5 with a step of 0.1
+};
+
+class SliderKey : public testing::TestWithParam<SliderKeyCase> {};
+
+TEST_P(SliderKey, MovesTheValueByItsStepAndSignalsAsADragDoes)
+{
+    QWidget window;
+    window.resize(120, 240);
+    auto* before = new Button(&window);  // Tab comes from here
+    before->setGeometry(0, 0, 40, 20);
+    auto* slider = new VerticalSlider(&window);
+    slider->setGeometry(40, 20, 40, 200);
+    slider->setStep(0.1);
+    slider->setValue(0.5);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), slider) << "Tab reaches the slider";
+    EXPECT_TRUE(KeyboardActivation::isFocusRingShown(slider));
+
+    QSignalSpy changed(slider, &VerticalSlider::valueChanged);
+    QTest::keyClick(slider, GetParam().key);
+    EXPECT_NEAR(slider->value(), GetParam().expected, 1e-9);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NEAR(slider->thumbRect().center().y(), slider->positionForValue(GetParam().expected), 1e-9) << "the thumb follows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SliderKey,
+                         testing::Values(SliderKeyCase{Qt::Key_Up, 0.6}, SliderKeyCase{Qt::Key_Down, 0.4},
+                                         SliderKeyCase{Qt::Key_PageUp, 1.0}, SliderKeyCase{Qt::Key_PageDown, 0.0},
+                                         SliderKeyCase{Qt::Key_Home, 0.0}, SliderKeyCase{Qt::Key_End, 1.0}));
+
+TEST(VerticalSlider, TheFocusRingIsDrawnWhileTheKeyboardHoldsIt)
+{
+    QWidget window;
+    window.resize(120, 240);
+    auto* other = new Button(&window);
+    other->setGeometry(0, 0, 40, 20);
+    auto* slider = new VerticalSlider(&window);
+    slider->setGeometry(40, 20, 40, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &window; }));
+    other->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = window.grab(slider->geometry()).toImage();
+    slider->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(KeyboardActivation::isFocusRingShown(slider));
+    EXPECT_NE(window.grab(slider->geometry()).toImage(), unfocused) << "the ring shows on screen";
+    QTest::keyClick(slider, Qt::Key_Tab);
+    EXPECT_FALSE(KeyboardActivation::isFocusRingShown(slider));
 }
 
 class RefusingDelegate : public CustomSwitchDelegate {
