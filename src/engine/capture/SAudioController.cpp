@@ -25,6 +25,9 @@ constexpr int kCaptureWatchIntervalMs = 250;
 // While no audio arrives, new streams are tried this often (each try is cheap while no server
 // answers; with a server it may wait for the stream to open).
 constexpr int kReopenIntervalMs = 1000;
+// A stream the server has not answered for this long is asked for anew: a server that restarted
+// may never answer a request it got while coming up, and a stream left waiting keeps capture deaf.
+constexpr int kOpeningLimitMs = 4 * kReopenIntervalMs;
 const QString kLosslessRecordingKey = QStringLiteral("LOSSLESS_RECORDING_ENABLED_KEY");
 
 const char* categoryName(AudioSession::Category category)
@@ -147,6 +150,7 @@ int32_t SAudioController::startIOUnit()
     // Watched even when it cannot open now: it opens once a server or the source answers.
     framesSeen_ = 0;
     watchTicksWithoutAudio_ = 0;
+    watchTicksOpening_ = 0;
     captureWatch_.start();
     if (!captureStream_ || !captureStream_->start()) {
         qCWarning(lcAudio, "couldn't start AURemoteIO: %d", int(kStatusFailed));
@@ -413,6 +417,7 @@ bool SAudioController::shouldResume() const
 void SAudioController::watchCapture()
 {
     watchRecords();
+    watchTicksOpening_ = captureStream_ && captureStream_->isOpening() ? watchTicksOpening_ + 1 : 0;
     const bool streamUp = captureStream_ && captureStream_->isRunning() && !captureStream_->hasFailed();
     const uint64_t frames = streamUp ? captureStream_->deliveredFrames() : 0;
     if (streamUp && frames != framesSeen_) {
@@ -444,15 +449,24 @@ void SAudioController::watchRecords()
 
 void SAudioController::reopenCapture()
 {
+    if (!captureStream_)
+        return;
     // A stream still waiting for the server's answer is left to get it (a stopped or busy
-    // server answers late); one that failed or runs without audio is replaced.
-    if (captureStream_ && !captureStream_->isOpening()) {
-        captureStream_->logAudioThreadEvents();
-        captureStream_->stop();
-        if (captureStream_->start()) {
-            qCInfo(lcAudio) << "Capture reopens on" << AudioSession::sharedInstance().currentRouteDescription();
-            eventLogTimer_.start();
-        }
+    // server answers late), up to a limit; one that failed or runs without audio is replaced.
+    if (captureStream_->isOpening()) {
+        if (watchTicksOpening_ * kCaptureWatchIntervalMs < kOpeningLimitMs)
+            return;
+        qCWarning(lcAudio) << "The audio server has not answered the capture stream for" << kOpeningLimitMs / 1000
+                           << "s: it is asked for anew";
+    }
+    captureStream_->logAudioThreadEvents();
+    captureStream_->stop();
+    watchTicksOpening_ = 0;
+    // The new stream counts its frames from zero: only frames it delivers show audio again.
+    framesSeen_ = 0;
+    if (captureStream_->start()) {
+        qCInfo(lcAudio) << "Capture reopens on" << AudioSession::sharedInstance().currentRouteDescription();
+        eventLogTimer_.start();
     }
 }
 

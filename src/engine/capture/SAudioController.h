@@ -38,7 +38,7 @@ struct Notification;
 // AudioMissingChangedNotification) until audio really arrives again, also through a rebuild
 // of the chain on a new server connection, and keeps opening new capture and record streams,
 // so measuring and the record carry on by themselves when the server or the source comes
-// back. Streams open without waiting for the server, so a server that hangs never blocks the
+// back. A capture stream the server leaves unanswered for a few seconds is asked for anew. Streams open without waiting for the server, so a server that hangs never blocks the
 // main thread.
 //
 // Threads: everything here runs on the main thread, except the slice handling, which runs on
@@ -156,6 +156,8 @@ private:
     /// the last look.
     void watchRecords();
     void setAudioMissing(bool missing);
+    /// Replaces the capture stream, unless it still waits for the server's answer and has not
+    /// waited longer than the opening limit.
     void reopenCapture();
     /// Whether to play or capture again after an interruption or a reset.
     bool shouldResume() const;
@@ -190,6 +192,7 @@ private:
     QTimer captureWatch_;   // notices missing audio while microphone capture is asked for
     uint64_t framesSeen_ = 0;
     int watchTicksWithoutAudio_ = 0;
+    int watchTicksOpening_ = 0;  // watch ticks the current capture stream has waited for the server
     int recordWatchTicks_ = 0;
     bool audioMissing_ = false;
     uint32_t loggedFilterResets_ = 0;

@@ -428,6 +428,35 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
     }
 }
 
+TEST(SAudioController, ACaptureStreamTheServerLeavesUnansweredIsAskedForAnew)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.playSine(1000));
+    const PulseServerAddress address(server.address());
+    {
+        SAudioController controller;
+        ASSERT_EQ(controller.startIOUnit(), 0);
+        ASSERT_TRUE(waitUntil([&] {
+            return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0 && !controller.isAudioMissing();
+        }));
+
+        MissingAudioEvents events;
+        LogCapture log;
+        ASSERT_TRUE(server.hang());
+        // The silent stream is replaced by one whose request the frozen server does not answer.
+        ASSERT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("Capture reopens")); }));
+        EXPECT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("it is asked for anew")); }))
+            << "a stream left waiting for the server's answer is given up";
+        EXPECT_EQ(events.states, QList<bool>{true}) << "a replaced stream's empty start is no audio";
+
+        ASSERT_TRUE(server.resume());
+        EXPECT_TRUE(waitUntil([&] { return !controller.isAudioMissing(); })) << "the stream asked for anew opened";
+        EXPECT_EQ(events.states, (QList<bool>{true, false}));
+    }
+}
+
 TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -117,12 +118,22 @@ TEST(CameraCapture, AMovieWithTheMetersToneDecodesBackWithOverlayAndSound)
     ASSERT_TRUE(TestSupport::useSineAsInput(sink, 0.3));
     SAudioController capture;
     ASSERT_EQ(capture.startIOUnit(), 0);
+    // Capture opens without waiting for the server: the movie starts once the tone arrives, so
+    // its sound holds the tone from time zero however long the stream took to open.
+    ASSERT_TRUE(waitUntil([&] { return capture.getBufferManagerInstance()->mNewFFTDataCount() > 0; }));
     CapturedScene scene;
     scene.audio = &capture;
     const QString path = TestSupport::tempPath(QStringLiteral("file.mov"));
     ASSERT_TRUE(scene.painter->startCameraCapture());
     ASSERT_TRUE(scene.painter->startCameraRecording(path));
-    ASSERT_TRUE(waitUntil([&] { return scene.painter->recordTime() >= 2000000000; }));
+    // A busy machine writes fewer pictures a second: record until the file holds enough of them.
+    constexpr int kPictures = 21;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QThread::msleep(50);  // the file is read back between its fragments
+            return scene.painter->recordTime() >= 2000000000 && writtenPictures(path) >= kPictures;
+        },
+        60000));
     bool finished = false;
     scene.painter->stopCameraRecording([&] { finished = true; });
     ASSERT_TRUE(waitUntil([&] { return finished; }));
@@ -135,7 +146,7 @@ TEST(CameraCapture, AMovieWithTheMetersToneDecodesBackWithOverlayAndSound)
     EXPECT_EQ(movie.width, 720);
     EXPECT_EQ(movie.height, 1280);
     EXPECT_GE(movie.lastVideoSeconds, 1.9);
-    EXPECT_GT(movie.videoFrames, 20);
+    EXPECT_GE(movie.videoFrames, kPictures);
     expectBandOverWhiteBar(movie.pictureNear);
     EXPECT_EQ(movie.audioCodec, QStringLiteral("aac"));
     EXPECT_EQ(movie.channels, 1);
@@ -143,8 +154,9 @@ TEST(CameraCapture, AMovieWithTheMetersToneDecodesBackWithOverlayAndSound)
     ASSERT_GT(movie.sound.size(), size_t(1.5 * 44100));
     // Both tracks start at time zero and end when the recording stops.
     EXPECT_NEAR(double(movie.sound.size()) / 44100, movie.lastVideoSeconds, 0.3);
-    // The middle second, clear of the first sink's silence and the encoder's edges.
-    const std::vector<float> middle(movie.sound.begin() + 22050, movie.sound.begin() + 22050 + 44100);
+    // The middle second, clear of the encoder's edges.
+    const auto middleStart = movie.sound.begin() + std::ptrdiff_t(movie.sound.size() / 2 - 22050);
+    const std::vector<float> middle(middleStart, middleStart + 44100);
     EXPECT_GT(meanToneShare(middle, 1000, 44100), 0.8);
 }
 

@@ -117,6 +117,25 @@ inline DecodedMovie decodeMovie(const QString& path, double pictureAtSeconds = 1
     return movie;
 }
 
+/// Pictures in the part of the movie written so far (whole fragments of a movie still being
+/// recorded), counted from the file's packets without decoding them; 0 when it cannot be read.
+inline int writtenPictures(const QString& path)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return 0;
+    int pictures = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            ++pictures;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return pictures;
+}
+
 /// Share of the signal's power at `frequency` (Goertzel over the whole block), 0..1.
 inline double toneShare(const std::vector<float>& samples, double frequency, double sampleRate)
 {
