@@ -124,9 +124,18 @@ void FilePlaybackStream::writeAvailable(size_t bytes)
 {
     // Before the first decoded frames there is nothing to play: the server's request waits for
     // the decoder rather than starting the file with silence.
-    if (!playedAnything_ && ring_.available() == 0 && !decoderDone_.load(std::memory_order_acquire)) {
+    const auto nothingDecoded = [this] {
+        return !playedAnything_ && ring_.available() == 0 && !decoderDone_.load(std::memory_order_acquire);
+    };
+    if (nothingDecoded()) {
+        if (waitingHookForTesting)
+            waitingHookForTesting(*this);
         requestPending_.store(true, std::memory_order_release);
-        return;
+        // The decoder may have filled the ring, or finished, after the check above and before
+        // the flag: then it may never look at the flag again. Look once more, and play now
+        // unless the decoder took the request itself meanwhile.
+        if (nothingDecoded() || !requestPending_.exchange(false, std::memory_order_acq_rel))
+            return;
     }
     playedAnything_ = true;
     void* data = nullptr;
@@ -151,6 +160,9 @@ void FilePlaybackStream::writeAvailable(size_t bytes)
     }
     pa_stream_write(stream_, data, frames * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE);
 }
+
+std::function<void(const FilePlaybackStream&)> FilePlaybackStream::waitingHookForTesting;
+std::function<void()> FilePlaybackStream::decoderStartHookForTesting;
 
 void FilePlaybackStream::answerPendingRequest()
 {
@@ -177,6 +189,8 @@ void FilePlaybackStream::stopDecoder()
 
 void FilePlaybackStream::decodeLoop()
 {
+    if (decoderStartHookForTesting)
+        decoderStartHookForTesting();
     std::vector<float> block(size_t(kDecodeBlockFrames) * AudioFileReader::kChannels);
     while (!decoderStop_.load()) {
         if (ring_.space() < block.size()) {

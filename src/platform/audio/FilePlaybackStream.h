@@ -62,6 +62,14 @@ public:
     /// the decoder had not yet read).
     void logAudioThreadEvents();
 
+    /// True once the decoder has read the whole file. Any thread.
+    bool decoderFinished() const { return decoderDone_.load(std::memory_order_acquire); }
+    /// Tests only: runs on the PulseAudio thread when the server asks for audio before the
+    /// decoder has any, just before the request is left for the decoder to answer.
+    static std::function<void(const FilePlaybackStream&)> waitingHookForTesting;
+    /// Tests only: runs on the decoder thread before it reads anything.
+    static std::function<void()> decoderStartHookForTesting;
+
 private:
     FilePlaybackStream(uint32_t maxSliceFrames, Receiver receiver);
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);

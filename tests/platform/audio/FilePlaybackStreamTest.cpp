@@ -2,6 +2,10 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/FilePlaybackStream.h"
 #include "support/AudioTestFiles.h"
@@ -62,6 +66,40 @@ TEST_F(FilePlaybackStreamTest, HandsEveryFrameOfTheFileToTheReceiverThenMarksThe
     EXPECT_LE(log.largestSlice, 220u);
     for (size_t n = 0; n < kFileFrames; ++n)
         ASSERT_NEAR(log.left[n], samples_[n], 1.0 / 32767) << "frame " << n;
+}
+
+TEST_F(FilePlaybackStreamTest, ARequestMadeWhileTheDecoderFinishesIsStillAnswered)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    ASSERT_TRUE(AudioSession::sharedInstance().setActive(true));
+    // The decoder waits until the server's first request has found nothing decoded; the
+    // PulseAudio thread is then held (as a busy machine may hold it) between that check and
+    // leaving the request, until the decoder has read the whole file and gone quiet.
+    std::atomic<bool> held{false};
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (int waited = 0; waited < 30000 && !condition(); waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    FilePlaybackStream::decoderStartHookForTesting = [&] { waitFor([&] { return held.load(); }); };
+    FilePlaybackStream::waitingHookForTesting = [&](const FilePlaybackStream& stream) {
+        if (held.exchange(true))
+            return;
+        waitFor([&] { return stream.decoderFinished(); });
+    };
+    // A file shorter than the decoder's read-ahead, so that the decoder finishes.
+    constexpr size_t kShortFrames = 4096;
+    ASSERT_TRUE(writeWavFile(path_, std::vector<float>(samples_.begin(), samples_.begin() + kShortFrames), 1));
+    PlayedLog log;
+    auto stream = open(log);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(stream->start());
+    const bool ended = waitUntil([&] { return stream->endReached(); });
+    stream->stop();
+    FilePlaybackStream::waitingHookForTesting = nullptr;
+    FilePlaybackStream::decoderStartHookForTesting = nullptr;
+    ASSERT_TRUE(held.load()) << "the server asked before the decoder had audio";
+    EXPECT_TRUE(ended) << "the file played to its end";
+    EXPECT_EQ(log.frames, kShortFrames);
 }
 
 TEST_F(FilePlaybackStreamTest, StartsFromTheSetPosition)
