@@ -31,6 +31,17 @@ protected:
         return recorder.framesWritten();
     }
 
+    /// Ends a metering interval every 50 ms until the meter reads `expected` (within 0.2 dB):
+    /// a new input level needs a few intervals to come through the server.
+    static bool meterSettlesAt(AudioRecorder& recorder, float expected)
+    {
+        return waitUntil([&] {
+            spin(50);
+            recorder.updateMeters();
+            return std::abs(recorder.averagePower() - expected) < 0.2f;
+        });
+    }
+
     PulseTestSink sink_{QStringLiteral("recorder")};
 };
 
@@ -93,13 +104,7 @@ TEST_F(AudioRecorderTest, AHeldFileMetersItsInputButBeginsOnlyWithTheAudioAfterB
     ASSERT_TRUE(recorder);
     recorder->holdFileUntilBegun();
     ASSERT_TRUE(recorder->record());
-    const auto meterReaches = [&](float expected) {
-        return waitUntil([&] {
-            spin(50);
-            recorder->updateMeters();
-            return std::abs(recorder->averagePower() - expected) < 0.2f;
-        });
-    };
+    const auto meterReaches = [&](float expected) { return meterSettlesAt(*recorder, expected); };
     EXPECT_TRUE(meterReaches(float(sinePowerDb(0.5)))) << "the held recorder meters its input";
     EXPECT_EQ(recorder->framesWritten(), 0u) << "but writes none of it";
 
@@ -132,13 +137,7 @@ TEST_F(AudioRecorderTest, MeteringTracksTheAveragePowerOfTheLastInterval)
 
     // Each metering interval ends with updateMeters(); the meter follows the input once the
     // new level has come through the server.
-    const auto meterReaches = [&](float expected) {
-        return waitUntil([&] {
-            spin(50);
-            recorder->updateMeters();
-            return std::abs(recorder->averagePower() - expected) < 0.2f;
-        });
-    };
+    const auto meterReaches = [&](float expected) { return meterSettlesAt(*recorder, expected); };
     EXPECT_TRUE(meterReaches(float(sinePowerDb(0.5)))) << recorder->averagePower();
     ASSERT_TRUE(sink_.playLooped(PulseTestSink::sine(1000, 0.05, 441)));
     EXPECT_TRUE(meterReaches(float(sinePowerDb(0.05)))) << recorder->averagePower();
