@@ -132,8 +132,12 @@ void EarTestSession::followOutputRoute()
     if (paused_ || !controller_->isRunning())
         return;
     const QString problem = outputProblem();
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        // Another device that passes the check still is not the one the tone plays on: the
+        // output notices, and the controller stops the ear and says so.
+        controller_->confirmPlaying();
         return;
+    }
     qCWarning(lcEarTestSession) << "The output can no longer carry the ear test:" << problem;
     controller_->pauseTest();
     testOutputFailed(problem);

@@ -22,7 +22,8 @@ class UserTestController;
 /// stereo headphones, the both-ears test on headphones), nobody knows what the listener heard:
 /// the session pauses, drops this ear's samples and resets its clock (the ear starts again on
 /// resume), and says why (outputInterrupted). The same check refuses to start or resume the
-/// ear (paused, with the same signal) while the output cannot carry it.
+/// ear (paused, with the same signal) while the output cannot carry it. A change of output
+/// device is checked at once, so the ear pauses even when the new device passes the check.
 ///
 /// The screen calls start() when it appears, pauseTest() when it disappears, binds the hearing
 /// button's press and release (every way of releasing) to pressHearingButton() and
