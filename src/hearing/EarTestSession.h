@@ -68,9 +68,11 @@ signals:
     void progressChanged(float progress);
     /// Paused or resumed: the screen swaps its pause and play buttons.
     void pausedChanged(bool paused);
-    /// The run was stopped because the tone output failed or changed (`reason`, a text for the
-    /// user): the session is paused and this ear starts again on resume.
-    void outputInterrupted(const QString& reason);
+    /// The run was stopped, or could not start, because the tone output failed, changed or cannot
+    /// carry the ear (`reason`, a text for the user): the session is paused and this ear starts
+    /// again on resume. `tonePlayed` is false when no tone of this run has played (the ear
+    /// never started, or did not start again), so nothing the listener heard is lost.
+    void outputInterrupted(const QString& reason, bool tonePlayed);
 
 private:
     void testFinished() override;
