@@ -47,7 +47,7 @@ void EarTestSession::start()
     if (const QString problem = outputProblem(); !problem.isEmpty()) {
         qCWarning(lcEarTestSession) << "The ear test does not start on this output:" << problem;
         setPaused(true);
-        emit outputInterrupted(problem);
+        emit outputInterrupted(problem, false);
         return;
     }
     controller_->startTest();
@@ -79,7 +79,7 @@ void EarTestSession::pauseTest()
 void EarTestSession::resumeTest()
 {
     if (const QString problem = outputProblem(); !problem.isEmpty()) {
-        emit outputInterrupted(problem);
+        emit outputInterrupted(problem, controller_->hasPlayed());
         return;
     }
     if (controller_->hasStarted())
@@ -132,8 +132,12 @@ void EarTestSession::followOutputRoute()
     if (paused_ || !controller_->isRunning())
         return;
     const QString problem = outputProblem();
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        // Another device that passes the check still is not the one the tone plays on: the
+        // output notices, and the controller stops the ear and says so.
+        controller_->confirmPlaying();
         return;
+    }
     qCWarning(lcEarTestSession) << "The output can no longer carry the ear test:" << problem;
     controller_->pauseTest();
     testOutputFailed(problem);
@@ -142,12 +146,13 @@ void EarTestSession::followOutputRoute()
 void EarTestSession::testOutputFailed(const QString& reason)
 {
     // What the listener heard since the last check is unknown, so this ear's run starts again.
+    const bool tonePlayed = controller_->hasPlayed();
     releaseHearingButton();
     controller_->resetTest();
     results_.clear();
     emit progressChanged(controller_->getProgress());
     setPaused(true);
-    emit outputInterrupted(reason);
+    emit outputInterrupted(reason, tonePlayed);
 }
 
 void EarTestSession::testFinished()

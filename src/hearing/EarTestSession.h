@@ -22,7 +22,8 @@ class UserTestController;
 /// stereo headphones, the both-ears test on headphones), nobody knows what the listener heard:
 /// the session pauses, drops this ear's samples and resets its clock (the ear starts again on
 /// resume), and says why (outputInterrupted). The same check refuses to start or resume the
-/// ear (paused, with the same signal) while the output cannot carry it.
+/// ear (paused, with the same signal) while the output cannot carry it. A change of output
+/// device is checked at once, so the ear pauses even when the new device passes the check.
 ///
 /// The screen calls start() when it appears, pauseTest() when it disappears, binds the hearing
 /// button's press and release (every way of releasing) to pressHearingButton() and
@@ -67,9 +68,11 @@ signals:
     void progressChanged(float progress);
     /// Paused or resumed: the screen swaps its pause and play buttons.
     void pausedChanged(bool paused);
-    /// The run was stopped because the tone output failed or changed (`reason`, a text for the
-    /// user): the session is paused and this ear starts again on resume.
-    void outputInterrupted(const QString& reason);
+    /// The run was stopped, or could not start, because the tone output failed, changed or cannot
+    /// carry the ear (`reason`, a text for the user): the session is paused and this ear starts
+    /// again on resume. `tonePlayed` is false when no tone of this run has played (the ear
+    /// never started, or did not start again), so nothing the listener heard is lost.
+    void outputInterrupted(const QString& reason, bool tonePlayed);
 
 private:
     void testFinished() override;

@@ -17,8 +17,11 @@ std::unique_ptr<ToneOutput> HearingToneOutputs::make()
     if (const auto& maker = hearingToneOutputMaker())
         return maker();
     // The device the route describes, which the flow checked (headphones, volume, channels):
-    // without a name the server may pick another, e.g. one it remembers for test tones.
-    return std::make_unique<TonePlaybackStream>(AudioOutputRoute::shared()->outputDeviceName());
+    // without a name the server may pick another, e.g. one it remembers for test tones. Read
+    // whenever the stream opens: headphones that dropped and came back are another device, and
+    // the screen may have been made while another output was in use.
+    return std::make_unique<TonePlaybackStream>(
+        TonePlaybackStream::DeviceNameSource([] { return AudioOutputRoute::shared()->outputDeviceName(); }));
 }
 
 void HearingToneOutputs::setMakerForTesting(std::function<std::unique_ptr<ToneOutput>()> maker)

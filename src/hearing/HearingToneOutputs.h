@@ -5,8 +5,8 @@
 class ToneOutput;
 
 /// Where the hearing test's tones play: a new TonePlaybackStream to the device the shared output
-/// route reads (the default output when it has not answered yet), unless a test installed
-/// another maker (an offline output, a test sink).
+/// route reads each time the stream opens (the default output when it has not answered yet),
+/// unless a test installed another maker (an offline output, a test sink).
 /// Main thread only.
 namespace HearingToneOutputs {
 

@@ -132,6 +132,7 @@ bool NativeTestController::confirmPlaying()
     const ToneOutputStatus status = output_->status();
     switch (status.state) {
     case ToneOutputState::Playing:
+        hasPlayed_ = true;
         return true;
     case ToneOutputState::Failed:
         failForOutput(status);
@@ -170,6 +171,7 @@ void NativeTestController::resetTest()
     currentGainValue_.store(kInitialGain, std::memory_order_relaxed);
     currentTestDuration_ = 0;
     testQueueIndex_.store(0, std::memory_order_relaxed);
+    hasPlayed_ = false;
 }
 
 QVariantMap NativeTestController::getResult() const

@@ -91,6 +91,9 @@ public:
     /// listener hears. When the output has failed, first stops the test and tells the delegate
     /// (testOutputFailed), then answers false.
     bool confirmPlaying();
+    /// True once confirmPlaying() found the output playing since startTest() or resetTest(): the
+    /// listener may have heard this run's tone.
+    bool hasPlayed() const { return hasPlayed_; }
     /// This moment: "timestamp" (seconds since 1970, double), "frequency" (Hz) and "gain"
     /// (20·log10 of the gain, dBFS), the two integers rounded to two decimals and then truncated
     /// toward zero. Empty before startTest().
@@ -130,4 +133,5 @@ private:
     qint64 currentTestDuration_ = 0;
     qint64 overallTestDuration_;
     bool started_ = false;
+    bool hasPlayed_ = false;
 };

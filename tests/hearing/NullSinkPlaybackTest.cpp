@@ -7,6 +7,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -246,4 +247,36 @@ TEST(HearingTestPlayback, PauseFadesTheToneOutAndResumeFadesItIn)
     EXPECT_LT(ToneMeasurements::peak(left, begin, begin + twoMs), 0.25f) << "the tone starts at a low level";
     EXPECT_GT(ToneMeasurements::peak(left, begin + 2 * tenMs, begin + 3 * tenMs), 0.85f) << "full level after the fade";
     stream.stop();
+}
+
+TEST(HearingTestPlayback, AStreamOnADeviceNoLongerNamedFailsAsMovedAndResumesOnTheNamedOne)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    StereoNullSinkRecorder first;
+    StereoNullSinkRecorder second;
+    ASSERT_TRUE(first.isReady() && second.isReady());
+    QString named = first.sinkName();
+    TonePlaybackStream stream(TonePlaybackStream::DeviceNameSource([&named] { return named; }));
+    stream.setRenderCallback([](float* const* channels, int channelCount, uint32_t frames) {
+        for (int channel = 0; channel < channelCount; ++channel)
+            std::fill(channels[channel], channels[channel] + frames, 0.5f);
+    });
+    const auto carriesTheTone = [&stream](StereoNullSinkRecorder& sink) {
+        const auto left = sink.channel(0);
+        return stream.state() == ToneOutputState::Playing && left.size() > 4410
+               && ToneMeasurements::peak(left, left.size() - 4410, left.size()) > 0.4f;
+    };
+    QString error;
+    ASSERT_TRUE(stream.start(error)) << qPrintable(error);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return carriesTheTone(first); }));
+
+    // Another device is named now (the default output changed under the stream).
+    named = second.sinkName();
+    const ToneOutputStatus moved = stream.status();
+    EXPECT_EQ(moved.state, ToneOutputState::Failed);
+    EXPECT_EQ(moved.failure, ToneOutputFailure::Moved);
+    // Paused and resumed, it plays on the device named now.
+    stream.pause();
+    ASSERT_TRUE(stream.resume(error)) << qPrintable(error);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return carriesTheTone(second); }));
 }

@@ -181,6 +181,20 @@ TEST_F(EarTestOutputLossTest, StoppedServerStopsTheRunAndStoresNothing)
     expectNothingKeptOrStored();
 }
 
+TEST_F(EarTestOutputLossTest, NoAudioServerIsToldAsSuchAtTheStartAndOnResume)
+{
+    const QString noServer = Localization::localizedString(HearingOutputCheck::failureKey(ToneOutputFailure::NoServer));
+    server.stop();
+    beginEarTest(TestEar::Both);
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions, QStringList{noServer});
+    interruptions.clear();
+    session->resumeTest();
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions, QStringList{noServer});
+    expectNothingKeptOrStored();
+}
+
 TEST_F(EarTestOutputLossTest, FrozenServerStopsTheRunWhichStartsAgainOnceItAnswers)
 {
     startEarTest(TestEar::Both);
@@ -302,6 +316,7 @@ class EarTestOnServerOutputTest : public EarTestOutputLossTest {
 protected:
     static inline const QString kPhones = QStringLiteral("sonarium_phones");
     static inline const QString kSpeakers = QStringLiteral("sonarium_speakers");
+    static inline const QString kOtherPhones = QStringLiteral("sonarium_other_phones");
 
     void SetUp() override
     {
@@ -311,17 +326,29 @@ protected:
         // The shared route and tone outputs as the application makes them.
         AudioOutputRoute::setShared(nullptr);
         HearingToneOutputs::setMakerForTesting(nullptr);
-        ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                           QStringLiteral("sink_name=") + kPhones,
-                           QStringLiteral("sink_properties=device.form_factor=headphone")}));
-        ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                           QStringLiteral("sink_name=") + kSpeakers}));
-        for (const QString& sink : {kPhones, kSpeakers})
-            ASSERT_TRUE(pactl({QStringLiteral("set-sink-volume"), sink, QStringLiteral("50%")}));
+        phonesModule = loadSink(kPhones, QStringLiteral("sink_properties=device.form_factor=headphone"));
+        ASSERT_GE(phonesModule, 0);
+        ASSERT_GE(loadSink(kSpeakers), 0);
         ASSERT_TRUE(useOutput(kPhones));
     }
 
     bool pactl(const QStringList& arguments) { return pactlOnServer(server.address(), arguments).has_value(); }
+    /// Loads a null sink named `name` at half volume; answers its module, -1 when it failed.
+    int loadSink(const QString& name, const QString& properties = {})
+    {
+        QStringList arguments{QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                              QStringLiteral("sink_name=") + name};
+        if (!properties.isEmpty())
+            arguments.append(properties);
+        bool isNumber = false;
+        const int module = QString::fromUtf8(pactlOnServer(server.address(), arguments).value_or(QByteArray()).trimmed())
+                               .toInt(&isNumber);
+        if (!isNumber || !pactl({QStringLiteral("set-sink-volume"), name, QStringLiteral("50%")}))
+            return -1;
+        return module;
+    }
+    /// A second pair of headphones (another device of the same kind).
+    int loadOtherHeadphones() { return loadSink(kOtherPhones, QStringLiteral("sink_properties=device.form_factor=headphone")); }
     /// Makes `sink` the default output and waits until the route reads it.
     bool useOutput(const QString& sink)
     {
@@ -338,6 +365,25 @@ protected:
         const QJsonObject tone = hearingToneSinkInput(server.address());
         return tone.isEmpty() ? -1 : tone.value(QStringLiteral("sink")).toInt();
     }
+    /// Resumes the paused ear, waits until its tone plays and answers the sink it plays on.
+    int resumeUntilPlaying()
+    {
+        interruptions.clear();
+        session->resumeTest();
+        if (session->isPaused() || !TestSupport::waitUntil([&] { return session->testController().confirmPlaying(); }))
+            return -1;
+        return toneSinkIndex();
+    }
+    /// A whole run of the ear under test: nothing interrupts it and its samples go to the flow.
+    void expectWholeRunKept(TestEar ear)
+    {
+        answerFor(150);
+        EXPECT_TRUE(interruptions.isEmpty()) << qPrintable(interruptions.join(u'|'));
+        const auto& kept = ear == TestEar::Right ? flow->resultModel()->rightEarResults() : flow->resultModel()->leftEarResults();
+        EXPECT_EQ(kept.size(), 150u);
+    }
+
+    int phonesModule = -1;
 };
 
 }  // namespace
@@ -400,6 +446,51 @@ TEST_F(EarTestOnServerOutputTest, HeadphonesGoneBetweenTheEarsStopTheSecondEarAn
     // The first ear's stream closes; no second one opens on the speakers.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return toneSinkIndex() == -1; })) << "a tone plays on sink " << toneSinkIndex();
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+}
+
+TEST_F(EarTestOnServerOutputTest, HeadphonesBackAsANewDeviceBetweenTheEarsCarryTheSecondEar)
+{
+    startEarTest(TestEar::Left);
+    answerFor(150);
+    session.reset();
+    // The headphones drop: the second ear's screen is made while the speakers play, and refuses.
+    ASSERT_TRUE(pactl({QStringLiteral("unload-module"), QString::number(phonesModule)}));
+    ASSERT_TRUE(useOutput(kSpeakers));
+    beginEarSession(TestEar::Right);
+    ASSERT_TRUE(session->isPaused());
+    // They come back as a new sink of the server.
+    ASSERT_GE(loadSink(kPhones, QStringLiteral("sink_properties=device.form_factor=headphone")), 0);
+    ASSERT_TRUE(useOutput(kPhones));
+    EXPECT_EQ(resumeUntilPlaying(), serverSinkIndex(server.address(), kPhones));
+    expectWholeRunKept(TestEar::Right);
+    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 1);
+}
+
+TEST_F(EarTestOnServerOutputTest, OutputChangedToOtherHeadphonesMidEarStopsItAndItStartsAgainThere)
+{
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    ASSERT_GE(loadOtherHeadphones(), 0);
+    ASSERT_TRUE(useOutput(kOtherPhones));
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions,
+              QStringList{Localization::localizedString(HearingOutputCheck::failureKey(ToneOutputFailure::Moved))});
+    expectNothingKeptOrStored();
+    EXPECT_EQ(resumeUntilPlaying(), serverSinkIndex(server.address(), kOtherPhones));
+    expectWholeRunKept(TestEar::Left);
+}
+
+TEST_F(EarTestOnServerOutputTest, EarPausedOnOneOutputStartsAgainOnTheOutputUsedNow)
+{
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    // Paused by the mute, the tone stream waits on the first headphones.
+    ASSERT_TRUE(pactl({QStringLiteral("set-sink-mute"), kPhones, QStringLiteral("1")}));
+    ASSERT_TRUE(waitForInterruption());
+    ASSERT_GE(loadOtherHeadphones(), 0);
+    ASSERT_TRUE(useOutput(kOtherPhones));
+    EXPECT_EQ(resumeUntilPlaying(), serverSinkIndex(server.address(), kOtherPhones));
+    expectWholeRunKept(TestEar::Left);
 }
 
 TEST_F(EarTestOnServerOutputTest, TheTonePlaysOnTheOutputTheFlowChecked)

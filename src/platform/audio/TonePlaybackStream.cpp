@@ -15,7 +15,12 @@ constexpr int64_t kToneNsPerMs = 1000000;
 }  // namespace
 
 TonePlaybackStream::TonePlaybackStream(QString sinkName)
-    : sinkName_(std::move(sinkName)), scratch_(size_t(kChannels) * kMaxRenderFrames)
+    : TonePlaybackStream(DeviceNameSource([name = std::move(sinkName)] { return name; }))
+{
+}
+
+TonePlaybackStream::TonePlaybackStream(DeviceNameSource deviceName)
+    : deviceName_(std::move(deviceName)), scratch_(size_t(kChannels) * kMaxRenderFrames)
 {
     for (int channel = 0; channel < kChannels; ++channel)
         scratchChannels_[channel] = scratch_.data() + size_t(channel) * kMaxRenderFrames;
@@ -32,7 +37,9 @@ bool TonePlaybackStream::start(QString& error)
 {
     if (wanted_)
         return true;
+    startRefusal_ = ToneOutputFailure::None;
     const int64_t now = monotonicNowNs();
+    const QString device = deviceName_ ? deviceName_() : QString();
     if (!loop_) {
         loop_ = std::make_unique<PulseMainLoop>(QStringLiteral("Sonarium hearing test"));
         loop_->setReadyHook([this] {
@@ -41,8 +48,8 @@ bool TonePlaybackStream::start(QString& error)
         });
     }
     PulseMainLoop::Lock lock(*loop_);
-    if (stream_ && failure_.load() == Failure::None) {
-        // Paused: the stream is still there; play on from it.
+    if (stream_ && failure_.load() == Failure::None && device == sinkName_) {
+        // Paused on the device named now: the stream is still there; play on from it.
         wanted_ = true;
         silenced_.store(false);
         lastRenderNs_.store(now);  // the server takes a moment to ask again after a cork
@@ -55,12 +62,14 @@ bool TonePlaybackStream::start(QString& error)
     ready_.store(false);
     silenced_.store(false);
     openedAtNs_ = now;
+    sinkName_ = device;
     streamWanted_.store(true);
     if (loop_->isConnected()) {
         openStreamLocked();
     } else if (!loop_->isConnecting() && !loop_->connectAsync()) {
         error = loop_->lastError();
         streamWanted_.store(false);
+        startRefusal_ = ToneOutputFailure::NoServer;
         return false;
     }
     wanted_ = true;
@@ -145,7 +154,7 @@ void TonePlaybackStream::sendCorkLocked(bool corked)
 ToneOutputStatus TonePlaybackStream::status() const
 {
     if (!wanted_)
-        return {ToneOutputState::Stopped, ToneOutputFailure::None, {}};
+        return {ToneOutputState::Stopped, startRefusal_, {}};
     const auto errorText = [this] { return QString::fromUtf8(pa_strerror(failureError_.load())); };
     switch (failure_.load()) {
     case Failure::Refused:
@@ -157,6 +166,9 @@ ToneOutputStatus TonePlaybackStream::status() const
     case Failure::None:
         break;
     }
+    if (deviceChanged())
+        return {ToneOutputState::Failed, ToneOutputFailure::Moved,
+                QStringLiteral("The sound output changed to another device (%1)").arg(deviceName_())};
     const int64_t now = monotonicNowNs();
     if (!ready_.load()) {
         if (!loop_->isConnectedOrConnecting())
@@ -169,6 +181,15 @@ ToneOutputStatus TonePlaybackStream::status() const
     if (now - lastRenderNs_.load() > kStallMs * kToneNsPerMs)
         return {ToneOutputState::Failed, ToneOutputFailure::Stalled, QStringLiteral("The audio server stopped playing the tone")};
     return {ToneOutputState::Playing, ToneOutputFailure::None, {}};
+}
+
+bool TonePlaybackStream::deviceChanged() const
+{
+    if (!deviceName_)
+        return false;
+    // An empty name on either side is the server's default output, whichever device that is.
+    const QString device = deviceName_();
+    return !device.isEmpty() && !sinkName_.isEmpty() && device != sinkName_;
 }
 
 void TonePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)

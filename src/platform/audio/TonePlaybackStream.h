@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,11 +22,16 @@ class PulseMainLoop;
 /// device's (a per-application volume the server remembers would shift every level) and it is
 /// unmuted, with the media role "test".
 ///
+/// The device is named each time a stream opens, from the device source: a device that went away
+/// and came back is a new device, and the output the listener uses now may not be the one of an
+/// hour ago. A paused stream plays on only while the source still names its device.
+///
 /// Nothing waits for the server. start() asks for a connection and the stream and returns;
 /// status() says Opening until the server plays it, and Failed when it refuses, does not answer
 /// within kOpenTimeoutMs, ends the stream (the server went away), moves it to another device
-/// (the asked-for device went away, or the default output changed), or stops asking for audio
-/// for kStallMs (a hung server). pause() fades the sound out over kFadeFrames; the render corks
+/// (the asked-for device went away), plays on a device the source no longer names (the output
+/// changed under it), or stops asking for audio for kStallMs (a hung server). While stopped it
+/// says why start() last refused (no server answers). pause() fades the sound out over kFadeFrames; the render corks
 /// the stream once it has written a full server queue of silence after the fade, so the fade has
 /// been played however late the server plays (counted in frames, never in time). resume()
 /// uncorks and fades in. stop() closes the stream at once (what was queued is dropped).
@@ -40,8 +46,14 @@ public:
     static constexpr int kOpenTimeoutMs = 5000;
     static constexpr int kStallMs = 1000;
 
+    /// Answers the server's name of the device to play on now (empty: the server's default
+    /// output). Main thread.
+    using DeviceNameSource = std::function<QString()>;
+
     /// Plays to `sinkName` (empty: the server's default output).
     explicit TonePlaybackStream(QString sinkName = {});
+    /// Plays to the device `deviceName` names when the stream opens.
+    explicit TonePlaybackStream(DeviceNameSource deviceName);
     ~TonePlaybackStream() override;
 
     double sampleRate() const override { return kSampleRate; }
@@ -64,8 +76,12 @@ private:
     void render(size_t bytes);  // PulseAudio thread
     void sendCorkLocked(bool corked);  // under the loop's lock, any thread
 
-    const QString sinkName_;
+    /// True when the device source names another device than the stream's.
+    bool deviceChanged() const;
+
+    const DeviceNameSource deviceName_;
     std::unique_ptr<PulseMainLoop> loop_;
+    QString sinkName_;  // the stream's device, named when it opens: written on the main thread under the loop's lock
     pa_stream* stream_ = nullptr;  // under the loop's lock
     bool corkSent_ = false;        // under the loop's lock
     ToneRenderCallback callback_;
@@ -75,6 +91,7 @@ private:
     // Main thread.
     bool wanted_ = false;
     int64_t openedAtNs_ = 0;
+    ToneOutputFailure startRefusal_ = ToneOutputFailure::None;  // why start() last refused
 
     // Shared with the PulseAudio thread.
     std::atomic<bool> streamWanted_{false};  // the ready hook opens the stream

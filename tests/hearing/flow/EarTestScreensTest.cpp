@@ -242,6 +242,10 @@ TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoInTheUsersLanguageAnd
     const QString reason = Localization::localizedString(QStringLiteral("hearing_test.output.reason.no_server"));
     EXPECT_EQ(alert->message().section('\n', 0, 0), reason);
     EXPECT_FALSE(alert->message().contains(serverDetail));
+    // No tone played: it did not stop, and nothing heard is lost.
+    EXPECT_EQ(alert->title(), Localization::localizedString(QStringLiteral("hearing_test.output.not_started_title")));
+    EXPECT_TRUE(alert->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.not_started_message"))));
+    EXPECT_FALSE(alert->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.message"))));
     ASSERT_EQ(alert->actions().size(), 2);
     EXPECT_EQ(alert->actions().at(1).title, Localization::localizedString(QStringLiteral("hearing_test.output.leave")));
     alert->buttonForAction(1)->click();
@@ -266,6 +270,9 @@ TEST_F(EarTestScreensTest, AnOutputFailingMidTestSaysSoAndTheEarStartsAgain)
     clock->advance(1'000);
     AlertController* alert = waitForAlertWithButtons(*ear);
     ASSERT_TRUE(alert);
+    // The tone played: it stopped, and what was heard since the last check is lost.
+    EXPECT_EQ(alert->title(), Localization::localizedString(QStringLiteral("hearing_test.output.title")));
+    EXPECT_TRUE(alert->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.message"))));
     EXPECT_TRUE(ear->session()->isPaused());
     EXPECT_TRUE(ear->session()->resultsArray().empty());
     EXPECT_EQ(ear->progress(), 0.0);

@@ -147,12 +147,16 @@ TEST_F(PreparationStepsTest, VolumeStepFollowsTheOutputVolumeAndItsSliderSetsIt)
     EXPECT_EQ(volume->frameImageName(), "volumeFrameLogo");
     EXPECT_EQ(volume->volumeSlider()->value(), 550);
 
-    // Muted, the output plays nothing at any volume.
+    // Muted, the output plays nothing at any volume, and the screen says so in words.
+    EXPECT_FALSE(volume->mutedLabel()->isVisible());
     route->setMuted(true);
     EXPECT_FALSE(volume->btnOption1()->isEnabled());
     EXPECT_EQ(volume->stateImageName(), "warningLogo");
+    EXPECT_TRUE(volume->mutedLabel()->isVisible());
+    EXPECT_EQ(volume->mutedLabel()->text(), Localization::localizedString(QStringLiteral("hearing_test.volume.muted")));
     route->setMuted(false);
     EXPECT_TRUE(volume->btnOption1()->isEnabled());
+    EXPECT_FALSE(volume->mutedLabel()->isVisible());
 
     volume->volumeSlider()->setValue(300);
     EXPECT_FLOAT_EQ(route->volume, 0.3f);

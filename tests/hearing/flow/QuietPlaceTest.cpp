@@ -15,6 +15,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/views/ViewTools.h"
+#include "support/MeterTicks.h"
 #include "support/PulseTestSink.h"
 #include "support/SineInput.h"
 #include "ui/ColorPalette.h"
@@ -171,7 +172,7 @@ TEST(QuietPlaceTest, AToneThroughTheRealCaptureDrivesTheBars)
     snmRecorder& meter = snmRecorder::sharedInstance();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return meter.isActive() && meter.calibratedValue() > 20; }))
         << "the tone reaches the meter";
-    TestSupport::spin(1500);  // the level settles
+    ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks());  // the average settles on the tone
     const int measured = meter.calibratedValue();
     const int coefficient = meter.globalCalibrationCoef();
     // Shift the reading by the calibration coefficient to levels inside a bar's range.

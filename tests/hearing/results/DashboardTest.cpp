@@ -1,6 +1,7 @@
 // The hearing-test dashboard and history over the real results store.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include "hearing/screens/results/HTCircleLoaderView.h"
@@ -11,6 +12,7 @@
 #include "hearing/screens/results/HistoryTableViewCell.h"
 #include "hearing/screens/results/TestingHistoryViewController.h"
 #include "HearingResultsScreenSupport.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/NavigationBar.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
@@ -102,6 +104,18 @@ TEST_F(Dashboard, ShowsTheLatestResult)
     EXPECT_EQ(dashboard->lblBestEarResult()->text(), "Your right ear hears better");
     EXPECT_DOUBLE_EQ(ViewTools::alpha(dashboard->ivLeftEar()), 0.5);
     EXPECT_DOUBLE_EQ(ViewTools::alpha(dashboard->ivRightEar()), 1);
+}
+
+TEST_F(Dashboard, TheAgeTileComparesNobodyWithOthersInAnyLanguage)
+{
+    storeResult(resultWithGains(-45, -51));
+    const auto backToEnglish = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    for (const QString language : {QString(), QStringLiteral("zh-CN")}) {
+        Localization::setLanguageOverride(language);
+        auto* dashboard = openDashboard();
+        ASSERT_TRUE(dashboard);
+        EXPECT_EQ(textsComparingWithOthers(*dashboard), QStringList()) << language.toStdString();
+    }
 }
 
 TEST_F(Dashboard, LatestDateOpensThatAudiogram)

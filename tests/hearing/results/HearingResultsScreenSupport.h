@@ -1,5 +1,7 @@
 #pragma once
 // Shows result screens in a window of the current device and builds stored results.
+#include <QStringList>
+
 #include <memory>
 
 #include "platform/device/DeviceProfile.h"
@@ -8,6 +10,8 @@
 #include "platform/cloud/CloudDocumentStore.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
+#include "services/Localised.h"
+#include "ui/Label.h"
 #include "hearing/HearingTestSupport.h"
 #include "support/ScreenTestSupport.h"
 #include "support/TestSupport.h"
@@ -36,6 +40,27 @@ inline std::unique_ptr<Window> showInNavigation(ViewController* screen)
     window->makeKeyAndVisible();
     TestSupport::waitUntil([&] { return screen->appearanceState() == ViewController::AppearanceState::Appeared; });
     return window;
+}
+
+/// The labels of `screen` whose text speaks of comparing the user with other people (in English
+/// or Chinese), once the sentence saying Sonarium does no such thing is taken out.
+inline QStringList textsComparingWithOthers(ViewController& screen)
+{
+    static const QStringList comparisons{QStringLiteral("compared to"), QStringLiteral("other people"),
+                                         QStringLiteral("others"), QStringLiteral("相比"), QStringLiteral("他人")};
+    const QString noComparison = localised(QStringLiteral("hearing_test.no_comparison"));
+    QStringList found;
+    for (const Label* label : screen.view()->findChildren<Label*>()) {
+        QString text = label->text();
+        text.remove(noComparison);
+        for (const QString& comparison : comparisons) {
+            if (text.contains(comparison, Qt::CaseInsensitive)) {
+                found.append(label->text());
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace HearingResultsScreenSupport

@@ -1,10 +1,13 @@
 // The three pages about the last test.
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 #include "hearing/screens/results/HearingLossReportView.h"
 #include "hearing/screens/results/HTDemographicScreens.h"
 #include "hearing/screens/results/HearingResultPages.h"
 #include "HearingResultsScreenSupport.h"
+#include "platform/foundation/Localization.h"
 #include "platform/views/ViewTools.h"
 #include "services/Localised.h"
 #include "ui/ImageView.h"
@@ -94,4 +97,16 @@ TEST(ResultPages, PagesAboutAgeSayNobodyIsComparedWithOthers)
     auto* intro = new HTDemographicDataViewController();
     window = showInNavigation(intro);
     EXPECT_TRUE(intro->lblTitle()->text().contains(noComparison)) << intro->lblTitle()->text().toStdString();
+}
+
+TEST(ResultPages, TheAgePageComparesNobodyWithOthersInAnyLanguage)
+{
+    const auto backToEnglish = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    for (const QString language : {QString(), QStringLiteral("zh-CN")}) {
+        Localization::setLanguageOverride(language);
+        auto* others = new HearingCompareToOthersViewController();
+        auto window = showInNavigation(others);
+        ASSERT_TRUE(others->lblDescription()->text().contains(localised(QStringLiteral("hearing_test.no_comparison"))));
+        EXPECT_EQ(textsComparingWithOthers(*others), QStringList()) << language.toStdString();
+    }
 }

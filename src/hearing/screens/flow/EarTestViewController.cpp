@@ -247,13 +247,17 @@ void EarTestViewController::showPaused(bool paused)
     }
 }
 
-void EarTestViewController::showOutputInterrupted(const QString& reason)
+void EarTestViewController::showOutputInterrupted(const QString& reason, bool tonePlayed)
 {
     if (presentedViewController())
         return;
-    auto* alert = new AlertController(Localization::localizedString(QStringLiteral("hearing_test.output.title")),
-                                      reason + QStringLiteral("\n\n")
-                                          + Localization::localizedString(QStringLiteral("hearing_test.output.message")),
+    // Without a tone nothing stopped and nothing heard is lost.
+    const QString title = tonePlayed ? QStringLiteral("hearing_test.output.title")
+                                     : QStringLiteral("hearing_test.output.not_started_title");
+    const QString message = tonePlayed ? QStringLiteral("hearing_test.output.message")
+                                       : QStringLiteral("hearing_test.output.not_started_message");
+    auto* alert = new AlertController(Localization::localizedString(title),
+                                      reason + QStringLiteral("\n\n") + Localization::localizedString(message),
                                       AlertController::Style::Alert);
     alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.output.try_again")), AlertAction::Style::Default,
                       [this](const AlertAction&) { resumeTest(); }});

@@ -19,7 +19,8 @@ class HTEarTestProgressView;
 /// test without a result and restart, and a play button appears once the test is paused).
 /// Leaving the screen or the application pauses it; while paused the screen says so and the
 /// hearing button is dimmed. When the tone output fails or changes, an alert says why and offers
-/// to start the ear again or to leave the test. Main thread only.
+/// to start the ear again or to leave the test; when no tone of the run played, it says the
+/// tone cannot start rather than that it stopped. Main thread only.
 class EarTestViewController : public HTBaseTitleSubtitleViewController,
                               public EarTestStep,
                               public HTViewControllerWithTopStepBarProtocol {
@@ -73,7 +74,7 @@ private:
     void makeBarButtons();
     void paintHearingButton(unsigned color);
     void showPaused(bool paused);
-    void showOutputInterrupted(const QString& reason);
+    void showOutputInterrupted(const QString& reason, bool tonePlayed);
 
     TestEar testEar_ = TestEar::Left;
     std::unique_ptr<EarTestSession> session_;

@@ -13,7 +13,9 @@
 #include "platform/foundation/Localization.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"
+#include "ui/Fonts.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/PBStyledButton.h"
 
 Q_LOGGING_CATEGORY(lcHearingVolume, "sonarium.hearing.volume")
@@ -21,6 +23,7 @@ Q_LOGGING_CATEGORY(lcHearingVolume, "sonarium.hearing.volume")
 namespace {
 constexpr int kVolumeStateIconSide = 56;
 constexpr QSizeF kVolumeFrameSize(240, 48);
+constexpr unsigned kVolumeWarningTint = 0xCA3947;
 
 QString volumeSliderStyle()
 {
@@ -54,6 +57,15 @@ void HTSetVolumeViewController::loadView()
     HTHeadphoneStepViewController::loadView();
     ivState_ = new ImageView(view());
     ivState_->setFixedHeight(kVolumeStateIconSide);
+    lblMuted_ = new Label(view());
+    lblMuted_->setTextAlignment(Qt::AlignCenter);
+    lblMuted_->setFont(AppFonts::gothamBoldFontWithSize(15));
+    lblMuted_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kVolumeWarningTint)));
+    // Its room stays while it is hidden, so the slider does not jump when the output is muted.
+    QSizePolicy keepRoom = lblMuted_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblMuted_->setSizePolicy(keepRoom);
+    lblMuted_->hide();
     ivFrame_ = new ImageView(view());
     ivFrame_->setFixedHeight(int(kVolumeFrameSize.height()));
     vVolumeHolder_ = new QWidget(view());
@@ -68,7 +80,9 @@ void HTSetVolumeViewController::loadView()
 
     contentArea()->addStretch(1);
     contentArea()->addWidget(ivState_);
-    contentArea()->addSpacing(16);
+    contentArea()->addSpacing(8);
+    contentArea()->addWidget(lblMuted_);
+    contentArea()->addSpacing(8);
     contentArea()->addWidget(ivFrame_);
     contentArea()->addWidget(vVolumeHolder_);
     contentArea()->addStretch(2);
@@ -78,6 +92,7 @@ void HTSetVolumeViewController::viewDidLoad()
 {
     HTHeadphoneStepViewController::viewDidLoad();
     setTitleText(Localization::localizedString(QStringLiteral("hearTestSetVolume")));
+    lblMuted_->setText(Localization::localizedString(QStringLiteral("hearing_test.volume.muted")));
     showOption(btnOption1(), QStringLiteral("hearTestContinue"));
     connect(btnOption1(), &QAbstractButton::clicked, this,
             [this] { performSegueWithOwnHeadphones(kGoNextSegue); });
@@ -103,10 +118,12 @@ void HTSetVolumeViewController::outputVolumeDidChange()
 void HTSetVolumeViewController::volumeChangedToValue(float volume)
 {
     // A muted output plays nothing at any volume.
-    const bool inWindow = isVolumeInWindow(volume) && !AudioOutputRoute::shared()->outputMuted();
+    const bool muted = AudioOutputRoute::shared()->outputMuted();
+    const bool inWindow = isVolumeInWindow(volume) && !muted;
+    lblMuted_->setVisible(muted);
     stateImageName_ = inWindow ? QStringLiteral("tickLogo") : QStringLiteral("warningLogo");
     frameImageName_ = inWindow ? QStringLiteral("volumeFrameLogo") : QStringLiteral("volumeTargetLogo");
-    const QColor tint = ColorPalette::colorWithHex(inWindow ? 0x98C85C : 0xCA3947);
+    const QColor tint = ColorPalette::colorWithHex(inWindow ? 0x98C85C : kVolumeWarningTint);
     ivState_->setImage(ImageAssets::tinted(
         ImageAssets::imageNamed(stateImageName_, QSizeF(kVolumeStateIconSide, kVolumeStateIconSide)), tint));
     ivFrame_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(frameImageName_, kVolumeFrameSize),

@@ -4,12 +4,14 @@
 #include "hearing/screens/flow/HTHeadphoneSteps.h"
 
 class ImageView;
+class Label;
 class QSlider;
 
 /// Set the volume (step 3): the desktop's output volume must lie in the window around half
 /// (45 to 55 whole percent, taken from the single-precision volume widened and truncated) and
 /// the output unmuted for continue ("goNextSegue") to be on. The screen follows every change of the output volume; its
-/// slider sets the output volume (it stands in for the system volume view).
+/// slider sets the output volume (it stands in for the system volume view). A muted output is
+/// said in words under the warning, since the volume alone looks right.
 /// Main thread only.
 class HTSetVolumeViewController : public HTHeadphoneStepViewController {
     Q_OBJECT
@@ -33,6 +35,8 @@ public:
     ImageView* ivState() { return view() ? ivState_ : nullptr; }
     ImageView* ivFrame() { return view() ? ivFrame_ : nullptr; }
     QSlider* volumeSlider() { return view() ? volumeSlider_ : nullptr; }
+    /// Says the output is muted; shown only while it is.
+    Label* mutedLabel() { return view() ? lblMuted_ : nullptr; }
     /// The names of the images shown now.
     QString stateImageName() const { return stateImageName_; }
     QString frameImageName() const { return frameImageName_; }
@@ -46,6 +50,7 @@ private:
 
     ImageView* ivState_ = nullptr;
     ImageView* ivFrame_ = nullptr;
+    Label* lblMuted_ = nullptr;
     QWidget* vVolumeHolder_ = nullptr;
     QSlider* volumeSlider_ = nullptr;
     QString stateImageName_;
