@@ -195,6 +195,45 @@ TEST_F(LayoutSizes, EveryMainScreenFitsItsTextsAtPhoneAndTabletSizesBothWaysRoun
     }
 }
 
+struct StripResize {
+    const char* name;
+    QSize size;        // the window's new size; unused when maximised
+    bool maximised;    // sized by the window manager: the device played stays as it was
+};
+
+const StripResize kStripResizes[] = {
+    {"a tablet's size by hand", {834, 1194}, false},
+    {"a size no device has, by hand", {700, 1000}, false},
+    {"a phone's size again by hand", {390, 844}, false},
+    {"maximised", {}, true},
+};
+
+TEST_F(LayoutSizes, TheStripRulesSpanTheWindowAfterEveryResize)
+{
+    MainScreenView* scene = screen->scene();
+    for (const StripResize& resize : kStripResizes) {
+        SCOPED_TRACE(resize.name);
+        if (resize.maximised) {
+            window->showMaximized();
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return (window->windowState() & Qt::WindowMaximized) && screen->view()->size() == window->size();
+            }));
+        } else {
+            window->resize(resize.size);
+            // Settled once the device plays the new size.
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return window->size() == resize.size && screen->view()->size() == resize.size &&
+                       DeviceProfile::current().mainScreenBounds().toSize() == resize.size;
+            }));
+        }
+        QCoreApplication::sendPostedEvents();
+        for (SpectrumStripSeparator* rule : {scene->topSpectrumOnePxView, scene->bottomSpectrumOnePxView}) {
+            ASSERT_NE(rule, nullptr);
+            EXPECT_EQ(rule->width(), window->width()) << "a rule of the strip keeps an old length";
+        }
+    }
+}
+
 TEST_F(LayoutSizes, TurningUpsideDownFromLandscapeShowsTheMeterInAnUprightWindow)
 {
     // The launch makes the motion manager of a phone with a home indicator; here the test does.
