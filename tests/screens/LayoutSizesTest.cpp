@@ -26,9 +26,12 @@
 #include "meter/SpectrumStripSeparator.h"
 #include "platform/device/DeviceOrientation.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/SafariViewController.h"
 #include "platform/views/TableView.h"
 #include "records/RecordNameAlert.h"
+#include "shell/InAppBrowser.h"
 #include "shell/DeviceMotionManager.h"
 #include "shell/DeviceRotationMenu.h"
 #include "shell/FeedbackPrompt.h"
@@ -333,7 +336,10 @@ TEST_F(LayoutSizes, EveryPageFromTheSettingsHasTheSameDoneButton)
             ASSERT_NE(settings, nullptr);
             QList<QColor> inks;
             QList<int> fontSizes;
-            for (const char* row : {"Privacy policy", "Terms of use", "Disclaimer"}) {
+            // The shipped pages, and the feed in the browser sheet (nothing answers at its address).
+            UserDefaults::standard().setString(QStringLiteral("http://127.0.0.1:9/articles/"),
+                                               QString::fromLatin1(InAppBrowser::kArticlesPageKey));
+            for (const char* row : {"Privacy policy", "Terms of use", "Disclaimer", "Feed"}) {
                 SCOPED_TRACE(row);
                 const std::optional<IndexPath> at = settings->indexPathOfRowTitled(Localization::localizedString(QString::fromLatin1(row)));
                 ASSERT_TRUE(at.has_value());
@@ -341,6 +347,8 @@ TEST_F(LayoutSizes, EveryPageFromTheSettingsHasTheSameDoneButton)
                 ViewController* page = nullptr;
                 ASSERT_TRUE(TestSupport::waitUntil([&] { return (page = settings->containmentRoot()->presentedViewController()) != nullptr; }));
                 ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+                if (QLatin1String(row) == QLatin1String("Feed"))
+                    ASSERT_NE(qobject_cast<SafariViewController*>(page), nullptr) << "the feed opens in the browser sheet";
                 QPushButton* done = nullptr;
                 for (QPushButton* button : page->view()->findChildren<QPushButton*>())
                     if (button->text() == Localization::localizedString(QStringLiteral("Done")) && button->isVisible())
