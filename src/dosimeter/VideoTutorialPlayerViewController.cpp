@@ -297,6 +297,13 @@ void VideoTutorialPlayerViewController::dismissWhenSettled()
     }
     if (isBeingPresented())
         return;  // presented without a coordinator yet: viewDidAppear tries again
+    if (ViewController* above = presentedViewController()) {
+        // A dismissal asked for here would close the screen shown over the tutorial instead,
+        // and leave the tutorial black under it: the tutorial leaves once that screen has gone.
+        connect(above, &QObject::destroyed, this, &VideoTutorialPlayerViewController::dismissWhenSettled,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        return;
+    }
     dismissViewControllerAnimated(true);
 }
 

@@ -21,7 +21,8 @@ class VideoLayerView;
 /// copy is kept. A spinner turns until playback really starts, which marks the tutorial as seen;
 /// without playback within 5 s the screen closes unmarked.
 /// At the end the video dims and close and restart appear; a failure or stall closes it, also in
-/// the middle of a transition (it then leaves as soon as the transition has ended). When the
+/// the middle of a transition (it then leaves as soon as the transition has ended) and while
+/// another screen is shown over it (it then leaves once that screen has gone). When the
 /// remote switch "dosimeterViewCancelable" is on, the close button fades in over 8 s.
 /// Closing reports "Dosimeter_Video_UserDidClose" with the progress reached, in steps of 20 %.
 /// Main thread only.

@@ -11,9 +11,14 @@ SpectrumStripSeparator::SpectrumStripSeparator(QWidget* host) : QWidget(host)
 
 void SpectrumStripSeparator::placeAt(int y, int width)
 {
-    setGeometry(0, y, width, 1);
+    frameAt(y, width);
     show();
     raise();
+}
+
+void SpectrumStripSeparator::frameAt(int y, int width)
+{
+    setGeometry(0, y, width, 1);
 }
 
 void SpectrumStripSeparator::paintEvent(QPaintEvent*)

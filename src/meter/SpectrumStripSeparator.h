@@ -14,6 +14,8 @@ public:
     explicit SpectrumStripSeparator(QWidget* host);
     /// Lays the line at `y` across `width` points of the host, on top of the strip.
     void placeAt(int y, int width);
+    /// Lays the line at `y` across `width` points of the host, leaving its visibility and order.
+    void frameAt(int y, int width);
 
     void refreshColorScheme() override { update(); }
 

@@ -291,8 +291,9 @@ private:
     void updateLowLevelPrompt(int level);
     void stopLowLevelTimer();
     void applyLayoutConstants();
-    /// Frames the strip's two hairlines (the bottom one lifted per device class) on top of it.
-    void placeSpectrumSeparators();
+    /// Frames the strip's two hairlines (the bottom one lifted per device class) across the
+    /// strip's width, on top of it when `bringToFront`.
+    void placeSpectrumSeparators(bool bringToFront);
 
     std::unique_ptr<MainViewControllerPresenter> presenter_;
     /// The notification-permission hint while it is shown.

@@ -202,21 +202,29 @@ void snmMainViewController::showSpectrum()
     spectrum.spectrumView()->setMarkerAt(0);
     if (!state.helpSequenceRunning && !state.userTypeMenuShown) {
         s->btnStopStart->raise();
-        placeSpectrumSeparators();
+        placeSpectrumSeparators(true);
     }
     layoutDidChange();
     reloadSpectrumOverlay();
 }
 
-void snmMainViewController::placeSpectrumSeparators()
+void snmMainViewController::placeSpectrumSeparators(bool bringToFront)
 {
     MainScreenView* s = scene();
     if (!s->topSpectrumOnePxView)
         return;
-    const int width = MainScreenState::shared().portraitScreenWidth;
+    // The rules span the strip's host as this pass laid it out: a window resized by hand,
+    // maximised or zoomed is not (or not yet) the size of the device it plays.
+    const int width = s->btnStopStart->width();
     const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
-    s->topSpectrumOnePxView->placeAt(0, width);
-    s->bottomSpectrumOnePxView->placeAt(int(std::lround(s->spectrumStripHeight() - 1 - lift)), width);
+    const int bottomY = int(std::lround(s->spectrumStripHeight() - 1 - lift));
+    if (bringToFront) {
+        s->topSpectrumOnePxView->placeAt(0, width);
+        s->bottomSpectrumOnePxView->placeAt(bottomY, width);
+    } else {
+        s->topSpectrumOnePxView->frameAt(0, width);
+        s->bottomSpectrumOnePxView->frameAt(bottomY, width);
+    }
 }
 
 void snmMainViewController::hideSpectrum()
@@ -230,13 +238,13 @@ void snmMainViewController::layoutDidChange()
 {
     MainScreenView* s = scene();
     MainScreenState& state = MainScreenState::shared();
-    // The window may have become another device (a tablet, say) since the screen was set up:
-    // the strip's rules span the portrait width of the device played now.
+    // The window may have become another device (a tablet, say) since the screen was set up.
     const QSizeF bounds = DeviceProfile::current().mainScreenBounds();
     state.portraitScreenWidth = int(std::min(bounds.width(), bounds.height()));
     state.portraitScreenHeight = int(std::max(bounds.width(), bounds.height()));
-    if (!state.helpSequenceRunning && !state.userTypeMenuShown)
-        placeSpectrumSeparators();
+    // Every pass frames the strip's rules; the help sequence and the user-type menu keep their
+    // own order of views, so only then are the rules not brought to the front.
+    placeSpectrumSeparators(!state.helpSequenceRunning && !state.userTypeMenuShown);
     s->lcSpectrumHeight.setConstant(kSpectrumStripHeight * state.layoutScaleFactor);
     s->lcSpectrumLabelBand.setConstant(MainScreenLayout::constants(DeviceProfile::current()).stripExtension);
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();

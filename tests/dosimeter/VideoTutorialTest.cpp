@@ -1,8 +1,8 @@
 // The dosimeter's video tutorial through Qt Multimedia: its address (settings, empty by default),
 // the background fetch into the cache from a server on 127.0.0.1 (a small video generated with
 // the ffmpeg tool) and playback once complete, the cache's limits, the end and restart
-// controls, a failure in the middle of the presenting transition, an unusable address and a
-// failing server, and grabs of the screen.
+// controls, a failure in the middle of the presenting transition or under another screen, an
+// unusable address and a failing server, and grabs of the screen.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,6 +21,7 @@
 #include "ui/VideoLayerView.h"
 #include "dosimeter/VideoTutorialPlayerViewController.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/AlertController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -211,6 +212,39 @@ TEST_F(VideoTutorial, AFailureDuringThePresentingTransitionClosesItAndTheTabStay
     EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
     QTest::mouseClick(screen->noiseTypeButton(), Qt::LeftButton);
     EXPECT_EQ(screen->noiseTypeButton()->title(), QStringLiteral("Standard: NIOSH")) << "the tab takes clicks again";
+}
+
+TEST_F(VideoTutorial, AFailureUnderAnotherScreenClosesOnlyTheTutorialAndTheNextOpeningOffersItAgain)
+{
+    const QUrl address(QStringLiteral("http://127.0.0.1:9/tutorial.mp4"));
+    configure(address.toString());
+    keepInCache(address, QByteArrayLiteral("not a video at all"));
+
+    screen->showTutorialVideoIfNeeded();
+    QPointer<VideoTutorialPlayerViewController> player = tutorial();
+    ASSERT_TRUE(player);
+    // A question shown over the tutorial: it follows the tutorial's own transition.
+    auto* question = new AlertController(QStringLiteral("Question"), QString(), AlertController::Style::Alert);
+    question->addAction({QStringLiteral("OK"), AlertAction::Style::Default, {}});
+    QPointer<ViewController> over = question;
+    player->presentViewController(question, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return over && over->presentingViewController() == player; }));
+    // The copy fails on its own or here, with the question in front.
+    emit player->player()->errorOccurred(QMediaPlayer::ResourceError, QStringLiteral("cannot open it"));
+    ASSERT_TRUE(player->isClosed());
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    ASSERT_TRUE(over) << "the screen in front is not closed for the tutorial";
+    EXPECT_EQ(over->presentingViewController(), player);
+
+    over->dismissViewControllerAnimated(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->presentedViewController(); }))
+        << "the tutorial leaves once the screen in front has gone";
+    EXPECT_FALSE(UserDefaults::standard().boolForKey(kShownKey));
+
+    screen->showTutorialVideoIfNeeded();
+    EXPECT_TRUE(tutorial()) << "the next opening offers the tutorial again";
 }
 
 TEST_F(VideoTutorial, OnlyWebAddressesArePlayed)

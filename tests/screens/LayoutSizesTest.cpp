@@ -26,9 +26,12 @@
 #include "meter/SpectrumStripSeparator.h"
 #include "platform/device/DeviceOrientation.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/SafariViewController.h"
 #include "platform/views/TableView.h"
 #include "records/RecordNameAlert.h"
+#include "shell/InAppBrowser.h"
 #include "shell/DeviceMotionManager.h"
 #include "shell/DeviceRotationMenu.h"
 #include "shell/FeedbackPrompt.h"
@@ -195,6 +198,45 @@ TEST_F(LayoutSizes, EveryMainScreenFitsItsTextsAtPhoneAndTabletSizesBothWaysRoun
     }
 }
 
+struct StripResize {
+    const char* name;
+    QSize size;        // the window's new size; unused when maximised
+    bool maximised;    // sized by the window manager: the device played stays as it was
+};
+
+const StripResize kStripResizes[] = {
+    {"a tablet's size by hand", {834, 1194}, false},
+    {"a size no device has, by hand", {700, 1000}, false},
+    {"a phone's size again by hand", {390, 844}, false},
+    {"maximised", {}, true},
+};
+
+TEST_F(LayoutSizes, TheStripRulesSpanTheWindowAfterEveryResize)
+{
+    MainScreenView* scene = screen->scene();
+    for (const StripResize& resize : kStripResizes) {
+        SCOPED_TRACE(resize.name);
+        if (resize.maximised) {
+            window->showMaximized();
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return (window->windowState() & Qt::WindowMaximized) && screen->view()->size() == window->size();
+            }));
+        } else {
+            window->resize(resize.size);
+            // Settled once the device plays the new size.
+            ASSERT_TRUE(TestSupport::waitUntil([&] {
+                return window->size() == resize.size && screen->view()->size() == resize.size &&
+                       DeviceProfile::current().mainScreenBounds().toSize() == resize.size;
+            }));
+        }
+        QCoreApplication::sendPostedEvents();
+        for (SpectrumStripSeparator* rule : {scene->topSpectrumOnePxView, scene->bottomSpectrumOnePxView}) {
+            ASSERT_NE(rule, nullptr);
+            EXPECT_EQ(rule->width(), window->width()) << "a rule of the strip keeps an old length";
+        }
+    }
+}
+
 TEST_F(LayoutSizes, TurningUpsideDownFromLandscapeShowsTheMeterInAnUprightWindow)
 {
     // The launch makes the motion manager of a phone with a home indicator; here the test does.
@@ -294,7 +336,10 @@ TEST_F(LayoutSizes, EveryPageFromTheSettingsHasTheSameDoneButton)
             ASSERT_NE(settings, nullptr);
             QList<QColor> inks;
             QList<int> fontSizes;
-            for (const char* row : {"Privacy policy", "Terms of use", "Disclaimer"}) {
+            // The shipped pages, and the feed in the browser sheet (nothing answers at its address).
+            UserDefaults::standard().setString(QStringLiteral("http://127.0.0.1:9/articles/"),
+                                               QString::fromLatin1(InAppBrowser::kArticlesPageKey));
+            for (const char* row : {"Privacy policy", "Terms of use", "Disclaimer", "Feed"}) {
                 SCOPED_TRACE(row);
                 const std::optional<IndexPath> at = settings->indexPathOfRowTitled(Localization::localizedString(QString::fromLatin1(row)));
                 ASSERT_TRUE(at.has_value());
@@ -302,6 +347,8 @@ TEST_F(LayoutSizes, EveryPageFromTheSettingsHasTheSameDoneButton)
                 ViewController* page = nullptr;
                 ASSERT_TRUE(TestSupport::waitUntil([&] { return (page = settings->containmentRoot()->presentedViewController()) != nullptr; }));
                 ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+                if (QLatin1String(row) == QLatin1String("Feed"))
+                    ASSERT_NE(qobject_cast<SafariViewController*>(page), nullptr) << "the feed opens in the browser sheet";
                 QPushButton* done = nullptr;
                 for (QPushButton* button : page->view()->findChildren<QPushButton*>())
                     if (button->text() == Localization::localizedString(QStringLiteral("Done")) && button->isVisible())

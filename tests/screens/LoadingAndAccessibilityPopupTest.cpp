@@ -7,6 +7,7 @@
 #include "ScreensTestSupport.h"
 #include "platform/views/ContentSizeCategory.h"
 #include "platform/views/TimingCurve.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "ui/AccessibilityPopup.h"
 #include "ui/ColorPalette.h"
@@ -57,14 +58,18 @@ TEST(LoadingView, AShowDuringTheFadeOutKeepsTheView)
 {
     LoadingAndAccessibilityPopupStage stage;
     NativeUniversalLoadingView* view = NativeUniversalLoadingView::showLoadingView();
-    TestSupport::waitUntil([&] { return ViewTools::alpha(view) >= 1.0; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(view) >= 1.0; }));
+    ViewPropertyAnimator::holdClockForTesting();
     NativeUniversalLoadingView::hideLoadingView();
-    TestSupport::spin(100);
+    ViewPropertyAnimator::advanceClockForTesting(0.1);  // 0.1 s into the fade out
+    ASSERT_GT(ViewTools::alpha(view), 0.0);
+    ASSERT_LT(ViewTools::alpha(view), 1.0);
     EXPECT_EQ(NativeUniversalLoadingView::showLoadingView(), view);
-    TestSupport::spin(600);
+    // Past the end of the fade out it would have had: the fade in has taken over.
+    ViewPropertyAnimator::advanceClockForTesting(NativeUniversalLoadingView::kFadeDuration);
     flushDeferredDeletes();
     EXPECT_EQ(NativeUniversalLoadingView::currentLoadingView(), view);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(view) >= 1.0; }));
+    EXPECT_GE(ViewTools::alpha(view), 1.0);
     EXPECT_TRUE(view->isAnimating());
 }
 

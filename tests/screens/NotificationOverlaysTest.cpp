@@ -9,6 +9,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "shell/PopupNotificationViewController.h"
 #include "shell/PushNotificationPopupOverlay.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "ui/ColorPalette.h"
 #include "ui/ImageAssets.h"
@@ -90,14 +91,17 @@ TEST(PushNotificationPopupOverlay, TheArrowBouncesUntilTheOverlayCloses)
     ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"notificationRequestOverlayType": 1})"));
     NotificationOverlaysStage stage;
     PushNotificationPopupOverlay overlay(stage.screen);
+    ViewPropertyAnimator::holdClockForTesting();
     overlay.showOverlay();
     QPointer<QWidget> arrow = overlay.arrow();
     ASSERT_TRUE(arrow);
+    // Two whole bounces (a rest, the jump and the fall), looked at every 10 ms of animation time.
     QList<int> heights;
-    TestSupport::waitUntil([&] {
+    for (int step = 0; step < 240; ++step) {
+        ViewPropertyAnimator::advanceClockForTesting(0.01);
         heights.append(arrow->y());
-        return false;
-    }, 1600);
+    }
+    ViewPropertyAnimator::releaseClockForTesting();
     const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
     EXPECT_EQ(*lowest, 0) << "up to centre 11";
     EXPECT_EQ(*highest, 5) << "down to centre 16.2";

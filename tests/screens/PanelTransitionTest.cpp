@@ -5,6 +5,7 @@
 #include "ScreensTestSupport.h"
 #include "platform/device/DeviceProfile.h"
 #include "platform/views/PanGestureRecognizer.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "support/MouseDriver.h"
 #include "ui/ColorPalette.h"
@@ -166,9 +167,12 @@ TEST(PanelTransition, ADragDuringARunningDismissalOnlyPausesIt)
     PanelTransitionStage stage(QSize(390, 844));
     ViewController* panel = stage.present(new PanelScreen(600), std::make_shared<PanelTransition>());
     auto* dimming = static_cast<DimmPresentationController*>(panel->presentationController());
+    ViewPropertyAnimator::holdClockForTesting();
     dimming->dismiss();
-    TestSupport::spin(60);
+    ViewPropertyAnimator::advanceClockForTesting(0.06);  // 60 ms into the 0.3 s slide out
+    ASSERT_TRUE(panel->isBeingDismissed());
     drag(panel, 150, 20, 5);
+    ViewPropertyAnimator::releaseClockForTesting();
     ASSERT_TRUE(waitForTransitions(stage.window));
     EXPECT_TRUE(stage.presented()) << "caught and released short of half: the panel springs back";
     EXPECT_TRUE(TestSupport::waitUntil([&] { return panel->view()->geometry() == QRect(0, 244, 390, 600); }));
@@ -177,10 +181,12 @@ TEST(PanelTransition, ADragDuringARunningDismissalOnlyPausesIt)
 TEST(PanelTransition, AFlingDownDuringTheSlideInCancelsThePresentation)
 {
     PanelTransitionStage stage(QSize(390, 844));
+    ViewPropertyAnimator::holdClockForTesting();
     ViewController* panel = stage.present(new PanelScreen(600), std::make_shared<PanelTransition>(), false);
-    TestSupport::spin(80);
+    ViewPropertyAnimator::advanceClockForTesting(0.08);  // 80 ms into the 0.3 s slide in
     ASSERT_TRUE(panel->isBeingPresented());
     drag(panel, 100, 40, 200);
+    ViewPropertyAnimator::releaseClockForTesting();
     ASSERT_TRUE(waitForTransitions(stage.window));
     EXPECT_FALSE(stage.presented());
     EXPECT_EQ(stage.dimmView(), nullptr) << "a cancelled presentation takes the dimming away";

@@ -490,8 +490,14 @@ void ModalPresentation::runTransition(const TransitionContext::Setup& setup, std
         QString name;
         QDebug(&name).nospace() << (phase_ == Phase::Dismissing ? "dismissing " : "presenting ") << presented_.data();
         const auto duration = std::chrono::milliseconds(qRound64(animator->transitionDuration(*context) * 1000.0));
+        std::weak_ptr<TransitionContext> guarded = context;
         inputGuard_ = std::make_unique<TransitionInputGuard>(setup.container ? setup.container->window() : nullptr,
-                                                             name, duration);
+                                                             name, duration, [weakSelf, guarded] {
+                                                                 auto self = weakSelf.lock();
+                                                                 auto overrun = guarded.lock();
+                                                                 if (self && overrun)
+                                                                     self->finishOverrunTransition(*overrun);
+                                                             });
     }
     willBegin();
     if (!animator) {
@@ -509,6 +515,24 @@ void ModalPresentation::runTransition(const TransitionContext::Setup& setup, std
     }
     coordinator_->runAlone(animator->transitionDuration(*context));
     animator->animateTransition(*context);
+}
+
+void ModalPresentation::finishOverrunTransition(TransitionContext& context)
+{
+    if (context_.get() != &context || context.isCompleted())
+        return;
+    // The arriving view is shown whole where the transition would have left it; a leaving
+    // presented view goes with the presentation's end.
+    if (QWidget* view = context.viewForKey(TransitionContext::Key::To)) {
+        ViewController* arriving = context.viewControllerForKey(TransitionContext::Key::To);
+        if (phase_ == Phase::Presenting && container_) {
+            if (!container_->isAncestorOf(view))
+                ViewTools::addSubview(container_, view);
+            view->setGeometry(context.finalFrameForViewController(arriving));
+        }
+        ViewTools::setAlpha(view, 1.0);
+    }
+    context.completeTransition(true);
 }
 
 void ModalPresentation::transitionEnded(bool completed)

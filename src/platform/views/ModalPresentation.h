@@ -56,6 +56,9 @@ private:
     void runTransition(const TransitionContext::Setup& setup, std::shared_ptr<AnimatedTransitioning> animator,
                        InteractiveTransitioning* interaction, const std::function<void()>& willBegin,
                        const std::function<void()>& placeAtOnce, std::function<void(bool)> didEnd);
+    /// A transition still running at its input guard's limit is completed: the screen arriving
+    /// is shown whole, one leaving is gone, and the next presentation can follow.
+    void finishOverrunTransition(TransitionContext& context);
     void transitionEnded(bool completed);
     QWidget* presenterHost() const;
     void setPresenterHidden(bool hidden);

@@ -1,9 +1,12 @@
 #include "platform/views/ViewPropertyAnimator.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <map>
+#include <set>
 
+#include "platform/views/ProcessWide.h"
 #include "platform/views/ViewTools.h"
 
 namespace {
@@ -17,6 +20,39 @@ std::map<std::pair<const QWidget*, int>, QPointer<ViewPropertyAnimator>>& proper
 {
     static std::map<std::pair<const QWidget*, int>, QPointer<ViewPropertyAnimator>> owners;
     return owners;
+}
+
+struct HeldAnimationClock {
+    bool held = false;
+    double heldAt = 0;      // seconds on the animators' clock
+    double behindReal = 0;  // how far the animators' clock runs behind real time after a hold
+};
+
+HeldAnimationClock& heldAnimationClock()
+{
+    static ProcessWide<HeldAnimationClock> clock;
+    return clock.get();
+}
+
+double realAnimationSeconds()
+{
+    static QElapsedTimer real;
+    if (!real.isValid())
+        real.start();
+    return real.nsecsElapsed() / 1e9;
+}
+
+/// Seconds on the clock every animator runs on.
+double animationClockNow()
+{
+    const HeldAnimationClock& clock = heldAnimationClock();
+    return clock.held ? clock.heldAt : realAnimationSeconds() - clock.behindReal;
+}
+
+std::set<ViewPropertyAnimator*>& liveAnimators()
+{
+    static std::set<ViewPropertyAnimator*> animators;
+    return animators;
 }
 
 QRect interpolate(const QRect& from, const QRect& to, double p)
@@ -34,13 +70,44 @@ ViewPropertyAnimator::ViewPropertyAnimator(double duration, TimingFunction curve
     timer_.setInterval(kFrameIntervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ViewPropertyAnimator::tick);
-    delayTimer_.setSingleShot(true);
-    connect(&delayTimer_, &QTimer::timeout, this, &ViewPropertyAnimator::startAnimation);
+    liveAnimators().insert(this);
 }
 
 ViewPropertyAnimator::~ViewPropertyAnimator()
 {
+    liveAnimators().erase(this);
     releaseProperties();
+}
+
+void ViewPropertyAnimator::holdClockForTesting()
+{
+    HeldAnimationClock& clock = heldAnimationClock();
+    if (clock.held)
+        return;
+    clock.heldAt = animationClockNow();
+    clock.held = true;
+}
+
+void ViewPropertyAnimator::advanceClockForTesting(double seconds)
+{
+    holdClockForTesting();
+    heldAnimationClock().heldAt += seconds;
+    std::vector<QPointer<ViewPropertyAnimator>> running;
+    for (ViewPropertyAnimator* animator : liveAnimators())
+        if (animator->isRunning())
+            running.emplace_back(animator);
+    for (const QPointer<ViewPropertyAnimator>& animator : running)
+        if (animator && animator->isRunning())
+            animator->tick();
+}
+
+void ViewPropertyAnimator::releaseClockForTesting()
+{
+    HeldAnimationClock& clock = heldAnimationClock();
+    if (!clock.held)
+        return;
+    clock.behindReal = realAnimationSeconds() - clock.heldAt;
+    clock.held = false;
 }
 
 QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
@@ -117,7 +184,9 @@ void ViewPropertyAnimator::startAnimationAfterDelay(double delay)
         return;
     state_ = State::Active;
     keepAlive_ = weak_from_this().lock();
-    delayTimer_.start(static_cast<int>(delay * 1000));
+    // The frames wait for the start on the animators' clock.
+    delayedStartAt_ = animationClockNow() + std::max(0.0, delay);
+    timer_.start();
 }
 
 void ViewPropertyAnimator::pauseAnimation()
@@ -125,7 +194,7 @@ void ViewPropertyAnimator::pauseAnimation()
     if (state_ == State::Stopped)
         return;
     state_ = State::Active;
-    delayTimer_.stop();
+    delayedStartAt_.reset();
     timer_.stop();
 }
 
@@ -134,12 +203,12 @@ void ViewPropertyAnimator::continueAnimation(double durationFactor)
     if (state_ == State::Stopped)
         return;
     state_ = State::Active;
-    delayTimer_.stop();
+    delayedStartAt_.reset();
     keepAlive_ = weak_from_this().lock();
     fractionAtResume_ = fraction_;
     progressAtResume_ = progress_;
     secondsToFinish_ = std::max(0.0, durationFactor * duration_);
-    clock_.start();
+    resumedAt_ = animationClockNow();
     timer_.start();
     if (secondsToFinish_ <= 0)
         tick();
@@ -156,9 +225,19 @@ void ViewPropertyAnimator::setFractionComplete(double fraction)
 
 void ViewPropertyAnimator::tick()
 {
+    const double now = animationClockNow();
+    if (delayedStartAt_) {
+        if (now < *delayedStartAt_)
+            return;
+        const double startedAt = *delayedStartAt_;
+        startAnimation();
+        if (!isRunning())
+            return;  // nothing to run: it completed at once
+        resumedAt_ = startedAt;  // the run began when the delay was over, not at this frame
+    }
     const double target = reversed_ ? 0.0 : 1.0;
     const double span = std::abs(target - fractionAtResume_);
-    const double elapsed = clock_.nsecsElapsed() / 1e9;
+    const double elapsed = now - resumedAt_;
     const double done = secondsToFinish_ <= 0 ? 1.0 : std::min(1.0, elapsed / secondsToFinish_);
     fraction_ = fractionAtResume_ + (reversed_ ? -1 : 1) * span * done;
     // The rest of the way runs along the curve from wherever the tweens stand.
@@ -192,7 +271,7 @@ void ViewPropertyAnimator::finishAnimation(Position position)
 void ViewPropertyAnimator::complete(Position position)
 {
     timer_.stop();
-    delayTimer_.stop();
+    delayedStartAt_.reset();
     state_ = State::Stopped;
     releaseProperties();
     // Completions may start new animations or delete this animator (deleteLater only); a

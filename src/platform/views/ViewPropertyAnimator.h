@@ -1,5 +1,4 @@
 #pragma once
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -7,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/views/TimingCurve.h"
@@ -76,9 +76,20 @@ public:
     void setFractionComplete(double fraction);
     bool isReversed() const { return reversed_; }
     void setReversed(bool reversed) { reversed_ = reversed; }
-    bool isRunning() const { return timer_.isActive() || delayTimer_.isActive(); }
+    bool isRunning() const { return timer_.isActive(); }
     State state() const { return state_; }
     double duration() const { return duration_; }
+
+    // --- Test seam: every animator runs on one clock, real time unless a test holds it --------
+    /// Stops the clock: running animators stand where they are (new ones at their start) until
+    /// advanceClockForTesting() moves it on. Until releaseClockForTesting() or
+    /// SharedInstances::resetAllForTesting().
+    static void holdClockForTesting();
+    /// Moves the held clock on by `seconds`; every running animator takes the new time at once,
+    /// as its next frame would.
+    static void advanceClockForTesting(double seconds);
+    /// Lets the clock run on in real time from where it was held.
+    static void releaseClockForTesting();
 
 private:
     struct Tween {
@@ -103,8 +114,9 @@ private:
     std::vector<Tween> tweens_;
     std::vector<Completion> completions_;
     QTimer timer_;
-    QTimer delayTimer_;
-    QElapsedTimer clock_;
+    /// On the animators' clock: when the running part began, and when a delayed start is due.
+    double resumedAt_ = 0;
+    std::optional<double> delayedStartAt_;
     std::shared_ptr<ViewPropertyAnimator> keepAlive_;
     double fractionAtResume_ = 0;
     double progress_ = 0;  // what the tweens show, 0 (start values) to 1 (end values)

@@ -66,7 +66,7 @@ TEST(ModalPresentation, APresenterThatLeftTheWindowNeverComesBackAsAWindowOfItsO
     for (QWidget* topLevel : QApplication::topLevelWidgets())
         EXPECT_FALSE(topLevel != &stage.window && topLevel->isVisible()) << topLevel->metaObject()->className();
     EXPECT_TRUE(presented->view()->isVisible());
-    EXPECT_EQ(QApplication::activeWindow(), &stage.window);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == &stage.window; }));
 }
 
 TEST(ModalPresentation, OverFullScreenKeepsThePresenterVisible)

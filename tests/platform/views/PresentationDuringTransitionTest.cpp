@@ -1,6 +1,6 @@
 // What happens while a screen slides or fades in or out: a presentation asked for meanwhile
-// waits and then goes on, the user's clicks and keys are ignored, and the keyboard reaches only
-// the screen in front.
+// waits and then goes on, the user's clicks and keys are ignored, a transition that never ends
+// is finished at its limit, and the keyboard reaches only the screen in front.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 
 #include "RecordingController.h"
 #include "platform/views/TransitionContext.h"
+#include "platform/views/TransitionInputGuard.h"
 #include "platform/views/Transitioning.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
@@ -174,27 +175,43 @@ TEST(PresentationDuringTransition, ClicksAndKeysOnAnArrivingScreenAreIgnored)
     EXPECT_EQ(arriving->clicks, 1) << "once it has arrived it does";
 }
 
-TEST(PresentationDuringTransition, ATransitionStoppedHalfWayGivesInputBackAfterItsLimit)
+TEST(PresentationDuringTransition, ATransitionStoppedHalfWayIsFinishedAtItsLimitAndTheScreenCanBeClosed)
 {
+    using namespace std::chrono_literals;
+    TransitionInputGuard::useManualClockForTesting();
     TransitionStage stage;
     auto* stuck = new ButtonsScreen(1);
     stuck->setTransitioningDelegate(std::make_shared<HalfWayDelegate>());
     stage.root->presentViewController(stuck, true);
     ASSERT_TRUE(stuck->isBeingPresented());
     QPushButton* button = stuck->buttons.first();
-    clickWithMouse(button);
-    EXPECT_EQ(stuck->clicks, 0) << "input is held back while the screen moves";
 
-    // The transition never ends; within its limit the window answers clicks and keys again.
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        clickWithMouse(button);
-        return stuck->clicks > 0;
-    })) << "a transition that never ends must not freeze the window";
-    EXPECT_TRUE(stuck->isBeingPresented()) << "the transition itself is still stopped half way";
+    // The limit is the transition's own 0.2 s and 3 s more.
+    TransitionInputGuard::advanceClockForTesting(3199ms);
+    clickWithMouse(button);
+    EXPECT_EQ(stuck->clicks, 0) << "input is held back until the limit";
+    EXPECT_TRUE(stuck->isBeingPresented());
+
+    TransitionInputGuard::advanceClockForTesting(1ms);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !stuck->isBeingPresented(); })) << "the transition is finished at its limit";
+    EXPECT_EQ(stuck->appearanceState(), ViewController::AppearanceState::Appeared);
+    QWidget* shown = stuck->view();
+    EXPECT_EQ(shown->geometry(), shown->parentWidget()->rect()) << "the screen is shown whole";
+    clickWithMouse(button);
+    EXPECT_EQ(stuck->clicks, 1) << "and takes clicks";
     button->setFocus();
-    const int clicksBefore = stuck->clicks;
     QTest::keyClick(button, Qt::Key_Space);
-    EXPECT_EQ(stuck->clicks, clicksBefore + 1);
+    EXPECT_EQ(stuck->clicks, 2) << "and keys";
+
+    bool closed = false;
+    stuck->dismissViewControllerAnimated(true, [&] { closed = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closed; })) << "the screen can be closed";
+    EXPECT_EQ(stage.root->presentedViewController(), nullptr);
+    auto* next = new RecordingController("Next", &stage.log);
+    bool nextShown = false;
+    stage.root->presentViewController(next, true, [&] { nextShown = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return nextShown; })) << "another sheet opens afterwards";
+    EXPECT_EQ(next->presentingViewController(), stage.root);
 }
 
 TEST(PresentationDuringTransition, TheKeyboardReachesOnlyTheScreenInFront)
