@@ -10,10 +10,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/SharedInstances.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaFileDownload.h"
 
 /// Keeps the dosimeter tutorial's video on disk, so the player always opens a complete local
@@ -23,14 +25,23 @@
 ///
 /// The folder holds only what is worth keeping: a copy older than kMaxAgeDays is stale (removed,
 /// and fetched again when next asked for, so a video replaced at the same address arrives), as is
-/// a copy of an address no longer asked for; a copy larger than kMaxFolderBytes is refused, and
-/// when the folder passes kMaxFolderBytes the oldest copies go first.
+/// a copy of an address no longer asked for; when the folder passes kMaxFolderBytes the oldest
+/// copies go first. A video larger than kMaxFolderBytes is refused: its download stops at that
+/// size (or before its body, when the server announces its length), and the refused address is
+/// remembered in the settings, so it is not fetched again, at this start or a later one, until
+/// the tutorial's address changes.
 /// Main thread only; the signals come on the main thread.
 class TutorialVideoCache : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxAgeDays = 30;
     static constexpr qint64 kMaxFolderBytes = 128LL * 1024 * 1024;
+    /// The settings key of the address last refused as too large.
+    static constexpr auto kRefusedAddressKey = "DosimeterTutorialVideoRefusedURL";
+
+    /// The cap in force: kMaxFolderBytes, or what a test set (0: back to kMaxFolderBytes).
+    static qint64 maxFolderBytes() { return capForTesting() > 0 ? capForTesting() : kMaxFolderBytes; }
+    static void setMaxFolderBytesForTesting(qint64 bytes) { capForTesting() = bytes; }
 
     /// The one cache of the process.
     static TutorialVideoCache& shared()
@@ -78,7 +89,13 @@ public:
         trim(keep_);
         if (!copyOf(url).isEmpty() || isFetching(url))
             return;
+        if (UserDefaults::standard().stringForKey(QString::fromLatin1(kRefusedAddressKey)) == url.toString()) {
+            qCInfo(category()).noquote() << "The tutorial video" << url.toDisplayString() << "was refused as too large; not fetched again";
+            QTimer::singleShot(0, this, [this, url] { emit videoFailed(url, QStringLiteral("refused earlier: larger than the cache")); });
+            return;
+        }
         auto* download = new MediaFileDownload(this);
+        download->setMaxBytes(maxFolderBytes());
         downloads_.insert(url, download);
         connect(download, &MediaFileDownload::finished, this, [this, url, download](const QString& localPath) {
             downloads_.remove(url);
@@ -88,6 +105,8 @@ public:
         connect(download, &MediaFileDownload::failed, this, [this, url, download](const QString& reason) {
             downloads_.remove(url);
             download->deleteLater();
+            if (download->wasTooLarge())
+                rememberRefusal(url);
             qCWarning(category()).noquote() << "The tutorial video could not be fetched:" << reason;
             emit videoFailed(url, reason);
         });
@@ -98,7 +117,7 @@ public:
     bool isFetching(const QUrl& url) const { return downloads_.contains(url); }
 
     /// Removes copies older than kMaxAgeDays and those of addresses not in `keep`, then the
-    /// oldest ones while the folder holds more than kMaxFolderBytes.
+    /// oldest ones while the folder holds more than maxFolderBytes().
     void trim(const QList<QUrl>& keep)
     {
         QStringList kept;
@@ -117,7 +136,7 @@ public:
                 total += copy.size();
             }
         }
-        while (total > kMaxFolderBytes && !remaining.isEmpty()) {
+        while (total > maxFolderBytes() && !remaining.isEmpty()) {
             const QFileInfo oldest = remaining.takeLast();
             removeCopy(oldest, "(the cache is full)");
             total -= oldest.size();
@@ -137,6 +156,19 @@ private:
         return lc;
     }
 
+    static qint64& capForTesting()
+    {
+        static qint64 cap = 0;
+        return cap;
+    }
+
+    /// `url` is not fetched again until the tutorial's address changes.
+    static void rememberRefusal(const QUrl& url)
+    {
+        UserDefaults::standard().setString(url.toString(), QString::fromLatin1(kRefusedAddressKey));
+        UserDefaults::standard().synchronize();
+    }
+
     static bool isStale(const QFileInfo& copy) { return copy.lastModified().addDays(kMaxAgeDays) < QDateTime::currentDateTime(); }
 
     static void removeCopy(const QFileInfo& copy, const char* why)
@@ -153,8 +185,10 @@ private:
         const QString target = copyPathFor(url);
         const qint64 size = QFileInfo(downloadedPath).size();
         QString problem;
-        if (size > kMaxFolderBytes) {
-            problem = QStringLiteral("the video has %1 bytes, more than the %2 kept").arg(size).arg(kMaxFolderBytes);
+        if (size > maxFolderBytes()) {
+            // A copy an earlier download kept at the same address, from before the cap applied.
+            problem = QStringLiteral("the video has %1 bytes, more than the %2 kept").arg(size).arg(maxFolderBytes());
+            rememberRefusal(url);
         } else {
             QDir().mkpath(folder());
             QFile::remove(target);

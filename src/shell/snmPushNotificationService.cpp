@@ -46,7 +46,8 @@ NotificationContent contentOfPayload(const QVariantMap& payload)
     } else {
         content.body = alert.toString();
     }
-    if (StoredValue::isNumber(aps.value(QStringLiteral("badge"))))
+    // A payload comes from outside: JSON keeps true apart from 1, and only a number is a badge.
+    if (StoredValue::isNumber(aps.value(QStringLiteral("badge")), StoredValue::Booleans::Exclude))
         content.badge = aps.value(QStringLiteral("badge")).toInt();
     content.playsDefaultSound = aps.contains(QStringLiteral("sound"));
     for (const QVariant& button : payload.value(QStringLiteral("actions")).toList()) {
@@ -211,7 +212,7 @@ void snmPushNotificationService::handlePushNotificationWithUserInfo(const QVaria
         return;
     }
     const QVariant routerId = userInfo.value(QString::fromLatin1(RouterIdentifier::kRouterIdUserInfoKey));
-    if (StoredValue::isNumber(routerId)) {
+    if (StoredValue::isNumber(routerId, StoredValue::Booleans::Exclude)) {  // a pushed true is no route
         const int route = routerId.toInt();
         snmEventTracer::addEvent(QStringLiteral("OpenedWith_%1").arg(identifier));
         QVariantMap properties{{QStringLiteral("type"), RouterIdentifier::typeString(route)}};

@@ -1,5 +1,6 @@
 #include "startup/AppStartup.h"
 
+#include <QGuiApplication>
 #include <QPointer>
 
 #include "shell/AlternateAppIcons.h"
@@ -123,6 +124,9 @@ Window* AppStartup::launch()
     LaunchTimeline::mark("components registered");
     AlternateAppIcons::restoreStoredIcon();
     auto* window = new Window();
+    // Named outright: with no title of its own, Qt gives only _NET_WM_NAME the application's
+    // name and leaves WM_NAME empty, which a window manager that reads it shows as "Untitled".
+    window->setWindowTitle(QGuiApplication::applicationDisplayName());
     showSchemeBackground(window);
     DeviceWindow::bind(window);  // the window plays the current device from now on
     DeviceRotationMenu::install(window);

@@ -1,11 +1,13 @@
 // Sharing links: the desktop share sheet's link actions (only web links are offered; "Copy link"
-// puts them on the clipboard) and the feed article's share button handing its link to the share
-// service.
+// puts them on the clipboard, "Open in browser" answers by the browser launcher's exit) and the
+// feed article's share button handing its link to the share service.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "content/FeedItem.h"
@@ -77,6 +79,38 @@ TEST_F(DesktopLinkSheet, CopyLinkPutsTheWebLinksOnTheClipboardAndAnswersOnce)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); }));
     EXPECT_EQ(answers, QList<bool>{true});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link.toString()) << "only the web link is copied";
+}
+
+TEST_F(DesktopLinkSheet, OpenInBrowserAnswersYesOnlyWhenTheBrowserLauncherSucceeds)
+{
+    // A stand-in xdg-open as the whole PATH: it exits with the case's status, or is missing.
+    struct Case {
+        const char* launcher;
+        const char* script;  ///< none: no launcher to start
+        bool handedOn;
+    } const cases[] = {{"exits 0", "exit 0", true}, {"exits 3", "exit 3", false}, {"missing", nullptr, false}};
+    const QByteArray savedPath = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    for (const Case& c : cases) {
+        QTemporaryDir launchers;
+        if (c.script) {
+            QFile script(launchers.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+            script.close();
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", launchers.path().toLocal8Bit());
+        QList<bool> answers;
+        sharing.share({{}, QStringLiteral("How loud is too loud?"), {QUrl(QStringLiteral("https://sonarium.app/blog/loud"))}}, root,
+                      [&](bool shared) { answers.append(shared); });
+        ASSERT_NE(sheet(), nullptr) << c.launcher;
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+        QTest::mouseClick(sheet()->buttonForAction(1), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); })) << c.launcher;
+        EXPECT_EQ(answers, QList<bool>{c.handedOn}) << c.launcher;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; })) << "the sheet closed";
+    }
 }
 
 TEST_F(DesktopLinkSheet, ARequestWithoutAnythingToOfferAnswersNoAndShowsNothing)

@@ -2,7 +2,7 @@
 // the background fetch into the cache from a server on 127.0.0.1 (a small video generated with
 // the ffmpeg tool) and playback once complete, the cache's limits, the end and restart
 // controls, a failure in the middle of the presenting transition or under another screen, an
-// unusable address and a failing server, and grabs of the screen.
+// unusable address, a failing server and a video over the cache's cap, and grabs of the screen.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -276,6 +276,43 @@ TEST_F(VideoTutorial, AFailingServerShowsNothingAndLeavesItToBeOfferedAgain)
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(address)));
     EXPECT_TRUE(RemoteFeatureFlags::shouldShowDosimeterVideo()) << "offered again";
+}
+
+TEST_F(VideoTutorial, AVideoOverTheCapStopsAtItAndIsNotFetchedAgainUntilItsAddressChanges)
+{
+    constexpr qint64 kTestCap = 64 * 1024;
+    TutorialVideoCache::setMaxFolderBytesForTesting(kTestCap);
+    const auto capBack = qScopeGuard([] { TutorialVideoCache::setMaxFolderBytesForTesting(0); });
+    // Far over the cap and under the download's own limit: without the cap it would come whole.
+    const QByteArray video(32 * 1024 * 1024, 'v');
+    LoopbackHttpServer server(LoopbackHttpServer::answering(200, video, {{"Content-Type", "video/mp4"}}));
+    QList<QUrl> failed;
+    QObject::connect(&TutorialVideoCache::shared(), &TutorialVideoCache::videoFailed, screen,
+                     [&](const QUrl& url, const QString&) { failed.append(url); });
+    const QUrl address = server.url(QStringLiteral("/tutorial-large.mp4"));
+    configure(address.toString());
+
+    screen->showTutorialVideoIfNeeded();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed.size() == 1; }));
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_LT(server.bytesSent(), video.size() / 2) << "the transfer stopped early";
+    EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(address)));
+    EXPECT_FALSE(screen->presentedViewController());
+
+    // The next opening, also after a restart (the settings read again), asks the server nothing.
+    UserDefaults::standard().synchronize();
+    UserDefaults::resetStandardForTesting();
+    screen->showTutorialVideoIfNeeded();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed.size() == 2; }));
+    EXPECT_EQ(server.requestCount(), 1) << "a refused address is not fetched again";
+
+    // A new address is fetched.
+    const QUrl changed = server.url(QStringLiteral("/tutorial-new.mp4"));
+    configure(changed.toString());
+    screen->showTutorialVideoIfNeeded();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return failed.size() == 3; }));
+    EXPECT_EQ(failed.last(), changed);
+    EXPECT_EQ(server.requestCount(), 2);
 }
 
 TEST_F(VideoTutorial, TheCloseButtonFadesInOnlyWhenTheTutorialMayBeCancelled)

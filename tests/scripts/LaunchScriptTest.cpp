@@ -1,7 +1,8 @@
 // scripts/launch on a machine without a display: the app is shown on a private VNC server that
 // only this machine can reach, and only with the session's password and cookie. Runs the real
 // script and the real app, reads the kernel's socket tables for every listening TCP socket the
-// launched processes hold, and knocks on the VNC server and the X display as a stranger would.
+// launched processes hold, and knocks on the VNC server and the X display as a stranger would;
+// and the display's cookie is handed to xauth on its standard input, never on a command line.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -222,4 +223,57 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
     EXPECT_GE(password.captured(1).size(), 8);
     EXPECT_EQ(passwordFilePermissions, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
         << "the password file is this account's only";
+}
+
+TEST(LaunchScript, TheDisplaysCookieNeverStandsOnACommandLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvnc")).isEmpty())
+        GTEST_FAIL() << "Xvnc is missing (scripts/install-deps installs tigervnc-standalone-server)";
+    const QString realXauth = QStandardPaths::findExecutable(QStringLiteral("xauth"));
+    ASSERT_FALSE(realXauth.isEmpty()) << "xauth is missing (scripts/install-deps installs it)";
+    // Stand-ins first on PATH: mcookie makes a cookie the test knows; xauth writes down the
+    // command line it was given (what ps shows every account) and then runs the real xauth.
+    QTemporaryDir stand;
+    const QByteArray cookie = "5a6b7c8d9e0f1a2b3c4d5e6f708192a3";
+    const QString xauthCalls = stand.filePath(QStringLiteral("xauth-calls"));
+    const auto writeScript = [&](const QString& name, const QByteArray& body) {
+        QFile script(stand.filePath(name));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    writeScript(QStringLiteral("mcookie"), "echo " + cookie + "\n");
+    writeScript(QStringLiteral("xauth"),
+                "printf '%s\\n' \"$*\" >> '" + xauthCalls.toLocal8Bit() + "'\nexec '" + realXauth.toLocal8Bit() + "' \"$@\"\n");
+    // The "app" asks the private display who it is: it gets in only with the cookie.
+    writeScript(QStringLiteral("app"), "exec xdpyinfo >/dev/null\n");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("PATH"), stand.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("SONARIUM_APP"), stand.filePath(QStringLiteral("app")));
+    environment.insert(QStringLiteral("SONARIUM_VNC_PORT"), QString::number(freeLoopbackPort()));
+    QProcess launch;
+    launch.setProcessEnvironment(environment);
+    launch.setProcessChannelMode(QProcess::MergedChannels);
+    launch.setChildProcessModifier([] { ::setsid(); });
+    launch.start(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/launch"), {});
+    ASSERT_TRUE(launch.waitForStarted(30000));
+    const int session = int(launch.processId());
+    const bool ended = launch.waitForFinished(60000);
+    if (!ended) {
+        ::kill(-session, SIGTERM);
+        launch.waitForFinished(30000);
+    }
+    ASSERT_TRUE(ended) << launch.readAll().constData();
+    EXPECT_EQ(launch.exitCode(), 0) << "the app reached the display with the session's cookie:\n" << launch.readAll().constData();
+
+    QFile calls(xauthCalls);
+    ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
+    const QList<QByteArray> commandLines = calls.readAll().trimmed().split('\n');
+    EXPECT_GE(commandLines.size(), 2) << "xauth added the cookie";
+    for (const QByteArray& commandLine : commandLines)
+        EXPECT_FALSE(commandLine.contains(cookie)) << "xauth " << commandLine.constData();
 }

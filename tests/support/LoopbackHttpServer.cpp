@@ -89,10 +89,20 @@ int LoopbackHttpServer::requestCount() const
     return int(requests_.size());
 }
 
+qint64 LoopbackHttpServer::bytesSent() const
+{
+    QMutexLocker lock(&mutex_);
+    return bytesSent_;
+}
+
 void LoopbackHttpServer::serve(QTcpSocket* socket)
 {
     auto buffer = std::make_shared<QByteArray>();
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64 bytes) {
+        QMutexLocker lock(&mutex_);
+        bytesSent_ += bytes;
+    });
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
         Request request;

@@ -49,6 +49,9 @@ public:
     /// The requests received so far, in order. Any thread.
     QList<Request> requests() const;
     int requestCount() const;
+    /// The bytes of all answers the system took from the server so far (a client that stops
+    /// reading and closes leaves the rest unsent). Any thread.
+    qint64 bytesSent() const;
 
 private:
     void serve(class QTcpSocket* socket);
@@ -60,4 +63,5 @@ private:
     mutable QMutex mutex_;
     Handler handler_;
     QList<Request> requests_;
+    qint64 bytesSent_ = 0;
 };

@@ -4,7 +4,7 @@
 
 /// Places a source's own time stamps on CLOCK_MONOTONIC, the clock a movie's pictures and sound
 /// share. Both a camera's frames and the meter's sound slices go through it, so both carry the
-/// same kind of stamp and stay in step.
+/// same kind of stamp: in step as far as the two sources' quickest hand-overs are alike.
 ///
 /// Data reaches the application some time after its capture, and by a varying amount (the
 /// conversion of the previous frame, the load of the machine); the source's own presentation

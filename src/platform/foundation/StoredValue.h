@@ -7,7 +7,8 @@ namespace StoredValue {
 /// Whether booleans count as numbers for a caller.
 enum class Booleans {
     Count,    // a boolean is stored as a number (0 or 1), as property lists and JSON keep it
-    Exclude,  // a switch is another kind of setting than a number
+    Exclude,  // a switch is another kind of setting than a number; and a payload from outside
+              // (a push, a remote document) takes numbers only: JSON keeps true apart from 1
 };
 
 /// Whether `value` is a stored number: an integer of any width, signed or not, a real (NaN and

@@ -1,6 +1,7 @@
 #include "platform/maps/TileCache.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -35,14 +36,14 @@ std::optional<QPixmap> TileCache::find(const QString& key)
         return std::nullopt;
     QPixmap fromDisk;
     if (file.lastModified().daysTo(QDateTime::currentDateTime()) >= freshDays_ || !fromDisk.load(path)) {
-        if (diskBytes_ >= 0)
-            diskBytes_ -= file.size();
         QFile::remove(path);  // stale or unreadable: fetched again
+        forgetOnDisk(key);
         return std::nullopt;
     }
     QFile used(path);
     if (used.open(QIODevice::ReadWrite))
         used.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileAccessTime);
+    markUsedOnDisk(key, file.size());
     keepInMemory(key, fromDisk);
     return fromDisk;
 }
@@ -52,14 +53,12 @@ void TileCache::store(const QString& key, const QPixmap& picture, const QByteArr
     keepInMemory(key, picture);
     if (diskBudgetBytes_ <= 0)
         return;
-    const QString path = filePath(key);
-    const qint64 counted = diskBytes();           // before the write, which it then adds
-    const qint64 replaced = QFileInfo(path).size();  // 0 for a new tile
-    if (!FileSystem::writeFileAtomically(path, bytes, false)) {
+    scanDiskOnce();
+    if (!makePrivateFoldersFor(key) || !FileSystem::writeFileAtomically(filePath(key), bytes, true)) {
         qCWarning(lcTileCache) << "Map tile" << key << "not kept on disk";
         return;
     }
-    diskBytes_ = counted + bytes.size() - replaced;
+    markUsedOnDisk(key, bytes.size());
     trimDisk();
 }
 
@@ -76,44 +75,85 @@ void TileCache::keepInMemory(const QString& key, const QPixmap& picture)
 
 qint64 TileCache::diskBytes()
 {
-    if (diskBytes_ < 0) {
-        diskBytes_ = 0;
-        QDirIterator files(folder_, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            diskBytes_ += files.nextFileInfo().size();
-    }
+    scanDiskOnce();
     return diskBytes_;
+}
+
+void TileCache::scanDiskOnce()
+{
+    if (diskScanned_)
+        return;
+    diskScanned_ = true;
+    ++folderScans_;
+    // A folder left by an earlier version may be open to others: the tiles say where the user looked.
+    if (QFileInfo(folder_).isDir())
+        QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    struct FoundTile {
+        DiskTile tile;
+        QDateTime lastUsed;
+    };
+    QList<FoundTile> found;
+    const QString prefix = folder_ + QLatin1Char('/');
+    QDirIterator files(folder_, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo info = files.nextFileInfo();
+        found.append({{info.filePath().mid(prefix.size()).chopped(4), info.size()}, info.lastRead()});
+    }
+    std::sort(found.begin(), found.end(), [](const FoundTile& a, const FoundTile& b) { return a.lastUsed < b.lastUsed; });
+    for (const FoundTile& file : found)
+        markUsedOnDisk(file.tile.key, file.tile.size);
+}
+
+void TileCache::markUsedOnDisk(const QString& key, qint64 size)
+{
+    if (!diskScanned_)
+        return;  // the scan reads it with the rest
+    forgetOnDisk(key);
+    diskTiles_.insert(key, diskByUse_.insert(diskByUse_.end(), DiskTile{key, size}));
+    diskBytes_ += size;
+}
+
+void TileCache::forgetOnDisk(const QString& key)
+{
+    const auto known = diskTiles_.constFind(key);
+    if (known == diskTiles_.constEnd())
+        return;
+    diskBytes_ -= (*known)->size;
+    diskByUse_.erase(*known);
+    diskTiles_.erase(known);
+}
+
+bool TileCache::makePrivateFoldersFor(const QString& key) const
+{
+    // Each folder is made 0700 as it is created (mkpath would leave all but the last open to others).
+    constexpr QFileDevice::Permissions kPrivateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    QDir folder(folder_);
+    if (!folder.exists() && !(QDir().mkpath(QFileInfo(folder_).absolutePath()) && QDir().mkdir(folder_, kPrivateFolder)))
+        return false;
+    QStringList levels = key.split(QLatin1Char('/'));
+    levels.removeLast();  // the file's own name
+    for (const QString& level : levels) {
+        if (!folder.exists(level) && !folder.mkdir(level, kPrivateFolder))
+            return false;
+        if (!folder.cd(level))
+            return false;
+    }
+    return true;
 }
 
 void TileCache::trimDisk()
 {
-    if (diskBytes() <= diskBudgetBytes_)
-        return;
-    struct TileFile {
-        QString path;
-        bool inMemory = false;
-        QDateTime lastUsed;
-        qint64 size = 0;
-    };
-    QList<TileFile> files;
-    const QString prefix = folder_ + QLatin1Char('/');
-    QDirIterator found(folder_, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext()) {
-        const QFileInfo info = found.nextFileInfo();
-        const QString key = info.filePath().mid(prefix.size()).chopped(4);
-        files.append({info.filePath(), memory_.contains(key), info.lastRead(), info.size()});
-    }
-    // Least recently used first: tiles not in memory, then by when they were last read.
-    std::sort(files.begin(), files.end(), [](const TileFile& a, const TileFile& b) {
-        return a.inMemory != b.inMemory ? !a.inMemory : a.lastUsed < b.lastUsed;
-    });
-    diskBytes_ = 0;
-    for (const TileFile& file : files)
-        diskBytes_ += file.size;
-    for (const TileFile& file : files) {
-        if (diskBytes_ <= diskBudgetBytes_)
-            break;
-        if (QFile::remove(file.path))
-            diskBytes_ -= file.size;
+    // Least recently used first: tiles not in memory, then, if that is not enough, any.
+    for (const bool evenInMemory : {false, true}) {
+        for (auto tile = diskByUse_.begin(); tile != diskByUse_.end() && diskBytes_ > diskBudgetBytes_;) {
+            const QString path = filePath(tile->key);
+            if ((!evenInMemory && memory_.contains(tile->key)) || (!QFile::remove(path) && QFileInfo::exists(path))) {
+                ++tile;
+                continue;
+            }
+            diskBytes_ -= tile->size;
+            diskTiles_.remove(tile->key);
+            tile = diskByUse_.erase(tile);
+        }
     }
 }

@@ -55,8 +55,20 @@ void MediaFileDownload::start(const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     reply_ = manager_->get(request);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, &MediaFileDownload::onMetaDataChanged);
     connect(reply_, &QNetworkReply::readyRead, this, &MediaFileDownload::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &MediaFileDownload::onFinished);
+}
+
+void MediaFileDownload::onMetaDataChanged()
+{
+    if (done_ || !reply_)
+        return;
+    // A server that announces a larger file is not asked for its body.
+    const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (announced.isValid() && announced.toLongLong() > maxBytes_ && status >= 200 && status < 300)
+        failTooLarge();
 }
 
 void MediaFileDownload::onReadyRead()
@@ -64,8 +76,8 @@ void MediaFileDownload::onReadyRead()
     if (done_ || !reply_)
         return;
     const QByteArray chunk = reply_->readAll();
-    if (file_->size() + chunk.size() > kMaxBytes) {
-        fail(QStringLiteral("the video is larger than %1 bytes").arg(kMaxBytes));
+    if (file_->size() + chunk.size() > maxBytes_) {
+        failTooLarge();
         return;
     }
     if (file_->write(chunk) != chunk.size())
@@ -93,6 +105,12 @@ void MediaFileDownload::onFinished()
     done_ = true;
     reply_->deleteLater();
     emit finished(localPath_);
+}
+
+void MediaFileDownload::failTooLarge()
+{
+    tooLarge_ = true;
+    fail(QStringLiteral("the video is larger than %1 bytes").arg(maxBytes_));
 }
 
 void MediaFileDownload::fail(const QString& reason)

@@ -13,7 +13,10 @@ class QSaveFile;
 /// address whose server stalls would hold the whole window there, deadline timers included.
 /// Here the bytes arrive through the event loop and the caller's deadline stays in charge.
 ///
-/// Only http and https addresses are fetched, at most kMaxBytes. The copy is written through a
+/// Only http and https addresses are fetched, at most maxBytes() (kMaxBytes unless the caller
+/// sets less): an answer whose announced length is larger is refused before its body, and one
+/// that grows past the limit is cut off there, so a file too large is never fetched whole.
+/// The copy is written through a
 /// temporary file and renamed into place only when complete, and is reused by later downloads
 /// of the same address (the same video opens at once the next time). Destroying the download
 /// cancels it. Main thread only; the signals come on the main thread, one of them once.
@@ -26,8 +29,13 @@ public:
     explicit MediaFileDownload(QObject* parent = nullptr);
     ~MediaFileDownload() override;
 
+    /// The largest file this download keeps (before start()).
+    void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
+    qint64 maxBytes() const { return maxBytes_; }
     /// Starts fetching `url` (or answers with the copy kept from an earlier fetch).
     void start(const QUrl& url);
+    /// Whether it failed because the file is larger than maxBytes().
+    bool wasTooLarge() const { return tooLarge_; }
     /// Where the copy of `url` is kept.
     static QString localPathFor(const QUrl& url);
 
@@ -36,13 +44,17 @@ signals:
     void failed(const QString& reason);
 
 private:
+    void onMetaDataChanged();
     void onReadyRead();
     void onFinished();
     void fail(const QString& reason);
+    void failTooLarge();
 
     QNetworkAccessManager* manager_ = nullptr;
     QPointer<QNetworkReply> reply_;
     QSaveFile* file_ = nullptr;
     QString localPath_;
     bool done_ = false;
+    qint64 maxBytes_ = kMaxBytes;
+    bool tooLarge_ = false;
 };

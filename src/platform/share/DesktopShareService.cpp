@@ -1,6 +1,7 @@
 #include "platform/share/DesktopShareService.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/DesktopBrowser.h"
 
 Q_LOGGING_CATEGORY(lcShare, "sonarium.platform.share")
 
@@ -46,7 +48,7 @@ void DesktopShareService::share(const Request& request, ViewController* presente
                               finish(true);
                           }});
         sheet->addAction({Localization::localizedString(QStringLiteral("share.open_in_browser")), AlertAction::Style::Default,
-                          [links, finish](const AlertAction&) { finish(openInBrowser(links)); }});
+                          [links, finish](const AlertAction&) { openInBrowser(links, finish); }});
     }
     sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel,
                       [finish](const AlertAction&) { finish(false); }});
@@ -140,14 +142,27 @@ void DesktopShareService::copyLinks(const QList<QUrl>& links)
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
 }
 
-bool DesktopShareService::openInBrowser(const QList<QUrl>& links)
+void DesktopShareService::openInBrowser(const QList<QUrl>& links, const std::function<void(bool)>& opened)
 {
-    bool allOpened = true;
-    for (const QUrl& link : links) {
-        if (!QDesktopServices::openUrl(link)) {
-            qCWarning(lcShare) << "No browser opened" << link.toString();
-            allOpened = false;
-        }
+    // A browser took a link only once its launcher exits with success, so the answer waits for
+    // every launcher; the application is the context, as the answer is owed whatever screen closed.
+    if (links.isEmpty()) {
+        opened(true);
+        return;
     }
-    return allOpened;
+    struct Tally {
+        qsizetype waiting = 0;
+        bool allOpened = true;
+    };
+    auto tally = std::make_shared<Tally>(Tally{links.size(), true});
+    for (const QUrl& link : links) {
+        DesktopBrowser::open(link, QCoreApplication::instance(), [tally, opened, link](bool tookIt) {
+            if (!tookIt) {
+                qCWarning(lcShare) << "No browser opened" << link.toString();
+                tally->allOpened = false;
+            }
+            if (--tally->waiting == 0)
+                opened(tally->allOpened);
+        });
+    }
 }

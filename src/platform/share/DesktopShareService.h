@@ -25,8 +25,9 @@ public:
     static QList<QUrl> webLinks(const QList<QUrl>& links);
     /// Puts the links on the clipboard, one a line.
     static void copyLinks(const QList<QUrl>& links);
-    /// Opens each link in the desktop's browser; false when one could not be opened.
-    static bool openInBrowser(const QList<QUrl>& links);
+    /// Hands each link to the desktop's browser (DesktopBrowser); `opened` runs later, once, on
+    /// the main thread: false when a launcher could not start or exited with a failure status.
+    static void openInBrowser(const QList<QUrl>& links, const std::function<void(bool opened)>& opened);
 
 private:
     static void addFileActions(AlertController* sheet, const Request& request, const std::function<void(bool)>& finish);

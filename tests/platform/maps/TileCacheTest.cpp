@@ -1,5 +1,6 @@
 // The tile cache keeps within its memory and disk budgets by dropping the least recently used
-// tiles, with real files in a private folder.
+// tiles, with real files in a private folder: the folders and files are this account's only, and
+// a full cache drops its oldest files without reading its folder again.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -8,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "platform/foundation/FileSystem.h"
 #include "platform/maps/TileCache.h"
@@ -105,6 +108,72 @@ TEST(TileCache, AFileOlderThanTheFreshnessLimitIsFetchedAgain)
     TileCache cache(folder.path(), 1024 * 1024, 1024 * 1024, 7);
     EXPECT_FALSE(cache.find("s/5/0/0"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+/// The permission bits of `path` as the file system holds them.
+mode_t cacheTestPermissions(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST(TileCache, TheFoldersAndTilesAreThisAccountsOnly)
+{
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString folder = parent.path() + "/map-tiles";
+    TileCache cache(folder, 0, 1024 * 1024, 7);
+    cache.store("server/12/2200/1343", cacheTestPicture(), cacheTestFile());
+    cache.store("server/12/2200/1344", cacheTestPicture(), cacheTestFile());
+    const struct {
+        const char* path;
+        mode_t mode;
+    } cases[] = {
+        {"", 0700},
+        {"/server", 0700},
+        {"/server/12", 0700},
+        {"/server/12/2200", 0700},
+        {"/server/12/2200/1343.png", 0600},
+        {"/server/12/2200/1344.png", 0600},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cacheTestPermissions(folder + c.path), c.mode) << "map-tiles" << c.path;
+}
+
+TEST(TileCache, AFullCacheDropsItsOldestFilesWithoutReadingTheFolderAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray file = cacheTestFile();
+    const qint64 budget = 3 * file.size();
+    // Nothing stays in memory, so the order of use alone decides.
+    TileCache cache(folder.path(), 0, budget, 7);
+    const auto key = [](int n) { return QStringLiteral("s/4/0/%1").arg(n); };
+    struct Step {
+        int stored;       ///< the tile stored in this step
+        int readBefore;   ///< a tile read just before (-1: none)
+        QList<int> kept;  ///< the tiles on disk afterwards
+    };
+    const Step steps[] = {
+        {0, -1, {0}}, {1, -1, {0, 1}}, {2, -1, {0, 1, 2}},
+        {3, -1, {1, 2, 3}},  // full: the oldest goes
+        {4, 1, {1, 3, 4}},   // 1 was read again, so 2 is now the oldest
+        {5, -1, {1, 4, 5}},
+        {6, -1, {4, 5, 6}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.stored);
+        if (step.readBefore >= 0)
+            ASSERT_TRUE(cache.find(key(step.readBefore)));
+        cache.store(key(step.stored), cacheTestPicture(), file);
+        QStringList expected;
+        for (int n : step.kept)
+            expected.append(key(n));
+        expected.sort();
+        EXPECT_EQ(tileFilesIn(folder.path()), expected);
+        EXPECT_LE(cache.diskBytes(), budget);
+        EXPECT_EQ(cache.folderScans(), 1) << "the folder is read once, at the first store";
+    }
 }
 
 }  // namespace

@@ -300,8 +300,21 @@ TEST(MovieAudioPlacement, ABurstAfterA200MsStallKeepsItsSound)
     EXPECT_EQ(writer->droppedAudioSamples(), 0u);
 }
 
-TEST(MovieAudioPlacement, APictureAndASoundCapturedTogetherStayTogether)
+TEST(MovieAudioPlacement, APictureAndASoundAreEachPlacedAtTheirCapturePlusTheirSourcesQuickestHandOver)
 {
+    // The camera and the audio server hand their data over after different delays, as real
+    // ones do: pictures 300 to 380 ms after their capture, sound 100 to 180 ms. Each source is
+    // placed at its capture plus its own quickest hand-over (the camera's capture instant is
+    // not known, so neither is its delay): the sound captured with the picture of 0.5 s plays
+    // 300 - 100 ms before it, at 0.3 s of the movie. Stamped at its bare capture it would play
+    // at 0.2 s; with the pictures' hand-over, at 0.5 s.
+    struct Source {
+        int64_t quickestMs;
+        int64_t handOverNs(int64_t index) const { return (quickestMs + 40 * (index % 3)) * 1000000; }
+    };
+    const Source camera{300}, microphone{100};
+    const double expectedOnsetSeconds = 0.5 - double(camera.quickestMs - microphone.quickestMs) / 1000;
+
     const QString path = TestSupport::tempPath(QStringLiteral("together.mov"));
     auto writer = std::make_unique<MovieWriter>(MovieWriter::Settings{path, QSize(160, 288), true});
     CameraAudioTap tap(*writer);
@@ -310,10 +323,6 @@ TEST(MovieAudioPlacement, APictureAndASoundCapturedTogetherStayTogether)
 
     // 2 s of pictures captured from `start`, their presentation times on a camera clock of its
     // own; a 1 kHz tone captured from 0.5 s on, with its capture times on the monotonic clock.
-    // Both sources hand their data over 300 to 380 ms after its capture, so the pictures and
-    // the sound are stamped with the same quickest hand-over: the tone starts at 0.5 s of the
-    // movie, with the pictures captured at 0.5 s.
-    const auto handOverNs = [](int64_t index) { return int64_t(300 + 40 * (index % 3)) * 1000000; };
     constexpr int64_t kCameraClockStartUs = 5000000;
     const int64_t frameNs = kPlacementSecondNs / 30;
     const int64_t sliceNs = kPlacementSecondNs / 100;
@@ -323,15 +332,15 @@ TEST(MovieAudioPlacement, APictureAndASoundCapturedTogetherStayTogether)
     int64_t slice = 0;
     for (int64_t frame = 0; frame < 60; ++frame) {
         const int64_t capturedNs = start + frame * frameNs;
-        const int64_t arrivalNs = capturedNs + handOverNs(frame);
-        for (; soundStartNs + slice * sliceNs + handOverNs(slice) <= arrivalNs; ++slice) {
+        const int64_t arrivalNs = capturedNs + camera.handOverNs(frame);
+        for (; soundStartNs + slice * sliceNs + microphone.handOverNs(slice) <= arrivalNs; ++slice) {
             const std::vector<float> samples = toneSlice(1000, uint32_t(slice));
             AudioSlice delivered;
             delivered.samples = samples.data();
             delivered.frameCount = kPlacementSlice;
             delivered.sampleTime = uint64_t(slice) * kPlacementSlice;
             delivered.captureTimeNs = soundStartNs + slice * sliceNs;
-            delivered.hostTimeNs = delivered.captureTimeNs + handOverNs(slice);
+            delivered.hostTimeNs = delivered.captureTimeNs + microphone.handOverNs(slice);
             tap.didRenderAudioSampleBuffer(delivered);
         }
         const int64_t stampNs = pictureClock.captureTimeNs(kCameraClockStartUs + (capturedNs - start) / 1000, arrivalNs);
@@ -343,7 +352,7 @@ TEST(MovieAudioPlacement, APictureAndASoundCapturedTogetherStayTogether)
     DecodedMovie movie;
     ASSERT_NO_FATAL_FAILURE(finishAndDecode(*writer, path, movie));
     const double onset = movie.soundStartSeconds + toneOnsetSeconds(movie.sound, kPlacementRate, 0.0);
-    EXPECT_NEAR(onset, 0.5, 0.05) << "the pictures captured at 0.5 s";
+    EXPECT_NEAR(onset, expectedOnsetSeconds, 0.04);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The launched application on a private session bus with a notification server of the test's
 // own: push payloads sent over the push channel and local notifications both show on the
-// desktop, and a click on them ends on the screen of their router identifier.
+// desktop, and a click on them ends on the screen of their router identifier; a push's badge and
+// router identifier take numbers only.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -267,4 +268,39 @@ TEST_F(RoutingEndToEndTest, AnActionButtonOfAPushedNotificationStartsAMeasuremen
 
     server.invokeAction(shown.id, QStringLiteral("measure"));
     EXPECT_TRUE(waitUntil([] { return snmRecorder::sharedInstance().isActive(); })) << "the action starts measuring";
+}
+
+TEST_F(RoutingEndToEndTest, APushTakesOnlyNumbersForItsBadgeAndItsRoute)
+{
+    SONARIUM_REQUIRE_SESSION_BUS();
+    RecordingNotificationServer server;
+    ASSERT_TRUE(server.isRegistered()) << server.errorText().toStdString();
+    ASSERT_TRUE(launch());
+
+    // A number sets the badge; a JSON true or false, or a text, leaves it as it was.
+    struct BadgeCase {
+        const char* name;
+        QVariant badge;
+        int expected;
+    };
+    const BadgeCase badges[] = {{"number", 4, 4},   {"true", true, 4},       {"false", false, 4},
+                                {"text", "7", 4},   {"another number", 2, 2}};
+    for (const BadgeCase& c : badges) {
+        const int shownBefore = int(server.shown().size());
+        ASSERT_TRUE(sendPush({{QStringLiteral("aps"),
+                               QVariantMap{{QStringLiteral("alert"), QStringLiteral("Badge")}, {QStringLiteral("badge"), c.badge}}}}));
+        ASSERT_TRUE(waitUntil([&] { return server.shown().size() > shownBefore; })) << c.name;
+        EXPECT_EQ(Application::shared().applicationIconBadgeNumber(), c.expected) << c.name;
+    }
+
+    // A router identifier of true is no route (it is not route 1); a number after it is.
+    TestSupport::LogCapture log;
+    for (const char* custom : {R"json({"kRouterIdUserInfoKey": true})json", R"json({"kRouterIdUserInfoKey": 3})json"}) {
+        const int shownBefore = int(server.shown().size());
+        ASSERT_TRUE(sendPush({{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), QString::fromLatin1(custom)}}},
+                              {QStringLiteral("u"), QString::fromLatin1(custom)}}));
+        EXPECT_EQ(clickNextNotification(server, shownBefore), QString());
+    }
+    ASSERT_TRUE(routed(log, 3)) << "the clicks were handled in order";
+    EXPECT_FALSE(log.contains(QStringLiteral("Route 1 "))) << "a pushed true opened route 1";
 }
