@@ -443,8 +443,15 @@ TEST_F(RecordScreens, ACutRecordIsCompletedOnAWorkerWhileTheWindowAnswersAndPlay
     snmRecordsTableViewCell* wholeRow = rowNamed(list, "Whole");
     ASSERT_NE(cutRow, nullptr);
     ASSERT_NE(wholeRow, nullptr);
-    EXPECT_EQ(cutRow->lblTime()->text(), Localization::localizedString("records.audio_completing"));
+    EXPECT_EQ(cutRow->lblTime()->text(), QString::fromUtf8("Completing…"));
     EXPECT_EQ(wholeRow->lblTime()->text(), RecordDuration::displayText(2.0));
+    Localization::setLanguageOverride("zh-CN");
+    list->tableView()->reloadData();
+    EXPECT_EQ(rowNamed(list, "Cut")->lblTime()->text(), QString::fromUtf8("正在补全…"));
+    Localization::setLanguageOverride({});
+    list->tableView()->reloadData();
+    cutRow = rowNamed(list, "Cut");
+    wholeRow = rowNamed(list, "Whole");
     QTest::mouseClick(cutRow->btnPlayStop(), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return windowSays(*window, "records.audio_being_completed"); }))
         << "a press on the cut row says why it does not play yet";
