@@ -207,18 +207,21 @@ QPainterPath DetailedRecordValuesData::maxSpectrumPath(const QSizeF& size, float
     const double height = size.height();
     QList<QPointF> points;
     double lastX = -100;
-    double pending = -10000;
+    // Bins too close to the last point are merged into the next one, which keeps the highest
+    // level among them (the smallest y): a maximum curve never draws a peak lower than it was.
+    constexpr double kNoMergedBin = std::numeric_limits<double>::infinity();
+    double pending = kNoMergedBin;
     for (int i = 0; i < count; ++i) {
         if (22050.0 / count * i < kLowestGraphFrequency)
             continue;
         const double x = xForIndex(i, count, points.isEmpty(), float(width));
         const double y = height - (double(maxArray_[i]) + levelOffset) * height / kGraphRangeDb;
         if (x - lastX > kMinimumPointSpacing || i == count - 1) {
-            points.append(QPointF(x, std::max(y, pending)));
+            points.append(QPointF(x, std::min(y, pending)));
             lastX = x;
-            pending = -10000;
+            pending = kNoMergedBin;
         } else {
-            pending = std::max(pending, y);
+            pending = std::min(pending, y);
         }
     }
     if (points.isEmpty())

@@ -80,7 +80,7 @@ public:
 
     /// The maximum spectrum as a natural-cubic-spline curve on a log frequency axis in a box of
     /// `size` points, sampled every 2 points: the bins from 30 Hz up, merged into points at
-    /// least 10 points apart, each keeping the lowest level it merges. A level L is drawn at
+    /// least 10 points apart, each keeping the highest level it merges. A level L is drawn at
     /// L + `levelOffset` on an axis from 0 dB (bottom) to 120 dB (top); the default puts the
     /// container's 0 at the top and -120 at the bottom. Empty without data.
     QPainterPath maxSpectrumPath(const QSizeF& size, float levelOffset = 120) const;

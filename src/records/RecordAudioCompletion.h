@@ -7,7 +7,8 @@
 /// left the ".caf" without its packet table) on a worker thread of the global thread pool, one
 /// request per file at a time; the result comes back to the main thread by a queued call and is
 /// announced with completed(). A file whose completion failed (no room for the completed copy,
-/// unreadable audio) is not tried again in this process: the next start tries it again.
+/// unreadable audio) is not tried again in this process, whoever asks: the next start tries it
+/// again.
 ///
 /// Readers on the main thread ask isWaiting() and leave such a file closed until it is done:
 /// completing decodes the whole file, seconds per hour of audio.
@@ -22,6 +23,15 @@ public:
     bool completeIfCutShort(const QString& cafPath);
     /// Whether `cafPath` is queued or being completed.
     bool isWaiting(const QString& cafPath) const { return waiting_.contains(cafPath); }
+    /// Whether the completion of `cafPath` failed in this process (it is tried at the next start).
+    bool hasFailed(const QString& cafPath) const { return failed_.contains(cafPath); }
+
+    /// What a record's length label shows instead of a length while `cafPath` is being
+    /// completed ("Completing…"); empty otherwise.
+    QString lengthPlaceholder(const QString& cafPath) const;
+    /// Why the audio at `cafPath` does not play, for the user: being completed, completion
+    /// failed (tried again at the next start), or damaged or missing.
+    QString unplayableReason(const QString& cafPath) const;
 
 signals:
     /// The completion of `cafPath` ended; `completed` tells whether the file reads whole now.

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioFileReader.h"
 #include "platform/audio/CafRepair.h"
+#include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/registry/SharedInstance.h"
 #include "records/RecordAudioCompletion.h"
@@ -78,4 +79,17 @@ bool RecordAudioCompletion::completeIfCutShort(const QString& cafPath)
         });
     });
     return true;
+}
+
+QString RecordAudioCompletion::lengthPlaceholder(const QString& cafPath) const
+{
+    return isWaiting(cafPath) ? Localization::localizedString(QStringLiteral("records.audio_completing")) : QString();
+}
+
+QString RecordAudioCompletion::unplayableReason(const QString& cafPath) const
+{
+    const char* key = isWaiting(cafPath)    ? "records.audio_being_completed"
+                      : hasFailed(cafPath) ? "records.audio_completion_failed"
+                                           : "records.audio_unplayable";
+    return Localization::localizedString(QString::fromLatin1(key));
 }

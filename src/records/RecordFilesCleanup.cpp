@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/CafRepair.h"
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
@@ -167,6 +168,8 @@ void RecordFilesCleanup::run(const QString& currentRecordName)
     for (const QString& name : marked)
         if ((name == currentRecordName || listed.contains(name)) && !stillMarked.contains(name))
             qCWarning(lcRecordCleanup) << "The record" << name << "is marked for deletion but in use: its files stay";
+    // Before any completion of this process starts: a copy there now is a killed one's.
+    CafRepair::removeLeftoverCopies(documents.path());
     completeCutAudio(documents, listed, filesByRecord, marked);
     stillMarked.removeDuplicates();
     if (stillMarked != marked)

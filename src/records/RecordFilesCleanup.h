@@ -37,7 +37,9 @@ void listAsRecovered(const QString& recordFileName);
 /// record or of `currentRecordName`), unmarks them, and lists again every other record whose
 /// ".caf" or ".csv" is on disk but in no list entry. Files no record made are left alone. The
 /// audio of every kept record that was cut short is queued for completion on a worker thread
-/// (RecordAudioCompletion): this start, with room on the disk, is when it reads again.
+/// (RecordAudioCompletion): this start, with room on the disk, is when it reads again. A
+/// completed copy ("<file>.completing") that a process killed during a completion left behind is
+/// removed first; its original is untouched and, when still cut short, completed again.
 void run(const QString& currentRecordName);
 
 }  // namespace RecordFilesCleanup

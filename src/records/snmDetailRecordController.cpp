@@ -126,9 +126,14 @@ void snmDetailRecordController::viewDidLoad()
     lblTitle_->setNumberOfLines(1);
     lblTitle_->setCursor(Qt::PointingHandCursor);
     lblTitle_->hide();  // shown by the navigation bar
-    connect(&RecordAudioCompletion::shared(), &RecordAudioCompletion::completed, this, [this](const QString& cafPath) {
-        if (cafPath == fileUrl_ && !isPlaying_)
-            showAudioDuration();
+    connect(&RecordAudioCompletion::shared(), &RecordAudioCompletion::completed, this, [this](const QString& cafPath, bool completed) {
+        if (cafPath != fileUrl_ || isPlaying_)
+            return;
+        // The player could not open the file while it was cut short: it opens it now (only
+        // while this screen is the one whose file the spectrum plays).
+        if (completed && appearanceState() == AppearanceState::Appeared)
+            snmSpectrum::sharedInstance().setInputFile(fileUrl_);
+        showAudioDuration();
     });
     connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
     lblDate_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
@@ -229,7 +234,8 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
 void snmDetailRecordController::showAudioDuration()
 {
     duration_ = RecordAudioDuration::seconds(fileUrl_);
-    lblTime_->setText(RecordDuration::displayText(duration_));
+    const QString placeholder = RecordAudioCompletion::shared().lengthPlaceholder(fileUrl_);
+    lblTime_->setText(placeholder.isEmpty() ? RecordDuration::displayText(duration_) : placeholder);
     slider_->setRange(0, int(duration_ * kDetailSliderSteps));
 }
 
@@ -318,11 +324,11 @@ void snmDetailRecordController::stopStartPlayingRecord()
 void snmDetailRecordController::startPlaying()
 {
     if (!(duration_ > 0)) {
-        // A file cut short is completed on a worker thread (the length shows once it is); one
-        // that still does not read is damaged beyond that (or gone), and the user is told
-        // instead of nothing happening.
+        // A file cut short is completed on a worker thread (the length shows once it is); the
+        // user is told that, or that its completion failed, or that the file is damaged or
+        // gone, instead of nothing happening.
         qCWarning(lcRecordDetails) << "The record's audio cannot be played:" << fileUrl_;
-        InformationMessage::show(Localization::localizedString(QStringLiteral("records.audio_unplayable")));
+        InformationMessage::show(RecordAudioCompletion::shared().unplayableReason(fileUrl_));
         return;
     }
     RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);

@@ -4,7 +4,9 @@
 #include <QSlider>
 
 #include "platform/foundation/Localization.h"
+#include "platform/views/InformationMessage.h"
 #include "platform/views/PanGestureRecognizer.h"
+#include "records/RecordAudioCompletion.h"
 #include "records/RecordAudioDuration.h"
 #include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
@@ -120,7 +122,8 @@ void snmRecordsTableViewCell::setupWithRecord(const snmRecordModel& record, cons
     audioPath_ = record.filePath(QStringLiteral(".caf"));
     player_.reset();
     const double duration = RecordAudioDuration::seconds(audioPath_);
-    lblTime_->setText(RecordDuration::displayText(duration));
+    const QString placeholder = RecordAudioCompletion::shared().lengthPlaceholder(audioPath_);
+    lblTime_->setText(placeholder.isEmpty() ? RecordDuration::displayText(duration) : placeholder);
     lblTime_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("accessibility.records.duration")),
                                                             lblTime_->text()));
     slider_->setRange(0, int(duration * kRowSliderSteps));
@@ -159,6 +162,11 @@ RecordPlayer* snmRecordsTableViewCell::openPlayer()
 
 void snmRecordsTableViewCell::startPlaying()
 {
+    if (RecordAudioCompletion::shared().isWaiting(audioPath_) || RecordAudioCompletion::shared().hasFailed(audioPath_)) {
+        // Cut short: it plays once its completion on a worker is done (the list reloads then).
+        InformationMessage::show(RecordAudioCompletion::shared().unplayableReason(audioPath_));
+        return;
+    }
     if (!openPlayer() || !player_->play())
         return;
     RecordGlyphs::showPlayStop(*btnPlayStop_, true, 37);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 #include "records/DetailedRecordValuesData.h"
@@ -153,6 +155,40 @@ TEST(DetailedRecordValuesData, AFlatBottomSpectrumDrawsAFlatLineAtTheBottom)
     const QImage image = data.getGraphImageWithSize(QSizeF(300, 200), 4);
     EXPECT_EQ(qAlpha(image.pixel(150, 100)), 0);
     EXPECT_EQ(image.pixelColor(150, 199).blue(), 255);
+}
+
+/// The highest level the drawn maximum curve reaches within a third of an octave of `hz`, read
+/// off `path` drawn in a box of `size` with the default offset (0 dB at the top, -120 at the bottom).
+double drawnPeakLevelNear(const QPainterPath& path, const QSizeF& size, double hz)
+{
+    const auto xOf = [&](double f) { return (std::log10(f) - DetailedRecordValuesData::kLog10Of30) / DetailedRecordValuesData::kLog10Of735 * size.width(); };
+    double top = size.height();
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF p = path.elementAt(i);
+        if (p.x() >= xOf(hz / 1.26) && p.x() <= xOf(hz * 1.26))
+            top = std::min(top, p.y());
+    }
+    return (size.height() - top) * 120.0 / size.height() - 120.0;
+}
+
+TEST(DetailedRecordValuesData, TheMaximumCurveReachesATonesPeakWhereverNeighbouringBinsAreMerged)
+{
+    // The analyser's bins of a tone (a Hann window's main lobe over three bins) on a quiet
+    // floor; from about 450 Hz up several bins share one drawn point.
+    constexpr int kBins = 4096;
+    constexpr float kPeakDb = -30;
+    const QSizeF reportGraph(1425, 1045);
+    for (const double toneHz : {250.0, 1000.0, 4000.0, 6000.0}) {
+        SCOPED_TRACE(toneHz);
+        QList<float> frame(kBins, -100.0f);
+        const int bin = int(std::lround(toneHz * kBins / 22050.0));
+        frame[bin] = kPeakDb;
+        frame[bin - 1] = frame[bin + 1] = kPeakDb - 6;
+        const DetailedRecordValuesData data = foldedFrames({frame});
+        const double drawn = drawnPeakLevelNear(data.maxSpectrumPath(reportGraph), reportGraph, toneHz);
+        // Sampled every 2 points, the curve may pass a sharp peak a little below its top.
+        EXPECT_GT(drawn, kPeakDb - 2.0) << "the peak is drawn at its level";
+    }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QThreadPool>
 
 #include <memory>
-#include <numeric>
 #include <vector>
 
 #include "RecordsTestSupport.h"
@@ -29,25 +28,12 @@ constexpr size_t kCutRecordWholePackets = 250;
 /// The recording before the cut: the whole packets less the encoder's 1024-frame lead-in.
 constexpr double kCutRecordSeconds = (kCutRecordWholePackets * 1024.0 - 1024.0) / 44100.0;
 
-QByteArray cutRecordFileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 /// A tone recorded by the app's AAC writer at `path`, then cut `extraBytes` after its first
-/// kCutRecordWholePackets packets, as the writer leaves it when the disk fills or the process
-/// dies: no packet table, the data size still unknown. Answers the bytes left on disk.
+/// kCutRecordWholePackets packets: no packet table, the data size still unknown. Answers the
+/// bytes left on disk.
 QByteArray writeCutRecordAudio(const QString& path, qsizetype extraBytes)
 {
-    const QByteArray complete = TestSupport::writeToneCaf(path, kCutRecordToneSeconds, 0.5);
-    const std::vector<uint32_t> packets = TestSupport::cafPacketSizes(complete);
-    if (packets.size() < kCutRecordWholePackets)
-        return {};
-    const qsizetype wholePacketBytes =
-        std::accumulate(packets.begin(), packets.begin() + kCutRecordWholePackets, qsizetype(0));
-    const QByteArray cut = TestSupport::cutCafShort(complete, wholePacketBytes + extraBytes);
-    return RecordsTest::writeFile(path, cut) ? cut : QByteArray();
+    return TestSupport::writeCutToneCaf(path, kCutRecordToneSeconds, kCutRecordWholePackets, extraBytes);
 }
 
 /// A listed record named `name` whose ".caf" is at the returned path.
@@ -122,7 +108,7 @@ TEST(CutRecordAudio, IsCompletedOnAWorkerAtTheNextStartAndDecodesForTheTimeRecor
             RecordFilesCleanup::run(QString());  // the next start
             EXPECT_TRUE(RecordAudioCompletion::shared().isWaiting(path));
             EXPECT_EQ(RecordAudioDuration::seconds(path), 0.0) << "a list row shows no length yet";
-            EXPECT_EQ(cutRecordFileBytes(path), cutBytes) << "nothing was completed on the main thread";
+            EXPECT_EQ(TestSupport::fileBytes(path), cutBytes) << "nothing was completed on the main thread";
             EXPECT_TRUE(outcomes->empty());
         }
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !outcomes->empty(); }));
@@ -153,7 +139,7 @@ TEST(CutRecordAudio, StaysAsItWasWhileItsCompletedCopyCannotBeWrittenAndComplete
     RecordFilesCleanup::run(QString());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !outcomes->empty(); }));
     EXPECT_FALSE(outcomes->front().completed);
-    EXPECT_EQ(cutRecordFileBytes(path), cutBytes) << "the original is untouched";
+    EXPECT_EQ(TestSupport::fileBytes(path), cutBytes) << "the original is untouched";
     EXPECT_FALSE(RecordAudioCompletion::shared().completeIfCutShort(path)) << "not tried again in this process";
 
     // The next start, with the way clear.
@@ -164,6 +150,35 @@ TEST(CutRecordAudio, StaysAsItWasWhileItsCompletedCopyCannotBeWrittenAndComplete
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !outcomes->empty(); }));
     EXPECT_TRUE(outcomes->front().completed);
     EXPECT_NEAR(TestSupport::decodeFile(path).durationSeconds, kCutRecordSeconds, 1e-3);
+}
+
+TEST(CutRecordAudio, CopiesLeftByACompletionThatWasKilledAreRemovedAtTheNextStartAndTheOriginalCompletes)
+{
+    const QString path = listCutRecord(QStringLiteral("5a4c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11"));
+    const QByteArray cutBytes = writeCutRecordAudio(path, 90);
+    ASSERT_FALSE(cutBytes.isEmpty());
+    // A kill during the completion: its copy, as long as the record, stays beside the original.
+    const QString leftover = CafRepair::completingCopyPath(path);
+    ASSERT_TRUE(RecordsTest::writeFile(leftover, cutBytes));
+    // And the copy of a record whose files were deleted since.
+    const QString orphan = CafRepair::completingCopyPath(
+        QDir(FileSystem::documentsDirectory()).filePath(QStringLiteral("5a5c0b55-0c38-4fd2-a0a9-2a0d3c6a7d11.caf")));
+    ASSERT_TRUE(RecordsTest::writeFile(orphan, cutBytes));
+
+    const auto outcomes = watchCutRecordCompletions();
+    {
+        const BusyThreadPool busy;  // this start's own completion has not begun yet
+        ASSERT_TRUE(busy.ready());
+        RecordFilesCleanup::run(QString());  // the next start
+        EXPECT_FALSE(QFile::exists(leftover)) << "removed at the start";
+        EXPECT_FALSE(QFile::exists(orphan)) << "removed at the start";
+        EXPECT_EQ(TestSupport::fileBytes(path), cutBytes) << "the original is as it was";
+        EXPECT_TRUE(RecordAudioCompletion::shared().isWaiting(path));
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !outcomes->empty(); }));
+    EXPECT_TRUE(outcomes->front().completed);
+    EXPECT_NEAR(TestSupport::decodeFile(path).durationSeconds, kCutRecordSeconds, 1e-3);
+    EXPECT_FALSE(QFile::exists(leftover));
 }
 
 }  // namespace

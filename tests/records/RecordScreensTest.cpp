@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "RecordsTestSupport.h"
@@ -26,6 +30,8 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "records/MapSourceAlert.h"
+#include "records/RecordAudioCompletion.h"
+#include "records/RecordDuration.h"
 #include "records/RecordsExport.h"
 #include "records/snmDetailRecordController.h"
 #include "records/snmHeatMapViewController.h"
@@ -36,7 +42,11 @@
 #include "engine/fft/BufferManager.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrumview/snmSpectrum.h"
+#include "platform/audio/CafRepair.h"
+#include "records/snmRecordsTableViewCell.h"
 #include "support/AudioTestFiles.h"
+#include "support/CafTestFile.h"
+#include "support/PulseTestSink.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/ProgressOverlay.h"
 #include "support/MouseDriver.h"
@@ -339,6 +349,172 @@ TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
         << "the user is told why nothing plays";
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.audio_unplayable"));
     EXPECT_NE(overlay->labelText(), "records.audio_unplayable");
+}
+
+/// The record's audio cut short at `path` (2 s recorded, no packet table), listed under `name`.
+QByteArray listRecordCutShort(const QString& fileName, const QString& name)
+{
+    const QString path = QDir(FileSystem::documentsDirectory()).filePath(fileName + ".caf");
+    const QByteArray cut = TestSupport::writeCutToneCaf(path, 3.0, 88, 90);
+    snmRecordModel record;
+    record.fileName = fileName;
+    record.recordName = name;
+    record.peakSound = record.maxSound = record.avgSound = record.minSound = 60;
+    record.saveDate = kScreensSaved;
+    snmRecordsDataManager::sharedInstance().addItem(record);
+    return cut;
+}
+
+/// The list's row of the record named `name`, or none.
+snmRecordsTableViewCell* rowNamed(snmRecordsViewController* list, const QString& name)
+{
+    for (int row = 0; row < list->numberOfRowsInSection(list->tableView(), 0); ++row)
+        if (auto* cell = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, row}));
+            cell && cell->lblDate()->text() == name)
+            return cell;
+    return nullptr;
+}
+
+/// Whether the window shows the information message `key` now.
+bool windowSays(const Window& window, const char* key)
+{
+    const ProgressOverlay* overlay = ProgressOverlay::overlayForView(const_cast<Window*>(&window));
+    return overlay && overlay->labelText() == Localization::localizedString(QString::fromLatin1(key));
+}
+
+/// Counts the completions that reach a cut file and holds each until release() (or 20 s, noted
+/// as heldTooLong), as the completion of a long record would; installed while it lives.
+class SlowCompletion {
+public:
+    SlowCompletion()
+    {
+        CafRepair::setRepairHookForTesting([state = state_](const QString&) {
+            ++state->attempts;
+            state->running = true;
+            if (!state->gate.tryAcquire(1, 20000))
+                state->heldTooLong = true;
+            state->running = false;
+        });
+    }
+    ~SlowCompletion()
+    {
+        release();
+        CafRepair::setRepairHookForTesting({});
+    }
+    void release() { state_->gate.release(1000); }
+    int attempts() const { return state_->attempts; }
+    bool running() const { return state_->running; }
+    bool heldTooLong() const { return state_->heldTooLong; }
+
+private:
+    struct State {
+        QSemaphore gate;
+        std::atomic<int> attempts{0};
+        std::atomic<bool> running{false};
+        std::atomic<bool> heldTooLong{false};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(RecordScreens, ACutRecordIsCompletedOnAWorkerWhileTheWindowAnswersAndPlaysOnceCompleted)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    addRecord("aaaa", "Whole", {".caf"});
+    const QString cutPath = QDir(FileSystem::documentsDirectory()).filePath("cccc.caf");
+    const QByteArray cut = listRecordCutShort("cccc", "Cut");
+    ASSERT_FALSE(cut.isEmpty());
+    SlowCompletion completion;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start();
+    const auto completionStillRuns = [&] {
+        return completion.running() && RecordAudioCompletion::shared().isWaiting(cutPath) && TestSupport::fileBytes(cutPath) == cut;
+    };
+
+    auto* list = show(new snmRecordsViewController());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completion.running(); })) << "the list queued the completion";
+    const int ticksBefore = ticks;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks > ticksBefore + 5; })) << "the main thread's timer keeps firing";
+    EXPECT_TRUE(completionStillRuns());
+
+    snmRecordsTableViewCell* cutRow = rowNamed(list, "Cut");
+    snmRecordsTableViewCell* wholeRow = rowNamed(list, "Whole");
+    ASSERT_NE(cutRow, nullptr);
+    ASSERT_NE(wholeRow, nullptr);
+    EXPECT_EQ(cutRow->lblTime()->text(), QString::fromUtf8("Completing…"));
+    EXPECT_EQ(wholeRow->lblTime()->text(), RecordDuration::displayText(2.0));
+    Localization::setLanguageOverride("zh-CN");
+    list->tableView()->reloadData();
+    EXPECT_EQ(rowNamed(list, "Cut")->lblTime()->text(), QString::fromUtf8("正在补全…"));
+    Localization::setLanguageOverride({});
+    list->tableView()->reloadData();
+    cutRow = rowNamed(list, "Cut");
+    wholeRow = rowNamed(list, "Whole");
+    QTest::mouseClick(cutRow->btnPlayStop(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return windowSays(*window, "records.audio_being_completed"); }))
+        << "a press on the cut row says why it does not play yet";
+    EXPECT_FALSE(cutRow->isPlaying());
+    QTest::mouseClick(wholeRow->btnPlayStop(), Qt::LeftButton);
+    EXPECT_TRUE(wholeRow->isPlaying()) << "another record plays meanwhile";
+    EXPECT_TRUE(completionStillRuns());
+    QTest::mouseClick(wholeRow->btnPlayStop(), Qt::LeftButton);
+    EXPECT_FALSE(wholeRow->isPlaying());
+
+    list->didSelectRowAtIndexPath(list->tableView(), cutRow->cellIndexPath());
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* details = qobject_cast<snmDetailRecordController*>(top());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->lblTime()->text(), Localization::localizedString("records.audio_completing"));
+    QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
+    EXPECT_TRUE(windowSays(*window, "records.audio_being_completed"));
+    EXPECT_FALSE(details->isPlaying());
+    EXPECT_TRUE(completionStillRuns()) << "nothing above waited for the completion";
+
+    completion.release();
+    const QString completedLength = RecordDuration::displayText((88 * 1024.0 - 1024.0) / 44100.0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return details->lblTime()->text() == completedLength; }))
+        << "the details show the length once completed";
+    EXPECT_FALSE(completion.heldTooLong());
+    EXPECT_EQ(completion.attempts(), 1) << "completed once, on the worker";
+    EXPECT_GT(details->slider()->maximum(), 0);
+    EXPECT_GT(snmSpectrum::sharedInstance().spectrumView()->audioController()->getFileDuration(), 1.5f)
+        << "the player opened the completed file";
+    QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
+    EXPECT_TRUE(details->isPlaying());
+    QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
+}
+
+TEST_F(RecordScreens, AFailedCompletionIsNotTriedAgainAtEveryPressAndTheUserIsToldSo)
+{
+    const QString cutPath = QDir(FileSystem::documentsDirectory()).filePath("ffff.caf");
+    const QByteArray cut = listRecordCutShort("ffff", "Cut");
+    ASSERT_FALSE(cut.isEmpty());
+    // Something in the way of the completed copy, as a full disk would be.
+    ASSERT_TRUE(QDir().mkdir(CafRepair::completingCopyPath(cutPath)));
+    SlowCompletion completion;
+    completion.release();  // no need to hold it: it fails at once
+
+    auto* list = show(new snmRecordsViewController());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return RecordAudioCompletion::shared().hasFailed(cutPath); }));
+    snmRecordsTableViewCell* row = rowNamed(list, "Cut");
+    ASSERT_NE(row, nullptr);
+    for (int press = 0; press < 3; ++press) {
+        QTest::mouseClick(row->btnPlayStop(), Qt::LeftButton);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return windowSays(*window, "records.audio_completion_failed"); }));
+        EXPECT_FALSE(row->isPlaying());
+    }
+    list->didSelectRowAtIndexPath(list->tableView(), row->cellIndexPath());
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* details = qobject_cast<snmDetailRecordController*>(top());
+    ASSERT_NE(details, nullptr);
+    for (int press = 0; press < 3; ++press) {
+        QTest::mouseClick(details->btnPlayStop(), Qt::LeftButton);
+        EXPECT_TRUE(windowSays(*window, "records.audio_completion_failed"));
+    }
+    EXPECT_EQ(completion.attempts(), 1) << "tried once in this process; the next start tries again";
+    EXPECT_EQ(TestSupport::fileBytes(cutPath), cut) << "the original is untouched";
 }
 
 /// Hands the spectrum's plot `ticks` frames of a loud 1 kHz tone, as the microphone would.

@@ -1,6 +1,7 @@
-// The noise report's numbers against the record it is made from: a steady 250 Hz tone played into
-// a null sink of the private audio server, measured by the real capture chain while the plot
-// shows octave bars, saved under a name, and its report read back with poppler-utils.
+// The noise report's numbers against the record it is made from: a steady tone (250 Hz, where each
+// bin is a point of the graph, and 1 kHz and 4 kHz, where the graph merges neighbouring bins)
+// played into a null sink of the private audio server, measured by the real capture chain while
+// the plot shows octave bars, saved under a name, and its report read back with poppler-utils.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr double kToneHz = 250;
+constexpr double kReportBandHz[] = {63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
 struct ReportWord {
     QString text;
@@ -102,22 +103,34 @@ CsvFigures csvFigures(const QString& csv)
     return figures;
 }
 
-/// The frequency at the top of the report's drawn maximum spectrum: the highest blue pixel in the
-/// graph box of the page rendered at 72 dpi, on the graph's log axis (30 Hz .. 22050 Hz).
-double graphPeakHz(const QImage& page)
+/// The top of the report's drawn maximum spectrum: the highest blue pixel in the graph box of the
+/// page rendered at 72 dpi, as a frequency on the graph's log axis (30 Hz .. 22050 Hz) and a level
+/// on its 0..120 dB axis. NaN and NaN without a curve.
+struct GraphPeak {
+    double hz = NAN;
+    double db = NAN;
+};
+
+GraphPeak graphPeak(const QImage& page)
 {
     const QRect graph(239, 304, 285, 209);
     for (int y = graph.top(); y <= graph.bottom(); ++y)
         for (int x = graph.left() + 2; x <= graph.right() - 2; ++x) {
             const QColor c = page.pixelColor(x, y);
             if (c.blue() > 150 && c.red() < 120 && c.green() < 120)
-                return 30 * std::pow(735.0, (x - graph.left()) / double(graph.width()));
+                return {30 * std::pow(735.0, (x - graph.left()) / double(graph.width())),
+                        (graph.top() + graph.height() - y) * 120.0 / graph.height()};
         }
-    return NAN;
+    return {};
 }
 
-TEST(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
+class ReportNumbers : public testing::TestWithParam<double> {};
+
+TEST_P(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
 {
+    const double toneHz = GetParam();
+    const int toneBand = int(std::find(std::begin(kReportBandHz), std::end(kReportBandHz), toneHz) - std::begin(kReportBandHz));
+    ASSERT_LT(toneBand, 8);
     SONARIUM_REQUIRE_AUDIO_SERVER();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty() || QStandardPaths::findExecutable("pdftoppm").isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed (scripts/install-deps installs it)";
@@ -126,7 +139,7 @@ TEST(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
     RecordsTest::applyMeasuringLaunchSettings();
     PulseTestSink sink(QStringLiteral("report"));
     ASSERT_TRUE(sink.isReady());
-    ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(kToneHz, 0.3, 1764)));  // 10 periods
+    ASSERT_TRUE(sink.playLooped(PulseTestSink::sine(toneHz, 0.3, 1764)));  // whole periods of each tone
     AudioSession::sharedInstance().setPreferredInput(sink.sourceName());
     ASSERT_TRUE(AudioSession::sharedInstance().setActive(true));
     std::unique_ptr<Window> window;
@@ -187,20 +200,24 @@ TEST(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
         for (int i = 1; i < 8; ++i)
             if (numberIn(words, QRectF(177 + 32 * i, row, 30, 38)) > numberIn(words, QRectF(177 + 32 * loudest, row, 30, 38)))
                 loudest = i;
-        EXPECT_NEAR(loudest, 2, 1) << "row " << row << ": the 250 Hz band is the loudest";
+        EXPECT_NEAR(loudest, toneBand, 1) << "row " << row << ": the tone's band is the loudest";
     }
-    const double toneBand = numberIn(words, QRectF(177 + 32 * 2, 606, 30, 38));
-    EXPECT_NEAR(toneBand, record.energyAverage - DetailedRecordValuesData::aWeight(float(kToneHz)), 2.0)
+    const double toneBandAverage = numberIn(words, QRectF(177 + 32 * toneBand, 606, 30, 38));
+    EXPECT_NEAR(toneBandAverage, record.energyAverage - DetailedRecordValuesData::aWeight(float(toneHz)), 2.0)
         << "the band's level is the tone's in the readings' scale";
+    const double toneBandMaximum = numberIn(words, QRectF(177 + 32 * toneBand, 646, 30, 38));
 
     // The drawn maximum spectrum peaks at the tone.
     const QString prefix = QDir(folder).filePath("page");
     ASSERT_TRUE(runReportTool("pdftoppm", {"-r", "72", "-png", "-singlefile", preview->pdfFile(), prefix}));
     const QImage page(prefix + ".png");
     ASSERT_FALSE(page.isNull());
-    const double peakHz = graphPeakHz(page);
-    EXPECT_GT(peakHz, kToneHz / 2) << "the curve's top is within an octave of the tone";
-    EXPECT_LT(peakHz, kToneHz * 2) << "the curve's top is within an octave of the tone";
+    const GraphPeak peak = graphPeak(page);
+    EXPECT_GT(peak.hz, toneHz / 2) << "the curve's top is within an octave of the tone";
+    EXPECT_LT(peak.hz, toneHz * 2) << "the curve's top is within an octave of the tone";
+    // The band holds the tone's peak bin and its neighbours' leakage: a few dB more than the bin
+    // alone when the tone lies between two bins.
+    EXPECT_GT(peak.db, toneBandMaximum - 4.5) << "the curve's top reaches the tone's maximum in the band table";
 
     // Saving a copy offers the record's title as a file name.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return preview->shareButton()->isVisible(); }));
@@ -209,5 +226,8 @@ TEST(ReportNumbers, ASteadyToneReportsTheRecordsLevelsAndItsBand)
     EXPECT_EQ(sharing->requests[0].files, QStringList{preview->pdfFile()});
     EXPECT_EQ(sharing->requests[0].fileNames, QStringList{"Night- shift 1-2.pdf"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Tones, ReportNumbers, testing::Values(250.0, 1000.0, 4000.0),
+                         [](const testing::TestParamInfo<double>& tone) { return std::to_string(int(tone.param)) + "Hz"; });
 
 }  // namespace

@@ -85,4 +85,30 @@ inline QByteArray cutCafShort(const QByteArray& complete, qsizetype dataBytes)
     return bytes;
 }
 
+/// A tone of `seconds` written by the app's AAC writer at `path`, then cut `extraBytes` after
+/// its first `wholePackets` packets, as the writer leaves it when the disk fills or the process
+/// dies. Answers the bytes left on disk, empty when the file could not be made.
+inline QByteArray writeCutToneCaf(const QString& path, double seconds, size_t wholePackets, qsizetype extraBytes)
+{
+    const QByteArray complete = writeToneCaf(path, seconds, 0.5);
+    const std::vector<uint32_t> packets = cafPacketSizes(complete);
+    if (packets.size() < wholePackets)
+        return {};
+    qsizetype wholePacketBytes = 0;
+    for (size_t i = 0; i < wholePackets; ++i)
+        wholePacketBytes += packets[i];
+    const QByteArray cut = cutCafShort(complete, wholePacketBytes + extraBytes);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(cut) != cut.size())
+        return {};
+    return cut;
+}
+
+/// The whole content of the file at `path`; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 }  // namespace TestSupport

@@ -50,7 +50,12 @@ bool AudioFileReader::open(const QString& path)
 {
     close();
     routeFfmpegLogging();
-    CafRepair::repairIfCutShort(path);
+    if (CafRepair::isCutShort(path)) {
+        // Completing it decodes the whole file: that is a worker's job (CafRepair), never a
+        // reader's, which may run on the main thread.
+        qCWarning(lcAudio) << "The audio file" << path << "was cut short and is not completed yet: it is not read";
+        return false;
+    }
     const QByteArray file = path.toUtf8();
     int error = avformat_open_input(&format_, file.constData(), nullptr, nullptr);
     if (error >= 0)

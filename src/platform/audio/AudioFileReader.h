@@ -19,7 +19,8 @@ struct SwrContext;
 // frames, so position 0 is the first recorded frame and the duration is the recorded one.
 //
 // A CAF file of AAC that was cut short before its packet table was written (a full disk, a
-// crash) is completed first (CafRepair), so the audio recorded before the cut reads.
+// crash) is not opened: it reads once CafRepair has completed it on a worker thread (opening never
+// completes it, so it never holds up the thread that opens).
 //
 // Errors are logged as "<check> = <reason>" with the check that failed ("AudioFileOpen",
 // "EstimatedDuration", "AudioConverterNew", "AudioFileRead").
@@ -44,7 +45,8 @@ public:
     AudioFileReader& operator=(const AudioFileReader&) = delete;
 
     /// Opens `path` and prepares decoding from its start. Answers false (logged) when the file
-    /// is missing, unreadable, has no audio stream or no known duration, or cannot be decoded.
+    /// is missing, unreadable, cut short and not completed yet, has no audio stream or no known
+    /// duration, or cannot be decoded.
     bool open(const QString& path);
 
     const SourceFormat& sourceFormat() const { return sourceFormat_; }

@@ -1,8 +1,11 @@
 #include "platform/audio/CafRepair.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRecursiveMutex>
+#include <QMutex>
+#include <QSet>
+#include <QWaitCondition>
 #include <QtEndian>
 
 #include <fcntl.h>
@@ -340,12 +343,98 @@ bool CafRepair::isCutShort(const QString& path)
     return file.open(QIODevice::ReadOnly) && needsPacketTable(readLayout(file));
 }
 
+namespace {
+/// The files whose repair runs now, by absolute path: a second repair of one of them waits,
+/// repairs of other files go on.
+struct FilesBeingRepaired {
+    QMutex mutex;
+    QWaitCondition released;
+    QSet<QString> paths;
+    std::function<void(const QString&)> hookForTesting;
+};
+
+FilesBeingRepaired& filesBeingRepaired()
+{
+    static FilesBeingRepaired files;
+    return files;
+}
+
+/// Holds one file for a repair while it lives.
+class RepairOfOneFile {
+public:
+    explicit RepairOfOneFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath())
+    {
+        FilesBeingRepaired& files = filesBeingRepaired();
+        QMutexLocker lock(&files.mutex);
+        while (files.paths.contains(path_))
+            files.released.wait(&files.mutex);
+        files.paths.insert(path_);
+    }
+    ~RepairOfOneFile()
+    {
+        FilesBeingRepaired& files = filesBeingRepaired();
+        QMutexLocker lock(&files.mutex);
+        files.paths.remove(path_);
+        files.released.wakeAll();
+    }
+    RepairOfOneFile(const RepairOfOneFile&) = delete;
+    RepairOfOneFile& operator=(const RepairOfOneFile&) = delete;
+
+private:
+    QString path_;
+};
+
+void runRepairHookForTesting(const QString& path)
+{
+    FilesBeingRepaired& files = filesBeingRepaired();
+    std::function<void(const QString&)> hook;
+    {
+        QMutexLocker lock(&files.mutex);
+        hook = files.hookForTesting;
+    }
+    if (hook)
+        hook(path);
+}
+}  // namespace
+
+void CafRepair::setRepairHookForTesting(std::function<void(const QString& path)> hook)
+{
+    FilesBeingRepaired& files = filesBeingRepaired();
+    QMutexLocker lock(&files.mutex);
+    files.hookForTesting = std::move(hook);
+}
+
+QString CafRepair::completingCopyPath(const QString& path)
+{
+    return path + QStringLiteral(".completing");
+}
+
+int CafRepair::removeLeftoverCopies(const QString& directory)
+{
+    const QDir folder(directory);
+    const QString suffix = completingCopyPath(QString());
+    int removed = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("*") + suffix}, QDir::Files | QDir::Hidden)) {
+        const QString copy = folder.absoluteFilePath(name);
+        const QString original = copy.chopped(suffix.size());
+        FilesBeingRepaired& files = filesBeingRepaired();
+        QMutexLocker lock(&files.mutex);
+        if (files.paths.contains(original))
+            continue;  // being written by a repair now
+        if (QFile::remove(copy)) {
+            qCWarning(lcAudio) << "Removed" << copy << "left by a completion that never ended; the audio file"
+                               << (QFileInfo(original).isFile() ? "is as it was before it" : "is gone");
+            ++removed;
+        } else {
+            qCWarning(lcAudio) << "Cannot remove" << copy << "left by a completion that never ended";
+        }
+    }
+    return removed;
+}
+
 CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
 {
-    // Recursive: reading the completed copy back opens it through AudioFileReader, which asks
-    // again (and finds it complete).
-    static QRecursiveMutex oneAtATime;
-    QMutexLocker lock(&oneAtATime);
+    const RepairOfOneFile oneAtATime(path);
 
     QFile file(path);
     // ExistingOnly: a repair never creates the file it was asked to look at. The original is
@@ -358,6 +447,7 @@ CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
     if (::flock(file.handle(), LOCK_EX | LOCK_NB) != 0)
         return Outcome::NotNeeded;  // being written now
 
+    runRepairHookForTesting(path);
     routeFfmpegLogging();
     const qint64 present = file.size() - layout->dataStart;
     const qint64 available = layout->dataChunkSize < 0
@@ -374,7 +464,7 @@ CafRepair::Outcome CafRepair::repairIfCutShort(const QString& path)
         qCWarning(lcAudio) << "The audio file" << path << "was cut short and its packets cannot be told apart: left as it is";
         return Outcome::Failed;
     }
-    const QString copyPath = path + QStringLiteral(".completing");
+    const QString copyPath = completingCopyPath(path);
     if (!writeCompletedCopy(file, *layout, sizes, copyPath) || !readsBackWhole(copyPath, *layout, sizes.size())
         || !replaceWith(path, copyPath)) {
         if (QFileInfo(copyPath).isFile())

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // Completes a CAF file of AAC packets that was cut short: its writer never wrote the packet
 // table ("pakt"), because the disk filled, the app was killed or the power went. Without the
 // table no reader can split the data into packets, so the whole recording would be lost.
@@ -15,8 +17,12 @@
 // not read back, leaves the original as it was for a later try. A file still open for writing
 // (CafWriter holds an exclusive lock on it) is left alone.
 //
-// Threads: any but the main thread (it blocks on the disk and decodes the whole file twice,
-// seconds per hour of audio); repairs run one at a time.
+// A process killed while it writes the copy leaves "<path>.completing" beside the untouched
+// original; removeLeftoverCopies() clears such copies at the next start.
+//
+// Threads: repairIfCutShort() on any but the main thread (it blocks on the disk and decodes the
+// whole file twice, seconds per hour of audio). Repairs of one file run one at a time; repairs of
+// different files do not wait for each other. The other functions are cheap, for any thread.
 namespace CafRepair {
 
 enum class Outcome {
@@ -31,5 +37,18 @@ bool isCutShort(const QString& path);
 
 /// Checks `path` and repairs it when it is a CAF of AAC packets without a packet table.
 Outcome repairIfCutShort(const QString& path);
+
+/// The completed copy's path while `path` is being completed: "<path>.completing".
+QString completingCopyPath(const QString& path);
+
+/// Removes every "<file>.completing" in `directory` that no repair of this process is writing:
+/// the leftover of a process that ended during a completion. The originals stay as they are (a
+/// copy only ever replaces its original by a rename once it reads back whole); a cut original is
+/// completed again from the start. Answers how many copies were removed (each logged).
+int removeLeftoverCopies(const QString& directory);
+
+/// Called by repairIfCutShort() while it holds a cut file, before it reads the packets: tests
+/// slow a completion down with it, or count the attempts. Empty by default.
+void setRepairHookForTesting(std::function<void(const QString& path)> hook);
 
 }  // namespace CafRepair

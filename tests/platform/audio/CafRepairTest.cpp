@@ -2,13 +2,19 @@
 // the cut still reads.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QSemaphore>
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <csignal>
+#include <memory>
+#include <thread>
 #include <vector>
 
+#include "platform/audio/AudioFileReader.h"
 #include "platform/audio/CafAacFileWriter.h"
 #include "platform/audio/CafRepair.h"
 #include "platform/audio/CafWriter.h"
@@ -40,6 +46,7 @@ TEST(CafCutShort, ReadsBackUpToTheCutWithTheWriterOwnPacketBoundaries)
         before += written[i];
     ASSERT_TRUE(writeBytes(path, TestSupport::cutCafShort(complete, before + written[300] / 2)));
 
+    ASSERT_EQ(CafRepair::repairIfCutShort(path), CafRepair::Outcome::Repaired);
     const TestSupport::DecodedFile decoded = TestSupport::decodeFile(path);
     ASSERT_TRUE(decoded.opened) << "a file without its packet table is completed";
     const double expectedSeconds = (300.0 * 1024 - 1024) / 44100;
@@ -82,6 +89,7 @@ TEST(CafCutShort, AFullDiskKeepsTheAudioWrittenBeforeIt)
     EXPECT_FALSE(wroteAll) << "the write that found the disk full says so";
     (void)finished;  // whether the table still fitted depends on where the disk filled
 
+    EXPECT_NE(CafRepair::repairIfCutShort(path), CafRepair::Outcome::Failed);
     const TestSupport::DecodedFile decoded = TestSupport::decodeFile(path);
     ASSERT_TRUE(decoded.opened);
     EXPECT_GT(decoded.durationSeconds, 1.5) << "the seconds before the disk filled";
@@ -114,6 +122,101 @@ TEST(CafCutShort, AFileWithoutAnyWholePacketIsReportedAndLeftAsItIs)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), cut);
+}
+
+/// Counts the repairs that reach a cut file, and holds those of `heldPath` until release() (or
+/// 20 s, noted as heldTooLong), as a long completion would; installed while it lives.
+class HeldRepairs {
+public:
+    explicit HeldRepairs(const QString& heldPath)
+    {
+        CafRepair::setRepairHookForTesting([state = state_, heldPath](const QString& path) {
+            ++state->attempts;
+            if (path != heldPath)
+                return;
+            state->holding = true;
+            if (!state->gate.tryAcquire(1, 20000))
+                state->heldTooLong = true;
+            state->holding = false;
+        });
+    }
+    ~HeldRepairs()
+    {
+        release();
+        CafRepair::setRepairHookForTesting({});
+    }
+    void release() { state_->gate.release(1000); }
+    int attempts() const { return state_->attempts; }
+    bool holding() const { return state_->holding; }
+    bool heldTooLong() const { return state_->heldTooLong; }
+
+private:
+    struct State {
+        QSemaphore gate;
+        std::atomic<int> attempts{0};
+        std::atomic<bool> holding{false};
+        std::atomic<bool> heldTooLong{false};
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST(CafCutShort, OpeningACutFileNeverCompletesItThere)
+{
+    const QString path = TestSupport::tempPath("opened-cut.caf");
+    const QByteArray cut = TestSupport::writeCutToneCaf(path, 3.0, 100, 90);
+    ASSERT_FALSE(cut.isEmpty());
+    const HeldRepairs repairs(path);
+    AudioFileReader reader;
+    EXPECT_FALSE(reader.open(path)) << "it reads once a worker has completed it";
+    EXPECT_EQ(repairs.attempts(), 0);
+    EXPECT_EQ(TestSupport::fileBytes(path), cut);
+    EXPECT_FALSE(QFile::exists(CafRepair::completingCopyPath(path)));
+}
+
+TEST(CafCutShort, ALongRepairHoldsUpNoRepairOfAnotherFile)
+{
+    const QString slow = TestSupport::tempPath("slow-cut.caf");
+    const QString quick = TestSupport::tempPath("quick-cut.caf");
+    ASSERT_FALSE(TestSupport::writeCutToneCaf(slow, 3.0, 100, 90).isEmpty());
+    ASSERT_FALSE(TestSupport::writeCutToneCaf(quick, 3.0, 100, 90).isEmpty());
+    HeldRepairs repairs(slow);
+    std::atomic<int> slowOutcome{-1};
+    std::thread slowRepair([&] { slowOutcome = int(CafRepair::repairIfCutShort(slow)); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
+
+    EXPECT_EQ(CafRepair::repairIfCutShort(quick), CafRepair::Outcome::Repaired);
+    EXPECT_TRUE(repairs.holding()) << "done while the other file's repair still runs";
+    AudioFileReader reader;
+    EXPECT_TRUE(reader.open(quick)) << "and it reads meanwhile";
+    repairs.release();
+    slowRepair.join();
+    EXPECT_FALSE(repairs.heldTooLong());
+    EXPECT_EQ(slowOutcome, int(CafRepair::Outcome::Repaired));
+}
+
+TEST(CafCutShort, OnlyCopiesNoRepairIsWritingCountAsLeftOver)
+{
+    const QString folder = TestSupport::tempPath("leftovers");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString running = QDir(folder).filePath("running.caf");
+    const QString killed = QDir(folder).filePath("killed.caf");
+    const QByteArray runningCut = TestSupport::writeCutToneCaf(running, 3.0, 100, 90);
+    const QByteArray killedCut = TestSupport::writeCutToneCaf(killed, 3.0, 100, 90);
+    ASSERT_FALSE(runningCut.isEmpty());
+    ASSERT_FALSE(killedCut.isEmpty());
+    ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(killed), killedCut));
+    HeldRepairs repairs(running);
+    std::thread runningRepair([&] { CafRepair::repairIfCutShort(running); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
+    ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(running), "being written"));
+
+    EXPECT_EQ(CafRepair::removeLeftoverCopies(folder), 1);
+    EXPECT_FALSE(QFile::exists(CafRepair::completingCopyPath(killed)));
+    EXPECT_EQ(TestSupport::fileBytes(killed), killedCut) << "the original stays as it was";
+    EXPECT_TRUE(QFile::exists(CafRepair::completingCopyPath(running))) << "the running repair's copy is left to it";
+    repairs.release();
+    runningRepair.join();
+    EXPECT_FALSE(CafRepair::isCutShort(running));
 }
 
 }  // namespace
