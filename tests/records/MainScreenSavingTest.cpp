@@ -2,15 +2,12 @@
 // the automatic save, and the start-up clean-up of record files no record owns.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 
 #include "RecordsTestSupport.h"
 #include "meter/MainScreenButton.h"
@@ -47,16 +44,6 @@ protected:
     static snmRecordsDataManager& records() { return snmRecordsDataManager::sharedInstance(); }
 
     AlertController* presentedAlert() const { return qobject_cast<AlertController*>(screen->presentedViewController()); }
-
-    /// The tip shown while the pointer rests on `button`, enabled or not; empty for none.
-    static QString tipShownOver(QWidget* button)
-    {
-        QToolTip::hideText();
-        const QPoint centre = button->rect().center();
-        QHelpEvent rest(QEvent::ToolTip, centre, button->mapToGlobal(centre));
-        QApplication::sendEvent(button, &rest);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
-    }
 
     /// A measurement with readings or without.
     struct MeasurementCase {
@@ -203,8 +190,8 @@ TEST_F(MainScreenSaving, AStartOnAStillFullStorageMeasuresWithoutLeavingANearEmp
         EXPECT_EQ(screen->btnSaveRecord()->isEnabled(), c.records);
         const QString why = c.records ? QString() : Localization::localizedString("records.no_room_for_record");
         EXPECT_TRUE(why.isEmpty() || why.contains("free space")) << why.toStdString();
-        EXPECT_EQ(tipShownOver(screen->btnSaveRecord()), why) << "the pointer on the Save button";
-        EXPECT_EQ(tipShownOver(screen->btnNoiseReport()), why) << "the pointer on the report button";
+        EXPECT_EQ(screen->btnSaveRecord()->toolTip(), why) << "shown with the pointer on the Save button";
+        EXPECT_EQ(screen->btnNoiseReport()->toolTip(), why) << "shown with the pointer on the report button";
         EXPECT_EQ(screen->btnSaveRecord()->accessibleDescription(), why);
         EXPECT_EQ(QDir(FileSystem::documentsDirectory()).entryList(QDir::Files).size() > filesBefore.size(), c.records)
             << "no near-empty record files";

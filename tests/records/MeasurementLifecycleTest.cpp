@@ -66,6 +66,9 @@ protected:
                        && FileRecorderManager::sharedRecoder().currentRecordHasReadings();
             },
             30000);
+        // A process's first main screen tidies the record files; in this one test process only
+        // the program's first did, so each launch here runs that tidy itself.
+        snmMainViewController::reallyRemoveAllFiles();
         return measuring ? screen : nullptr;
     }
 
