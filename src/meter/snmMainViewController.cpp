@@ -587,14 +587,6 @@ void snmMainViewController::updateLowLevelPrompt(int level)
     }
 }
 
-void snmMainViewController::updateRecordButtons()
-{
-    // The record's files exist once a record has begun: saving and the report need them.
-    const bool hasRecord = !snmRecorder::sharedInstance().currentRecordName().isEmpty();
-    btnSaveRecord()->setEnabled(hasRecord);
-    btnNoiseReport()->setEnabled(hasRecord);
-}
-
 void snmMainViewController::startProcessingIfNeeded()
 {
     const int selected = navigationTabBar()->selectedItemType();

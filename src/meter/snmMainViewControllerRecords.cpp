@@ -96,6 +96,23 @@ void snmMainViewController::saveRecord()
     snmEventTracer::addEvent(QStringLiteral("Record_saved"));
 }
 
+void snmMainViewController::updateRecordButtons()
+{
+    // The record's files exist once a record has begun: saving and the report need them.
+    const bool hasRecord = !snmRecorder::sharedInstance().currentRecordName().isEmpty();
+    btnSaveRecord()->setEnabled(hasRecord);
+    btnNoiseReport()->setEnabled(hasRecord);
+    // A full disk leaves the buttons off while the meter measures on: they say why.
+    const RecordKeeping* records = recordKeeping();
+    const QString why = !hasRecord && records && records->recordRefusedForSpace()
+                            ? Localization::localizedString(QStringLiteral("records.no_room_for_record"))
+                            : QString();
+    for (QWidget* button : {static_cast<QWidget*>(btnSaveRecord()), static_cast<QWidget*>(btnNoiseReport())}) {
+        button->setToolTip(why);
+        button->setAccessibleDescription(why);
+    }
+}
+
 bool snmMainViewController::saveRecordWhenStorageFailed()
 {
     const SpectrumContainerControl* spectrum = SpectrumWrapper::spectrumObject();

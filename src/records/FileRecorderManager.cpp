@@ -67,12 +67,14 @@ QString FileRecorderManager::currentRecordFilePath(const QString& extension) con
 QString FileRecorderManager::startRecording(const QString& weighting)
 {
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
+    extendedCsv_ = std::make_unique<ExtendedCsvStatistics>(currentDetailedData_);
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
     readingLinesWritten_ = 0;
     csvFile_.close();
     const qint64 freeBytes = freeSpace_ ? freeSpace_() : documentsFreeBytes();
-    if (freeBytes >= 0 && freeBytes < kMinimumFreeBytesForRecord) {
+    refusedForSpace_ = freeBytes >= 0 && freeBytes < kMinimumFreeBytesForRecord;
+    if (refusedForSpace_) {
         qCWarning(lcRecordFiles) << "Only" << freeBytes << "bytes are free for records: measuring without a record";
         currentRecordName_.clear();
         emit currentRecordNameChanged(currentRecordName_);
@@ -119,10 +121,6 @@ void FileRecorderManager::markUnsavedRecordForDeletion()
 {
     if (currentRecordName_.isEmpty() || isSavedRecord(currentRecordName_))
         return;
-    if (currentRecordHasReadings()) {
-        qCWarning(lcRecordFiles) << "The unsaved measurement" << currentRecordName_ << "is kept: listed at the next start";
-        return;
-    }
     RecordFilesCleanup::markForDeletion({currentRecordName_});
     UserDefaults::standard().synchronize();
 }
@@ -142,7 +140,9 @@ void FileRecorderManager::writeReadingToFile(const QString& line)
     if (extendedCSVWritingInProcess_ || !currentDetailedData_ || !frameSource_)
         return;
     extendedCSVWritingInProcess_ = true;
-    currentDetailedData_->newFftArrayReceived(frameSource_(), [this](bool) { extendedCSVWritingInProcess_ = false; });
+    const QList<float> frame = frameSource_();
+    extendedCsv_->fold(frame);
+    currentDetailedData_->newFftArrayReceived(frame, [this](bool) { extendedCSVWritingInProcess_ = false; });
 }
 
 void FileRecorderManager::saveExtendedCSVFiles()
@@ -155,13 +155,12 @@ void FileRecorderManager::saveExtendedCSVFiles()
 
 bool FileRecorderManager::saveExtendedCSVFile()
 {
-    return currentDetailedData_ && writeExtendedFile(QStringLiteral("_extended.csv"), currentDetailedData_->linearCSVString());
+    return extendedCsv_ && writeExtendedFile(QStringLiteral("_extended.csv"), extendedCsv_->linearText());
 }
 
 bool FileRecorderManager::saveExtendedLogarithmicCSVFile()
 {
-    return currentDetailedData_
-           && writeExtendedFile(QStringLiteral("_extended_logarithm.csv"), currentDetailedData_->logarithmicCSVString());
+    return extendedCsv_ && writeExtendedFile(QStringLiteral("_extended_logarithm.csv"), extendedCsv_->logarithmicText());
 }
 
 bool FileRecorderManager::writeExtendedFile(const QString& suffix, const QString& text)

@@ -10,6 +10,7 @@
 
 #include "engine/services/RecordFiles.h"
 #include "records/DetailedRecordValuesData.h"
+#include "records/ExtendedCsvStatistics.h"
 
 /// The files of the record being measured now, all in the documents folder and named by the
 /// record's GUID (its description(): 36 lower-case characters):
@@ -18,10 +19,11 @@
 ///   "<name>.csv"                      readings: header "Date,Time,Current (W),Max (W), Average (W)"
 ///                                     (W the weighting the measurement controller keeps the
 ///                                     record in), then one line per reading as it composes it
-///   "<name>_extended.csv"             per-bin statistics on the linear axis   } written once, when
-///   "<name>_extended_logarithm.csv"   per-bin statistics on the log axis      } the record is saved
-///                                                                             } with the remote
-///                                                                             } extended-CSV switch on
+///   "<name>_extended.csv"             per-bin MIN, MAX and AVG (the mean of the frames' decibels,
+///                                     ExtendedCsvStatistics) on the linear axis
+///   "<name>_extended_logarithm.csv"   the same on the log axis
+///                                     (both written once, when the record is saved with the
+///                                     remote extended-CSV switch on)
 /// Every reading line also folds one spectrum frame of the shared spectrum container into
 /// currentDetailedData(), the statistics the noise report is made from: its per-bin spectrum,
 /// whatever the plot shows (octave bars are bands, not bins).
@@ -53,9 +55,9 @@ public:
     /// the current record.
     void cleanUpRecordFiles();
     /// Marks the current record's files for deletion at the next start when no saved record
-    /// names them and they hold no reading; run when the application quits. A record with
-    /// readings is kept instead (logged), so the next start lists it as a recovered record, as
-    /// after a crash: closing the window never costs more than a crash would.
+    /// names them; run when the application quits. A measurement nobody saved is no record,
+    /// however long it ran: only a process that ends without quitting (a crash, a kill, a power
+    /// cut) leaves one unmarked, which the next start lists as recovered.
     void markUnsavedRecordForDeletion();
     /// Whether a reading line reached the current record's CSV.
     bool currentRecordHasReadings() const { return readingLinesWritten_ > 0; }
@@ -75,6 +77,8 @@ public:
     /// True once a reading could not be appended to the current record's CSV (the storage is
     /// full); false again when a record starts.
     bool hasWriteFailed() const { return writeFailed_; }
+    /// True when the last startRecording() began no record for want of room on the disk.
+    bool hasRefusedRecordForSpace() const { return refusedForSpace_; }
     /// The statistics of the current record; none before the first record.
     std::shared_ptr<const DetailedRecordValuesData> currentDetailedData() const { return currentDetailedData_; }
     /// Path of the current record's file with the given suffix ("csv", "caf", "wav").
@@ -106,8 +110,10 @@ private:
     QFile csvFile_;
     bool extendedCSVWritingInProcess_ = false;
     bool writeFailed_ = false;
+    bool refusedForSpace_ = false;
     qint64 readingLinesWritten_ = 0;
     std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
+    std::unique_ptr<ExtendedCsvStatistics> extendedCsv_;
     SpectrumFrameSource frameSource_;
     FreeSpaceSource freeSpace_;
 };

@@ -120,15 +120,6 @@ QString RecordFilesCleanup::recordFileNameOf(const QString& fileName)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-void RecordFilesCleanup::listAsRecovered(const QString& recordFileName)
-{
-    if (recordFileName.isEmpty())
-        return;
-    qCWarning(lcRecordCleanup) << "The measurement" << recordFileName << "ended without a save: listed as recovered";
-    snmRecordsDataManager::sharedInstance().addRecoveredItems(
-        {recoveredRecord(QDir(FileSystem::documentsDirectory()), recordFileName)});
-}
-
 void RecordFilesCleanup::run(const QString& currentRecordName)
 {
     snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();

@@ -5,7 +5,8 @@
 /// The start-up tidy of the record files in the documents folder.
 ///
 /// A record's files are deleted only when the app itself marked the record for deletion: the
-/// user removed it from the list, or its measurement was left unsaved when the app quit. A
+/// user removed it from the list, or its measurement was left unsaved when the app quit. Files
+/// nobody marked are those of a process that ended without quitting (a crash, a kill). A
 /// list that comes back empty or short (an unreadable settings file, a list write that failed)
 /// therefore never costs a record: files of a record that no list names and nobody marked are
 /// listed again as recovered records (logged), named "Recovered measurement, <start>" so that
@@ -28,10 +29,6 @@ QStringList markedForDeletion();
 /// The record file name a documents-folder file belongs to ("<guid>.caf", "<guid>_extended.csv",
 /// ...), or an empty text for a file no record made.
 QString recordFileNameOf(const QString& fileName);
-
-/// Lists the record `recordFileName` from its files, as run() lists a record no list names: for
-/// a measurement that ends without a save (the records list opens over it).
-void listAsRecovered(const QString& recordFileName);
 
 /// Tidies the documents folder: deletes the files of marked records (never those of a listed
 /// record or of `currentRecordName`), unmarks them, and lists again every other record whose

@@ -148,6 +148,11 @@ bool RecordKeepingService::recordWriteFailed() const
     return FileRecorderManager::sharedRecoder().hasWriteFailed();
 }
 
+bool RecordKeepingService::recordRefusedForSpace() const
+{
+    return FileRecorderManager::sharedRecoder().hasRefusedRecordForSpace();
+}
+
 void RecordKeepingService::cleanUpRecordFiles()
 {
     FileRecorderManager::sharedRecoder().cleanUpRecordFiles();

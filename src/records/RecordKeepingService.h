@@ -14,6 +14,7 @@ public:
     bool isListed(const QString& fileName) const override;
     void observeCurrentRecordName(QObject* owner, std::function<void()> changed) override;
     bool recordWriteFailed() const override;
+    bool recordRefusedForSpace() const override;
     void cleanUpRecordFiles() override;
     void saveCurrentLocation() override;
     bool hasReportData() const override;

@@ -18,6 +18,13 @@ snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 {
     return SharedInstance<snmRecordsDataManager>::get([] {
         auto* manager = new snmRecordsDataManager;
+        const QString marksKey = QString::fromLatin1(RecordFilesCleanup::kMarksKey);
+        UserDefaults::setReadAgainMerge(QString::fromLatin1(kStoreKey), &snmRecordsDataManager::mergeReadAgain);
+        UserDefaults::setReadAgainMerge(marksKey, [marksKey](const QVariantMap& stored, const QVariantMap& thisRun) {
+            QStringList marks = stored.value(marksKey).toStringList() + thisRun.value(marksKey).toStringList();
+            marks.removeDuplicates();
+            return QVariant(marks);
+        });
         manager->loadRecords();
         return manager;
     });
@@ -72,6 +79,49 @@ void snmRecordsDataManager::addRecoveredItems(const QList<snmRecordModel>& recov
     saveRecords();
 }
 
+void snmRecordsDataManager::watchStore()
+{
+    UserDefaults& store = UserDefaults::standard();
+    if (watchedStore_ == &store)
+        return;
+    if (watchedStore_)
+        QObject::disconnect(watchedStore_, nullptr, &storeWatch_, nullptr);
+    watchedStore_ = &store;
+    QObject::connect(&store, &UserDefaults::valueChanged, &storeWatch_, [this](const QString& key) {
+        if (!writing_ && key == QLatin1String(kStoreKey)
+            && UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey)) != lastStored_) {
+            qCWarning(lcRecords) << "The stored record list changed (the settings file reads again): loaded again";
+            loadRecords();
+        }
+    });
+}
+
+QVariant snmRecordsDataManager::mergeReadAgain(const QVariantMap& stored, const QVariantMap& thisRun)
+{
+    const QString marksKey = QString::fromLatin1(RecordFilesCleanup::kMarksKey);
+    const QStringList deleted = stored.value(marksKey).toStringList() + thisRun.value(marksKey).toStringList();
+    auto fileNameOf = [](const QVariant& entry) {
+        return entry.typeId() == QMetaType::QVariantList && entry.toList().size() >= kMinimumItemCount
+                   ? snmRecordModel::initWithArray(entry.toList()).fileName
+                   : QString();
+    };
+    QVariantList merged;
+    QStringList listed;
+    for (const QVariant& entry : stored.value(QString::fromLatin1(kStoreKey)).toList()) {
+        const QString fileName = fileNameOf(entry);
+        if (!fileName.isEmpty() && deleted.contains(fileName))
+            continue;
+        listed.append(fileName);
+        merged.append(entry);
+    }
+    for (const QVariant& entry : thisRun.value(QString::fromLatin1(kStoreKey)).toList()) {
+        const QString fileName = fileNameOf(entry);
+        if (!fileName.isEmpty() && !listed.contains(fileName) && !deleted.contains(fileName))
+            merged.append(entry);
+    }
+    return merged;
+}
+
 void snmRecordsDataManager::saveRecords()
 {
     QVariantList stored;
@@ -79,7 +129,11 @@ void snmRecordsDataManager::saveRecords()
         stored.append(QVariant(record->storedItemArray()));
     stored.append(unknownEntries_);
     UserDefaults& store = UserDefaults::standard();
+    watchStore();
+    writing_ = true;
     store.setObject(stored, QString::fromLatin1(kStoreKey));
+    writing_ = false;
+    lastStored_ = store.objectForKey(QString::fromLatin1(kStoreKey));
     if (!store.synchronize())
         qCWarning(lcRecords) << "The record list could not be written out; it stays in memory";
 }
@@ -88,7 +142,9 @@ void snmRecordsDataManager::loadRecords()
 {
     records_.clear();
     unknownEntries_.clear();
+    watchStore();
     const QVariant stored = UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey));
+    lastStored_ = stored;
     if (!stored.isValid())
         return;
     for (const QVariant& item : stored.toList()) {

@@ -1,8 +1,12 @@
 #pragma once
 #include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
 
 #include <memory>
 
+#include "platform/foundation/UserDefaults.h"
 #include "records/snmRecordModel.h"
 
 /// The saved records, oldest first, stored in the user-defaults store under "records" as an
@@ -11,6 +15,10 @@
 /// not listed but stored again as they were, after the records.
 /// Removing records leaves their files and marks them for deletion; the start-up clean-up
 /// (RecordFilesCleanup) deletes them.
+/// A settings file that could not be read at the start and reads again later brings its list
+/// back together with this run's: the stored records (with their names), the records this run
+/// saved, without the ones either run deleted. The list in memory is then loaded again, so the
+/// next write does not put back the rows this run rebuilt from the files.
 /// Main thread only; records() hands other threads a copy.
 class snmRecordsDataManager {
 public:
@@ -43,9 +51,20 @@ public:
     /// Replaces the list with the stored one.
     void loadRecords();
 
+    /// The list from a settings file that reads again (`stored`) and this run's (`thisRun`),
+    /// both whole stores: every stored entry, then this run's records the stored list lacks,
+    /// leaving out records either marked for deletion.
+    static QVariant mergeReadAgain(const QVariantMap& stored, const QVariantMap& thisRun);
+
 private:
     snmRecordsDataManager() = default;
+    /// Loads the list again when the stored one changes under it; follows the store in use.
+    void watchStore();
 
     QList<std::shared_ptr<snmRecordModel>> records_;
     QVariantList unknownEntries_;
+    QVariant lastStored_;      // the list as this manager last read or wrote it
+    bool writing_ = false;     // its own write is under way
+    QObject storeWatch_;       // receives the store's changes on the main thread
+    QPointer<UserDefaults> watchedStore_;
 };

@@ -22,9 +22,7 @@
 #include "platform/views/Storyboard.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/NoRecordsView.h"
-#include "records/FileRecorderManager.h"
 #include "records/RecordAudioCompletion.h"
-#include "records/RecordFilesCleanup.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordsScenes.h"
 #include "records/snmRecordsDataManager.h"
@@ -133,18 +131,9 @@ void snmRecordsViewController::viewWillAppear(bool animated)
     ViewController::viewWillAppear(animated);
     snmEventTracer::addEvent(QStringLiteral("Records_open"));
     setTitle(Localization::localizedString(QStringLiteral("RECORDS")));
-    // The list ends a running measurement. What it measured is kept and listed, as after a
-    // crash, instead of going with the next start.
-    snmRecorder& recorder = snmRecorder::sharedInstance();
-    if (recorder.isActive()) {
-        const bool keep = !recorder.currentRecordSaved() && FileRecorderManager::sharedRecoder().currentRecordHasReadings();
-        if (keep) {
-            recorder.saveRecordAndStopRecording();
-            RecordFilesCleanup::listAsRecovered(recorder.currentRecordName());
-        } else {
-            recorder.stopRecording();
-        }
-    }
+    // The list ends a running measurement. Nobody saved it, so it is no record: its files go
+    // when the next measurement starts, or at the next start once the window closes.
+    snmRecorder::sharedInstance().stopRecording();
     if (NavigationController* navigation = navigationController())
         navigation->setNavigationBarHidden(false);
     AudioSessionService::sharedService().setupSessionForPlayback();

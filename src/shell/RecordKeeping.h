@@ -31,6 +31,9 @@ public:
     virtual void observeCurrentRecordName(QObject* owner, std::function<void()> changed) = 0;
     /// Whether the current record's files could not be written on (a full disk).
     virtual bool recordWriteFailed() const = 0;
+    /// Whether the measurement runs without a record because the disk had too little room for
+    /// one when it began.
+    virtual bool recordRefusedForSpace() const = 0;
     /// The start-up tidy of record files: deletes what was marked for deletion and lists again
     /// the records no list names; never touches the measurement in progress.
     virtual void cleanUpRecordFiles() = 0;

@@ -71,6 +71,11 @@ TEST_F(FileRecorderManagerTest, WithTheSwitchOffReadingsStillGatherStatisticsBut
 
 TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveWritesBothStatisticsFiles)
 {
+    // A loud frame and two quiet ones: their decibels average -60, their energy -24.77.
+    const QList<QList<float>> frames = {{-20.0f, -80.0f, -100.0f, -60.0f},
+                                        {-80.0f, -80.0f, -100.0f, -60.0f},
+                                        {-80.0f, -80.0f, -100.0f, -60.0f}};
+    manager().setSpectrumFrameSource([&] { return frames.value(framesTaken++); });
     ASSERT_TRUE(RecordsTest::enableExtendedCsv());
     manager().startRecording("dB-A");
     for (int i = 0; i < 3; ++i)
@@ -81,12 +86,18 @@ TEST_F(FileRecorderManagerTest, WithTheSwitchOnEveryLineSamplesOneFrameAndASaveW
     manager().saveExtendedCSVFiles();
     const QString name = manager().currentRecordName();
     EXPECT_EQ(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv")),
-              manager().currentDetailedData()->linearCSVString());
+              ",MIN,MAX,AVG\n"
+              "30Hz,-80.000000,-20.000000,-60.000000\n"
+              "5535Hz,-80.000000,-80.000000,-80.000000\n"
+              "11040Hz,-100.000000,-100.000000,-100.000000\n"
+              "16545Hz,-60.000000,-60.000000,-60.000000\n")
+        << "the AVG column is the mean of the frames' decibels";
     EXPECT_EQ(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended_logarithm.csv")),
-              manager().currentDetailedData()->logarithmicCSVString());
-    EXPECT_TRUE(readFile(FileRecorderManager::pathForDocumentWithName(name + "_extended.csv"))
-                    .startsWith(",MIN,MAX,AVG\n30Hz,-43.000000,-41.000000,-41.923584\n"))
-        << "the AVG column is the energy average";
+              ",MIN,MAX,AVG\n"
+              "29Hz,-80.000000,-20.000000,-60.000000\n"
+              "813Hz,-80.000000,-80.000000,-80.000000\n");
+    EXPECT_NEAR(manager().currentDetailedData()->avgArray().value(0), -24.77f, 0.01f)
+        << "the noise report's statistics keep their energy average";
 
     manager().startRecording("dB-A");
     EXPECT_FALSE(manager().currentDetailedData()->hasData()) << "each record gets its own statistics";

@@ -15,6 +15,7 @@
 #include "platform/dates/DateTemplateFormatter.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/location/LocationManager.h"
 #include "platform/location/ReplayPositionSource.h"
 #include "platform/views/AlertController.h"
@@ -44,11 +45,10 @@ protected:
 
     AlertController* presentedAlert() const { return qobject_cast<AlertController*>(screen->presentedViewController()); }
 
-    /// A measurement with readings or without, and whether the record list keeps it.
+    /// A measurement with readings or without.
     struct MeasurementCase {
         const char* measurement;
         int readings;
-        bool kept;
     };
     /// Starts measuring with no record listed and takes `readings` readings of `level`, one a
     /// second; answers the name of the running record.
@@ -188,6 +188,11 @@ TEST_F(MainScreenSaving, AStartOnAStillFullStorageMeasuresWithoutLeavingANearEmp
         EXPECT_TRUE(snmRecorder::sharedInstance().isActive()) << "the meter goes on";
         EXPECT_EQ(snmRecorder::sharedInstance().currentRecordName().isEmpty(), !c.records);
         EXPECT_EQ(screen->btnSaveRecord()->isEnabled(), c.records);
+        const QString why = c.records ? QString() : Localization::localizedString("records.no_room_for_record");
+        EXPECT_TRUE(why.isEmpty() || why.contains("free space")) << why.toStdString();
+        EXPECT_EQ(screen->btnSaveRecord()->toolTip(), why) << "shown with the pointer on the Save button";
+        EXPECT_EQ(screen->btnNoiseReport()->toolTip(), why) << "shown with the pointer on the report button";
+        EXPECT_EQ(screen->btnSaveRecord()->accessibleDescription(), why);
         EXPECT_EQ(QDir(FileSystem::documentsDirectory()).entryList(QDir::Files).size() > filesBefore.size(), c.records)
             << "no near-empty record files";
         screen->saveRecord();  // also what the automatic save does
@@ -436,7 +441,7 @@ TEST_F(MainScreenSaving, ACorruptSettingsFileWithoutBackupCostsNoRecord)
         EXPECT_TRUE(QFile::exists(FileRecorderManager::pathForDocumentWithName(name + ".csv")));
 }
 
-TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDatesBackWhenItReadsAgain)
+TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordsBackWithThisRunsSavesAndDeletions)
 {
     for (const char* name : {"Office", "Kitchen"}) {
         startMeasuring();
@@ -446,6 +451,7 @@ TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDat
     }
     ASSERT_EQ(records().itemsCount(), 2);
     const QDateTime officeSaved = *records().itemAtIndex(0)->saveDate;
+    const QString kitchen = records().itemAtIndex(1)->fileName;
     ASSERT_TRUE(UserDefaults::standard().synchronize());
 
     // The next start cannot read the settings file: something else is at its path for a while.
@@ -460,47 +466,65 @@ TEST_F(MainScreenSaving, ASettingsFileUnreadableAtAStartGetsItsRecordNamesAndDat
     ASSERT_EQ(records().itemsCount(), 2) << "listed again from their files, without their names";
     EXPECT_FALSE(UserDefaults::standard().synchronize()) << "nothing is written over what could not be read";
 
-    // It reads again: the first write keeps it aside and brings its list back.
+    // Meanwhile this run saves a record and deletes the kitchen's.
+    startMeasuring();
+    const QString garage = snmRecorder::sharedInstance().currentRecordName();
+    advanceClock(30);
+    snmRecorder::sharedInstance().saveRecordAndStopRecording();
+    screen->saveRecordWithName("Garage");
+    for (int i = 0; i < records().itemsCount(); ++i)
+        if (records().itemAtIndex(i)->fileName == kitchen)
+            ASSERT_TRUE(records().removeItemAtIndex(i));
+    ASSERT_EQ(records().itemsCount(), 2);
+
+    // It reads again: the first write keeps it aside and brings its list back with this run's
+    // changes, and the list in memory follows, so that the next list write (a rename, say)
+    // leaves both in the file.
     ASSERT_TRUE(QDir(settings).removeRecursively());
     ASSERT_TRUE(QFile::rename(settings + ".away", settings));
     UserDefaults::standard().setString("YES", "SHOWED_LOCATION_HINT_KEY");
     ASSERT_TRUE(UserDefaults::standard().synchronize());
     EXPECT_EQ(QFileInfo(settings).dir().entryList({QFileInfo(settings).fileName() + ".unreadable-*"}).size(), 1);
-    UserDefaults::resetStandardForTesting();
-    records().loadRecords();
+    QCoreApplication::sendPostedEvents();
+    records().saveRecords();
+
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<QVariant> written = PropertyList::parse(file.readAll());
+    ASSERT_TRUE(written);
+    QStringList names;
+    for (const QVariant& entry : written->toMap().value(snmRecordsDataManager::kStoreKey).toList())
+        names.append(snmRecordModel::initWithArray(entry.toList()).recordName);
+    EXPECT_EQ(names, QStringList({"Office", "Garage"})) << "what a later list write leaves in the file";
     ASSERT_EQ(records().itemsCount(), 2);
     EXPECT_EQ(records().itemAtIndex(0)->recordName, "Office");
-    EXPECT_EQ(records().itemAtIndex(1)->recordName, "Kitchen");
     EXPECT_EQ(*records().itemAtIndex(0)->saveDate, officeSaved);
+    EXPECT_EQ(records().itemAtIndex(1)->fileName, garage);
+    EXPECT_TRUE(RecordFilesCleanup::markedForDeletion().contains(kitchen)) << "its files still go at the next start";
 }
 
-TEST_F(MainScreenSaving, OpeningTheRecordsListKeepsTheRunningMeasurementAsARecoveredRecord)
+TEST_F(MainScreenSaving, OpeningTheRecordsListEndsTheMeasurementWithoutMakingItARecord)
 {
-    for (const MeasurementCase& c : {MeasurementCase{"with readings", 3, true}, MeasurementCase{"before its first reading", 0, false}}) {
+    for (const MeasurementCase& c : {MeasurementCase{"with readings", 3}, MeasurementCase{"before its first reading", 0}}) {
         SCOPED_TRACE(c.measurement);
         const QString running = measureAfresh(62, c.readings);
         screen->showRecords();
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
         EXPECT_FALSE(snmRecorder::sharedInstance().isActive()) << "the list ends the measurement";
-        ASSERT_EQ(records().itemsCount(), c.kept ? 1 : 0);
-        if (c.kept) {
-            EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
-            EXPECT_EQ(records().itemAtIndex(0)->maxSound, 62);
-            EXPECT_TRUE(records().itemAtIndex(0)->recordName.startsWith("Recovered measurement, "));
-        }
+        EXPECT_EQ(records().itemsCount(), 0) << "nobody saved it";
         screen->navigationController()->popViewControllerAnimated(false);
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
 
-        // Measuring again does not replace what was kept.
+        // The next measurement replaces its files.
         startMeasuring();
-        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.kept);
+        EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")));
         snmRecorder::sharedInstance().stopRecording();
     }
 }
 
-TEST_F(MainScreenSaving, AMeasurementWithReadingsOpenAtQuitIsListedAtTheNextStart)
+TEST_F(MainScreenSaving, AMeasurementOpenAtQuitGoesAtTheNextStartWithOrWithoutReadings)
 {
-    for (const MeasurementCase& c : {MeasurementCase{"with readings", 2, true}, MeasurementCase{"before its first reading", 0, false}}) {
+    for (const MeasurementCase& c : {MeasurementCase{"with readings", 2}, MeasurementCase{"before its first reading", 0}}) {
         SCOPED_TRACE(c.measurement);
         const QString running = measureAfresh(57, c.readings);
         FileRecorderManager::sharedRecoder().markUnsavedRecordForDeletion();  // the window closes
@@ -508,12 +532,8 @@ TEST_F(MainScreenSaving, AMeasurementWithReadingsOpenAtQuitIsListedAtTheNextStar
 
         FileRecorderManager::sharedRecoder().startRecording("dB-A");  // the next process
         snmMainViewController::reallyRemoveAllFiles();
-        ASSERT_EQ(records().itemsCount(), c.kept ? 1 : 0);
-        if (c.kept) {
-            EXPECT_EQ(records().itemAtIndex(0)->fileName, running);
-            EXPECT_TRUE(records().itemAtIndex(0)->recordName.startsWith("Recovered measurement, "));
-        }
-        EXPECT_EQ(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")), c.kept);
+        EXPECT_EQ(records().itemsCount(), 0);
+        EXPECT_FALSE(QFile::exists(FileRecorderManager::pathForDocumentWithName(running + ".csv")));
     }
 }
 

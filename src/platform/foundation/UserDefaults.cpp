@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -47,6 +48,18 @@ std::unique_ptr<UserDefaults>& standardSlot()
     return instance;
 }
 QMutex& standardMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+/// The read-again merges by key, for every store; guarded by readAgainMergesMutex().
+QHash<QString, UserDefaults::ReadAgainMerge>& readAgainMerges()
+{
+    static QHash<QString, UserDefaults::ReadAgainMerge> merges;
+    return merges;
+}
+QMutex& readAgainMergesMutex()
 {
     static QMutex mutex;
     return mutex;
@@ -304,6 +317,12 @@ void UserDefaults::setObject(const QVariant& value, const QString& key)
     emit valueChanged(key);
 }
 
+void UserDefaults::setReadAgainMerge(const QString& key, ReadAgainMerge merge)
+{
+    QMutexLocker lock(&readAgainMergesMutex());
+    readAgainMerges().insert(key, std::move(merge));
+}
+
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
 {
     QMutexLocker lock(&mutex_);
@@ -333,11 +352,12 @@ bool UserDefaults::synchronize()
 {
     QMutexLocker writeLock(&writeMutex_);
     QVariantMap snapshot;
+    QStringList readAgainKeys;
     {
         QMutexLocker lock(&mutex_);
         if (!dirty_)
             return true;
-        if (fileUnreadable_ && !adoptFileThatReadsAgain())
+        if (fileUnreadable_ && !adoptFileThatReadsAgain(readAgainKeys))
             return false;
         snapshot = values_;
         dirty_ = false;
@@ -358,6 +378,9 @@ bool UserDefaults::synchronize()
         QMutexLocker lock(&mutex_);
         dirty_ = true;
     }
+    writeLock.unlock();  // a listener may write and synchronise again
+    for (const QString& key : std::as_const(readAgainKeys))
+        emit valueChanged(key);
     return ok;
 }
 
@@ -370,7 +393,7 @@ std::optional<UserDefaults::StoredFileIdentity> UserDefaults::storedFileIdentity
                               int64_t(status.st_mtim.tv_sec), int64_t(status.st_mtim.tv_nsec)};
 }
 
-bool UserDefaults::adoptFileThatReadsAgain()
+bool UserDefaults::adoptFileThatReadsAgain(QStringList& changedKeys)
 {
     const StoreRead stored = readStore(filePath_);
     if (stored.status == StoreRead::Status::CannotRead) {
@@ -387,8 +410,9 @@ bool UserDefaults::adoptFileThatReadsAgain()
     }
     // Readable now. This run began from defaults and rebuilt what it could (a record list
     // without names, say): what was stored is the better answer and wins for every key it
-    // holds; this run's values fill only the keys it lacks. The file as it was is also kept
-    // aside, so the first write over it costs nothing.
+    // holds, unless the key's owner merges it with what this run added or changed since (a
+    // record saved, one deleted); this run's values fill only the keys it lacks. The file as it
+    // was is also kept aside, so the first write over it costs nothing.
     const QString aside = filePath_ + QStringLiteral(".unreadable-")
                           + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     if (!QFile::copy(filePath_, aside))
@@ -397,6 +421,18 @@ bool UserDefaults::adoptFileThatReadsAgain()
     QVariantMap merged = values_;
     for (auto it = stored.values.cbegin(); it != stored.values.cend(); ++it)
         merged.insert(it.key(), it.value());
+    {
+        QMutexLocker mergesLock(&readAgainMergesMutex());
+        for (auto it = readAgainMerges().cbegin(); it != readAgainMerges().cend(); ++it) {
+            if (!stored.values.contains(it.key()) && !values_.contains(it.key()))
+                continue;
+            if (const auto value = normalized(it.value()(stored.values, values_)))
+                merged.insert(it.key(), *value);
+        }
+    }
+    for (auto it = merged.cbegin(); it != merged.cend(); ++it)
+        if (values_.value(it.key()) != it.value())
+            changedKeys.append(it.key());
     values_ = merged;
     return true;
 }

@@ -27,7 +27,9 @@
 /// error: the store answers defaults and writes nothing over it until it reads again. Then it is
 /// copied aside as "<file>.unreadable-<timestamp>" and its values come back over the ones this run
 /// rebuilt from defaults meanwhile (those fill only the keys the file lacks), so names and dates
-/// the file held are never written over. The file is private to the user (0600, folder 0700).
+/// the file held are never written over; a key with a read-again merge (setReadAgainMerge) keeps
+/// both the file's value and what this run added or changed since. valueChanged() then tells of
+/// every key whose value came back different. The file is private to the user (0600, folder 0700).
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +71,13 @@ public:
     void setBool(bool value, const QString& key) { setObject(value, key); }
     void removeObject(const QString& key) { setObject(QVariant(), key); }
 
+    /// Brings a key's value together when a file that could not be read reads again: answers
+    /// the value kept from the file's values (`stored`) and this run's (`thisRun`), both whole.
+    using ReadAgainMerge = std::function<QVariant(const QVariantMap& stored, const QVariantMap& thisRun)>;
+    /// Sets the merge of `key` for every store of the process. Keys without one keep the file's
+    /// value. The merge runs with the store locked, so it must not use a store.
+    static void setReadAgainMerge(const QString& key, ReadAgainMerge merge);
+
     /// Adds answers for keys that have no stored value; never written to the file.
     void registerDefaults(const QVariantMap& defaults);
 
@@ -86,8 +95,9 @@ private:
     void load();
     void scheduleFlush();
     /// Called with mutex_ held while the file could not be read: reads it again, answers false
-    /// while it still cannot be read; once it reads, keeps it aside and takes its values back.
-    bool adoptFileThatReadsAgain();
+    /// while it still cannot be read; once it reads, keeps it aside and takes its values back,
+    /// adding to `changedKeys` every key whose value that changed.
+    bool adoptFileThatReadsAgain(QStringList& changedKeys);
 
     /// Which file a path names and its state: equal identities mean the same, unchanged file.
     struct StoredFileIdentity {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -166,6 +167,37 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeOpenedIsNeitherMovedAsideNorOverwritte
     UserDefaults relaunched(path());
     EXPECT_EQ(relaunched.stringForKey("kept"), "stored");
     EXPECT_EQ(relaunched.stringForKey("new"), "changed");
+}
+
+TEST_F(UserDefaultsTest, AFileThatReadsAgainKeepsThisRunsChangesOfAMergedKeyAndAnnouncesWhatCameBack)
+{
+    UserDefaults::setReadAgainMerge("mergedNames", [](const QVariantMap& stored, const QVariantMap& thisRun) {
+        return QVariant(stored.value("mergedNames").toStringList() + thisRun.value("mergedNames").toStringList());
+    });
+    {
+        UserDefaults previous(path());
+        previous.setObject(QStringList{"Office"}, "mergedNames");
+        previous.setString("stored", "plain");
+        ASSERT_TRUE(previous.synchronize());
+    }
+    ASSERT_TRUE(QFile::rename(path(), path() + ".away"));
+    ASSERT_TRUE(QDir().mkpath(path()));
+    UserDefaults store(path());
+    store.setObject(QStringList{"Garage"}, "mergedNames");  // this run's own change
+    store.setString("rebuilt", "plain");                     // rebuilt from defaults meanwhile
+    ASSERT_TRUE(QDir(path()).removeRecursively());
+    ASSERT_TRUE(QFile::rename(path() + ".away", path()));
+
+    QSignalSpy changed(&store, &UserDefaults::valueChanged);
+    ASSERT_TRUE(store.synchronize());
+    QStringList announced;
+    for (const QList<QVariant>& signal : changed)
+        announced.append(signal.first().toString());
+    announced.sort();
+    EXPECT_EQ(announced, QStringList({"mergedNames", "plain"}));
+    UserDefaults relaunched(path());
+    EXPECT_EQ(relaunched.objectForKey("mergedNames").toStringList(), QStringList({"Office", "Garage"}));
+    EXPECT_EQ(relaunched.stringForKey("plain"), "stored") << "a key without a merge keeps the file's value";
 }
 
 TEST_F(UserDefaultsTest, AnUnusableValueFallsBackWithAWarningAndIsRepaired)

@@ -1,0 +1,96 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+
+#include "records/DetailedRecordValuesData.h"
+
+/// The two extended CSV texts of a record: per bin its minimum, its maximum and its AVG, the
+/// arithmetic mean of the frames' decibels. Files that users and their tools read keep that
+/// meaning, while the noise report's statistics (DetailedRecordValuesData) average energy.
+/// The mean is folded from the same frames as the statistics, stretched the same way when the
+/// frame length changes; the minimum and maximum are the statistics' own.
+/// Main thread while the record runs. Defined here, in the header, so that no source file joins
+/// the library's unity batches.
+class ExtendedCsvStatistics {
+public:
+    /// Texts from `statistics`' minimum and maximum; none writes empty texts.
+    explicit ExtendedCsvStatistics(std::shared_ptr<const DetailedRecordValuesData> statistics)
+        : statistics_(std::move(statistics)) {}
+
+    /// Folds one frame into the mean: the first is kept as it is; one of another length is
+    /// stretched (or the mean is) to the larger length; one that still does not match is left out.
+    void fold(QList<float> frame);
+    const QList<float>& decibelMean() const { return mean_; }
+
+    /// ",MIN,MAX,AVG" then one "<Hz>Hz,min,max,avg" row per bin (six decimals).
+    QString linearText() const;
+    /// The same header and count/2 rows at the log axis frequencies (none for fewer than 2 bins).
+    QString logarithmicText() const;
+
+private:
+    QString headerAndRows(const QList<float>& frequencies, const QList<int>& indexes) const;
+
+    std::shared_ptr<const DetailedRecordValuesData> statistics_;
+    QList<float> mean_;
+    unsigned frames_ = 0;
+};
+
+inline void ExtendedCsvStatistics::fold(QList<float> frame)
+{
+    if (mean_.isEmpty()) {
+        mean_ = std::move(frame);
+        frames_ = mean_.isEmpty() ? 0 : 1;
+        return;
+    }
+    if (frame.size() > mean_.size())
+        DetailedRecordValuesData::modifyArray(mean_, int(frame.size()));
+    else if (frame.size() < mean_.size())
+        DetailedRecordValuesData::modifyArray(frame, int(mean_.size()));
+    if (frame.size() != mean_.size())
+        return;
+    const unsigned n = ++frames_;
+    for (qsizetype i = 0; i < frame.size(); ++i)
+        mean_[i] = std::fma(mean_[i], float(n - 1), frame[i]) / float(n);
+}
+
+inline QString ExtendedCsvStatistics::headerAndRows(const QList<float>& frequencies, const QList<int>& indexes) const
+{
+    QString text = QStringLiteral(",MIN,MAX,AVG\n");
+    if (!statistics_)
+        return text;
+    for (qsizetype row = 0; row < frequencies.size(); ++row) {
+        const int i = indexes[row];
+        text += QString::asprintf("%ldHz,%02f,%02f,%02f\n", long(frequencies[row]), double(statistics_->minArray().value(i)),
+                                  double(statistics_->maxArray().value(i)), double(mean_.value(i)));
+    }
+    return text;
+}
+
+inline QString ExtendedCsvStatistics::linearText() const
+{
+    QList<float> frequencies;
+    QList<int> indexes;
+    for (int i = 0; statistics_ && i < statistics_->itemsCount(); ++i) {
+        frequencies.append(statistics_->getFreqForIndex(i));
+        indexes.append(i);
+    }
+    return headerAndRows(frequencies, indexes);
+}
+
+inline QString ExtendedCsvStatistics::logarithmicText() const
+{
+    QList<float> frequencies;
+    QList<int> indexes;
+    if (statistics_ && statistics_->itemsCount() > 1) {
+        const int steps = statistics_->itemsCount() / 2;
+        for (int i = 0; i < steps; ++i) {
+            const float frequency = DetailedRecordValuesData::getLogFreqForIndex(i, steps);
+            frequencies.append(frequency);
+            indexes.append(statistics_->getIndexForClosestFrequency(frequency));
+        }
+    }
+    return headerAndRows(frequencies, indexes);
+}
