@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/views/ViewTools.h"
@@ -59,6 +60,14 @@ QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
     else
         animator->startAnimation();
     return animator;
+}
+
+bool ViewPropertyAnimator::isAnimatingView(const QWidget* view)
+{
+    const auto& owners = propertyOwners();
+    return std::any_of(owners.begin(), owners.end(), [view](const auto& entry) {
+        return entry.first.first == view && entry.second && entry.second->state() != State::Stopped;
+    });
 }
 
 void ViewPropertyAnimator::addPropertyTween(QWidget* view, int key, std::function<void(double)> apply)
