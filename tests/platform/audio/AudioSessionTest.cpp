@@ -185,7 +185,7 @@ TEST(AudioSession, AConnectionCompletingWhileTheSessionLooksAtItIsKeptNotMadeAne
     // Each round starts an attempt and activates over and over while it completes, so the
     // session looks at the connection at every moment of the completion. A connection that
     // became ready while it looked must stay: made anew, it would become ready twice.
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 100;  // a completion lands between two readings in a few of them
     for (int round = 0; round < kRounds; ++round) {
         pulse.disconnect();
         *readies = 0;
