@@ -514,7 +514,10 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
         const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
         const QString caf = tempPath(name + QStringLiteral(".caf"));
         controller_->startFileRecord(caf);
-        ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }))
+        ASSERT_TRUE(waitUntil([&] {  // 0 until the record's stream has metered
+            const int metering = controller_->getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -100;
+        }))
             << "audio reaches the record";
         controller_->stopFileRecord();
 
@@ -540,7 +543,10 @@ TEST_F(CaptureTest, StoppingAPausedRecordCompletesItsFile)
     makeController(0.5);
     const QString caf = tempPath(QStringLiteral("paused.caf"));
     controller_->startFileRecord(caf);
-    ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }));
+    ASSERT_TRUE(waitUntil([&] {  // 0 until the record's stream has metered
+            const int metering = controller_->getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -100;
+        }));
     controller_->pauseFileRecord();
     controller_->stopFileRecord();
     const DecodedFile audio = decodeFile(caf);
