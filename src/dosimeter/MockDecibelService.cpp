@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <cmath>
 #include <utility>
 
 #include "dosimeter/DosimeterClock.h"
@@ -24,6 +25,8 @@ const QString kLastSaveDateKey = QStringLiteral("LastSaveDateKey");
 const QString kMinKey = QStringLiteral("MinDBValueDefaults");
 const QString kOshaKey = QStringLiteral("OSHAInfoDefaultsNew");
 const QString kNioshKey = QStringLiteral("NIOSHInfoDefaultsNew");
+const QString kEnergySumKey = QStringLiteral("DayEnergySumDefaults");
+const QString kEnergySecondsKey = QStringLiteral("DayEnergySecondsDefaults");
 
 const QString kDayCheckNotification = QStringLiteral("StoredDataUpdateNotification");
 const QString kForcedResetNotification = QStringLiteral("forceUpdateStoredDataNotificationName");
@@ -85,8 +88,11 @@ void MockDecibelService::clearStoredDataIfNeeded()
 
 qint64 MockDecibelService::avgDBDayValue() const
 {
-    const qint64 minimum = published_.minValue == kNoMinimum ? 0 : published_.minValue;
-    return static_cast<qint64>((published_.maxValue + minimum) * 0.5);
+    // The midpoint of the highest and lowest level would let one moment of silence beside a loud
+    // day halve the figure; the energy average weighs every level by the time it lasted.
+    if (published_.energySeconds <= 0 || published_.energySum <= 0)
+        return 0;
+    return std::llround(10.0 * std::log10(published_.energySum / published_.energySeconds));
 }
 
 void MockDecibelService::addDelegate(DecibelServiceDelegate* delegate)
@@ -142,6 +148,8 @@ void MockDecibelService::fileSample(qint64 level, float intervalSeconds)
     day_.currentValue = level;
     day_.maxValue = std::max(day_.maxValue, level);
     day_.minValue = std::min(day_.minValue, level);
+    day_.energySum += std::pow(10.0, double(level) / 10.0) * double(intervalSeconds);
+    day_.energySeconds += double(intervalSeconds);
     const std::optional<UpdateInfo> osha = updateTable(NoiseStandard::OSHA, level, intervalSeconds);
     std::optional<UpdateInfo> niosh = updateTable(NoiseStandard::NIOSH, level, intervalSeconds);
     // A NIOSH row that becomes active with no row active before reports nothing.
@@ -189,6 +197,13 @@ void MockDecibelService::loadData()
                               : DosimeterClock::now();
     const qint64 minimum = store.integerForKey(kMinKey);
     day_.minValue = minimum > 0 ? minimum : kNoMinimum;
+    // Absent in a store written before the day's energy was kept: 0, an average of nothing yet.
+    day_.energySum = store.doubleForKey(kEnergySumKey);
+    day_.energySeconds = store.doubleForKey(kEnergySecondsKey);
+    if (!std::isfinite(day_.energySum) || !std::isfinite(day_.energySeconds) || day_.energySum < 0 || day_.energySeconds < 0) {
+        qCWarning(lcDoseStore) << "The stored energy of the day is unusable; the average counts from the next sample";
+        day_.energySum = day_.energySeconds = 0;
+    }
     const auto osha = NoiseTableArchive::unarchive(store.dataForKey(kOshaKey));
     const auto niosh = NoiseTableArchive::unarchive(store.dataForKey(kNioshKey));
     if (!osha || !niosh) {
@@ -260,6 +275,8 @@ void MockDecibelService::storeDataToDefaults()
     store.setInteger(day_.maxValue, kMaxKey);
     store.setObject(DosimeterClock::now(), kLastSaveDateKey);
     store.setInteger(day_.minValue, kMinKey);
+    store.setDouble(day_.energySum, kEnergySumKey);
+    store.setDouble(day_.energySeconds, kEnergySecondsKey);
     store.setObject(NoiseTableArchive::archivedData(day_.osha), kOshaKey);
     store.setObject(NoiseTableArchive::archivedData(day_.niosh), kNioshKey);
     if (!store.synchronize())

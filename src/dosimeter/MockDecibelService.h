@@ -17,7 +17,8 @@ class SharedInstance;
 
 /// The day's noise dose store: files each A-weighted level the measurement controller hands it
 /// into the band rows of the OSHA and NIOSH tables, keeps the day's current, highest and lowest
-/// level, saves everything in the user-defaults store after every sample, and starts a fresh day
+/// level and the day's energy (each sample's 10^(L/10) times its seconds, and the seconds), saves
+/// everything in the user-defaults store after every sample, and starts a fresh day
 /// when the calendar day (DosimeterClock, local time) has changed.
 ///
 /// One store serves every dosimeter screen, so no screen's store can fall behind or overwrite
@@ -29,7 +30,9 @@ class SharedInstance;
 ///
 /// Stored keys: "CurrentDBValueDefaults", "MaxDBValueDefaults", "LastSaveDateKey",
 /// "MinDBValueDefaults" (2147483647 while the day has no minimum), "OSHAInfoDefaultsNew",
-/// "NIOSHInfoDefaultsNew" (archived tables). Missing tables start a fresh day. Unreadable ones
+/// "NIOSHInfoDefaultsNew" (archived tables), "DayEnergySumDefaults" and "DayEnergySecondsDefaults"
+/// (the day's energy; a store written before them opens with none, and the average then counts
+/// the samples filed from there on). Missing tables start a fresh day. Unreadable ones
 /// start a fresh day too, but their bytes are first written beside the settings file
 /// ("<key>.unreadable-<time>"); until that has succeeded the store writes nothing, so the old
 /// day cannot be lost to the next save (or to the settings backup that follows it). The screen
@@ -61,6 +64,8 @@ public:
 
     qint64 currentDBValue() const override { return published_.currentValue; }
     qint64 maxDBDayValue() const override { return published_.maxValue; }
+    /// The day's energy average (Leq) in whole dB: round(10 × log10(Σ 10^(L/10)·t / Σ t)) over
+    /// the day's samples; 0 while the day has none.
     qint64 avgDBDayValue() const override;
     const NoiseTable& OSHATypeInfo() const override { return published_.osha; }
     const NoiseTable& NIOSHTypeInfo() const override { return published_.niosh; }
@@ -82,6 +87,8 @@ private:
         qint64 currentValue = 0;
         qint64 maxValue = 0;
         qint64 minValue = kNoMinimum;
+        double energySum = 0;      // Σ 10^(L/10) × seconds
+        double energySeconds = 0;  // Σ seconds
         QDateTime lastUpdateDate;
     };
 

@@ -457,9 +457,14 @@ void snmMainViewController::measurementActivityChanged(bool active)
 {
     // The record's time counts from the moment measuring really starts, not from the tap that
     // asked for it (the microphone question may stay open a while).
+    MainScreenState& state = MainScreenState::shared();
     if (active)
-        MainScreenState::shared().recordStartDate = MainScreenState::now();
+        state.recordStartDate = MainScreenState::now();
     setPlayButtonSelected(active);
+    // A measurement started elsewhere (a notification's action, a watch message) is shown live
+    // as well: the stop square never stands over readings that do not move.
+    if (active && state.mainScreenVisible)
+        startUpdateUIWithReadings();
 }
 
 void snmMainViewController::setPlayButtonSelected(bool selected)

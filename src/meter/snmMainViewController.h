@@ -130,7 +130,8 @@ public:
     void presenterDidStopRecording() override;
     void startFromSpectrum();
     void stopFromSpectrum();
-    /// snmRecorder::activeChanged: the play button follows, and a start restarts the record's time.
+    /// snmRecorder::activeChanged: the play button follows, a start restarts the record's time,
+    /// and a start while the main screen is shown runs its tick, wherever the start came from.
     void measurementActivityChanged(bool active);
 
     // ---- Gauge ----

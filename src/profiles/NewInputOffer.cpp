@@ -145,8 +145,14 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
                           reportAction(QStringLiteral("microphone_popup_use_current_tap"),
                                        QStringLiteral("use_default_profile"), optionsLabel);
                           InputOfferAnswers::rememberBuiltIn(input->portId());
-                          InputProfilesService::sharedService().enableDefaultConnectedProfile(
-                              ProfileEnableSource::newDevicePopup);
+                          InputProfilesService& service = InputProfilesService::sharedService();
+                          // Without a built-in microphone there is no profile to turn to: the
+                          // input in use keeps its correction, and the user learns why.
+                          if (!service.defaultConnectedProfile()) {
+                              InformationMessage::show(localised(QStringLiteral("popup.no_built_in_microphone")));
+                              return;
+                          }
+                          service.enableDefaultConnectedProfile(ProfileEnableSource::newDevicePopup);
                           InformationMessage::showSuccess();
                       }});
     for (const auto& profile : offeredProfiles(*input, matches)) {

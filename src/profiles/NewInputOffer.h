@@ -26,7 +26,8 @@ void observeNewInputs(ViewController* screen);
 /// input under "externalInput" once. An input answered before gets its remembered answer
 /// (InputOfferAnswers) applied on its own; otherwise builds the popup
 /// ("popup.microphone_detected"): add a profile (not for AirPods), use the built-in
-/// microphone's profile, and enable the matching profile(s); `screen` presents it 3 s later
+/// microphone's profile (without a built-in microphone the correction in use stays, and
+/// "popup.no_built_in_microphone" says so), and enable the matching profile(s); `screen` presents it 3 s later
 /// unless the input has gone by then. The answer is remembered.
 void newInputDeviceDetected(ViewController* screen, const Notification& notification);
 

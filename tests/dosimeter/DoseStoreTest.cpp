@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "DosimeterTestSupport.h"
 #include "dosimeter/MockDecibelService.h"
@@ -136,13 +138,48 @@ TEST_F(DoseStore, LevelsOutsideZeroTo130AreDroppedWithoutATrace)
     EXPECT_FLOAT_EQ(niosh(100).spendTimeValue, 0.5f);
 }
 
-TEST_F(DoseStore, TheDayAverageIsTheMidpointOfMaximumAndMinimum)
+namespace {
+
+struct DayAverageCase {
+    const char* name;
+    std::vector<std::pair<int, float>> samples;  // level, seconds
+    qint64 expected;
+};
+
+class DoseStoreDayAverage : public DoseStore, public testing::WithParamInterface<DayAverageCase> {};
+
+}  // namespace
+
+TEST_P(DoseStoreDayAverage, IsTheEnergyAverageOfTheDaysLevelsOverTheirTime)
 {
-    EXPECT_EQ(store().avgDBDayValue(), 0);
-    ASSERT_TRUE(file(70));
-    ASSERT_TRUE(file(91));
-    EXPECT_EQ(store().maxDBDayValue(), 91);
-    EXPECT_EQ(store().avgDBDayValue(), 80);  // 80.5 truncated
+    EXPECT_EQ(store().avgDBDayValue(), 0) << "a day without samples";
+    for (const auto& [level, seconds] : GetParam().samples)
+        ASSERT_TRUE(file(level, seconds));
+    EXPECT_EQ(store().avgDBDayValue(), GetParam().expected);
+}
+
+// 10 × log10(Σ 10^(L/10)·t / Σ t), rounded; the midpoints of maximum and minimum would be 58, 80
+// and 75, the average of the levels ignoring their time 87.
+INSTANTIATE_TEST_SUITE_P(
+    Days, DoseStoreDayAverage,
+    testing::Values(DayAverageCase{"OneQuietMomentBesideALoudDay", {{9, 0.5f}, {98, 0.5f}, {107, 0.5f}}, 103},
+                    DayAverageCase{"TwoLevels", {{70, 0.5f}, {91, 0.5f}}, 88},
+                    DayAverageCase{"ALevelWeighsByItsTime", {{60, 1.5f}, {90, 0.5f}}, 84}),
+    [](const testing::TestParamInfo<DayAverageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DoseStore, AStoreWrittenBeforeTheDaysEnergyWasKeptOpensAndAveragesFromThenOn)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(file(96));
+    for (const char* key : {"DayEnergySumDefaults", "DayEnergySecondsDefaults"})
+        UserDefaults::standard().removeObject(QString::fromLatin1(key));
+    ASSERT_TRUE(UserDefaults::standard().synchronize());
+    relaunch();
+    EXPECT_FLOAT_EQ(osha(95).spendTimeValue, 1.0f) << "the day's tables are kept";
+    EXPECT_EQ(store().maxDBDayValue(), 96);
+    EXPECT_EQ(store().avgDBDayValue(), 0) << "no energy stored yet";
+    ASSERT_TRUE(file(80));
+    EXPECT_EQ(store().avgDBDayValue(), 80);
 }
 
 TEST_F(DoseStore, ARelaunchTheSameDayKeepsTheDayInWholeSeconds)
@@ -156,7 +193,7 @@ TEST_F(DoseStore, ARelaunchTheSameDayKeepsTheDayInWholeSeconds)
     EXPECT_FLOAT_EQ(niosh(97).spendTimeValue, 2.0f);
     EXPECT_EQ(store().maxDBDayValue(), 96);
     EXPECT_EQ(store().currentDBValue(), 70);
-    EXPECT_EQ(store().avgDBDayValue(), 83);
+    EXPECT_EQ(store().avgDBDayValue(), 95) << "the day's energy is kept: 10 × log10((5 × 10^9.6 + 10^7) / 6)";
 }
 
 TEST_F(DoseStore, ARelaunchOnALaterDayStartsAFreshDay)

@@ -15,8 +15,10 @@
 #include "ui/Button.h"
 #include "meter/MainScreenView.h"
 #include "platform/foundation/Localization.h"
+#include "platform/registry/RegisteredAccessor.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/TapGestureRecognizer.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "spectrumview/UISpectrumView.h"
 #include "spectrum/AnalyserScreenView.h"
@@ -225,7 +227,8 @@ TEST_F(LandscapeHandOver, AQuickTurnBackAndForthLeavesTheAnalyserShownAndLive)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(contView()) == 1; }));
     turn(UIDeviceOrientation::Portrait);
     turn(UIDeviceOrientation::LandscapeRight);  // within the 0.22 s fade
-    TestSupport::spin(700);                     // every fade has ended
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ViewPropertyAnimator::isAnimatingView(contView()); }))
+        << "every fade has ended, its completion run";
     EXPECT_TRUE(analyserShown());
     EXPECT_EQ(ViewTools::alpha(contView()), 1);
     EXPECT_EQ(snmSpectrum::sharedInstance().delegate(), analyser()) << "the shown analyser has the levels";
@@ -298,6 +301,37 @@ TEST_F(LandscapeHandOver, AModePickedInTheAnalyserWithNROnStaysThroughTurnsAndAp
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("CURRENT_TYPE")), "fft") << "after an appearance";
     EXPECT_EQ(spectrum.scaleType(), fftScale);
     EXPECT_EQ(screen->lblWeighting()->text(), "NR");
+}
+
+TEST_F(LandscapeHandOver, AfterAStopAndATurnToTheAnalyserAndBackArrivingLevelsCountNoExposure)
+{
+    RecordingRecorderReceiver doseStore;
+    snmRecorder& recorder = snmRecorder::sharedInstance();
+    recorder.setMockDelegate(&doseStore);
+    const auto healthStore = std::make_shared<RecordingHealthExporter>();
+    RegisteredAccessor<SoundExposureExport>::set([healthStore] { return healthStore.get(); });
+    UserDefaults::standard().setString(QStringLiteral("YES"), QStringLiteral("SAVE_TO_HEALTH_APP_KEY"));
+    const auto levelsArrive = [&] {
+        for (int k = 0; k < 4; ++k)
+            container.delegate()->dbaValue(-40.0f);
+    };
+
+    startMeasuring();
+    levelsArrive();
+    ASSERT_EQ(doseStore.doseUpdates.size(), 1u) << "a running measurement counts the dose";
+    ASSERT_EQ(healthStore->levels.size(), 2u);
+
+    QTest::mouseClick(screen->btnPlay(), Qt::LeftButton);  // stop
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !recorder.isActive(); }));
+    turnToLandscape();
+    turn(UIDeviceOrientation::Portrait);
+    ASSERT_TRUE(waitForMeter());
+    ASSERT_EQ(container.delegate(), &recorder) << "the analyser's spectrum reports to the meter again";
+    TestSupport::spin(900);  // past the dose interval: a level now would be taken
+    levelsArrive();
+    EXPECT_EQ(doseStore.doseUpdates.size(), 1u) << "the stopped meter's dose stays";
+    EXPECT_EQ(healthStore->levels.size(), 2u) << "nothing more goes to the health store";
+    recorder.setMockDelegate(nullptr);
 }
 
 /// A portrait-only screen such as the records list.

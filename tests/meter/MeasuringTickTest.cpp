@@ -10,7 +10,12 @@
 #include "MainScreenFixture.h"
 #include "engine/recorder/RecordPermissionQuestion.h"
 
+#include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "platform/watch/WatchSession.h"
+#include "shell/snmAppDelegate.h"
 
 namespace {
 
@@ -246,5 +251,57 @@ TEST_F(MeasuringTickTest, MicrophoneRefusalStopsTheDisplay)
     EXPECT_FALSE(screen->btnPlay()->isSelected());
     EXPECT_EQ(MainScreenState::shared().measuringTimer, nullptr);
 }
+
+/// A start that does not come from the main screen's own controls.
+struct OutsideStart {
+    const char* name;
+    void (*start)();
+};
+
+void startFromNotificationAction()
+{
+    snmAppDelegate::sharedDelegate().handleActionWithIdentifier(QStringLiteral("measure"), {}, {});
+}
+
+/// A watch's message through the session's socket, as a paired watch sends it.
+void startFromWatchMessage()
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    WatchSession session(folder.filePath(QStringLiteral("watch.sock")));
+    session.setDelegate(&snmAppDelegate::sharedDelegate());
+    ASSERT_TRUE(session.activateSession());
+    QLocalSocket socket;
+    socket.connectToServer(session.serverPath());
+    ASSERT_TRUE(socket.waitForConnected(30000));
+    socket.write("{\"counterValue\": 1}\n");
+    socket.flush();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return socket.canReadLine(); })) << "the watch is answered";
+}
+
+class MeasuringStartedElsewhere : public MainScreenFixture, public ::testing::WithParamInterface<OutsideStart> {};
+
+TEST_P(MeasuringStartedElsewhere, OverAStoppedMeterShowsMovingReadings)
+{
+    startMeasuring();
+    screen->startStopMeasurements();  // the user stops
+    ASSERT_FALSE(snmRecorder::sharedInstance().isActive());
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+
+    GetParam().start();
+    ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecorder::sharedInstance().isActive(); }));
+    EXPECT_TRUE(screen->btnPlay()->isSelected());
+    for (const int level : {64, 71}) {
+        setLevel(level);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return gauge->lblCenter()->text() == QString::number(level); }))
+            << "the readings stand at " << gauge->lblCenter()->text().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, MeasuringStartedElsewhere,
+                         ::testing::Values(OutsideStart{"NotificationAction", startFromNotificationAction},
+                                           OutsideStart{"WatchMessage", startFromWatchMessage}),
+                         [](const ::testing::TestParamInfo<OutsideStart>& info) { return std::string(info.param.name); });
 
 }  // namespace

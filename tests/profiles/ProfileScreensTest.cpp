@@ -469,6 +469,33 @@ TEST_F(ProfileScreens, AddingFromAnOfferWhoseInputWentMakesNoProfile)
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("popup.microphone_not_connected"));
 }
 
+TEST_F(ProfileScreens, UsingTheCurrentInputWithoutABuiltInMicrophoneKeepsTheCorrectionInUseAndSaysSo)
+{
+    const auto usbPort = Ports::port("usb-interface", "USB Audio Interface", AudioSessionPortType::USBAudio);
+    routes->inputs = {Ports::headset(), usbPort};  // no built-in microphone
+    const auto lavalier = tunedProfile(7, "Lavalier", headsetInput(), {0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0}, 14);
+    service().addProfile(lavalier);
+    service().enableProfile(lavalier, ProfileEnableSource::selectedFromTable);
+    ASSERT_EQ(spectrum.mainGainDb, 14);
+    const QVariantList curveInUse = spectrum.calibrations.last();
+
+    NewInputOffer::observeNewInputs(home);
+    NotificationCenter::defaultCenter().post(
+        DeviceInputsService::NewExternalInputNotification, {},
+        {{DeviceInputsService::ExternalInputKey, QVariant::fromValue(DeviceInputDescription::initWithPort(usbPort))}});
+    AlertController* popup = presentedAlert(home);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->actions().size(), 2);
+    choose(popup, 1);  // use current
+
+    EXPECT_EQ(service().selectedProfileId(), 7);
+    EXPECT_EQ(spectrum.calibrations.last(), curveInUse) << "the curve in use stays";
+    EXPECT_EQ(spectrum.mainGainDb, 14) << "and so does its gain";
+    const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("popup.no_built_in_microphone")) << "not a success mark";
+}
+
 TEST_F(ProfileScreens, TheOfferWaitsForAQuestionAlreadyShownAndFollowsIt)
 {
     NewInputOffer::observeNewInputs(home);

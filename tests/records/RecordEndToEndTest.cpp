@@ -66,7 +66,10 @@ TEST(RecordEndToEnd, AMeasuredToneIsSavedWithItsCsvStatisticsAndAudioAndSurvives
         screen->measureDB();
         TestSupport::spin(150);
     }
-    ASSERT_TRUE(TestSupport::waitUntil([] { return snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel() > -100; }))
+    ASSERT_TRUE(TestSupport::waitUntil([] {  // 0 until the record's stream has metered
+        const int metering = snmSpectrum::sharedInstance().getRecorderPeakPowerForChannel();
+        return metering < 0 && metering > -100;
+    }))
         << "the record's own stream delivers audio";
     screen->saveRecord();
 

@@ -298,6 +298,8 @@ int SAudioController::getRecorderPeakPowerForChannel()
     if (!recorder_)
         return 0;
     recorder_->updateMeters();
+    if (!recorder_->hasMetered())
+        return 0;
     return int(std::trunc(recorder_->averagePower()));
 }
 

@@ -111,7 +111,9 @@ public:
     /// Pauses both recorders when the AAC recorder is recording.
     void pauseFileRecord();
     /// The AAC recorder's average power of channel 0 over the last metering interval, in dBFS
-    /// truncated toward zero (floor −160); 0 when no record was started yet.
+    /// truncated toward zero (floor −160); 0 when no record was started yet, and 0 while the
+    /// record's recorder has not metered any input yet (its floor would read some 20 dB low in
+    /// the dB-A and dB-C formulas).
     int getRecorderPeakPowerForChannel();
 
     /// File input: stop, move to `percent` (0..100) of the file, start. Microphone: nothing.

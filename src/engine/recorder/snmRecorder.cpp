@@ -343,6 +343,10 @@ void snmRecorder::dbaValue(float level)
     const int aWeightedReading = globalCalibrationCoef_ + g;
     if (FFTValuesDelegate* receiver = fftDelegate_.get())
         receiver->dbaValue(static_cast<float>(aWeightedReading));
+    // The spectrum also runs for the analyser alone, and may still report to this controller
+    // after a stopped measurement: exposure is counted only while a measurement runs.
+    if (!isActive_)
+        return;
     // A spike has no level: filed as 0 dB it would become the day's minimum and pull the dose
     // store's average down, so the dose and the noise alert skip it.
     if (reading)

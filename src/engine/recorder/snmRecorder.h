@@ -142,9 +142,10 @@ public:
 
     /// dB-A: g = WeightedReadingFormulas::dbA with the main gain; the reading (with the
     /// calibration coefficient) when "dB-A" is selected. Then, whatever the weighting: the
-    /// secondary receiver gets coefficient + g, the dosimeter g (throttled), and on every second
-    /// delivery, when "SAVE_TO_HEALTH_APP_KEY" is "YES", the health store coefficient + g
-    /// clamped to 0..130. A level that is not finite is a spike (readingOrSpike).
+    /// secondary receiver gets coefficient + g. Only while a measurement runs (isActive()): the
+    /// dosimeter g (throttled), and on every second delivery, when "SAVE_TO_HEALTH_APP_KEY" is
+    /// "YES", the health store coefficient + g clamped to 0..130. A level that is not finite is
+    /// a spike (readingOrSpike).
     void dbaValue(float level) override;
     /// dB-B, dB-C (with the metering term; the secondary receiver gets it too) and dB-Z
     /// readings per WeightedReadingFormulas; the reading when that weighting is selected.

@@ -135,6 +135,7 @@ void AudioRecorder::updateMeters()
     if (meterSamples_ > 0) {
         const double meanSquare = meterSumOfSquares_ / double(meterSamples_);
         averagePower_ = meanSquare > 0 ? std::max(kMeterFloorDb, float(10.0 * std::log10(meanSquare))) : kMeterFloorDb;
+        hasMetered_ = true;
     }
     meterSumOfSquares_ = 0;
     meterSamples_ = 0;

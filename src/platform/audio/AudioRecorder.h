@@ -82,6 +82,9 @@ public:
     void updateMeters();
     /// The input's average power over the last metering interval, dBFS.
     float averagePower() const { return averagePower_; }
+    /// True once a metering interval ended with input in it; until then averagePower() is the
+    /// floor, which measures nothing.
+    bool hasMetered() const { return hasMetered_; }
 
     /// True once a write to the file failed (a full disk, a removed drive): nothing more is
     /// written, and what was written before stays readable.
@@ -118,6 +121,7 @@ private:
     double meterSumOfSquares_ = 0;
     uint64_t meterSamples_ = 0;
     float averagePower_ = kMeterFloorDb;  // main thread
+    bool hasMetered_ = false;             // main thread
     std::optional<uint64_t> deliveredAtLastLook_;  // the stream's frames at the last reopenIfInterrupted()
     bool recording_ = false;
     bool stopped_ = false;

@@ -97,7 +97,8 @@ bool AudioSession::setActive(bool active)
         // reported then. A server that hangs must not hold the main thread here, so this
         // answers at once and the monitor's attempt connects once the server answers; the
         // streams made since are then made anew (MediaServicesWereResetNotification).
-        if (!pulse_.isConnecting() && pulse_.connectAsync())
+        // One reading: an attempt that completed since isConnected() must not be replaced.
+        if (!pulse_.isConnectedOrConnecting() && pulse_.connectAsync())
             announceWhenConnected_ = true;
         return false;
     }
@@ -107,7 +108,7 @@ bool AudioSession::setActive(bool active)
         // for it (the splash keeps animating meanwhile): once the server answers, the monitor
         // posts MediaServicesWereResetNotification and the streams made since are made anew; a
         // server that has not answered within the bound is reported as no input.
-        if (pulse_.isConnecting() || pulse_.connectAsync()) {
+        if (pulse_.isConnectedOrConnecting() || pulse_.connectAsync()) {
             announceWhenConnected_ = true;
             QTimer::singleShot(kActivationTimeoutMs, this, [this] {
                 if (!pulse_.isConnected())
@@ -194,6 +195,6 @@ void AudioSession::monitorConnection()
     }
     // Reconnection never waits on the main thread: an attempt runs until the server answers
     // (a hung server answers late), and a failed one is followed by a new one on the next look.
-    if (active_ && !pulse_.isConnecting() && pulse_.connectAsync())
+    if (active_ && !pulse_.isConnectedOrConnecting() && pulse_.connectAsync())
         announceWhenConnected_ = true;
 }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -126,6 +127,14 @@ QPointer<ViewPropertyAnimator> ViewPropertyAnimator::animate(
     else
         animator->startAnimation();
     return animator;
+}
+
+bool ViewPropertyAnimator::isAnimatingView(const QWidget* view)
+{
+    const auto& owners = propertyOwners();
+    return std::any_of(owners.begin(), owners.end(), [view](const auto& entry) {
+        return entry.first.first == view && entry.second && entry.second->state() != State::Stopped;
+    });
 }
 
 void ViewPropertyAnimator::addPropertyTween(QWidget* view, int key, std::function<void(double)> apply)

@@ -78,6 +78,9 @@ public:
     void setReversed(bool reversed) { reversed_ = reversed; }
     bool isRunning() const { return timer_.isActive(); }
     State state() const { return state_; }
+    /// True while an animator that has not completed owns a frame or alpha tween of `view`; once
+    /// false, the completions of every animation of it have run.
+    static bool isAnimatingView(const QWidget* view);
     double duration() const { return duration_; }
 
     // --- Test seam: every animator runs on one clock, real time unless a test holds it --------

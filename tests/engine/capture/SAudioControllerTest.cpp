@@ -364,10 +364,11 @@ TEST(SAudioController, ARecordStartedBeforeAServerAnswersRecordsOnceOneDoesAndCa
         EXPECT_NE(controller.startIOUnit(), 0);
         controller.startFileRecord(recordPath);
         ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); })) << "no server: no audio";
-        // The record's meter reads its own stream: the floor until that stream opens.
+        // The record's meter reads its own stream: no metering (0) until that stream opens.
         const auto recordHearsTheTone = [&] {
             spin(50);
-            return controller.getRecorderPeakPowerForChannel() > -60;
+            const int metering = controller.getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -60;
         };
 
         ASSERT_TRUE(server.start());
@@ -403,7 +404,8 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
         const auto analysedAudio = [&] { return controller.getBufferManagerInstance()->mNewFFTDataCount() > 0; };
         const auto recordHearsTheTone = [&] {
             spin(50);
-            return controller.getRecorderPeakPowerForChannel() > -60;
+            const int metering = controller.getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -60;
         };
         ASSERT_EQ(controller.startIOUnit(), 0);
         ASSERT_TRUE(waitUntil(analysedAudio));
@@ -417,7 +419,7 @@ TEST(SAudioController, CaptureAndRecordsOpenWithoutWaitingForAServerThatHangs)
         EXPECT_EQ(controller.startIOUnit(), 0);
         EXPECT_TRUE(controller.isIOUnitRunning());
         controller.startFileRecord(QDir::tempPath() + QStringLiteral("/hung-server.caf"));
-        EXPECT_EQ(controller.getRecorderPeakPowerForChannel(), -160) << "no audio reached the record yet";
+        EXPECT_EQ(controller.getRecorderPeakPowerForChannel(), 0) << "no audio reached the record yet: no metering";
         ASSERT_TRUE(waitUntil([&] { return controller.isAudioMissing(); }));
 
         ASSERT_TRUE(server.resume());
@@ -466,6 +468,7 @@ TEST_F(CaptureTest, MeteringIsZeroUntilARecordStartsThenTracksTheInput)
     EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0) << "an empty address starts a record";
 
     controller_->startFileRecord(tempPath(QStringLiteral("metered.caf")));
+    EXPECT_EQ(controller_->getRecorderPeakPowerForChannel(), 0) << "a recorder that has not metered yet, not its floor";
     // trunc(10 × log10(0.5² / 2)) = trunc(−9.03)
     EXPECT_TRUE(waitUntil([&] {
         spin(50);
@@ -511,7 +514,10 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
         const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
         const QString caf = tempPath(name + QStringLiteral(".caf"));
         controller_->startFileRecord(caf);
-        ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }))
+        ASSERT_TRUE(waitUntil([&] {  // 0 until the record's stream has metered
+            const int metering = controller_->getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -100;
+        }))
             << "audio reaches the record";
         controller_->stopFileRecord();
 
@@ -537,7 +543,10 @@ TEST_F(CaptureTest, StoppingAPausedRecordCompletesItsFile)
     makeController(0.5);
     const QString caf = tempPath(QStringLiteral("paused.caf"));
     controller_->startFileRecord(caf);
-    ASSERT_TRUE(waitUntil([&] { return controller_->getRecorderPeakPowerForChannel() > -100; }));
+    ASSERT_TRUE(waitUntil([&] {  // 0 until the record's stream has metered
+            const int metering = controller_->getRecorderPeakPowerForChannel();
+            return metering < 0 && metering > -100;
+        }));
     controller_->pauseFileRecord();
     controller_->stopFileRecord();
     const DecodedFile audio = decodeFile(caf);

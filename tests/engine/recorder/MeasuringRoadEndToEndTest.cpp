@@ -196,7 +196,10 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
     recording.start();
     startMeasuring();
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > -100; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] {  // 0 until the record's stream has metered
+        const int metering = spectrum.getRecorderPeakPowerForChannel();
+        return metering < 0 && metering > -100;
+    }));
     // The record's audio begins with its first CSV line.
     ASSERT_TRUE(TestSupport::waitUntil([] {
         snmRecorder::sharedInstance().getReadingsWithFileRecord(true);

@@ -51,6 +51,13 @@ protected:
             [&] { return spectrum.startedRecords.size() > startsBefore || receiver.deniedCalls > deniedBefore; }));
     }
 
+    /// Exposure (dose, noise alert, health store) is counted only while a measurement runs.
+    void startMeasurement()
+    {
+        startAndWaitForAnswer();
+        ASSERT_TRUE(recorder().isActive());
+    }
+
     RecordingSpectrumContainer spectrum;
     RecordingRecorderReceiver receiver;
     std::shared_ptr<RecordingHealthExporter> exporter = std::make_shared<RecordingHealthExporter>();
@@ -105,6 +112,7 @@ TEST_F(SnmRecorderTest, CalibrationCoefficientIsAddedToTheDbAReadingOnly)
 // the dosimeter move by exactly that gain.
 TEST_F(SnmRecorderTest, AProfilesMainGainMovesEveryReadingAndTheDosimeterByExactlyTheGain)
 {
+    startMeasurement();
     spectrum.metering = -40;
     // 20 dB: the formulas' slopes (about 0.92) would show as 19.
     recorder().setMockDelegate(&receiver);
@@ -209,6 +217,7 @@ TEST_F(SnmRecorderTest, SecondaryReceiverGetsBandLevelsAndTheDbAAndDbCReadings)
 
 TEST_F(SnmRecorderTest, HealthStoreGetsTheClampedAWeightedReadingOnEverySecondDelivery)
 {
+    startMeasurement();
     UserDefaults::standard().setString("YES", "SAVE_TO_HEALTH_APP_KEY");
     selectWeighting("dB-C");  // the selected reading must not be exported as dBA
     recorder().setGlobalCalibrationCoefficient(80);
@@ -222,6 +231,7 @@ TEST_F(SnmRecorderTest, HealthStoreGetsTheClampedAWeightedReadingOnEverySecondDe
 
 TEST_F(SnmRecorderTest, HealthStoreGetsNothingUnlessSavingIsSwitchedOn)
 {
+    startMeasurement();
     UserDefaults::standard().setString("NO", "SAVE_TO_HEALTH_APP_KEY");
     for (int k = 0; k < 4; ++k)
         recorder().dbaValue(-60.0f);
@@ -232,6 +242,7 @@ TEST_F(SnmRecorderTest, HealthStoreGetsNothingUnlessSavingIsSwitchedOn)
 
 TEST_F(SnmRecorderTest, DoseStoreGetsTheUncalibratedLevelAtMostOncePerInterval)
 {
+    startMeasurement();
     recorder().setMockDelegate(&receiver);
     recorder().setGlobalCalibrationCoefficient(9);
     spectrum.metering = -40;
@@ -245,6 +256,7 @@ TEST_F(SnmRecorderTest, DoseStoreGetsTheUncalibratedLevelAtMostOncePerInterval)
 
 TEST_F(SnmRecorderTest, DoseStoreAndNoiseAlertSkipANonFiniteLevel)
 {
+    startMeasurement();
     recorder().setMockDelegate(&receiver);
     auto alert = std::make_shared<RecordingNoiseAlert>();
     recorder().setNotificationService(alert);

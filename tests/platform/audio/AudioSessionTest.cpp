@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+
+#include <atomic>
+#include <memory>
+
 #include "platform/audio/AudioSession.h"
+#include "platform/audio/PulseMainLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/LogCapture.h"
@@ -160,6 +166,39 @@ TEST(AudioSession, ActivatingAgainLeavesAHungServerToTheMonitorInsteadOfWaitingF
     ASSERT_TRUE(waitUntil([&] { return resets.count > 0; }));
     EXPECT_EQ(resets.count, 1);
     EXPECT_TRUE(session.isServerAvailable());
+}
+
+TEST(AudioSession, AConnectionCompletingWhileTheSessionLooksAtItIsKeptNotMadeAnew)
+{
+    SONARIUM_REQUIRE_AUDIO_SERVER();
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.start());
+    PulseServerAddress address(server.address());
+    AudioSession& session = AudioSession::sharedInstance();
+    ASSERT_TRUE(session.setActive(true));
+    PulseMainLoop& pulse = session.pulse();
+    const auto readies = std::make_shared<std::atomic<int>>(0);
+    {
+        PulseMainLoop::Lock lock(pulse);
+        pulse.setReadyHook([readies] { ++*readies; });
+    }
+    // Each round starts an attempt and activates over and over while it completes, so the
+    // session looks at the connection at every moment of the completion. A connection that
+    // became ready while it looked must stay: made anew, it would become ready twice.
+    constexpr int kRounds = 100;  // a completion lands between two readings in a few of them
+    for (int round = 0; round < kRounds; ++round) {
+        pulse.disconnect();
+        *readies = 0;
+        const QDeadlineTimer deadline(30000);
+        while (!session.isServerAvailable() && *readies < 2 && !deadline.hasExpired())
+            session.setActive(true);
+        ASSERT_TRUE(session.isServerAvailable()) << "round " << round;
+        // The hook runs under the loop's lock just after the connection reads as ready.
+        PulseMainLoop::Lock lock(pulse);
+        EXPECT_EQ(readies->load(), 1) << "round " << round << ": the completed connection was torn down and made anew";
+    }
+    PulseMainLoop::Lock lock(pulse);
+    pulse.setReadyHook({});
 }
 
 }  // namespace
