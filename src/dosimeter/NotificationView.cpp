@@ -7,6 +7,7 @@
 #include "dosimeter/AlertSwitch.h"
 #include "dosimeter/NoiseAlertDelivery.h"
 #include "platform/foundation/Localization.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/ColorPalette.h"
 #include "ui/Fonts.h"
 #include "ui/ImageAssets.h"
@@ -107,6 +108,9 @@ NotificationView::NotificationView(QWidget* parent)
         if (onAction_)
             onAction_(2);
     });
+    // A sheet over the dosimeter: Tab stays among its controls, Esc cancels it.
+    KeyboardActivation::keepKeyboardInside(this);
+    KeyboardActivation::closeOnEscape(cancelButton_);
     connect(saveButton_, &QAbstractButton::clicked, this, [this] {
         for (TextField* edit : fields_)
             edit->clearFocus();

@@ -26,7 +26,8 @@ class TextField;
 /// A field with a value keeps its unit beside it ("h", "m", "db"; the empty field's placeholder
 /// carries it), and the screen behind the panel is dimmed, so the panel reads as one sheet in
 /// either scheme.
-/// Desktop stand-in: the return key ends editing a field (there is no keyboard toolbar).
+/// Desktop stand-in: the return key ends editing a field (there is no keyboard toolbar); while
+/// the panel is shown Tab stays among its controls and Esc cancels it.
 /// Main thread only.
 class NotificationView : public View {
     Q_OBJECT

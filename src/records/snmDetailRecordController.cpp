@@ -19,6 +19,7 @@
 #include "platform/share/ShareService.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/RecordAudioCompletion.h"
@@ -136,6 +137,8 @@ void snmDetailRecordController::viewDidLoad()
         showAudioDuration();
     });
     connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
+    // The title renames from the keyboard too: Tab reaches it, Space or Return asks for the name.
+    KeyboardActivation::install(lblTitle_, [this] { changeName(); });
     lblDate_->setFont(AppFonts::namedFont(QStringLiteral("GothamPro"), 16));
     lblDate_->setTextColor(ColorPalette::detailsText());
     for (Label* value : {lblLeft_, lblMiddle_, lblRight_}) {
@@ -153,6 +156,10 @@ void snmDetailRecordController::viewDidLoad()
                                           "QSlider::sub-page:horizontal { background: #E8394A; }"
                                           "QSlider::handle:horizontal { width: 14px; margin: -6px 0; border-radius: 7px;"
                                           " background: #E8394A; }"));
+    // Arrow keys move the position a second at a time, Page Up and Down ten.
+    slider_->setSingleStep(kDetailSliderSteps);
+    slider_->setPageStep(10 * kDetailSliderSteps);
+    KeyboardActivation::installOnSlider(slider_);
     connect(slider_, &QSlider::sliderMoved, this, &snmDetailRecordController::changeTime);
 
     shareButton_ = new Button();

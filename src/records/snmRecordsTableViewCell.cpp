@@ -1,10 +1,12 @@
 #include "records/snmRecordsTableViewCell.h"
 
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSlider>
 
 #include "platform/foundation/Localization.h"
 #include "platform/views/InformationMessage.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/PanGestureRecognizer.h"
 #include "records/RecordAudioCompletion.h"
 #include "records/RecordAudioDuration.h"
@@ -56,6 +58,11 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
     btnDelete_->setBackgroundColor(PaletteColor(ColorPalette::colorWithHex(kRowValueColour)));
     btnDelete_->hide();
     connect(btnDelete_, &QAbstractButton::clicked, this, &snmRecordsTableViewCell::deleteRequested);
+    // Esc takes a revealed delete button away again, as a drag to the right does.
+    KeyboardActivation::closeOnEscape(btnDelete_, [this] {
+        setDeleteButtonShown(false);
+        setFocus(Qt::TabFocusReason);
+    });
     auto* swipe = new PanGestureRecognizer(this);
     connect(swipe, &GestureRecognizer::action, this, [this, swipe](GestureRecognizer*) {
         if (swipe->state() != GestureRecognizer::State::Ended)
@@ -89,6 +96,10 @@ snmRecordsTableViewCell::snmRecordsTableViewCell(QWidget* parent)
                                           "QSlider::handle:horizontal { width: 14px; margin: -6px 0; border-radius: 7px;"
                                           " background: #E8394A; }"));
     slider_->hide();
+    // Arrow keys move the position a second at a time, Page Up and Down ten.
+    slider_->setSingleStep(kRowSliderSteps);
+    slider_->setPageStep(10 * kRowSliderSteps);
+    KeyboardActivation::installOnSlider(slider_);
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
         if (RecordPlayer* player = openPlayer())
             player->setCurrentTime(value / double(kRowSliderSteps));
@@ -144,6 +155,18 @@ void snmRecordsTableViewCell::resizeEvent(QResizeEvent* event)
     disclosure_->setGeometry(w - 28, 22, 12, 21);
     slider_->setGeometry(60, 58, w - 110, 20);
     btnDelete_->setGeometry(w - kDeleteButtonWidth, 0, kDeleteButtonWidth, height());
+}
+
+void snmRecordsTableViewCell::keyPressEvent(QKeyEvent* event)
+{
+    // Delete on the row does what a drag to the left does: it reveals the delete button, which
+    // then takes the focus, so a second key (Space, Return) confirms.
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && event->modifiers() == Qt::NoModifier) {
+        setDeleteButtonShown(true);
+        btnDelete_->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    TableViewCell::keyPressEvent(event);
 }
 
 void snmRecordsTableViewCell::setDeleteButtonShown(bool shown)

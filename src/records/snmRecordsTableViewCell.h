@@ -54,7 +54,8 @@ public:
     QSlider* slider() const { return slider_; }
     RecordPlayer* player() const { return player_.get(); }
 
-    /// Shows or hides the row's delete button (a drag to the left reveals it).
+    /// Shows or hides the row's delete button (a drag to the left reveals it, and so does the
+    /// Delete key on the row; Esc hides it again).
     void setDeleteButtonShown(bool shown);
     Button* btnDelete() const { return btnDelete_; }
 
@@ -64,6 +65,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     /// The player of audioPath_, opened on first use.

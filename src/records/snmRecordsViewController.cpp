@@ -18,6 +18,7 @@
 #include "platform/share/ShareService.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/InformationMessage.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/Storyboard.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -215,6 +216,9 @@ void snmRecordsViewController::showHelpAboutRows()
     label->setNumberOfLines(0);
     label->setGeometry(20, 20, view()->width() - 40, 130);
     connect(new TapGestureRecognizer(overlay), &GestureRecognizer::action, this, &snmRecordsViewController::closeHelp);
+    // The hint lies over the rows: from the keyboard, Space, Return or Esc take it away as a tap does.
+    KeyboardActivation::install(overlay, [this] { closeHelp(); });
+    KeyboardActivation::closeOnEscape(overlay, [this] { closeHelp(); });
     auto* fade = new QGraphicsOpacityEffect(overlay);
     fade->setOpacity(0);
     overlay->setGraphicsEffect(fade);

@@ -1,5 +1,6 @@
 #include "spectrumview/UISpectrumContainerView.h"
 
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "spectrumview/UISpectrumView.h"
 #include "engine/spectrum/axes/SpectrumAxesLayout.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/views/KeyboardActivation.h"
 #include "ui/Fonts.h"
 
 Q_LOGGING_CATEGORY(lcSpectrumContainer, "sonarium.engine.spectrum.container")
@@ -56,6 +58,8 @@ UISpectrumContainerView::UISpectrumContainerView(QWidget* parent)
     spectrumView_->setGeometry(plotRect);
     // Touches on the plot are the container's.
     spectrumView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The marker moves from the keyboard too (Left and Right), with the ring round the plot.
+    KeyboardActivation::install(this, [] {});
     spectrumView_->setSonogramColors(defaultSonogramColors());
     spectrumView_->setMaximusDelegate(this);
 
@@ -492,14 +496,35 @@ void UISpectrumContainerView::touchesEnded()
 
 void UISpectrumContainerView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        keyboardMarkerX_ = event->position().x();
         touchesBegan(event->position());
+    }
 }
 
 void UISpectrumContainerView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (event->buttons() & Qt::LeftButton) {
+        keyboardMarkerX_ = event->position().x();
         touchesMoved(event->position());
+    }
+}
+
+void UISpectrumContainerView::keyPressEvent(QKeyEvent* event)
+{
+    const int direction = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    if (direction == 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
+        UIScaleView::keyPressEvent(event);
+        return;
+    }
+    // The first key puts the marker in the middle of the plot; each key then moves it a step,
+    // never off the plot (where a drag would take it away).
+    const double left = currentLeftPadding_;
+    const double right = left + std::max(0, spectrumView_->width() - 1);
+    const double x = keyboardMarkerX_ ? *keyboardMarkerX_ + direction * kMarkerKeyStep : (left + right) / 2;
+    keyboardMarkerX_ = std::clamp(x, left, right);
+    touchesMoved(QPointF(*keyboardMarkerX_, spectrumView_->geometry().center().y()));
+    touchesEnded();
 }
 
 void UISpectrumContainerView::mouseReleaseEvent(QMouseEvent* event)

@@ -35,7 +35,8 @@ class UISpectrumView;
 /// In the graph mode it draws the level and frequency axes, the grid and the frame around the
 /// plot (SpectrumAxesLayout); in the spectrogram mode a UISpectrumSonogramScaleView over the
 /// plot shows the frequency scale instead. Mouse presses, drags and releases on the container
-/// are its touches: they move the plot's marker and report the values under it.
+/// are its touches: they move the plot's marker and report the values under it; with the
+/// keyboard focus, Left and Right move the marker the same way.
 ///
 /// Main thread only.
 class UISpectrumContainerView : public UIScaleView, public MaximusDelegate, public SpectrumContainerControl {
@@ -44,6 +45,8 @@ public:
     /// Left margin of the plot (room for the level labels), points, whatever the width.
     static constexpr float kLeftPadding = 38.0f;
     static constexpr double kDefaultDataProvideInterval = 0.05;
+    /// How far Left and Right move the marker, points.
+    static constexpr double kMarkerKeyStep = 4.0;
 
     /// Reads the stored analyser settings ("FFT_SCALE", "CURRENT_TYPE", "OCTAVE_TYPE"), makes the
     /// plot in that mode (its capture chain stays stopped until startAnimation()), and starts the
@@ -229,6 +232,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    /// Left and Right move the marker a step, as a drag would.
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     /// Analysis started (true) or stopped (false); isStarted() answers the same from now on.
@@ -256,6 +261,8 @@ private:
     /// `value` (when there is one), then the held maximum and minimum at plot pixel x when held.
     QList<QVariantMap> valuesAt(float x, const QVariantMap& value) const;
 
+    /// Where the marker was last put (container points), for the keys to move it on from.
+    std::optional<double> keyboardMarkerX_;
     UISpectrumView* spectrumView_ = nullptr;  // child widget
     UISpectrumSonogramScaleView* sonogramScaleView_ = nullptr;  // child widget
     WeakDelegate<DataProvideDelegate> delegate_;

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+#include "dosimeter/AlertSwitch.h"
+#include "dosimeter/DecibelmetrViewController.h"
+#include "dosimeter/NotificationView.h"
 #include "engine/recorder/MeasurementSettings.h"
 #include "meter/MainScreenFixture.h"
 #include "meter/MainScreenView.h"
@@ -22,6 +25,7 @@
 #include "spectrum/AnalyserFixture.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "support/ScreenTestSupport.h"
+#include "keyboard/KeyboardTestSupport.h"
 #include "ui/CustomSwitch.h"
 #include "ui/PBAppearance.h"
 #include "ui/PopupTableView.h"
@@ -30,84 +34,7 @@
 
 namespace {
 
-/// A widget the mouse can click: one of the kit's controls, or a view that takes taps and shows
-/// the pointing hand.
-bool isClickableControl(QWidget* widget)
-{
-    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<TableViewCell*>(widget) || qobject_cast<CustomSwitch*>(widget)
-        || qobject_cast<RoundRectBorderButton*>(widget) || qobject_cast<snmNavigationTabBarItem*>(widget))
-        return true;
-    return widget->findChild<TapGestureRecognizer*>(QString(), Qt::FindDirectChildrenOnly)
-           && widget->cursor().shape() == Qt::PointingHandCursor;
-}
-
-/// Whether the user sees `control` in `front` and can click it (lists count whole: they scroll).
-bool isUsableOnScreen(QWidget* control, QWidget* front, const Window& window)
-{
-    if (!control->isVisible() || !control->isEnabled() || control->testAttribute(Qt::WA_TransparentForMouseEvents))
-        return false;
-    bool inList = false;
-    for (QWidget* w = control; w && w != front; w = w->parentWidget()) {
-        if (ViewTools::alpha(w) < 0.01)
-            return false;
-        inList = inList || qobject_cast<QScrollArea*>(w);
-    }
-    return inList || window.rect().intersects(QRect(control->mapTo(&window, QPoint(0, 0)), control->size()));
-}
-
-QString describeControl(const QWidget* control)
-{
-    return QStringLiteral("%1 '%2' at %3,%4")
-        .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
-        .arg(control->mapTo(control->window(), QPoint(0, 0)).x())
-        .arg(control->mapTo(control->window(), QPoint(0, 0)).y());
-}
-
-void pressOnFocus(QWidget* window, Qt::Key key)
-{
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target ? target : window, key);
-}
-
-/// Tabs once round the screen in front, checking the ring on every control reached, and then
-/// that every clickable control inside `area` was reached.
-void expectEveryControlReachedByTab(Window& window, QWidget* area, const char* screenName)
-{
-    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
-    QWidget* front = window.frontArea();
-    ASSERT_NE(front, nullptr);
-    QList<QWidget*> controls;
-    for (QWidget* widget : area->findChildren<QWidget*>())
-        if (front->isAncestorOf(widget) && isClickableControl(widget) && isUsableOnScreen(widget, front, window))
-            controls.append(widget);
-    ASSERT_FALSE(controls.isEmpty()) << screenName << " shows controls";
-
-    QSet<QWidget*> reached;
-    QWidget* first = nullptr;
-    for (int step = 0; step < 500; ++step) {
-        pressOnFocus(&window, Qt::Key_Tab);
-        QWidget* focused = QApplication::focusWidget();
-        if (!focused)
-            continue;
-        if (focused == first)
-            break;  // once round
-        first = first ? first : focused;
-        reached.insert(focused);
-        if (isClickableControl(focused))
-            EXPECT_TRUE(KeyboardActivation::isFocusRingShown(focused))
-                << screenName << ": " << qPrintable(describeControl(focused)) << " shows no focus ring";
-    }
-    for (QWidget* control : controls)
-        EXPECT_TRUE(reached.contains(control)) << screenName << ": Tab never reaches " << qPrintable(describeControl(control));
-}
-
-/// Moves the focus to `control` with Tab alone; answers whether it got there.
-bool tabTo(Window& window, const QWidget* control)
-{
-    for (int step = 0; step < 500 && QApplication::focusWidget() != control; ++step)
-        pressOnFocus(&window, Qt::Key_Tab);
-    return QApplication::focusWidget() == control;
-}
+using namespace KeyboardTest;
 
 /// The ring is drawn: the control looks different with the keyboard focus than without it.
 /// Saves the focused look of both schemes for a person to look at. `control` is looked up
@@ -200,7 +127,9 @@ TEST_F(KeyboardOnMainScreens, SpaceAndEnterDoWhatAClickDoesOnTheMeterAndItsLists
         activate(weighting, Qt::Key_Return);
         return TestSupport::waitUntil([&] {
             list = screen->view()->findChild<PopupTableView*>();
-            return list != nullptr && !list->findChildren<TableViewCell*>().isEmpty();
+            // Open: the list has grown to hold its first row.
+            const QList<TableViewCell*> rows = list ? list->findChildren<TableViewCell*>() : QList<TableViewCell*>();
+            return !rows.isEmpty() && list->height() >= rows.first()->height();
         });
     };
     ASSERT_TRUE(openList());
@@ -239,6 +168,11 @@ TEST_F(KeyboardOnMainScreens, TheTabBarOpensTheDosimeterAndTheSettingsFromTheKey
     activate(dosimeterItem, Qt::Key_Space);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->dosimeterContainer()->isVisible(); }));
     expectEveryControlReachedByTab(*window, screen->dosimeterContainer(), "dosimeter");
+    // The meter's controls under the dosimeter are out of reach, above all its records button.
+    for (int step = 0; step < 100; ++step) {
+        pressOnFocus(window.get(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), screen->btnRecords()) << "Tab reaches the meter's button under the dosimeter";
+    }
     expectRingDrawnInBothSchemes(*window, dosimeterItem, QStringLiteral("tab-bar-dosimeter"));
 
     snmNavigationTabBarItem* settingsItem = tabItem(4);
@@ -275,6 +209,38 @@ TEST_F(KeyboardOnTheAnalyser, TabReachesEveryControlAndEnterOpensTheSideMenu)
     expectEveryControlReachedByTab(*window, container->menuPanel(), "analyser side menu");
     pressOnFocus(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !container->isRightMenuShown(); })) << "Esc closes the side menu";
+}
+
+TEST_F(KeyboardOnMainScreens, TheNoiseAlertEditorKeepsTabInsideAndEscCancelsIt)
+{
+    snmNavigationTabBarItem* dosimeterItem = tabItem(1);
+    ASSERT_NE(dosimeterItem, nullptr);
+    activate(dosimeterItem, Qt::Key_Space);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->dosimeterContainer()->isVisible(); }));
+    DecibelmetrViewController* dosimeter = nullptr;
+    for (ViewController* child : screen->childViewControllers())
+        dosimeter = dosimeter ? dosimeter : qobject_cast<DecibelmetrViewController*>(child);
+    ASSERT_NE(dosimeter, nullptr);
+    NotificationView* editor = dosimeter->notificationView();
+    activate(dosimeter->notificationButton(), Qt::Key_Space);
+    ASSERT_TRUE(editor->isVisible()) << "Space on the bell opens the editor";
+
+    QSet<QWidget*> reached;
+    for (int step = 0; step < 40; ++step) {
+        pressOnFocus(window.get(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(editor->isAncestorOf(focused)) << "Tab leaves the editor for " << qPrintable(describeControl(focused));
+        expectStopInSightWithRing(*window, focused, "noise-alert editor");
+        reached.insert(focused);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(editor->saveButton()), static_cast<QWidget*>(editor->cancelButton()),
+                             static_cast<QWidget*>(editor->activationSwitch())})
+        EXPECT_TRUE(reached.contains(control)) << "Tab reaches " << qPrintable(describeControl(control));
+
+    pressOnFocus(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible()) << "Esc closes the editor";
+    EXPECT_TRUE(screen->dosimeterContainer()->isVisible()) << "and only the editor";
 }
 
 }  // namespace

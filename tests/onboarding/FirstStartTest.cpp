@@ -17,6 +17,8 @@
 #include "platform/views/ViewControllerLookup.h"
 #include "engine/recorder/snmRecorder.h"
 #include "meter/snmMainViewController.h"
+#include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "ui/Label.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "onboarding/WhyYouNeedAppViewController.h"
@@ -239,7 +241,7 @@ TEST_F(FirstStartTest, AUserClickingAsFastAsTheScreensAllowReachesTheMainScreen)
     EXPECT_TRUE(UserDefaults::standard().boolForKey(QString::fromLatin1(OnboardingLaunch::kFlowFinishedKey)));
 }
 
-TEST_F(FirstStartTest, AKeyboardOnlyUserFinishesOnboardingWithTabAndSpace)
+TEST_F(FirstStartTest, AKeyboardOnlyUserFinishesOnboardingWithTabSpaceAndReturnAndTheMeterReadsTheTone)
 {
     launch();
     window->activateWindow();
@@ -247,28 +249,44 @@ TEST_F(FirstStartTest, AKeyboardOnlyUserFinishesOnboardingWithTabAndSpace)
     constexpr int kMostTabsToAControl = 8;
     int tabsSinceLastAnswer = 0;
     int answers = 0;
+    int alertsAnswered = 0;
     const bool reached = TestSupport::waitUntil([&] {
         if (mainScreenIsRoot())
             return true;
         QWidget* control = goOnControl();
         if (!control || !ScreenTestSupport::transitionsIdle(*window) || tabsSinceLastAnswer > kMostTabsToAControl)
             return false;
+        // A question answers Return with its default action: no Tab needed.
+        if (dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController())) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Return);
+            ++alertsAnswered;
+            ++answers;
+            return false;
+        }
         if (QApplication::focusWidget() != control) {
             QTest::keyClick(window.get(), Qt::Key_Tab);
             ++tabsSinceLastAnswer;
             return false;
         }
-        if (!dynamic_cast<AlertController*>(ViewControllerLookup::currentViewController()))
-            EXPECT_TRUE(KeyboardActivation::isFocusRingShown(control)) << "the focused control shows that it has the focus";
+        EXPECT_TRUE(KeyboardActivation::isFocusRingShown(control)) << "the focused control shows that it has the focus";
         pressKey(Qt::Key_Space);
         tabsSinceLastAnswer = 0;
         ++answers;
         return false;
     }, 60000);
-    EXPECT_TRUE(reached) << answers << " answers given; " << tabsSinceLastAnswer << " Tab presses did not reach the next control on "
+    ASSERT_TRUE(reached) << answers << " answers given; " << tabsSinceLastAnswer << " Tab presses did not reach the next control on "
                          << (ViewControllerLookup::currentViewController()
                                  ? ViewControllerLookup::currentViewController()->metaObject()->className()
                                  : "none");
+    EXPECT_GE(alertsAnswered, 2) << "the microphone and the notification questions were answered with Return";
+    EXPECT_EQ(AudioSession::sharedInstance().recordPermission(), AudioSession::RecordPermission::Granted)
+        << "Return allowed the microphone";
+    snmMainViewController* screen = mainScreenAsRoot();
+    ASSERT_NE(screen, nullptr);
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return gauge->lblCenter()->text().toInt() > 0; }))
+        << "the meter shows a live reading of the tone, not '" << gauge->lblCenter()->text().toStdString() << "'";
 }
 
 TEST_F(FirstStartTest, RefusingTheMicrophoneLeadsOnAndTheMeterSaysItCannotMeasure)

@@ -18,6 +18,7 @@
 
 #include "platform/maps/BoundedReply.h"
 #include "platform/maps/MapServiceAddresses.h"
+#include "platform/views/KeyboardActivation.h"
 
 Q_LOGGING_CATEGORY(lcMap, "sonarium.platform.maps")
 
@@ -47,7 +48,8 @@ MapView::MapView(QWidget* parent)
              kTileMemoryBudgetBytes, kTileDiskBudgetBytes, kTileCacheDays)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches the map (the arrow keys move it) and the kit's ring shows it has the focus.
+    KeyboardActivation::install(this, [] {});
     setCursor(Qt::OpenHandCursor);
 }
 

@@ -127,6 +127,17 @@ QAbstractButton* AlertController::buttonForAction(int index) const
     return index >= 0 && index < buttons_.size() ? buttons_.at(index) : nullptr;
 }
 
+int AlertController::defaultActionIndex() const
+{
+    if (preferredAction_ >= 0 && preferredAction_ < actions_.size())
+        return preferredAction_;
+    for (const AlertAction::Style style : {AlertAction::Style::Default, AlertAction::Style::Cancel})
+        for (int i = 0; i < actions_.size(); ++i)
+            if (actions_.at(i).style == style)
+                return i;
+    return actions_.isEmpty() ? -1 : 0;
+}
+
 void AlertController::loadView()
 {
     auto* root = new DimmingView;
@@ -171,6 +182,12 @@ QWidget* AlertController::buildCard(const QList<int>& actionIndexes, bool withTe
                                      .arg(look.field.name(), look.fieldText.name(), look.separator.name()));
             if (setup)
                 setup(field);
+            // Return in the field answers as the default button would, once it may.
+            connect(field, &QLineEdit::returnPressed, this, [this] {
+                const int index = defaultActionIndex();
+                if (QAbstractButton* button = buttonForAction(index); button && button->isEnabled())
+                    choose(index);
+            });
             textFields_.append(field);
             texts->addSpacing(8);
             texts->addWidget(field);
@@ -226,9 +243,12 @@ void AlertController::viewDidLayoutSubviews()
 void AlertController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    // An alert that asks for text takes typing at once, as the phone's keyboard would.
+    // An alert that asks for text takes typing at once, as the phone's keyboard would; any other
+    // starts on its default button, so Return answers what the alert recommends.
     if (const QList<QLineEdit*> fields = textFields(); !fields.isEmpty())
         fields.first()->setFocus(Qt::OtherFocusReason);
+    else if (QAbstractButton* button = buttonForAction(defaultActionIndex()))
+        button->setFocus(Qt::TabFocusReason);
 }
 
 void AlertController::layoutCards()

@@ -27,6 +27,9 @@ struct AlertAction {
 /// screen with a dimming layer and fades in. Choosing an action dismisses the alert and then
 /// runs the action's handler; a click beside an action sheet chooses its cancel action. Dark
 /// unless its window asks for the light look.
+/// Keyboard: once shown, the focus is on the default action's button (the first text field
+/// instead, where there is one); Return activates the focused button, Return in a text field
+/// the default action, Esc the cancel action.
 /// Main thread only.
 class AlertController : public ViewController {
     Q_OBJECT
@@ -39,6 +42,11 @@ public:
     QString message() const { return message_; }
     void addAction(const AlertAction& action);
     QList<AlertAction> actions() const { return actions_; }
+    /// Makes the action at `index` the one Return answers (the preferred action).
+    void setPreferredAction(int index) { preferredAction_ = index; }
+    /// The action Return answers: the preferred one, else the first that is neither cancel nor
+    /// destructive, else the cancel action (so a destructive choice is never the default).
+    int defaultActionIndex() const;
     /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text). The
     /// first one has the keyboard focus once the alert is on screen.
     void addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure);
@@ -66,5 +74,6 @@ private:
     QList<QAbstractButton*> buttons_;
     QWidget* card_ = nullptr;
     QWidget* cancelCard_ = nullptr;
+    int preferredAction_ = -1;
     bool chosen_ = false;
 };

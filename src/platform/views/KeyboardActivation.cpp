@@ -1,6 +1,7 @@
 #include "platform/views/KeyboardActivation.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
@@ -17,6 +18,7 @@ namespace {
 constexpr auto kFocusRingName = "keyboardFocusRing";
 constexpr auto kEscapeCloserName = "escapeCloser";
 constexpr auto kLastInTabOrderProperty = "lastInTabOrder";
+constexpr auto kKeepsKeyboardInsideProperty = "keepsKeyboardInside";
 constexpr qreal kFocusRingRadius = 6;
 
 /// The ring over a control with the keyboard focus; it lets every click through. As a focus
@@ -179,6 +181,18 @@ void installOnButton(QAbstractButton* button)
     new KeyboardActivationFilter(button, [guard] { if (guard) guard->click(); }, true);
 }
 
+void installOnSlider(QAbstractSlider* slider)
+{
+    if (slider->findChild<FocusRing*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly))
+        return;  // already reachable
+    install(slider, [] {});  // the ring; Space and Return do nothing on a slider
+    // A key moves the position before the value follows; listeners hear it as a drag step.
+    QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, [slider](int action) {
+        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+            emit slider->sliderMoved(slider->sliderPosition());
+    });
+}
+
 void installOnButtonsIn(QWidget* root)
 {
     for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
@@ -189,6 +203,32 @@ void installOnButtonsIn(QWidget* root)
 void placeLastInTabOrder(QWidget* area)
 {
     area->setProperty(kLastInTabOrderProperty, true);
+}
+
+void keepKeyboardInside(QWidget* panel)
+{
+    static quint64 marked = 0;
+    panel->setProperty(kKeepsKeyboardInsideProperty, ++marked);
+}
+
+QWidget* keyboardAreaIn(QWidget* front)
+{
+    if (!front)
+        return nullptr;
+    // The panels are found through the focus chain rather than the tree: Qt moves the focus
+    // while a screen's views are being deleted, when a walk down the tree meets deleted children.
+    QWidget* area = front;
+    quint64 areaOrder = 0;
+    for (QWidget* w = front->nextInFocusChain(); w && w != front; w = w->nextInFocusChain())
+        for (QWidget* panel = front->isAncestorOf(w) ? w->parentWidget() : nullptr; panel && panel != front;
+             panel = panel->parentWidget()) {
+            const quint64 order = panel->property(kKeepsKeyboardInsideProperty).toULongLong();
+            if (order > areaOrder && isShownIn(panel, front)) {
+                area = panel;
+                areaOrder = order;
+            }
+        }
+    return area;
 }
 
 bool isPlacedLastInTabOrder(const QWidget* control, const QWidget* area)

@@ -2,6 +2,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractSlider;
 class QWidget;
 
 /// Makes a control usable from the keyboard alone: Tab reaches it, Space, Enter and Return
@@ -16,12 +17,21 @@ namespace KeyboardActivation {
 void install(QWidget* control, std::function<void()> activate);
 /// For a button: Enter and Return click it as Space does, and the focus ring shows.
 void installOnButton(QAbstractButton* button);
+/// For a slider: Tab reaches it, the ring shows, and the arrow keys (Page Up/Down, Home, End)
+/// move it as they do any slider, telling its sliderMoved() listeners as a drag does.
+void installOnSlider(QAbstractSlider* slider);
 /// installOnButton() on every button inside `root` that can take the focus.
 void installOnButtonsIn(QWidget* root);
 /// Tab reaches the controls inside `area` after every other control of the screen (the tab
 /// bar), whatever their place on it. Otherwise Tab goes in reading order: row by row from the
 /// top, left to right within a row.
 void placeLastInTabOrder(QWidget* area);
+/// While `panel` is shown (a panel over its screen, such as an editor), Tab and Esc stay inside
+/// it: the controls around it are not reached, and Esc runs the closes marked inside it.
+void keepKeyboardInside(QWidget* panel);
+/// The part of `front` the keyboard works in: the shown panel marked with keepKeyboardInside()
+/// inside it (the one marked last, when several are shown), else `front` itself.
+QWidget* keyboardAreaIn(QWidget* front);
 /// Whether `control` lies in an area placed last inside `area`.
 bool isPlacedLastInTabOrder(const QWidget* control, const QWidget* area);
 /// Whether the focus ring of `control` is showing (tests, grabs).

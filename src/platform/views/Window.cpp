@@ -167,6 +167,22 @@ QScrollArea* outermostListBetween(const QWidget* control, const QWidget* contain
     return outermost;
 }
 
+/// Whether the user sees `control` in `area` where a click would reach it: inside the area and
+/// not under another view (a screen shown over it, a panel in front). A row of a scrolled list
+/// counts where its list stands, as Tab scrolls it into sight.
+bool isInSight(const QWidget* control, QWidget* area)
+{
+    const QScrollArea* list = outermostListBetween(control, area);
+    const QWidget* shown = list ? static_cast<const QWidget*>(list) : control;
+    const QRect visible = QRect(shown->mapTo(area, QPoint(0, 0)), shown->size()).intersected(area->rect());
+    if (visible.isEmpty())
+        return false;  // outside the window, as a page scrolled away
+    // What a click in the middle of it reaches: it, something inside it, or (where it lets the
+    // mouse through there) a view around it; anything else lies over it.
+    const QWidget* hit = area->childAt(visible.center());
+    return !hit || hit == shown || shown->isAncestorOf(hit) || hit->isAncestorOf(shown);
+}
+
 /// Orders `controls` as a reader goes through `container`: items whose middles lie within the
 /// height of a row's first item share its row and go left to right; rows go top down. A
 /// scrolled list counts as one item where it stands, its rows in the order of its content, so
@@ -212,7 +228,7 @@ void sortInReadingOrder(QList<QWidget*>& controls, const QWidget* container)
 
 bool Window::focusNextPrevChild(bool next)
 {
-    QWidget* front = frontArea();
+    QWidget* front = KeyboardActivation::keyboardAreaIn(frontArea());
     if (!front)
         return QWidget::focusNextPrevChild(next);
     QList<QWidget*> reachable;
@@ -220,7 +236,7 @@ bool Window::focusNextPrevChild(bool next)
         if (reachable.contains(w))
             break;
         if (front->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
-            && !isFadedOut(w, front))
+            && !isFadedOut(w, front) && isInSight(w, front))
             reachable.append(w);
     }
     if (reachable.isEmpty())
@@ -242,7 +258,8 @@ bool Window::focusNextPrevChild(bool next)
 
 void Window::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && KeyboardActivation::closeTopmostIn(frontArea()))
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier
+        && KeyboardActivation::closeTopmostIn(KeyboardActivation::keyboardAreaIn(frontArea())))
         return;
     QWidget::keyPressEvent(event);
 }

@@ -63,9 +63,12 @@ public:
     void keepFocusInFront();
 
 protected:
-    /// Tab and Backtab move among the controls of frontArea() only.
+    /// Tab and Backtab move among the controls of frontArea() only (of the panel inside it that
+    /// keeps the keyboard, KeyboardActivation::keepKeyboardInside), and only among those in
+    /// sight: a control under another view or outside the window is not reached.
     bool focusNextPrevChild(bool next) override;
-    /// Esc closes the top-most popup, sheet or alert in frontArea() that has a close, or takes
+    /// Esc closes the top-most popup, sheet or alert in frontArea() (in the panel that keeps the
+    /// keyboard) that has a close, or takes
     /// the screen in front back (KeyboardActivation::closeOnEscape marks what closes).
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
