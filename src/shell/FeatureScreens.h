@@ -8,10 +8,12 @@ class ViewController;
 /// The table of the scenes that one part of the application opens of another (the shell of a
 /// feature, a feature of another, a feature of its own scene registered into another's
 /// storyboard), each by storyboard and scene identifier (an empty identifier is the storyboard's
-/// initial scene). Openers and registrations both name the entry, never the texts, so the two
-/// cannot drift apart; kEveryScene lists them all, and a test opens each after the application's
-/// start-up registration. Until a feature registers its scene, opening it logs that the scene is
-/// missing and opens nothing.
+/// initial scene). Openers name the entry, never the texts. Most owners register through the
+/// entry or take its names; the hearing test, the microphone profiles and the analyser register
+/// under names of their own that must equal the entry's texts. kEveryScene lists every entry, and
+/// a test opens each after the application's start-up registration, so a name changed on either
+/// side fails it. Until a feature registers its scene, opening it logs that the scene is missing
+/// and opens nothing.
 /// Main thread only.
 namespace FeatureScreens {
 

@@ -1,18 +1,27 @@
 // What the privacy step's summary, the privacy policy and the other texts a reader sees say about
-// what leaves the computer: every service that receives something by default is named, the map
-// source dialog and the policy agree on what an empty field does, and no text shows a setting's
-// raw key.
+// what is kept and what leaves the computer: every service that receives something by default is
+// named, so is every host a configuration or feed the user sets up leads to without naming it,
+// and every file the first start keeps for the cloud stand-ins; the map source dialog and the
+// policy agree on what an empty field does, and no text shows a setting's raw key.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextDocument>
 #include <QUrl>
 
+#include "content/AEProductController.h"
 #include "content/FeedDocumentsImport.h"
+#include "content/FeedItem.h"
 #include "onboarding/PrivacyPolicyViewController.h"
+#include "platform/cloud/CloudAuth.h"
+#include "platform/cloud/CloudFiles.h"
+#include "platform/cloud/CloudInstallations.h"
 #include "platform/cloud/RemoteConfig.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,6 +32,7 @@
 #include "services/iAdAttributionService.h"
 #include "shell/InAppBrowser.h"
 #include "ui/Label.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -78,6 +88,42 @@ QStringList hostsReachedWithoutSettings()
     return {QUrl(tiles).host(), QUrl(MapServiceAddresses::geocoder()).host()};
 }
 
+/// The host the promoted application's store lookup contacts while no lookup host is set: the
+/// request goes through a local proxy that only notes the host it is asked for and hangs up.
+QString hostOfPromotedAppLookup()
+{
+    QTcpServer proxy;
+    EXPECT_TRUE(proxy.listen(QHostAddress::LocalHost));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), proxy.serverPort()));
+    const auto directAgain = qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); });
+    QByteArray requestLine;
+    QObject::connect(&proxy, &QTcpServer::newConnection, &proxy, [&] {
+        QTcpSocket* client = proxy.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, client, [&requestLine, client] {
+            if (!client->canReadLine())
+                return;
+            requestLine = client->readLine().trimmed();
+            client->disconnectFromHost();
+        });
+    });
+    bool answered = false;
+    AEProductController::sharedInstance().loadIconAndSKVCFromAppStoreWith(42, [&answered](bool) { answered = true; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return answered; }));
+    // "CONNECT host:443 HTTP/1.1" for https, "GET http://host/... HTTP/1.1" for http.
+    const QList<QByteArray> parts = requestLine.split(' ');
+    if (parts.size() < 2)
+        return {};
+    return parts[0] == "CONNECT" ? QString::fromLatin1(parts[1].split(':').first()) : QUrl(QString::fromLatin1(parts[1])).host();
+}
+
+/// The host a video's preview picture in the feed comes from while no picture host is set.
+QString hostOfFeedVideoPreview()
+{
+    const VideoFeedItem video(QStringLiteral("video"), {{QStringLiteral("video_url"), QStringLiteral("https://videos.example.org/watch?v=abc123")}});
+    const std::optional<QUrl> preview = video.thumbnailUrl();
+    return preview ? preview->host() : QString();
+}
+
 }  // namespace
 
 TEST(PrivacyDisclosure, TheSummaryAndThePolicyNameEveryServiceThatReceivesSomethingByDefault)
@@ -92,18 +138,59 @@ TEST(PrivacyDisclosure, TheSummaryAndThePolicyNameEveryServiceThatReceivesSometh
     EXPECT_TRUE(policy.contains(QString::fromUtf8(MapServiceAddresses::kOpenStreetMapAttribution)))
         << "the policy tells where the credit shows";
 
-    // Both say what goes there (the map pictures of an area, a place's coordinates) and what the
-    // push service would get; neither promises that nothing is sent.
+    // Both say what goes there (the map pictures of an area, a place's coordinates), what the
+    // push service would get and that an unsaved measurement is removed; neither promises that
+    // nothing is sent.
     struct Reader {
         const char* name;
         QString text;
     };
     for (const Reader& reader : {Reader{"summary", summary}, Reader{"policy", policy}}) {
         SCOPED_TRACE(reader.name);
-        for (const char* fact : {"two kinds of request", "pictures", "coordinates", "random identifier", "push service"})
+        for (const char* fact : {"two kinds of request", "pictures", "coordinates", "random identifier", "push service",
+                                 "removed at the next start"})
             EXPECT_TRUE(reader.text.contains(QLatin1String(fact), Qt::CaseInsensitive)) << fact;
         for (const char* denial : {"sends none", "sends nothing", "nothing is sent by default"})
             EXPECT_FALSE(reader.text.contains(QLatin1String(denial), Qt::CaseInsensitive)) << denial;
+    }
+}
+
+TEST(PrivacyDisclosure, ThePolicyNamesEveryHostAConfigurationOrFeedLeadsToWithoutNamingIt)
+{
+    const QStringList hosts = {hostOfPromotedAppLookup(), hostOfFeedVideoPreview()};
+    const QStringList languages = QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        Localization::setLanguageOverride(language);
+        const QString policy = shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path());
+        for (const QString& host : hosts) {
+            ASSERT_FALSE(host.isEmpty());
+            EXPECT_TRUE(policy.contains(host)) << "the policy names " << host.toStdString();
+        }
+    }
+}
+
+TEST(PrivacyDisclosure, ThePolicyNamesEveryFileTheFirstStartKeepsForTheCloudStandIns)
+{
+    bool identified = false;
+    bool signedIn = false;
+    CloudInstallations::installationID([&identified](const QString&, const QString&) { identified = true; });
+    CloudAuth::signInAnonymously([&signedIn](const QString&, const CloudError&) { signedIn = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return identified && signedIn; }));
+    const QDir folder(CloudFiles::directory());
+    // SQLite's own side files come and go with the database they belong to.
+    const QStringList kept = folder.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!.*-(journal|wal|shm)$)")));
+    ASSERT_FALSE(kept.isEmpty());
+    const QStringList languages = QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        Localization::setLanguageOverride(language);
+        const QString policy = shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path());
+        EXPECT_TRUE(policy.contains(folder.dirName())) << "the policy names the folder " << folder.dirName().toStdString();
+        for (const QString& file : kept)
+            EXPECT_TRUE(policy.contains(file)) << "the policy names " << file.toStdString();
     }
 }
 
