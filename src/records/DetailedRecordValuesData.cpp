@@ -72,18 +72,18 @@ void DetailedRecordValuesData::modifyArray(QList<float>& array, int size)
     array = std::move(stretched);
 }
 
-QString DetailedRecordValuesData::csvHeaderAndRows(const QList<float>& frequencies, const QList<int>& indexes) const
+QString DetailedRecordValuesData::csvHeaderAndRows(const QList<float>& frequencies, const QList<int>& indexes, const QList<float>& averages) const
 {
     QString text = QStringLiteral(",MIN,MAX,AVG\n");
     for (qsizetype row = 0; row < frequencies.size(); ++row) {
         const int i = indexes[row];
         text += QString::asprintf("%ldHz,%02f,%02f,%02f\n", long(frequencies[row]), double(minArray_[i]),
-                                  double(maxArray_[i]), double(avgArray_[i]));
+                                  double(maxArray_[i]), double(averages.value(i)));
     }
     return text;
 }
 
-QString DetailedRecordValuesData::linearCSVString() const
+QString DetailedRecordValuesData::linearCSVString(const QList<float>& averages) const
 {
     QList<float> frequencies;
     QList<int> indexes;
@@ -91,10 +91,10 @@ QString DetailedRecordValuesData::linearCSVString() const
         frequencies.append(getFreqForIndex(i));
         indexes.append(i);
     }
-    return csvHeaderAndRows(frequencies, indexes);
+    return csvHeaderAndRows(frequencies, indexes, averages);
 }
 
-QString DetailedRecordValuesData::logarithmicCSVString() const
+QString DetailedRecordValuesData::logarithmicCSVString(const QList<float>& averages) const
 {
     QList<float> frequencies;
     QList<int> indexes;
@@ -106,7 +106,7 @@ QString DetailedRecordValuesData::logarithmicCSVString() const
             indexes.append(getIndexForClosestFrequency(frequency));
         }
     }
-    return csvHeaderAndRows(frequencies, indexes);
+    return csvHeaderAndRows(frequencies, indexes, averages);
 }
 
 float DetailedRecordValuesData::getFreqForIndex(int index) const

@@ -48,10 +48,11 @@ public:
     /// c * (k + 1) items.
     static void modifyArray(QList<float>& array, int size);
 
-    /// ",MIN,MAX,AVG" then one "<Hz>Hz,min,max,avg" row per bin (six decimals).
-    QString linearCSVString() const;
+    /// ",MIN,MAX,AVG" then one "<Hz>Hz,min,max,avg" row per bin (six decimals): the minimum and
+    /// maximum are these statistics', the AVG column is `averages` (one value per bin).
+    QString linearCSVString(const QList<float>& averages) const;
     /// The same header and count/2 rows at the log axis frequencies (none for fewer than 2 bins).
-    QString logarithmicCSVString() const;
+    QString logarithmicCSVString(const QList<float>& averages) const;
 
     float getFreqForIndex(int index) const;
     /// The first index whose bin frequency is not below `frequency`, at most count - 1.
@@ -88,7 +89,7 @@ public:
     QImage getGraphImageWithSize(const QSizeF& size, double lineWidth) const;
 
 private:
-    QString csvHeaderAndRows(const QList<float>& frequencies, const QList<int>& indexes) const;
+    QString csvHeaderAndRows(const QList<float>& frequencies, const QList<int>& indexes, const QList<float>& averages) const;
 
     QList<float> maxArray_;
     QList<float> minArray_;

@@ -25,14 +25,12 @@ public:
     void fold(QList<float> frame);
     const QList<float>& decibelMean() const { return mean_; }
 
-    /// ",MIN,MAX,AVG" then one "<Hz>Hz,min,max,avg" row per bin (six decimals).
+    /// The statistics' CSV rows (DetailedRecordValuesData::linearCSVString) with this mean as AVG.
     QString linearText() const;
-    /// The same header and count/2 rows at the log axis frequencies (none for fewer than 2 bins).
+    /// The same at the log axis frequencies (DetailedRecordValuesData::logarithmicCSVString).
     QString logarithmicText() const;
 
 private:
-    QString headerAndRows(const QList<float>& frequencies, const QList<int>& indexes) const;
-
     std::shared_ptr<const DetailedRecordValuesData> statistics_;
     QList<float> mean_;
     unsigned frames_ = 0;
@@ -56,41 +54,12 @@ inline void ExtendedCsvStatistics::fold(QList<float> frame)
         mean_[i] = std::fma(mean_[i], float(n - 1), frame[i]) / float(n);
 }
 
-inline QString ExtendedCsvStatistics::headerAndRows(const QList<float>& frequencies, const QList<int>& indexes) const
-{
-    QString text = QStringLiteral(",MIN,MAX,AVG\n");
-    if (!statistics_)
-        return text;
-    for (qsizetype row = 0; row < frequencies.size(); ++row) {
-        const int i = indexes[row];
-        text += QString::asprintf("%ldHz,%02f,%02f,%02f\n", long(frequencies[row]), double(statistics_->minArray().value(i)),
-                                  double(statistics_->maxArray().value(i)), double(mean_.value(i)));
-    }
-    return text;
-}
-
 inline QString ExtendedCsvStatistics::linearText() const
 {
-    QList<float> frequencies;
-    QList<int> indexes;
-    for (int i = 0; statistics_ && i < statistics_->itemsCount(); ++i) {
-        frequencies.append(statistics_->getFreqForIndex(i));
-        indexes.append(i);
-    }
-    return headerAndRows(frequencies, indexes);
+    return statistics_ ? statistics_->linearCSVString(mean_) : QStringLiteral(",MIN,MAX,AVG\n");
 }
 
 inline QString ExtendedCsvStatistics::logarithmicText() const
 {
-    QList<float> frequencies;
-    QList<int> indexes;
-    if (statistics_ && statistics_->itemsCount() > 1) {
-        const int steps = statistics_->itemsCount() / 2;
-        for (int i = 0; i < steps; ++i) {
-            const float frequency = DetailedRecordValuesData::getLogFreqForIndex(i, steps);
-            frequencies.append(frequency);
-            indexes.append(statistics_->getIndexForClosestFrequency(frequency));
-        }
-    }
-    return headerAndRows(frequencies, indexes);
+    return statistics_ ? statistics_->logarithmicCSVString(mean_) : QStringLiteral(",MIN,MAX,AVG\n");
 }

@@ -102,8 +102,9 @@ TEST_P(ContentScreenshots, HelpChatGameAndArticleDrawTheirContent)
     host->showGame();
     auto* game = qobject_cast<GameController*>(host->childViewControllers().value(0));
     ASSERT_NE(game, nullptr);
-    QTest::qWait(200);
-    EXPECT_GT(distinctColours(shoot(QStringLiteral("game-ready"))), 8);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return distinctColours(window->grab().toImage()) > 8; }))
+        << "the game's scene is drawn";
+    shoot(QStringLiteral("game-ready"));
     QTest::mouseClick(game->gameView(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return game->flash() && game->flash()->testAttribute(Qt::WA_TransparentForMouseEvents); }));
     shoot(QStringLiteral("game-over"));

@@ -57,15 +57,15 @@ TEST(DetailedRecordValuesData, FramesOfAnotherLengthAreStretchedToTheLargerLengt
 TEST(DetailedRecordValuesData, ExtendedCsvTextsOfFourBins)
 {
     const DetailedRecordValuesData data = foldedFrames({{-63.25f, -10, -20, -30}, {-60, -12, -24, -36}});
-    EXPECT_EQ(data.linearCSVString(), QString(",MIN,MAX,AVG\n"
+    EXPECT_EQ(data.linearCSVString(data.avgArray()), QString(",MIN,MAX,AVG\n"
                                               "30Hz,-63.250000,-60.000000,-61.327827\n"
                                               "5535Hz,-12.000000,-10.000000,-10.885874\n"
                                               "11040Hz,-24.000000,-20.000000,-21.554895\n"
                                               "16545Hz,-36.000000,-30.000000,-32.037071\n"));
-    EXPECT_EQ(data.logarithmicCSVString(), QString(",MIN,MAX,AVG\n"
+    EXPECT_EQ(data.logarithmicCSVString(data.avgArray()), QString(",MIN,MAX,AVG\n"
                                                    "29Hz,-63.250000,-60.000000,-61.327827\n"
                                                    "813Hz,-12.000000,-10.000000,-10.885874\n"));
-    EXPECT_EQ(foldedFrames({{-1}}).logarithmicCSVString(), QString(",MIN,MAX,AVG\n"));
+    EXPECT_EQ(foldedFrames({{-1}}).logarithmicCSVString({-1}), QString(",MIN,MAX,AVG\n"));
 }
 
 TEST(DetailedRecordValuesData, LookupsAddOneHundredThirtyAtTheClosestBin)

@@ -168,7 +168,9 @@ TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
         EXPECT_TRUE(request.headers.value("user-agent").startsWith("Sonarium/"));
         EXPECT_TRUE(request.path.startsWith("/" + QByteArray::number(map->zoomLevel()) + "/")) << request.path.constData();
     }
-    // The attribution band in the lower right corner is lighter than the tile.
+    // The attribution band in the lower right corner is lighter than the tile (read without the
+    // focus ring the map, alone in its window, shows along its edges).
+    map->clearFocus();
     EXPECT_GT(map->grab().toImage().pixelColor(295, 295).lightness(), tileColour.lightness() + 60);
 
     map = shownMap();  // a new view of the same place reads the disk cache
