@@ -149,7 +149,9 @@ TEST(HearingTestPlayback, RightEarToneReachesOnlyChannelOneOfTheSink)
     size_t onStart = lastSecond;
     while (onStart < recordedBeforeStop && std::abs(right[onStart]) < 0.5f)
         ++onStart;
-    const double frequency = ToneMeasurements::zeroCrossingFrequency(right, onStart + 500, onStart + 10000, 44100.0);
+    // Measured from the crossings' spacing: on a busy machine the server may fill a moment with
+    // silence, which a count of crossings over the whole stretch would read as a lower pitch.
+    const double frequency = ToneMeasurements::crossingSpacingFrequency(right, onStart + 500, onStart + 10000, 44100.0);
     EXPECT_NEAR(frequency, 1000.0, 5.0);
     // The other ear: noise far below hearing (2^-24 × 10), never the tone.
     EXPECT_LT(ToneMeasurements::peak(left, 0, recordedBeforeStop), 1e-5f);
