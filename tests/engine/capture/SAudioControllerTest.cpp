@@ -513,10 +513,13 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
         UserDefaults::standard().setBool(lossless, QStringLiteral("LOSSLESS_RECORDING_ENABLED_KEY"));
         const QString name = lossless ? QStringLiteral("with-copy") : QStringLiteral("plain");
         const QString caf = tempPath(name + QStringLiteral(".caf"));
+        const QString wav = tempPath(name + QStringLiteral(".wav"));
         controller_->startFileRecord(caf);
+        // The copy has a capture stream of its own: on a busy machine it may not have received
+        // anything yet when the record's stream first meters, so wait for its samples on disk too.
         ASSERT_TRUE(waitUntil([&] {  // 0 until the record's stream has metered
             const int metering = controller_->getRecorderPeakPowerForChannel();
-            return metering < 0 && metering > -100;
+            return metering < 0 && metering > -100 && (!lossless || QFileInfo(wav).size() > 44 + 16384);
         }))
             << "audio reaches the record";
         controller_->stopFileRecord();
@@ -527,7 +530,6 @@ TEST_F(CaptureTest, ARecordWritesAacInCafAndALosslessCopyOnlyWhenEnabled)
         EXPECT_EQ(audio.format.sampleRate, 44100);
         EXPECT_EQ(audio.format.channels, 2);
         EXPECT_GT(audio.frames(), 0u);
-        const QString wav = tempPath(name + QStringLiteral(".wav"));
         EXPECT_EQ(QFile::exists(wav), lossless);
         if (lossless) {
             const DecodedFile copy = decodeFile(wav);
