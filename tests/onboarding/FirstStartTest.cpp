@@ -32,6 +32,7 @@
 #include "support/PulseTestSink.h"
 #include "support/ScreenTestSupport.h"
 #include "platform/views/KeyboardActivation.h"
+#include "keyboard/KeyboardTestSupport.h"
 #include "ui/PBStyledButton.h"
 #include "ui/snmAnimateButtonView.h"
 
@@ -266,6 +267,9 @@ TEST_F(FirstStartTest, AKeyboardOnlyUserFinishesOnboardingWithTabSpaceAndReturnA
         if (QApplication::focusWidget() != control) {
             QTest::keyClick(window.get(), Qt::Key_Tab);
             ++tabsSinceLastAnswer;
+            // Every stop on the way is one the user sees, with its ring, not only the one sought.
+            if (QWidget* stop = QApplication::focusWidget())
+                KeyboardTest::expectStopInSightWithRing(*window, stop, ViewControllerLookup::currentViewController()->metaObject()->className());
             return false;
         }
         EXPECT_TRUE(KeyboardActivation::isFocusRingShown(control)) << "the focused control shows that it has the focus";

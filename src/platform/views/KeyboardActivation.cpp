@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFocusFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -63,6 +64,14 @@ public:
         control->installEventFilter(this);
     }
 
+    void showRing(bool shown)
+    {
+        ring_->setGeometry(control_->rect());
+        ring_->setVisible(shown);
+        if (shown)
+            ring_->raise();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -83,7 +92,7 @@ protected:
             ring_->setGeometry(control_->rect());
             break;
         case QEvent::KeyPress:
-            if (isActivationKey(static_cast<QKeyEvent*>(event), !spaceIsNative_) && control_->isEnabled()) {
+            if (activate_ && isActivationKey(static_cast<QKeyEvent*>(event), !spaceIsNative_) && control_->isEnabled()) {
                 activate_();
                 return true;
             }
@@ -103,14 +112,6 @@ private:
                 area->ensureWidgetVisible(control_, 0, 0);
                 return;
             }
-    }
-
-    void showRing(bool shown)
-    {
-        ring_->setGeometry(control_->rect());
-        ring_->setVisible(shown);
-        if (shown)
-            ring_->raise();
     }
 
     QWidget* control_;
@@ -179,6 +180,16 @@ void installOnButton(QAbstractButton* button)
     button->setFocusPolicy(Qt::StrongFocus);
     QPointer<QAbstractButton> guard(button);
     new KeyboardActivationFilter(button, [guard] { if (guard) guard->click(); }, true);
+}
+
+void showRingOnFocus(QWidget* control)
+{
+    if (control->findChild<FocusRing*>(QString::fromLatin1(kFocusRingName), Qt::FindDirectChildrenOnly))
+        return;  // already shows one
+    auto* filter = new KeyboardActivationFilter(control, {}, true);
+    // Installed as the focus arrives: the ring shows now unless a click brought it.
+    if (control->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        filter->showRing(true);
 }
 
 void installOnSlider(QAbstractSlider* slider)

@@ -17,6 +17,10 @@ namespace KeyboardActivation {
 void install(QWidget* control, std::function<void()> activate);
 /// For a button: Enter and Return click it as Space does, and the focus ring shows.
 void installOnButton(QAbstractButton* button);
+/// For a control that takes the focus on its own (a scroll area, a text view): its ring shows
+/// while it has the keyboard focus (from now on, when the focus is already there and no click
+/// brought it), and its keys stay its own.
+void showRingOnFocus(QWidget* control);
 /// For a slider: Tab reaches it, the ring shows, and the arrow keys (Page Up/Down, Home, End)
 /// move it as they do any slider, telling its sliderMoved() listeners as a drag does.
 void installOnSlider(QAbstractSlider* slider);

@@ -1,9 +1,12 @@
 #include "platform/views/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -12,6 +15,14 @@
 #include "platform/views/ViewTools.h"
 
 namespace {
+
+bool isEditableText(const QWidget* control)
+{
+    if (qobject_cast<const QLineEdit*>(control))
+        return true;
+    const auto* text = qobject_cast<const QTextEdit*>(control);
+    return text && !text->isReadOnly();
+}
 
 QPointer<Window>& keyWindowPointer()
 {
@@ -24,6 +35,13 @@ QPointer<Window>& keyWindowPointer()
 Window::Window(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    // Wherever the focus lands in the window (by Tab, or where Qt puts it as the window turns
+    // active), it shows where it is, also on a control no screen made keyboard-ready, such as
+    // a scroll area; a text field shows its cursor instead.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now != this && now->window() == this && !isEditableText(now))
+            KeyboardActivation::showRingOnFocus(now);
+    });
 }
 
 Window::~Window()
