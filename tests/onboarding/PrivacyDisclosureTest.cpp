@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -124,6 +125,18 @@ QString hostOfFeedVideoPreview()
     return preview ? preview->host() : QString();
 }
 
+/// The text a reader sees of the shipped privacy policy, by every language the app has.
+QMap<QString, QString> shippedPolicyByLanguage()
+{
+    QMap<QString, QString> policies;
+    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
+    for (const QString& language : QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Localization::setLanguageOverride(language);
+        policies.insert(language, shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path()));
+    }
+    return policies;
+}
+
 }  // namespace
 
 TEST(PrivacyDisclosure, TheSummaryAndThePolicyNameEveryServiceThatReceivesSomethingByDefault)
@@ -158,12 +171,10 @@ TEST(PrivacyDisclosure, TheSummaryAndThePolicyNameEveryServiceThatReceivesSometh
 TEST(PrivacyDisclosure, ThePolicyNamesEveryHostAConfigurationOrFeedLeadsToWithoutNamingIt)
 {
     const QStringList hosts = {hostOfPromotedAppLookup(), hostOfFeedVideoPreview()};
-    const QStringList languages = QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
-    for (const QString& language : languages) {
+    const QMap<QString, QString> policies = shippedPolicyByLanguage();
+    ASSERT_FALSE(policies.isEmpty());
+    for (auto [language, policy] : policies.asKeyValueRange()) {
         SCOPED_TRACE(language.toStdString());
-        Localization::setLanguageOverride(language);
-        const QString policy = shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path());
         for (const QString& host : hosts) {
             ASSERT_FALSE(host.isEmpty());
             EXPECT_TRUE(policy.contains(host)) << "the policy names " << host.toStdString();
@@ -182,12 +193,10 @@ TEST(PrivacyDisclosure, ThePolicyNamesEveryFileTheFirstStartKeepsForTheCloudStan
     // SQLite's own side files come and go with the database they belong to.
     const QStringList kept = folder.entryList(QDir::Files).filter(QRegularExpression(QStringLiteral("^(?!.*-(journal|wal|shm)$)")));
     ASSERT_FALSE(kept.isEmpty());
-    const QStringList languages = QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
-    for (const QString& language : languages) {
+    const QMap<QString, QString> policies = shippedPolicyByLanguage();
+    ASSERT_FALSE(policies.isEmpty());
+    for (auto [language, policy] : policies.asKeyValueRange()) {
         SCOPED_TRACE(language.toStdString());
-        Localization::setLanguageOverride(language);
-        const QString policy = shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path());
         EXPECT_TRUE(policy.contains(folder.dirName())) << "the policy names the folder " << folder.dirName().toStdString();
         for (const QString& file : kept)
             EXPECT_TRUE(policy.contains(file)) << "the policy names " << file.toStdString();

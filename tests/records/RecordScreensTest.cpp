@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSemaphore>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +45,7 @@
 #include "records/snmRecordsTableViewCell.h"
 #include "support/AudioTestFiles.h"
 #include "support/CafTestFile.h"
+#include "support/HeldCafRepairs.h"
 #include "support/PulseTestSink.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/ProgressOverlay.h"
@@ -382,40 +382,6 @@ bool windowSays(const Window& window, const char* key)
     return overlay && overlay->labelText() == Localization::localizedString(QString::fromLatin1(key));
 }
 
-/// Counts the completions that reach a cut file and holds each until release() (or 20 s, noted
-/// as heldTooLong), as the completion of a long record would; installed while it lives.
-class SlowCompletion {
-public:
-    SlowCompletion()
-    {
-        CafRepair::setRepairHookForTesting([state = state_](const QString&) {
-            ++state->attempts;
-            state->running = true;
-            if (!state->gate.tryAcquire(1, 20000))
-                state->heldTooLong = true;
-            state->running = false;
-        });
-    }
-    ~SlowCompletion()
-    {
-        release();
-        CafRepair::setRepairHookForTesting({});
-    }
-    void release() { state_->gate.release(1000); }
-    int attempts() const { return state_->attempts; }
-    bool running() const { return state_->running; }
-    bool heldTooLong() const { return state_->heldTooLong; }
-
-private:
-    struct State {
-        QSemaphore gate;
-        std::atomic<int> attempts{0};
-        std::atomic<bool> running{false};
-        std::atomic<bool> heldTooLong{false};
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
 TEST_F(RecordScreens, ACutRecordIsCompletedOnAWorkerWhileTheWindowAnswersAndPlaysOnceCompleted)
 {
     SONARIUM_REQUIRE_AUDIO_SERVER();
@@ -423,18 +389,18 @@ TEST_F(RecordScreens, ACutRecordIsCompletedOnAWorkerWhileTheWindowAnswersAndPlay
     const QString cutPath = QDir(FileSystem::documentsDirectory()).filePath("cccc.caf");
     const QByteArray cut = listRecordCutShort("cccc", "Cut");
     ASSERT_FALSE(cut.isEmpty());
-    SlowCompletion completion;
+    TestSupport::HeldCafRepairs completion;
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start();
     const auto completionStillRuns = [&] {
-        return completion.running() && RecordAudioCompletion::shared().isWaiting(cutPath) && TestSupport::fileBytes(cutPath) == cut;
+        return completion.holding() && RecordAudioCompletion::shared().isWaiting(cutPath) && TestSupport::fileBytes(cutPath) == cut;
     };
 
     auto* list = show(new snmRecordsViewController());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return completion.running(); })) << "the list queued the completion";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completion.holding(); })) << "the list queued the completion";
     const int ticksBefore = ticks;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return ticks > ticksBefore + 5; })) << "the main thread's timer keeps firing";
     EXPECT_TRUE(completionStillRuns());
@@ -493,7 +459,7 @@ TEST_F(RecordScreens, AFailedCompletionIsNotTriedAgainAtEveryPressAndTheUserIsTo
     ASSERT_FALSE(cut.isEmpty());
     // Something in the way of the completed copy, as a full disk would be.
     ASSERT_TRUE(QDir().mkdir(CafRepair::completingCopyPath(cutPath)));
-    SlowCompletion completion;
+    TestSupport::HeldCafRepairs completion;
     completion.release();  // no need to hold it: it fails at once
 
     auto* list = show(new snmRecordsViewController());

@@ -4,13 +4,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSemaphore>
 
 #include <sys/resource.h>
 
 #include <atomic>
 #include <csignal>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "platform/audio/CafWriter.h"
 #include "support/AudioTestFiles.h"
 #include "support/CafTestFile.h"
+#include "support/HeldCafRepairs.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,48 +123,12 @@ TEST(CafCutShort, AFileWithoutAnyWholePacketIsReportedAndLeftAsItIs)
     EXPECT_EQ(file.readAll(), cut);
 }
 
-/// Counts the repairs that reach a cut file, and holds those of `heldPath` until release() (or
-/// 20 s, noted as heldTooLong), as a long completion would; installed while it lives.
-class HeldRepairs {
-public:
-    explicit HeldRepairs(const QString& heldPath)
-    {
-        CafRepair::setRepairHookForTesting([state = state_, heldPath](const QString& path) {
-            ++state->attempts;
-            if (path != heldPath)
-                return;
-            state->holding = true;
-            if (!state->gate.tryAcquire(1, 20000))
-                state->heldTooLong = true;
-            state->holding = false;
-        });
-    }
-    ~HeldRepairs()
-    {
-        release();
-        CafRepair::setRepairHookForTesting({});
-    }
-    void release() { state_->gate.release(1000); }
-    int attempts() const { return state_->attempts; }
-    bool holding() const { return state_->holding; }
-    bool heldTooLong() const { return state_->heldTooLong; }
-
-private:
-    struct State {
-        QSemaphore gate;
-        std::atomic<int> attempts{0};
-        std::atomic<bool> holding{false};
-        std::atomic<bool> heldTooLong{false};
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
 TEST(CafCutShort, OpeningACutFileNeverCompletesItThere)
 {
     const QString path = TestSupport::tempPath("opened-cut.caf");
     const QByteArray cut = TestSupport::writeCutToneCaf(path, 3.0, 100, 90);
     ASSERT_FALSE(cut.isEmpty());
-    const HeldRepairs repairs(path);
+    const TestSupport::HeldCafRepairs repairs(path);
     AudioFileReader reader;
     EXPECT_FALSE(reader.open(path)) << "it reads once a worker has completed it";
     EXPECT_EQ(repairs.attempts(), 0);
@@ -179,7 +142,7 @@ TEST(CafCutShort, ALongRepairHoldsUpNoRepairOfAnotherFile)
     const QString quick = TestSupport::tempPath("quick-cut.caf");
     ASSERT_FALSE(TestSupport::writeCutToneCaf(slow, 3.0, 100, 90).isEmpty());
     ASSERT_FALSE(TestSupport::writeCutToneCaf(quick, 3.0, 100, 90).isEmpty());
-    HeldRepairs repairs(slow);
+    TestSupport::HeldCafRepairs repairs(slow);
     std::atomic<int> slowOutcome{-1};
     std::thread slowRepair([&] { slowOutcome = int(CafRepair::repairIfCutShort(slow)); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
@@ -205,7 +168,7 @@ TEST(CafCutShort, OnlyCopiesNoRepairIsWritingCountAsLeftOver)
     ASSERT_FALSE(runningCut.isEmpty());
     ASSERT_FALSE(killedCut.isEmpty());
     ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(killed), killedCut));
-    HeldRepairs repairs(running);
+    TestSupport::HeldCafRepairs repairs(running);
     std::thread runningRepair([&] { CafRepair::repairIfCutShort(running); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
     ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(running), "being written"));

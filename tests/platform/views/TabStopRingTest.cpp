@@ -44,17 +44,29 @@ protected:
     }
 };
 
+struct TabStopRing : testing::Test {
+    TabStopRing()
+    {
+        window.resize(390, 844);
+        window.setRootViewController(screen);
+    }
+    /// Shows the window and waits until it is the active one.
+    bool showActive()
+    {
+        window.makeKeyAndVisible();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    Window window;
+    TextPageScreen* screen = new TextPageScreen;
+};
+
 }  // namespace
 
-TEST(TabStopRing, EveryStopButATextFieldShowsItsRingAndAScrollAreaStillScrollsWithTheKeys)
+TEST_F(TabStopRing, EveryStopButATextFieldShowsItsRingAndAScrollAreaStillScrollsWithTheKeys)
 {
-    Window window;
-    window.resize(390, 844);
-    auto* screen = new TextPageScreen;
-    window.setRootViewController(screen);
-    window.makeKeyAndVisible();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive());
 
     // The window turning active puts the focus on its first stop, the page: its ring shows
     // before any key is pressed.
@@ -80,16 +92,10 @@ TEST(TabStopRing, EveryStopButATextFieldShowsItsRingAndAScrollAreaStillScrollsWi
     EXPECT_GT(bar->value(), 0) << "the page's own keys still scroll it";
 }
 
-TEST(TabStopRing, AClickThatGivesTheFocusShowsNoRing)
+TEST_F(TabStopRing, AClickThatGivesTheFocusShowsNoRing)
 {
-    Window window;
-    window.resize(390, 844);
-    auto* screen = new TextPageScreen;
-    window.setRootViewController(screen);
     screen->field->setFocus(Qt::OtherFocusReason);  // the page is first reached by the click
-    window.makeKeyAndVisible();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(showActive());
     ASSERT_EQ(QApplication::focusWidget(), screen->field);
 
     QTest::mousePress(screen->page->viewport(), Qt::LeftButton);
