@@ -35,7 +35,8 @@ inline bool isClickableControl(QWidget* widget)
 /// Whether the user sees `control` in `front` and can click it (lists count whole: they scroll).
 inline bool isUsableOnScreen(QWidget* control, QWidget* front, const Window& window)
 {
-    if (!control->isVisible() || !control->isEnabled() || control->testAttribute(Qt::WA_TransparentForMouseEvents))
+    if (!control->isVisible() || !control->isEnabled() || control->testAttribute(Qt::WA_TransparentForMouseEvents)
+        || control->size().isEmpty())
         return false;
     bool inList = false;
     for (QWidget* w = control; w && w != front; w = w->parentWidget()) {
@@ -68,13 +69,17 @@ inline void expectStopInSightWithRing(const Window& window, QWidget* focused, co
     QWidget* front = window.frontArea();
     EXPECT_TRUE(front && front->isAncestorOf(focused)) << screenName << ": " << qPrintable(describeControl(focused))
                                                        << " is not on the screen in front";
-    // A row of a list may run under a bar until the list scrolls: only other stops are checked
-    // for what lies over their middle.
-    bool inList = false;
-    for (QWidget* w = focused->parentWidget(); w && w != front; w = w->parentWidget())
-        inList = inList || qobject_cast<QScrollArea*>(w);
-    if (!inList && front) {
-        const QRect seen = focused->visibleRegion().boundingRect();
+    // What lies over the middle of the part the user can see: for a row of a list, the part
+    // inside the list's viewport (Tab has scrolled it there), else what is not clipped away.
+    QScrollArea* list = nullptr;
+    for (QWidget* w = focused->parentWidget(); w && w != front && !list; w = w->parentWidget())
+        list = qobject_cast<QScrollArea*>(w);
+    QRect seen = focused->visibleRegion().boundingRect();
+    if (list) {
+        const QPoint inView = focused->mapTo(list->viewport(), QPoint(0, 0));
+        seen = QRect(inView, focused->size()).intersected(list->viewport()->rect()).translated(-inView);
+    }
+    if (front) {
         QWidget* hit = seen.isEmpty() ? nullptr : front->childAt(focused->mapTo(front, seen.center()));
         EXPECT_TRUE(!seen.isEmpty() && (!hit || hit == focused || focused->isAncestorOf(hit) || hit->isAncestorOf(focused)))
             << screenName << ": " << qPrintable(describeControl(focused)) << " is out of sight"

@@ -190,6 +190,8 @@ QScrollArea* outermostListBetween(const QWidget* control, const QWidget* contain
 /// counts where its list stands, as Tab scrolls it into sight.
 bool isInSight(const QWidget* control, QWidget* area)
 {
+    if (control->width() <= 0 || control->height() <= 0)
+        return false;  // folded to nothing, as a list row a setting hides
     const QScrollArea* list = outermostListBetween(control, area);
     const QWidget* shown = list ? static_cast<const QWidget*>(list) : control;
     const QRect visible = QRect(shown->mapTo(area, QPoint(0, 0)), shown->size()).intersected(area->rect());
