@@ -3,6 +3,7 @@
 // titles a window without it "Untitled"; newer ones read _NET_WM_NAME and _NET_WM_ICON.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -41,6 +42,7 @@ public:
     }
     /// ":N", or empty when the server did not start.
     QString display() const { return display_; }
+    bool isRunning() const { return server_.state() == QProcess::Running; }
 
 private:
     QProcess server_;
@@ -70,6 +72,13 @@ QString appWindowOn(const QString& display)
     return {};
 }
 
+/// The end of what was written to the file at `path`.
+QByteArray said(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().right(4000) : QByteArray("(nothing)");
+}
+
 }  // namespace
 
 TEST(WindowProperties, TheMainWindowIsNamedForEveryWindowManagerAndCarriesItsIcon)
@@ -87,8 +96,10 @@ TEST(WindowProperties, TheMainWindowIsNamedForEveryWindowManagerAndCarriesItsIco
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("DISPLAY"), x.display());
     app.setProcessEnvironment(environment);
+    // What the app says goes to a file, so a launch that ends early says why.
+    const QString log = TestSupport::tempPath("app.log");
     app.setStandardOutputFile(QProcess::nullDevice());
-    app.setStandardErrorFile(QProcess::nullDevice());
+    app.setStandardErrorFile(log);
     app.start(QStringLiteral(SONARIUM_APP_PATH), {});
     ASSERT_TRUE(app.waitForStarted(30000));
     QString window;
@@ -106,12 +117,22 @@ TEST(WindowProperties, TheMainWindowIsNamedForEveryWindowManagerAndCarriesItsIco
                                                     {QStringLiteral("-id"), window, QStringLiteral("-len"), QStringLiteral("4000000"),
                                                      QStringLiteral("-notype"), QStringLiteral("-f"),
                                                      QStringLiteral("_NET_WM_ICON"), QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    const bool endedByItself = app.state() == QProcess::NotRunning;
+    const bool serverRan = x.isRunning();
     app.terminate();
     if (!app.waitForFinished(30000))
         app.kill();
     app.waitForFinished(30000);
 
-    ASSERT_TRUE(shown && !window.isEmpty()) << "the app showed no window";
+    ASSERT_TRUE(shown && !window.isEmpty())
+        << "the app showed no window; "
+        << (endedByItself ? qPrintable(QStringLiteral("it ended by itself (%1 %2)")
+                                           .arg(app.exitStatus() == QProcess::CrashExit ? QStringLiteral("crashed, signal")
+                                                                                       : QStringLiteral("exit code"))
+                                           .arg(app.exitCode()))
+                          : "it was still running")
+        << (serverRan ? "" : "; the X server had ended") << "; it said:\n"
+        << said(log).toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("WM_NAME(STRING) = \"Sonarium\""))) << names.toStdString();
     EXPECT_TRUE(names.contains(QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Sonarium\""))) << names.toStdString();
     const QStringList numbers = icon.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
