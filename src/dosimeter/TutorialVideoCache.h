@@ -27,9 +27,10 @@
 /// and fetched again when next asked for, so a video replaced at the same address arrives), as is
 /// a copy of an address no longer asked for; when the folder passes kMaxFolderBytes the oldest
 /// copies go first. A video larger than kMaxFolderBytes is refused: its download stops at that
-/// size (or before its body, when the server announces its length), and the refused address is
-/// remembered in the settings, so it is not fetched again, at this start or a later one, until
-/// the tutorial's address changes.
+/// size (or before its body, when the server announces its length; a larger copy kept from an
+/// earlier download is removed instead of handed back), and the refused address is remembered
+/// in the settings, so it is not fetched again, at this start or a later one, until the
+/// tutorial's address changes.
 /// Main thread only; the signals come on the main thread.
 class TutorialVideoCache : public QObject {
     Q_OBJECT
@@ -179,24 +180,16 @@ private:
             qCWarning(category()).noquote() << "Could not remove the tutorial video copy" << copy.absoluteFilePath();
     }
 
-    /// Moves a finished download into the folder and announces it; a copy too large is dropped.
+    /// Moves a finished download into the folder and announces it. The download refuses a file
+    /// over the cap (a copy it kept from earlier included), so whatever arrives here fits.
     void keepDownloaded(const QUrl& url, const QString& downloadedPath)
     {
         const QString target = copyPathFor(url);
-        const qint64 size = QFileInfo(downloadedPath).size();
-        QString problem;
-        if (size > maxFolderBytes()) {
-            // A copy an earlier download kept at the same address, from before the cap applied.
-            problem = QStringLiteral("the video has %1 bytes, more than the %2 kept").arg(size).arg(maxFolderBytes());
-            rememberRefusal(url);
-        } else {
-            QDir().mkpath(folder());
-            QFile::remove(target);
-            // Both folders lie in the scratch folder, so this is a rename; a copy covers anything else.
-            if (!QFile::rename(downloadedPath, target) && !(QFile::copy(downloadedPath, target) && QFile::remove(downloadedPath)))
-                problem = QStringLiteral("cannot move it to %1").arg(target);
-        }
-        if (!problem.isEmpty()) {
+        QDir().mkpath(folder());
+        QFile::remove(target);
+        // Both folders lie in the scratch folder, so this is a rename; a copy covers anything else.
+        if (!QFile::rename(downloadedPath, target) && !(QFile::copy(downloadedPath, target) && QFile::remove(downloadedPath))) {
+            const QString problem = QStringLiteral("cannot move it to %1").arg(target);
             QFile::remove(downloadedPath);
             qCWarning(category()).noquote() << "The tutorial video is not kept:" << problem;
             emit videoFailed(url, problem);

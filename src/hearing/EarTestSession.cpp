@@ -47,7 +47,7 @@ void EarTestSession::start()
     if (const QString problem = outputProblem(); !problem.isEmpty()) {
         qCWarning(lcEarTestSession) << "The ear test does not start on this output:" << problem;
         setPaused(true);
-        emit outputInterrupted(problem, false);
+        emit outputInterrupted(problem, controller_->hasPlayed());
         return;
     }
     controller_->startTest();

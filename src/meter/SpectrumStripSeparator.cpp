@@ -9,16 +9,13 @@ SpectrumStripSeparator::SpectrumStripSeparator(QWidget* host) : QWidget(host)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void SpectrumStripSeparator::placeAt(int y, int width)
-{
-    frameAt(y, width);
-    show();
-    raise();
-}
-
-void SpectrumStripSeparator::frameAt(int y, int width)
+void SpectrumStripSeparator::placeAt(int y, int width, bool onTop)
 {
     setGeometry(0, y, width, 1);
+    if (onTop) {
+        show();
+        raise();
+    }
 }
 
 void SpectrumStripSeparator::paintEvent(QPaintEvent*)

@@ -12,10 +12,9 @@ public:
     static constexpr double kThickness = 0.5;
 
     explicit SpectrumStripSeparator(QWidget* host);
-    /// Lays the line at `y` across `width` points of the host, on top of the strip.
-    void placeAt(int y, int width);
-    /// Lays the line at `y` across `width` points of the host, leaving its visibility and order.
-    void frameAt(int y, int width);
+    /// Lays the line at `y` across `width` points of the host; `onTop` also shows it over the
+    /// strip, otherwise its visibility and order stay as they are.
+    void placeAt(int y, int width, bool onTop = true);
 
     void refreshColorScheme() override { update(); }
 

@@ -200,11 +200,10 @@ void snmMainViewController::showSpectrum()
     // nor the analyser's markers: its aim and the line a touch placed stay with the analyser.
     spectrum.setNeedPeakMarker(false);
     spectrum.spectrumView()->setMarkerAt(0);
-    if (!state.helpSequenceRunning && !state.userTypeMenuShown) {
+    spectrum.setFocusPolicy(Qt::NoFocus);  // so the keyboard does not stop on it to move one
+    if (!state.helpSequenceRunning && !state.userTypeMenuShown)
         s->btnStopStart->raise();
-        placeSpectrumSeparators(true);
-    }
-    layoutDidChange();
+    layoutDidChange();  // places the strip's rules over it
     reloadSpectrumOverlay();
 }
 
@@ -218,13 +217,8 @@ void snmMainViewController::placeSpectrumSeparators(bool bringToFront)
     const int width = s->btnStopStart->width();
     const double lift = MainScreenLayout::constants(DeviceProfile::current()).bottomSeparatorLift;
     const int bottomY = int(std::lround(s->spectrumStripHeight() - 1 - lift));
-    if (bringToFront) {
-        s->topSpectrumOnePxView->placeAt(0, width);
-        s->bottomSpectrumOnePxView->placeAt(bottomY, width);
-    } else {
-        s->topSpectrumOnePxView->frameAt(0, width);
-        s->bottomSpectrumOnePxView->frameAt(bottomY, width);
-    }
+    s->topSpectrumOnePxView->placeAt(0, width, bringToFront);
+    s->bottomSpectrumOnePxView->placeAt(bottomY, width, bringToFront);
 }
 
 void snmMainViewController::hideSpectrum()

@@ -107,7 +107,11 @@ void snmMainViewController::updateRecordButtons()
     const QString why = !hasRecord && records && records->recordRefusedForSpace()
                             ? Localization::localizedString(QStringLiteral("records.no_room_for_record"))
                             : QString();
+    // This runs on every meter tick: only a change is passed on (each one is an event and a
+    // screen reader's notice).
     for (QWidget* button : {static_cast<QWidget*>(btnSaveRecord()), static_cast<QWidget*>(btnNoiseReport())}) {
+        if (button->toolTip() == why)
+            continue;
         button->setToolTip(why);
         button->setAccessibleDescription(why);
     }

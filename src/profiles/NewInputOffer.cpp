@@ -148,11 +148,12 @@ void NewInputOffer::newInputDeviceDetected(ViewController* screen, const Notific
                           InputProfilesService& service = InputProfilesService::sharedService();
                           // Without a built-in microphone there is no profile to turn to: the
                           // input in use keeps its correction, and the user learns why.
-                          if (!service.defaultConnectedProfile()) {
+                          const auto builtIn = service.defaultConnectedProfile();
+                          if (!builtIn) {
                               InformationMessage::show(localised(QStringLiteral("popup.no_built_in_microphone")));
                               return;
                           }
-                          service.enableDefaultConnectedProfile(ProfileEnableSource::newDevicePopup);
+                          service.enableProfile(builtIn, ProfileEnableSource::newDevicePopup);
                           InformationMessage::showSuccess();
                       }});
     for (const auto& profile : offeredProfiles(*input, matches)) {

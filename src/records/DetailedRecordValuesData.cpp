@@ -28,6 +28,7 @@ void DetailedRecordValuesData::newFftArrayReceived(QList<float> frame, const Com
             maxArray_ = frame;
             minArray_ = frame;
             avgArray_ = frame;
+            decibelMeanArray_ = frame;
             currentAvgIteration_ = 1;
             completed(false);
             return;
@@ -36,11 +37,13 @@ void DetailedRecordValuesData::newFftArrayReceived(QList<float> frame, const Com
             modifyArray(minArray_, int(frame.size()));
             modifyArray(maxArray_, int(frame.size()));
             modifyArray(avgArray_, int(frame.size()));
+            modifyArray(decibelMeanArray_, int(frame.size()));
         } else {
             modifyArray(frame, int(maxArray_.size()));
         }
     }
-    if (minArray_.size() != frame.size() || maxArray_.size() != frame.size() || avgArray_.size() != frame.size()) {
+    if (minArray_.size() != frame.size() || maxArray_.size() != frame.size() || avgArray_.size() != frame.size()
+        || decibelMeanArray_.size() != frame.size()) {
         completed(false);
         return;
     }
@@ -53,6 +56,7 @@ void DetailedRecordValuesData::newFftArrayReceived(QList<float> frame, const Com
         // equivalent continuous value, not as the mean of its decibels.
         const double energy = std::pow(10.0, avgArray_[i] / 10.0) * (n - 1) + std::pow(10.0, value / 10.0);
         avgArray_[i] = float(10.0 * std::log10(energy / n));
+        decibelMeanArray_[i] = std::fma(decibelMeanArray_[i], float(n - 1), value) / float(n);
     }
     completed(true);
 }

@@ -11,7 +11,9 @@
 /// spectrum frames sampled while it ran (one frame per reading line). Levels are in the
 /// spectrum container's scale: dB where 0 is the top of the graph and -120 its bottom. The
 /// average is the energy average (10 log10 of the mean of 10^(L/10)), so the A-weighted sum of
-/// the average spectrum is the energy average of the frames' A-weighted sums.
+/// the average spectrum is the energy average of the frames' A-weighted sums. Beside it, the
+/// arithmetic mean of the frames' decibels is kept for the extended CSV's AVG column, the figure
+/// users and their tools read in those files.
 ///
 /// Frequencies, for a record of `count` bins and index i (Hz, single precision):
 ///   bin frequency        fma(float(22020.0 / count), i, 30)    (30 Hz up to just under 22050 Hz)
@@ -36,6 +38,8 @@ public:
     const QList<float>& maxArray() const { return maxArray_; }
     const QList<float>& minArray() const { return minArray_; }
     const QList<float>& avgArray() const { return avgArray_; }
+    /// Per bin, the arithmetic mean of the folded frames' decibels.
+    const QList<float>& decibelMeanArray() const { return decibelMeanArray_; }
     unsigned currentAvgIteration() const { return currentAvgIteration_; }
 
     /// Folds one frame (one level per FFT bin, bin i at i * 22050 / count Hz) into the
@@ -94,5 +98,6 @@ private:
     QList<float> maxArray_;
     QList<float> minArray_;
     QList<float> avgArray_;
+    QList<float> decibelMeanArray_;
     unsigned currentAvgIteration_ = 0;
 };

@@ -67,7 +67,6 @@ QString FileRecorderManager::currentRecordFilePath(const QString& extension) con
 QString FileRecorderManager::startRecording(const QString& weighting)
 {
     currentDetailedData_ = std::make_shared<DetailedRecordValuesData>();
-    extendedCsv_ = std::make_unique<ExtendedCsvStatistics>(currentDetailedData_);
     extendedCSVWritingInProcess_ = false;
     writeFailed_ = false;
     readingLinesWritten_ = 0;
@@ -140,9 +139,7 @@ void FileRecorderManager::writeReadingToFile(const QString& line)
     if (extendedCSVWritingInProcess_ || !currentDetailedData_ || !frameSource_)
         return;
     extendedCSVWritingInProcess_ = true;
-    const QList<float> frame = frameSource_();
-    extendedCsv_->fold(frame);
-    currentDetailedData_->newFftArrayReceived(frame, [this](bool) { extendedCSVWritingInProcess_ = false; });
+    currentDetailedData_->newFftArrayReceived(frameSource_(), [this](bool) { extendedCSVWritingInProcess_ = false; });
 }
 
 void FileRecorderManager::saveExtendedCSVFiles()
@@ -155,12 +152,16 @@ void FileRecorderManager::saveExtendedCSVFiles()
 
 bool FileRecorderManager::saveExtendedCSVFile()
 {
-    return extendedCsv_ && writeExtendedFile(QStringLiteral("_extended.csv"), extendedCsv_->linearText());
+    return currentDetailedData_
+           && writeExtendedFile(QStringLiteral("_extended.csv"),
+                                currentDetailedData_->linearCSVString(currentDetailedData_->decibelMeanArray()));
 }
 
 bool FileRecorderManager::saveExtendedLogarithmicCSVFile()
 {
-    return extendedCsv_ && writeExtendedFile(QStringLiteral("_extended_logarithm.csv"), extendedCsv_->logarithmicText());
+    return currentDetailedData_
+           && writeExtendedFile(QStringLiteral("_extended_logarithm.csv"),
+                                currentDetailedData_->logarithmicCSVString(currentDetailedData_->decibelMeanArray()));
 }
 
 bool FileRecorderManager::writeExtendedFile(const QString& suffix, const QString& text)

@@ -10,7 +10,6 @@
 
 #include "engine/services/RecordFiles.h"
 #include "records/DetailedRecordValuesData.h"
-#include "records/ExtendedCsvStatistics.h"
 
 /// The files of the record being measured now, all in the documents folder and named by the
 /// record's GUID (its description(): 36 lower-case characters):
@@ -20,7 +19,7 @@
 ///                                     (W the weighting the measurement controller keeps the
 ///                                     record in), then one line per reading as it composes it
 ///   "<name>_extended.csv"             per-bin MIN, MAX and AVG (the mean of the frames' decibels,
-///                                     ExtendedCsvStatistics) on the linear axis
+///                                     DetailedRecordValuesData::decibelMeanArray) on the linear axis
 ///   "<name>_extended_logarithm.csv"   the same on the log axis
 ///                                     (both written once, when the record is saved with the
 ///                                     remote extended-CSV switch on)
@@ -59,7 +58,8 @@ public:
     /// however long it ran: only a process that ends without quitting (a crash, a kill, a power
     /// cut) leaves one unmarked, which the next start lists as recovered.
     void markUnsavedRecordForDeletion();
-    /// Whether a reading line reached the current record's CSV.
+    /// Whether a reading line reached the current record's CSV. Only tests use it, to wait for
+    /// a record's first reading.
     bool currentRecordHasReadings() const { return readingLinesWritten_ > 0; }
     /// Both extended CSV files, when the remote extended-CSV switch is on.
     void saveExtendedCSVFiles() override;
@@ -113,7 +113,6 @@ private:
     bool refusedForSpace_ = false;
     qint64 readingLinesWritten_ = 0;
     std::shared_ptr<DetailedRecordValuesData> currentDetailedData_;
-    std::unique_ptr<ExtendedCsvStatistics> extendedCsv_;
     SpectrumFrameSource frameSource_;
     FreeSpaceSource freeSpace_;
 };

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+#include "records/RecordDuration.h"
+
 /// Completes the audio files of records that were cut short (a full disk, a kill, a power cut
 /// left the ".caf" without its packet table) on a worker thread of the global thread pool, one
 /// request per file at a time; the result comes back to the main thread by a queued call and is
@@ -26,9 +28,13 @@ public:
     /// Whether the completion of `cafPath` failed in this process (it is tried at the next start).
     bool hasFailed(const QString& cafPath) const { return failed_.contains(cafPath); }
 
-    /// What a record's length label shows instead of a length while `cafPath` is being
-    /// completed ("Completing…"); empty otherwise.
-    QString lengthPlaceholder(const QString& cafPath) const;
+    /// What a record's length label shows: "Completing…" while `cafPath` is being completed,
+    /// otherwise RecordDuration::displayText(seconds).
+    QString lengthText(const QString& cafPath, double seconds) const
+    {
+        const QString placeholder = lengthPlaceholder(cafPath);
+        return placeholder.isEmpty() ? RecordDuration::displayText(seconds) : placeholder;
+    }
     /// Why the audio at `cafPath` does not play, for the user: being completed, completion
     /// failed (tried again at the next start), or damaged or missing.
     QString unplayableReason(const QString& cafPath) const;
@@ -39,6 +45,8 @@ signals:
 
 private:
     RecordAudioCompletion() = default;
+    /// "Completing…" while `cafPath` is being completed; empty otherwise.
+    QString lengthPlaceholder(const QString& cafPath) const;
 
     QSet<QString> waiting_;
     QSet<QString> failed_;

@@ -24,7 +24,6 @@
 #include "platform/views/TapGestureRecognizer.h"
 #include "records/RecordAudioCompletion.h"
 #include "records/RecordAudioDuration.h"
-#include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordMapLook.h"
 #include "records/RecordNameAlert.h"
@@ -241,8 +240,7 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
 void snmDetailRecordController::showAudioDuration()
 {
     duration_ = RecordAudioDuration::seconds(fileUrl_);
-    const QString placeholder = RecordAudioCompletion::shared().lengthPlaceholder(fileUrl_);
-    lblTime_->setText(placeholder.isEmpty() ? RecordDuration::displayText(duration_) : placeholder);
+    lblTime_->setText(RecordAudioCompletion::shared().lengthText(fileUrl_, duration_));
     slider_->setRange(0, int(duration_ * kDetailSliderSteps));
 }
 

@@ -12,19 +12,58 @@ Q_LOGGING_CATEGORY(lcRecords, "sonarium.records")
 namespace {
 /// Every record item array, of any version, holds at least peak, max, avg, date and length.
 constexpr qsizetype kMinimumItemCount = 5;
+
+bool isRecordItemArray(const QVariant& entry)
+{
+    return entry.typeId() == QMetaType::QVariantList && entry.toList().size() >= kMinimumItemCount;
+}
+
+/// The file names either run marked for deletion, each once.
+QStringList deletionMarksOfBothRuns(const QVariantMap& stored, const QVariantMap& thisRun)
+{
+    const QString marksKey = QString::fromLatin1(RecordFilesCleanup::kMarksKey);
+    QStringList marks = stored.value(marksKey).toStringList() + thisRun.value(marksKey).toStringList();
+    marks.removeDuplicates();
+    return marks;
+}
+
+/// The list from a settings file that reads again (`stored`) and this run's (`thisRun`), both
+/// whole stores: every stored entry, then this run's records the stored list lacks, leaving out
+/// records either marked for deletion.
+QVariant mergeRecordListsReadAgain(const QVariantMap& stored, const QVariantMap& thisRun)
+{
+    const QStringList deleted = deletionMarksOfBothRuns(stored, thisRun);
+    auto fileNameOf = [](const QVariant& entry) {
+        return isRecordItemArray(entry) ? snmRecordModel::initWithArray(entry.toList()).fileName : QString();
+    };
+    const QString storeKey = QString::fromLatin1(snmRecordsDataManager::kStoreKey);
+    QVariantList merged;
+    QStringList listed;
+    for (const QVariant& entry : stored.value(storeKey).toList()) {
+        const QString fileName = fileNameOf(entry);
+        if (!fileName.isEmpty() && deleted.contains(fileName))
+            continue;
+        listed.append(fileName);
+        merged.append(entry);
+    }
+    for (const QVariant& entry : thisRun.value(storeKey).toList()) {
+        const QString fileName = fileNameOf(entry);
+        if (!fileName.isEmpty() && !listed.contains(fileName) && !deleted.contains(fileName))
+            merged.append(entry);
+    }
+    return merged;
+}
 }  // namespace
 
 snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 {
     return SharedInstance<snmRecordsDataManager>::get([] {
         auto* manager = new snmRecordsDataManager;
-        const QString marksKey = QString::fromLatin1(RecordFilesCleanup::kMarksKey);
-        UserDefaults::setReadAgainMerge(QString::fromLatin1(kStoreKey), &snmRecordsDataManager::mergeReadAgain);
-        UserDefaults::setReadAgainMerge(marksKey, [marksKey](const QVariantMap& stored, const QVariantMap& thisRun) {
-            QStringList marks = stored.value(marksKey).toStringList() + thisRun.value(marksKey).toStringList();
-            marks.removeDuplicates();
-            return QVariant(marks);
-        });
+        UserDefaults::setReadAgainMerge(QString::fromLatin1(kStoreKey), mergeRecordListsReadAgain);
+        UserDefaults::setReadAgainMerge(QString::fromLatin1(RecordFilesCleanup::kMarksKey),
+                                        [](const QVariantMap& stored, const QVariantMap& thisRun) {
+                                            return QVariant(deletionMarksOfBothRuns(stored, thisRun));
+                                        });
         manager->loadRecords();
         return manager;
     });
@@ -96,32 +135,6 @@ void snmRecordsDataManager::watchStore()
     });
 }
 
-QVariant snmRecordsDataManager::mergeReadAgain(const QVariantMap& stored, const QVariantMap& thisRun)
-{
-    const QString marksKey = QString::fromLatin1(RecordFilesCleanup::kMarksKey);
-    const QStringList deleted = stored.value(marksKey).toStringList() + thisRun.value(marksKey).toStringList();
-    auto fileNameOf = [](const QVariant& entry) {
-        return entry.typeId() == QMetaType::QVariantList && entry.toList().size() >= kMinimumItemCount
-                   ? snmRecordModel::initWithArray(entry.toList()).fileName
-                   : QString();
-    };
-    QVariantList merged;
-    QStringList listed;
-    for (const QVariant& entry : stored.value(QString::fromLatin1(kStoreKey)).toList()) {
-        const QString fileName = fileNameOf(entry);
-        if (!fileName.isEmpty() && deleted.contains(fileName))
-            continue;
-        listed.append(fileName);
-        merged.append(entry);
-    }
-    for (const QVariant& entry : thisRun.value(QString::fromLatin1(kStoreKey)).toList()) {
-        const QString fileName = fileNameOf(entry);
-        if (!fileName.isEmpty() && !listed.contains(fileName) && !deleted.contains(fileName))
-            merged.append(entry);
-    }
-    return merged;
-}
-
 void snmRecordsDataManager::saveRecords()
 {
     QVariantList stored;
@@ -148,7 +161,7 @@ void snmRecordsDataManager::loadRecords()
     if (!stored.isValid())
         return;
     for (const QVariant& item : stored.toList()) {
-        if (item.typeId() != QMetaType::QVariantList || item.toList().size() < kMinimumItemCount) {
+        if (!isRecordItemArray(item)) {
             qCWarning(lcRecords) << "A stored entry is no record item array; it is kept as it is:" << item;
             unknownEntries_.append(item);
             continue;

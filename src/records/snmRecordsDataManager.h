@@ -51,11 +51,6 @@ public:
     /// Replaces the list with the stored one.
     void loadRecords();
 
-    /// The list from a settings file that reads again (`stored`) and this run's (`thisRun`),
-    /// both whole stores: every stored entry, then this run's records the stored list lacks,
-    /// leaving out records either marked for deletion.
-    static QVariant mergeReadAgain(const QVariantMap& stored, const QVariantMap& thisRun);
-
 private:
     snmRecordsDataManager() = default;
     /// Loads the list again when the stored one changes under it; follows the store in use.
@@ -63,7 +58,9 @@ private:
 
     QList<std::shared_ptr<snmRecordModel>> records_;
     QVariantList unknownEntries_;
-    QVariant lastStored_;      // the list as this manager last read or wrote it
+    // The list as this manager last read or wrote it: a change notice queued from a worker's
+    // synchronize() that its own later write made stale must not reload the list.
+    QVariant lastStored_;
     bool writing_ = false;     // its own write is under way
     QObject storeWatch_;       // receives the store's changes on the main thread
     QPointer<UserDefaults> watchedStore_;

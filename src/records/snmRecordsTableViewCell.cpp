@@ -10,7 +10,6 @@
 #include "platform/views/PanGestureRecognizer.h"
 #include "records/RecordAudioCompletion.h"
 #include "records/RecordAudioDuration.h"
-#include "records/RecordDuration.h"
 #include "ui/RecordGlyphs.h"
 #include "records/RecordPlayer.h"
 #include "records/snmRecordModel.h"
@@ -133,8 +132,7 @@ void snmRecordsTableViewCell::setupWithRecord(const snmRecordModel& record, cons
     audioPath_ = record.filePath(QStringLiteral(".caf"));
     player_.reset();
     const double duration = RecordAudioDuration::seconds(audioPath_);
-    const QString placeholder = RecordAudioCompletion::shared().lengthPlaceholder(audioPath_);
-    lblTime_->setText(placeholder.isEmpty() ? RecordDuration::displayText(duration) : placeholder);
+    lblTime_->setText(RecordAudioCompletion::shared().lengthText(audioPath_, duration));
     lblTime_->setAccessibleName(QStringLiteral("%1 %2").arg(Localization::localizedString(QStringLiteral("accessibility.records.duration")),
                                                             lblTime_->text()));
     slider_->setRange(0, int(duration * kRowSliderSteps));

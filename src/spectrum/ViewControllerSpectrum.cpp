@@ -190,6 +190,7 @@ void ViewControllerSpectrum::activate()
     spectrum.setParent(host);
     spectrum.setGeometry(host->rect());
     spectrum.show();
+    spectrum.setFocusPolicy(Qt::StrongFocus);  // Left and Right move the marker here
     spectrum.lower();  // under the overlay
     layoutOverlayView();  // over the plot, on its level scale
     // The main screen may have switched the mode while it held the spectrum (NR and NC read

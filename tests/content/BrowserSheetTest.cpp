@@ -4,8 +4,6 @@
 // colour schemes.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,48 +14,11 @@
 #include "platform/views/Window.h"
 #include "shell/InAppBrowser.h"
 #include "support/ScreenTestSupport.h"
+#include "support/StandInOpener.h"
 #include "support/TestSupport.h"
 #include "ui/PBAppearance.h"
 
 namespace {
-
-/// A stand-in "xdg-open" first on PATH for the life of the object: it appends the address it is
-/// given to a file, waits until release() when asked to, and exits with the status chosen.
-class StandInOpener {
-public:
-    StandInOpener() : path_(qgetenv("PATH")) { qputenv("PATH", folder_.path().toLocal8Bit() + ':' + path_); }
-    ~StandInOpener() { qputenv("PATH", path_); }
-
-    void exitWith(int status, bool waitForRelease = false)
-    {
-        QFile script(folder_.filePath(QStringLiteral("xdg-open")));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QString wait = waitForRelease ? QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done\n").arg(releasePath()) : QString();
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2exit %3\n")
-                         .arg(folder_.filePath(QStringLiteral("opened")), wait)
-                         .arg(status)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    /// No xdg-open on PATH at all.
-    void remove() { QFile::remove(folder_.filePath(QStringLiteral("xdg-open"))); }
-    void release() { QFile(releasePath()).open(QIODevice::WriteOnly); }
-
-    QStringList opened() const
-    {
-        QFile file(folder_.filePath(QStringLiteral("opened")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QString releasePath() const { return folder_.filePath(QStringLiteral("release")); }
-
-    QTemporaryDir folder_;
-    QByteArray path_;
-};
 
 class BrowserSheet : public testing::Test {
 protected:
@@ -99,7 +60,7 @@ TEST_F(BrowserSheet, SaysNoBrowserOpenedTheAddressOnlyWhenTheOpenerFails)
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(sheet->openButton()->isVisible());
     EXPECT_FALSE(sheet->openFailedLabel()->isVisible());
-    StandInOpener opener;
+    TestSupport::StandInOpener opener;
 
     // A browser took it: xdg-open exits 0 and the sheet says nothing.
     opener.exitWith(0);
@@ -138,7 +99,7 @@ TEST_F(BrowserSheet, OffersTheBrowserOnlyForWebAddresses)
                           {"http://127.0.0.1:9/feed", true},
                           {"qrc:/help/en/measuring.html", false},
                           {"file:///etc/hosts", false}};
-    StandInOpener opener;
+    TestSupport::StandInOpener opener;
     opener.exitWith(0);
     int handed = 0;
     for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include "content/FeedItem.h"
 #include "content/HTMLPreviewViewController.h"
@@ -19,6 +19,7 @@
 #include "platform/views/Window.h"
 #include "support/ScreenTestSupport.h"
 #include "support/ShareRecorder.h"
+#include "support/StandInOpener.h"
 #include "ui/Button.h"
 
 namespace {
@@ -86,21 +87,13 @@ TEST_F(DesktopLinkSheet, OpenInBrowserAnswersYesOnlyWhenTheBrowserLauncherSuccee
     // A stand-in xdg-open as the whole PATH: it exits with the case's status, or is missing.
     struct Case {
         const char* launcher;
-        const char* script;  ///< none: no launcher to start
+        std::optional<int> exitStatus;  ///< none: no launcher to start
         bool handedOn;
-    } const cases[] = {{"exits 0", "exit 0", true}, {"exits 3", "exit 3", false}, {"missing", nullptr, false}};
-    const QByteArray savedPath = qgetenv("PATH");
-    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    } const cases[] = {{"exits 0", 0, true}, {"exits 3", 3, false}, {"missing", std::nullopt, false}};
     for (const Case& c : cases) {
-        QTemporaryDir launchers;
-        if (c.script) {
-            QFile script(launchers.filePath(QStringLiteral("xdg-open")));
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
-            script.close();
-            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-        qputenv("PATH", launchers.path().toLocal8Bit());
+        TestSupport::StandInOpener launcher(TestSupport::StandInOpener::Path::Whole);
+        if (c.exitStatus)
+            launcher.exitWith(*c.exitStatus);
         QList<bool> answers;
         sharing.share({{}, QStringLiteral("How loud is too loud?"), {QUrl(QStringLiteral("https://sonarium.app/blog/loud"))}}, root,
                       [&](bool shared) { answers.append(shared); });

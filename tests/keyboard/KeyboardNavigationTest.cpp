@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 
@@ -18,18 +16,14 @@
 #include "meter/MainScreenButton.h"
 #include "platform/views/KeyboardActivation.h"
 #include "platform/views/TableViewCell.h"
-#include "platform/views/TapGestureRecognizer.h"
-#include "platform/views/ViewTools.h"
 #include "shell/snmNavigationTabBar.h"
 #include "shell/snmNavigationTabBarItem.h"
 #include "spectrum/AnalyserFixture.h"
 #include "spectrum/AnalyserScreenView.h"
 #include "support/ScreenTestSupport.h"
 #include "keyboard/KeyboardTestSupport.h"
-#include "ui/CustomSwitch.h"
 #include "ui/PBAppearance.h"
 #include "ui/PopupTableView.h"
-#include "ui/RoundRectBorderButton.h"
 #include "ui/StyledViews.h"
 
 namespace {

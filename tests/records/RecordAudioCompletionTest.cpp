@@ -122,7 +122,7 @@ TEST(CutRecordAudio, IsCompletedOnAWorkerAtTheNextStartAndDecodesForTheTimeRecor
         EXPECT_NEAR(decoded.durationSeconds, kCutRecordSeconds, 1e-3);
         EXPECT_NEAR(double(decoded.frames()), kCutRecordSeconds * 44100, 1.0);
         EXPECT_NEAR(RecordAudioDuration::seconds(path), kCutRecordSeconds, 1e-3) << "the list row shows it now";
-        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".completing")));
+        EXPECT_FALSE(QFile::exists(CafRepair::completingCopyPath(path)));
     }
 }
 
@@ -132,7 +132,7 @@ TEST(CutRecordAudio, StaysAsItWasWhileItsCompletedCopyCannotBeWrittenAndComplete
     const QByteArray cutBytes = writeCutRecordAudio(path, 90);
     ASSERT_FALSE(cutBytes.isEmpty());
     // Something in the way of the completed copy, as a full disk would be.
-    const QString copyPath = path + QStringLiteral(".completing");
+    const QString copyPath = CafRepair::completingCopyPath(path);
     ASSERT_TRUE(QDir().mkdir(copyPath));
 
     auto outcomes = watchCutRecordCompletions();

@@ -141,6 +141,37 @@ int freeLoopbackPort()
     return probe.serverPort();
 }
 
+/// scripts/launch run as the leader of a session of its own, so that it and everything it
+/// starts can be found, and ended, together.
+class LaunchSession : public QProcess {
+public:
+    /// Starts the script with `environment`; false when it did not start.
+    bool startWith(const QProcessEnvironment& environment)
+    {
+        setProcessEnvironment(environment);
+        setProcessChannelMode(QProcess::MergedChannels);
+        setChildProcessModifier([] { ::setsid(); });
+        start(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/launch"), {});
+        if (!waitForStarted(30000))
+            return false;
+        session_ = int(processId());  // kept, as the id is gone once the script has ended
+        return true;
+    }
+    int session() const { return session_; }
+
+    /// Asks the whole session to end, then forces it.
+    void end()
+    {
+        ::kill(-session_, SIGTERM);
+        if (!waitForFinished(30000))
+            ::kill(-session_, SIGKILL);
+        waitForFinished(30000);
+    }
+
+private:
+    int session_ = 0;
+};
+
 }  // namespace
 
 TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAPasswordAndACookie)
@@ -156,19 +187,8 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
     environment.insert(QStringLiteral("SONARIUM_APP"), QStringLiteral(SONARIUM_APP_PATH));
     environment.insert(QStringLiteral("SONARIUM_VNC_PORT"), QString::number(port));
 
-    QProcess launch;
-    launch.setProcessEnvironment(environment);
-    launch.setProcessChannelMode(QProcess::MergedChannels);
-    launch.setChildProcessModifier([] { ::setsid(); });  // one session to find and to end
-    launch.start(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/launch"), {});
-    ASSERT_TRUE(launch.waitForStarted(30000));
-    const int session = int(launch.processId());
-    const auto endSession = [&] {
-        ::kill(-session, SIGTERM);
-        if (!launch.waitForFinished(30000))
-            ::kill(-session, SIGKILL);
-        launch.waitForFinished(30000);
-    };
+    LaunchSession launch;
+    ASSERT_TRUE(launch.startWith(environment));
 
     QByteArray output;
     static const QRegularExpression displayLine(QStringLiteral("display :(\\d+)"));
@@ -179,7 +199,7 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
         return display.hasMatch() || launch.state() == QProcess::NotRunning;
     });
     if (!announced || !display.hasMatch()) {
-        endSession();
+        launch.end();
         FAIL() << "the script named no display:\n" << output.constData();
     }
     // The app is up once its window (class "sonarium") is on the private display.
@@ -197,7 +217,7 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
         return windows.readAllStandardOutput().contains("(\"sonarium\" ");
     });
 
-    const QList<int> pids = processesOfSession(session);
+    const QList<int> pids = processesOfSession(launch.session());
     const QList<ListeningSocket> listening = listeningSocketsAmong(socketInodesOf(pids));
     const QList<int> securityTypes = offeredVncSecurityTypes(port);
     const bool strangerOnDisplay = strangerReachesDisplay(QLatin1Char(':') + display.captured(1));
@@ -205,7 +225,7 @@ TEST(LaunchScript, WithoutADisplayTheAppIsServedOnTheLoopbackAddressOnlyBehindAP
     static const QRegularExpression passwordLine(QStringLiteral("VNC password for this session: (\\S+) \\(also in (\\S+),"));
     const QRegularExpressionMatch password = passwordLine.match(QString::fromUtf8(output));
     const QFile::Permissions passwordFilePermissions = QFile::permissions(password.captured(2));
-    endSession();
+    launch.end();
 
     EXPECT_TRUE(appShown) << output.constData();
     EXPECT_GE(pids.size(), 3) << "the script, the VNC server and the app";
@@ -255,18 +275,11 @@ TEST(LaunchScript, TheDisplaysCookieNeverStandsOnACommandLine)
     environment.insert(QStringLiteral("PATH"), stand.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("SONARIUM_APP"), stand.filePath(QStringLiteral("app")));
     environment.insert(QStringLiteral("SONARIUM_VNC_PORT"), QString::number(freeLoopbackPort()));
-    QProcess launch;
-    launch.setProcessEnvironment(environment);
-    launch.setProcessChannelMode(QProcess::MergedChannels);
-    launch.setChildProcessModifier([] { ::setsid(); });
-    launch.start(QStringLiteral(SONARIUM_SOURCE_DIR "/scripts/launch"), {});
-    ASSERT_TRUE(launch.waitForStarted(30000));
-    const int session = int(launch.processId());
+    LaunchSession launch;
+    ASSERT_TRUE(launch.startWith(environment));
     const bool ended = launch.waitForFinished(60000);
-    if (!ended) {
-        ::kill(-session, SIGTERM);
-        launch.waitForFinished(30000);
-    }
+    if (!ended)
+        launch.end();
     ASSERT_TRUE(ended) << launch.readAll().constData();
     EXPECT_EQ(launch.exitCode(), 0) << "the app reached the display with the session's cookie:\n" << launch.readAll().constData();
 

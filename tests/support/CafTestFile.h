@@ -25,6 +25,13 @@ inline std::vector<float> stereoTone(double amplitude, size_t frames)
     return stereo;
 }
 
+/// The whole content of the file at `path`; empty when it cannot be read.
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 /// `seconds` of stereoTone() written by the app's AAC writer as a complete CAF at `path`.
 /// Answers the file's bytes, empty when it could not be written.
 inline QByteArray writeToneCaf(const QString& path, double seconds, double amplitude)
@@ -36,8 +43,7 @@ inline QByteArray writeToneCaf(const QString& path, double seconds, double ampli
         if (!writer || !writer->write(stereo.data(), uint32_t(frames)) || !writer->finish())
             return {};
     }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(path);
 }
 
 /// Where the chunk of `type` (four letters) begins in `caf`, at its 12-byte header, or -1.
@@ -102,13 +108,6 @@ inline QByteArray writeCutToneCaf(const QString& path, double seconds, size_t wh
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(cut) != cut.size())
         return {};
     return cut;
-}
-
-/// The whole content of the file at `path`; empty when it cannot be read.
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace TestSupport

@@ -166,9 +166,10 @@ ToneOutputStatus TonePlaybackStream::status() const
     case Failure::None:
         break;
     }
-    if (deviceChanged())
+    // An empty name on either side is the server's default output, whichever device that is.
+    if (const QString named = deviceName_ ? deviceName_() : QString(); !named.isEmpty() && !sinkName_.isEmpty() && named != sinkName_)
         return {ToneOutputState::Failed, ToneOutputFailure::Moved,
-                QStringLiteral("The sound output changed to another device (%1)").arg(deviceName_())};
+                QStringLiteral("The sound output changed to another device (%1)").arg(named)};
     const int64_t now = monotonicNowNs();
     if (!ready_.load()) {
         if (!loop_->isConnectedOrConnecting())
@@ -181,15 +182,6 @@ ToneOutputStatus TonePlaybackStream::status() const
     if (now - lastRenderNs_.load() > kStallMs * kToneNsPerMs)
         return {ToneOutputState::Failed, ToneOutputFailure::Stalled, QStringLiteral("The audio server stopped playing the tone")};
     return {ToneOutputState::Playing, ToneOutputFailure::None, {}};
-}
-
-bool TonePlaybackStream::deviceChanged() const
-{
-    if (!deviceName_)
-        return false;
-    // An empty name on either side is the server's default output, whichever device that is.
-    const QString device = deviceName_();
-    return !device.isEmpty() && !sinkName_.isEmpty() && device != sinkName_;
 }
 
 void TonePlaybackStream::writeCallback(pa_stream*, size_t bytes, void* userdata)

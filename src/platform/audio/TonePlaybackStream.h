@@ -76,9 +76,6 @@ private:
     void render(size_t bytes);  // PulseAudio thread
     void sendCorkLocked(bool corked);  // under the loop's lock, any thread
 
-    /// True when the device source names another device than the stream's.
-    bool deviceChanged() const;
-
     const DeviceNameSource deviceName_;
     std::unique_ptr<PulseMainLoop> loop_;
     QString sinkName_;  // the stream's device, named when it opens: written on the main thread under the loop's lock

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFiles, "sonarium.files")
 
@@ -23,15 +24,30 @@ std::function<void()>& beforeCommitHook()
     return hook;
 }
 
+/// Creates `path` with any missing folder above it. With `privateDir`, every folder it creates is
+/// this account's only (0700) from the start, and `path` itself is made 0700 even when it existed.
 QString ensureDirectory(const QString& path, bool privateDir)
 {
-    QDir dir(path);
-    if (!dir.exists() && !dir.mkpath(".")) {
-        qCWarning(lcFiles) << "Cannot create folder" << path;
+    if (!privateDir) {
+        QDir dir(path);
+        if (!dir.exists() && !dir.mkpath("."))
+            qCWarning(lcFiles) << "Cannot create folder" << path;
         return path;
     }
-    if (privateDir)
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    constexpr QFileDevice::Permissions kPrivateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    // Each missing level is created 0700, from the deepest existing folder down: mkpath would leave
+    // all but the last open to others.
+    QStringList missing;
+    for (QString level = QDir(path).absolutePath(); !QFileInfo::exists(level); level = QFileInfo(level).absolutePath())
+        missing.prepend(level);
+    for (const QString& level : std::as_const(missing)) {
+        // Another thread may have created it meanwhile.
+        if (!QDir().mkdir(level, kPrivateFolder) && !QFileInfo(level).isDir()) {
+            qCWarning(lcFiles) << "Cannot create folder" << level;
+            return path;
+        }
+    }
+    QFile::setPermissions(path, kPrivateFolder);
     return path;
 }
 /// Whether `path` is (after creating it when missing) a folder, not a link, owned by this user;

@@ -22,8 +22,8 @@ QString temporaryDirectory();
 
 /// Writes `bytes` to a temporary file beside `path`, fsyncs it and renames it over `path`, so a
 /// crash leaves either the old or the new file, never a torn one. Creates missing folders.
-/// `privateFile` makes the file 0600 and a newly created folder 0700. Answers false and logs
-/// the reason when any step fails; the old file is then untouched.
+/// `privateFile` makes the file 0600 and every folder it creates 0700 (each level, not only the
+/// last). Answers false and logs the reason when any step fails; the old file is then untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool privateFile = true);
 
 /// Test hook run after the temporary file is written and synced, just before the rename

@@ -54,7 +54,7 @@ void TileCache::store(const QString& key, const QPixmap& picture, const QByteArr
     if (diskBudgetBytes_ <= 0)
         return;
     scanDiskOnce();
-    if (!makePrivateFoldersFor(key) || !FileSystem::writeFileAtomically(filePath(key), bytes, true)) {
+    if (!FileSystem::writeFileAtomically(filePath(key), bytes, true)) {  // missing folders: 0700
         qCWarning(lcTileCache) << "Map tile" << key << "not kept on disk";
         return;
     }
@@ -81,9 +81,8 @@ qint64 TileCache::diskBytes()
 
 void TileCache::scanDiskOnce()
 {
-    if (diskScanned_)
+    if (diskScanned())
         return;
-    diskScanned_ = true;
     ++folderScans_;
     // A folder left by an earlier version may be open to others: the tiles say where the user looked.
     if (QFileInfo(folder_).isDir())
@@ -106,7 +105,7 @@ void TileCache::scanDiskOnce()
 
 void TileCache::markUsedOnDisk(const QString& key, qint64 size)
 {
-    if (!diskScanned_)
+    if (!diskScanned())
         return;  // the scan reads it with the rest
     forgetOnDisk(key);
     diskTiles_.insert(key, diskByUse_.insert(diskByUse_.end(), DiskTile{key, size}));
@@ -121,24 +120,6 @@ void TileCache::forgetOnDisk(const QString& key)
     diskBytes_ -= (*known)->size;
     diskByUse_.erase(*known);
     diskTiles_.erase(known);
-}
-
-bool TileCache::makePrivateFoldersFor(const QString& key) const
-{
-    // Each folder is made 0700 as it is created (mkpath would leave all but the last open to others).
-    constexpr QFileDevice::Permissions kPrivateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    QDir folder(folder_);
-    if (!folder.exists() && !(QDir().mkpath(QFileInfo(folder_).absolutePath()) && QDir().mkdir(folder_, kPrivateFolder)))
-        return false;
-    QStringList levels = key.split(QLatin1Char('/'));
-    levels.removeLast();  // the file's own name
-    for (const QString& level : levels) {
-        if (!folder.exists(level) && !folder.mkdir(level, kPrivateFolder))
-            return false;
-        if (!folder.cd(level))
-            return false;
-    }
-    return true;
 }
 
 void TileCache::trimDisk()

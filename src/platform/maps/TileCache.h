@@ -12,12 +12,13 @@
 /// the fetched files on disk (<folder>/<key>.png, where a key is "server/zoom/x/y"). Both drop
 /// their least recently used tiles first once over budget. On disk, a file's access time says
 /// when it was last used (set on every read, so it does not hang on the file system's atime
-/// policy); tiles held in memory count as in use. The folder is read once, at the first use of
-/// the disk, into a list of the files by last use, which every read, write and removal then
-/// keeps up to date: a full cache drops its oldest files without reading the folder again. A
-/// file older than the freshness limit is fetched again. A tile that could not be fetched is
-/// remembered in memory only, so it is not asked for again while it stays there. The tiles say
-/// where the user looked: the folders are this account's only (0700), the files 0600.
+/// policy); tiles held in memory count as in use. The folder is read once, at the first store()
+/// or diskBytes() (find() reads single files but never the folder), into a list of the files by
+/// last use, which every later read, write and removal keeps up to date: a full cache drops its
+/// oldest files without reading the folder again. A file older than the freshness limit is
+/// fetched again. A tile that could not be fetched is remembered in memory only, so it is not
+/// asked for again while it stays there. The tiles say where the user looked: the folders are
+/// this account's only (0700), the files 0600.
 /// Main thread only.
 class TileCache {
 public:
@@ -49,18 +50,16 @@ private:
     void keepInMemory(const QString& key, const QPixmap& picture);
     /// Reads the folder into the list by last use, the first time only.
     void scanDiskOnce();
+    bool diskScanned() const { return folderScans_ > 0; }
     /// `key`'s file (of `size` bytes) was just used or written: it becomes the most recent.
     void markUsedOnDisk(const QString& key, qint64 size);
     void forgetOnDisk(const QString& key);
-    /// Creates the folders down to `key`'s file, each this account's only.
-    bool makePrivateFoldersFor(const QString& key) const;
     void trimDisk();
 
     QString folder_;
     qint64 diskBudgetBytes_;
     int freshDays_;
     QCache<QString, QPixmap> memory_;  // cost: bytes of the decoded picture
-    bool diskScanned_ = false;
     int folderScans_ = 0;
     qint64 diskBytes_ = 0;
     DiskTiles diskByUse_;  // least recently used first

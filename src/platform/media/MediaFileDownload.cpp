@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,7 +39,14 @@ void MediaFileDownload::start(const QUrl& url)
         return;
     }
     localPath_ = localPathFor(url);
-    if (QFileInfo(localPath_).isFile()) {
+    const QFileInfo kept(localPath_);
+    if (kept.isFile() && kept.size() > maxBytes_) {
+        // Kept under a larger cap (by another caller): refused as a too large answer would be.
+        QFile::remove(localPath_);
+        QTimer::singleShot(0, this, [this] { failTooLarge(); });
+        return;
+    }
+    if (kept.isFile()) {
         QTimer::singleShot(0, this, [this] {
             done_ = true;
             emit finished(localPath_);

@@ -13,13 +13,14 @@ class QSaveFile;
 /// address whose server stalls would hold the whole window there, deadline timers included.
 /// Here the bytes arrive through the event loop and the caller's deadline stays in charge.
 ///
-/// Only http and https addresses are fetched, at most maxBytes() (kMaxBytes unless the caller
-/// sets less): an answer whose announced length is larger is refused before its body, and one
-/// that grows past the limit is cut off there, so a file too large is never fetched whole.
-/// The copy is written through a
-/// temporary file and renamed into place only when complete, and is reused by later downloads
-/// of the same address (the same video opens at once the next time). Destroying the download
-/// cancels it. Main thread only; the signals come on the main thread, one of them once.
+/// Only http and https addresses are fetched, at most the cap (kMaxBytes unless the caller sets
+/// another with setMaxBytes()): an answer whose announced length is larger is refused before its
+/// body, and one that grows past the cap is cut off there, so a file too large is never fetched
+/// whole. The copy is written through a temporary file and renamed into place only when
+/// complete, and is reused by later downloads of the same address (the same video opens at once
+/// the next time); a kept copy larger than the cap is removed and refused like a too large
+/// answer. Destroying the download cancels it. Main thread only; the signals come on the main
+/// thread, one of them once.
 class MediaFileDownload : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +30,12 @@ public:
     explicit MediaFileDownload(QObject* parent = nullptr);
     ~MediaFileDownload() override;
 
-    /// The largest file this download keeps (before start()).
+    /// The largest file this download keeps or hands back (before start()).
     void setMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
-    qint64 maxBytes() const { return maxBytes_; }
-    /// Starts fetching `url` (or answers with the copy kept from an earlier fetch).
+    /// Starts fetching `url`, or answers with the copy kept from an earlier fetch when that is
+    /// within the cap (a larger one is removed, and the download fails as too large).
     void start(const QUrl& url);
-    /// Whether it failed because the file is larger than maxBytes().
+    /// Whether it failed because the file is larger than the cap.
     bool wasTooLarge() const { return tooLarge_; }
     /// Where the copy of `url` is kept.
     static QString localPathFor(const QUrl& url);

@@ -146,21 +146,16 @@ void DesktopShareService::openInBrowser(const QList<QUrl>& links, const std::fun
 {
     // A browser took a link only once its launcher exits with success, so the answer waits for
     // every launcher; the application is the context, as the answer is owed whatever screen closed.
-    if (links.isEmpty()) {
-        opened(true);
-        return;
-    }
     struct Tally {
         qsizetype waiting = 0;
         bool allOpened = true;
     };
     auto tally = std::make_shared<Tally>(Tally{links.size(), true});
     for (const QUrl& link : links) {
-        DesktopBrowser::open(link, QCoreApplication::instance(), [tally, opened, link](bool tookIt) {
-            if (!tookIt) {
-                qCWarning(lcShare) << "No browser opened" << link.toString();
+        // DesktopBrowser logs a link no browser took.
+        DesktopBrowser::open(link, QCoreApplication::instance(), [tally, opened](bool tookIt) {
+            if (!tookIt)
                 tally->allOpened = false;
-            }
             if (--tally->waiting == 0)
                 opened(tally->allOpened);
         });

@@ -25,8 +25,9 @@ public:
     static QList<QUrl> webLinks(const QList<QUrl>& links);
     /// Puts the links on the clipboard, one a line.
     static void copyLinks(const QList<QUrl>& links);
-    /// Hands each link to the desktop's browser (DesktopBrowser); `opened` runs later, once, on
-    /// the main thread: false when a launcher could not start or exited with a failure status.
+    /// Hands each link of `links` (not empty) to the desktop's browser (DesktopBrowser); `opened`
+    /// runs later, once, on the main thread: false when a launcher could not start or exited with
+    /// a failure status.
     static void openInBrowser(const QList<QUrl>& links, const std::function<void(bool opened)>& opened);
 
 private:

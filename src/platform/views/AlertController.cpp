@@ -132,10 +132,17 @@ int AlertController::defaultActionIndex() const
     if (preferredAction_ >= 0 && preferredAction_ < actions_.size())
         return preferredAction_;
     for (const AlertAction::Style style : {AlertAction::Style::Default, AlertAction::Style::Cancel})
-        for (int i = 0; i < actions_.size(); ++i)
-            if (actions_.at(i).style == style)
-                return i;
+        if (const int index = firstActionOf(style); index >= 0)
+            return index;
     return actions_.isEmpty() ? -1 : 0;
+}
+
+int AlertController::firstActionOf(AlertAction::Style style) const
+{
+    for (int i = 0; i < actions_.size(); ++i)
+        if (actions_.at(i).style == style)
+            return i;
+    return -1;
 }
 
 void AlertController::loadView()
@@ -281,12 +288,8 @@ bool AlertController::eventFilter(QObject* watched, QEvent* event)
     if (watched == view() && event->type() == QEvent::MouseButtonRelease && style_ == Style::ActionSheet) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         const bool onCard = card_->geometry().contains(at) || (cancelCard_ && cancelCard_->geometry().contains(at));
-        if (!onCard)
-            for (int i = 0; i < actions_.size(); ++i)
-                if (actions_.at(i).style == AlertAction::Style::Cancel) {
-                    choose(i);
-                    break;
-                }
+        if (const int cancel = firstActionOf(AlertAction::Style::Cancel); !onCard && cancel >= 0)
+            choose(cancel);
     }
     return ViewController::eventFilter(watched, event);
 }

@@ -45,7 +45,8 @@ public:
     /// Makes the action at `index` the one Return answers (the preferred action).
     void setPreferredAction(int index) { preferredAction_ = index; }
     /// The action Return answers: the preferred one, else the first that is neither cancel nor
-    /// destructive, else the cancel action (so a destructive choice is never the default).
+    /// destructive, else the cancel action (so a destructive choice is the default only where
+    /// every action is destructive: then the first).
     int defaultActionIndex() const;
     /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text). The
     /// first one has the keyboard focus once the alert is on screen.
@@ -63,6 +64,8 @@ protected:
 
 private:
     void choose(int index);
+    /// The first action of `style`, or -1.
+    int firstActionOf(AlertAction::Style style) const;
     QWidget* buildCard(const QList<int>& actionIndexes, bool withTexts);
     void layoutCards();
 

@@ -23,7 +23,6 @@ Q_LOGGING_CATEGORY(lcHearingVolume, "sonarium.hearing.volume")
 namespace {
 constexpr int kVolumeStateIconSide = 56;
 constexpr QSizeF kVolumeFrameSize(240, 48);
-constexpr unsigned kVolumeWarningTint = 0xCA3947;
 
 QString volumeSliderStyle()
 {
@@ -60,7 +59,7 @@ void HTSetVolumeViewController::loadView()
     lblMuted_ = new Label(view());
     lblMuted_->setTextAlignment(Qt::AlignCenter);
     lblMuted_->setFont(AppFonts::gothamBoldFontWithSize(15));
-    lblMuted_->setTextColor(PaletteColor(ColorPalette::colorWithHex(kVolumeWarningTint)));
+    lblMuted_->setTextColor(PaletteColor(ColorPalette::redText()));
     // Its room stays while it is hidden, so the slider does not jump when the output is muted.
     QSizePolicy keepRoom = lblMuted_->sizePolicy();
     keepRoom.setRetainSizeWhenHidden(true);
@@ -123,7 +122,7 @@ void HTSetVolumeViewController::volumeChangedToValue(float volume)
     lblMuted_->setVisible(muted);
     stateImageName_ = inWindow ? QStringLiteral("tickLogo") : QStringLiteral("warningLogo");
     frameImageName_ = inWindow ? QStringLiteral("volumeFrameLogo") : QStringLiteral("volumeTargetLogo");
-    const QColor tint = ColorPalette::colorWithHex(inWindow ? 0x98C85C : kVolumeWarningTint);
+    const QColor tint = inWindow ? ColorPalette::colorWithHex(0x98C85C) : ColorPalette::redText();
     ivState_->setImage(ImageAssets::tinted(
         ImageAssets::imageNamed(stateImageName_, QSizeF(kVolumeStateIconSide, kVolumeStateIconSide)), tint));
     ivFrame_->setImage(ImageAssets::tinted(ImageAssets::imageNamed(frameImageName_, kVolumeFrameSize),
