@@ -1,16 +1,24 @@
 // What the privacy step's summary, the privacy policy and the other texts a reader sees say about
 // what is kept and what leaves the computer: every service that receives something by default is
 // named, so is every host a configuration or feed the user sets up leads to without naming it,
-// and every file the first start keeps for the cloud stand-ins; the map source dialog and the
-// policy agree on what an empty field does, and no text shows a setting's raw key.
+// every file the first start keeps for the cloud stand-ins, every place Sonarium writes and the
+// language header its requests carry, and what the hearing tests' copy holds before and after
+// the questions about the user; the map source dialog and the policy agree on what an empty
+// field does, and no text shows a setting's raw key.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextDocument>
@@ -19,20 +27,35 @@
 #include "content/AEProductController.h"
 #include "content/FeedDocumentsImport.h"
 #include "content/FeedItem.h"
+#include "dosimeter/TutorialVideoCache.h"
+#include "hearing/snmHearingTestFirebaseStoreService.h"
+#include "hearing/screens/results/HTBetweenEarsScreens.h"
+#include "hearing/screens/results/HTDemographicScreens.h"
+#include "hearing/screens/results/HTYearPicker.h"
+#include "hearing/screens/results/HearingResultScenes.h"
+#include "hearing/results/HearingResultsScreenSupport.h"
 #include "onboarding/PrivacyPolicyViewController.h"
 #include "platform/cloud/CloudAuth.h"
 #include "platform/cloud/CloudFiles.h"
 #include "platform/cloud/CloudInstallations.h"
 #include "platform/cloud/RemoteConfig.h"
+#include "platform/cloud/SqliteCloudDocumentStore.h"
+#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "platform/maps/MapServiceAddresses.h"
+#include "platform/maps/MapView.h"
 #include "platform/push/PushServiceClient.h"
+#include "platform/views/Storyboard.h"
 #include "records/MapSourceAlert.h"
+#include "services/DesktopEntry.h"
 #include "services/Localised.h"
 #include "services/iAdAttributionService.h"
 #include "shell/InAppBrowser.h"
 #include "ui/Label.h"
+#include "ui/PBStyledButton.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -125,16 +148,135 @@ QString hostOfFeedVideoPreview()
     return preview ? preview->host() : QString();
 }
 
-/// The text a reader sees of the shipped privacy policy, by every language the app has.
-QMap<QString, QString> shippedPolicyByLanguage()
+/// What `read` answers in every language the app has, by language.
+QMap<QString, QString> byLanguage(const std::function<QString()>& read)
 {
-    QMap<QString, QString> policies;
+    QMap<QString, QString> texts;
     const auto offLanguage = qScopeGuard([] { Localization::setLanguageOverride(QString()); });
     for (const QString& language : QDir(QStringLiteral(":/l10n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         Localization::setLanguageOverride(language);
-        policies.insert(language, shippedPageText(QLatin1Char(':') + QUrl(localised(QStringLiteral("privacyPolicyURL"))).path()));
+        texts.insert(language, read());
     }
-    return policies;
+    return texts;
+}
+
+/// The text a reader sees of the page shipped under the localised address `key`, in the current
+/// language.
+QString shippedPageUnder(const char* key)
+{
+    return shippedPageText(QLatin1Char(':') + QUrl(localised(QString::fromLatin1(key))).path());
+}
+
+/// The text a reader sees of the shipped privacy policy, by every language the app has.
+QMap<QString, QString> shippedPolicyByLanguage()
+{
+    return byLanguage([] { return shippedPageUnder("privacyPolicyURL"); });
+}
+
+/// `value` as the hearing tests' copy writes it (JSON): "female", 0.
+QString asStored(const QVariant& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+/// Whether `text` mentions `value`: a text in quotes (straight or Chinese), a number on its own.
+bool mentionsValue(const QString& text, const QVariant& value)
+{
+    const QString escaped = QRegularExpression::escape(value.toString());
+    const QString pattern = value.typeId() == QMetaType::QString ? QStringLiteral("[\"“]%1[\"”]").arg(escaped)
+                                                                 : QStringLiteral("(?<![0-9])%1(?![0-9])").arg(escaped);
+    return QRegularExpression(pattern).match(text).hasMatch();
+}
+
+/// The fields about the user in the local copy of the hearing tests (the document store's file),
+/// once the whole document satisfies `ready`.
+QVariantMap hearingCopyUserFieldsOnce(const std::function<bool(const QVariantMap&)>& ready)
+{
+    QString user;
+    snmHearingTestFirebaseStoreService::firebaseUserId([&user](const QString& id) { user = id.isEmpty() ? QStringLiteral("-") : id; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !user.isEmpty(); }));
+    QVariantMap document;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        bool read = false;
+        SqliteCloudDocumentStore(SqliteCloudDocumentStore::defaultPath())
+            .getDocument(QString::fromLatin1(snmHearingTestFirebaseStoreService::kCollection), user,
+                         [&](const std::optional<QVariantMap>& fields, const CloudError&) {
+                             document = fields.value_or(QVariantMap());
+                             read = true;
+                         });
+        return TestSupport::waitUntil([&] { return read; }) && ready(document);
+    })) << "the copy holds " << QJsonDocument::fromVariant(document).toJson(QJsonDocument::Compact).constData();
+    document.remove(QStringLiteral("test_results"));
+    return document;
+}
+
+/// The screen on top of the navigation stack `window` shows, once it is `Screen` and in place.
+template <class Screen>
+Screen* topScreenOnceShown(Window& window)
+{
+    auto* stack = qobject_cast<NavigationController*>(window.rootViewController());
+    Screen* top = nullptr;
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        top = stack ? qobject_cast<Screen*>(stack->topViewController()) : nullptr;
+        return top && ScreenTestSupport::transitionsIdle(window);
+    })) << Screen::staticMetaObject.className();
+    return top;
+}
+
+/// Sonarium's folders where a desktop session has them: QStandardPaths out of its test mode, in
+/// the test's fresh home, with no XDG variable moving them elsewhere.
+class DesktopFolders {
+public:
+    DesktopFolders()
+    {
+        for (const char* name : kMovers) {
+            if (qEnvironmentVariableIsSet(name))
+                saved_.insert(name, qgetenv(name));
+            qunsetenv(name);
+        }
+        QStandardPaths::setTestModeEnabled(false);
+    }
+    ~DesktopFolders()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        for (auto [name, value] : saved_.asKeyValueRange())
+            qputenv(name.constData(), value);
+    }
+    DesktopFolders(const DesktopFolders&) = delete;
+    DesktopFolders& operator=(const DesktopFolders&) = delete;
+
+    /// `path` as a reader is told it, with "~" for the home folder.
+    static QString asWritten(const QString& path) { return QStringLiteral("~/") + QDir::home().relativeFilePath(path); }
+
+private:
+    static constexpr const char* kMovers[] = {"XDG_DATA_HOME", "XDG_CACHE_HOME"};
+    QMap<QByteArray, QByteArray> saved_;
+};
+
+/// A map tile's picture, as a tile server answers it.
+QByteArray tilePicture()
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(QColor(0x40, 0xa0, 0x60));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// The first map picture kept below the home folder, once there is one.
+QString keptMapPicture(MapView& map)
+{
+    QString kept;
+    TestSupport::waitUntil([&] {
+        map.repaint();
+        QDirIterator pictures(QDir::homePath(), {QStringLiteral("*.png")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        kept = pictures.hasNext() ? pictures.next() : QString();
+        return !kept.isEmpty();
+    });
+    return kept;
 }
 
 }  // namespace
@@ -285,5 +427,126 @@ TEST(PrivacyDisclosure, EveryShippedPageAndTheSummaryReadInEveryLanguageWithTabl
             EXPECT_NE(summary, englishSummary) << "the summary is written in the language";
         EXPECT_EQ(namedServices(summary), namedServices(englishSummary));
         EXPECT_TRUE(summary.contains(QStringLiteral("OpenStreetMap")));
+    }
+}
+
+TEST(PrivacyDisclosure, TheTextsSayWhatTheHearingCopyHoldsBeforeAndAfterTheQuestions)
+{
+    HearingResultScenes::registerScenes();
+    // The last ear is done: the flow stores the result and shows "The test is finished".
+    HearingTestsDataManager::sharedInstance().addItem(HearingTestSupport::resultWithGains(-40, -50));
+    auto* finished = qobject_cast<TestFinishedViewController*>(
+        Storyboard::storyboardWithName(HearingResultScenes::kStoryboard)->instantiateViewControllerWithIdentifier(HearingResultScenes::kTestFinished));
+    ASSERT_NE(finished, nullptr);
+    const std::unique_ptr<Window> window = HearingResultsScreenSupport::showInNavigation(finished);
+    const QVariantMap beforeQuestions = hearingCopyUserFieldsOnce([](const QVariantMap& copy) { return copy.contains(QStringLiteral("test_results")); });
+    // Nothing asked yet: the copy holds the stand-ins for "not given" its readers rely on.
+    ASSERT_EQ(beforeQuestions, (QVariantMap{{QStringLiteral("user_gender"), QStringLiteral("female")}, {QStringLiteral("year_of_birth"), 0}}));
+
+    finished->btnOption1()->click();
+    auto* intro = topScreenOnceShown<HTDemographicDataViewController>(*window);
+    ASSERT_NE(intro, nullptr);
+    intro->btnOption1()->click();
+    auto* birth = topScreenOnceShown<HTYourDateOfBirthViewController>(*window);
+    ASSERT_NE(birth, nullptr);
+    const int year = birth->yearOfBirth()->selectedYear();
+    birth->btnOption1()->click();
+    const QVariantMap afterYear = hearingCopyUserFieldsOnce([year](const QVariantMap& copy) { return copy.value(QStringLiteral("year_of_birth")).toInt() == year; });
+    EXPECT_EQ(afterYear.value(QStringLiteral("user_gender")), beforeQuestions.value(QStringLiteral("user_gender")))
+        << "the gender keeps its placeholder until it is answered";
+    auto* gender = topScreenOnceShown<HTYourGenderViewController>(*window);
+    ASSERT_NE(gender, nullptr);
+    gender->btnOption1()->click();  // male
+    const QVariantMap afterQuestions = hearingCopyUserFieldsOnce([](const QVariantMap& copy) { return copy.value(QStringLiteral("user_gender")) != QStringLiteral("female"); });
+    ASSERT_EQ(afterQuestions.keys(), beforeQuestions.keys());
+
+    const QMap<QString, QString> policies = shippedPolicyByLanguage();
+    const QMap<QString, QString> terms = byLanguage([] { return shippedPageUnder("termsOfUseURL"); });
+    const QMap<QString, QString> summaries = byLanguage(privacyStepSummary);
+    const QString copyFile = QFileInfo(SqliteCloudDocumentStore::defaultPath()).fileName();
+    ASSERT_GT(policies.size(), 1);
+    for (const QString& language : policies.keys()) {
+        SCOPED_TRACE(language.toStdString());
+        const QString& policy = policies.value(language);
+        EXPECT_TRUE(policy.contains(copyFile)) << "the policy names the copy's file " << copyFile.toStdString();
+        for (auto [field, placeholder] : beforeQuestions.asKeyValueRange()) {
+            SCOPED_TRACE(field.toStdString());
+            // The policy quotes the copy as it is before the questions, word for word.
+            const QString stored = QStringLiteral("\"%1\": %2").arg(field, asStored(placeholder));
+            EXPECT_TRUE(policy.contains(stored)) << "the policy quotes " << stored.toStdString();
+            // After them, it names the field an answer goes to, and an answer in words as stored.
+            const QVariant answer = afterQuestions.value(field);
+            ASSERT_NE(answer, placeholder);
+            if (answer.typeId() == QMetaType::QString)
+                EXPECT_TRUE(policy.contains(asStored(answer))) << "the policy names the answer " << asStored(answer).toStdString();
+            // The terms and the privacy step tell the placeholders too.
+            for (const auto& [reader, text] : {std::pair{"terms", terms.value(language)}, std::pair{"privacy step", summaries.value(language)}})
+                EXPECT_TRUE(mentionsValue(text, placeholder)) << reader << " mention " << asStored(placeholder).toStdString();
+        }
+    }
+    HearingTestSupport::finishBackgroundWork();
+}
+
+TEST(PrivacyDisclosure, ThePolicyNamesEveryPlaceSonariumWritesAndTheLanguageItsRequestsCarry)
+{
+    const DesktopFolders desktop;
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    ASSERT_TRUE(dataFolder.startsWith(QDir::homePath() + QLatin1Char('/'))) << dataFolder.toStdString();
+
+    // Two kinds of request of the application's own: map pictures and the tutorial video.
+    const QByteArray tile = tilePicture();
+    LoopbackHttpServer server([&tile](const LoopbackHttpServer::Request& request) {
+        return request.path.endsWith(".png") ? LoopbackHttpServer::Response{200, tile, {{"Content-Type", "image/png"}}}
+                                             : LoopbackHttpServer::Response{200, QByteArray(4096, 'v'), {{"Content-Type", "video/mp4"}}};
+    });
+    UserDefaults::standard().setString(server.url(QStringLiteral("/tiles/")).toString() + QStringLiteral("{z}/{x}/{y}.png"),
+                                       MapServiceAddresses::kTileServerKey);
+    MapView map;
+    map.resize(300, 300);
+    map.setRegion({52.52, 13.405}, 5000);
+    map.show();
+    const QString mapPicture = keptMapPicture(map);
+    ASSERT_FALSE(mapPicture.isEmpty()) << "a map picture is kept";
+    QString videoCopy;
+    QObject::connect(&TutorialVideoCache::shared(), &TutorialVideoCache::videoReady, &map,
+                     [&videoCopy](const QUrl&, const QString& path) { videoCopy = path; });
+    TutorialVideoCache::shared().fetch(server.url(QStringLiteral("/tutorial.mp4")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !videoCopy.isEmpty(); })) << "the tutorial video is kept";
+    ASSERT_GE(server.requestCount(), 2);
+    for (const LoopbackHttpServer::Request& request : server.requests())
+        EXPECT_FALSE(request.headers.value("accept-language").isEmpty()) << request.path.constData() << " carries the desktop's language";
+
+    // What the policy lists in each folder is there: the map pictures, the tutorial video and the
+    // reports in the cache folder; the health file in the data folder.
+    for (const QString& kept : {mapPicture, videoCopy, FileSystem::temporaryDirectory()})
+        EXPECT_TRUE(kept.startsWith(cacheFolder + QLatin1Char('/'))) << kept.toStdString();
+    EXPECT_TRUE(HealthStore::defaultPath().startsWith(dataFolder + QLatin1Char('/')));
+
+    struct Place {
+        const char* what;
+        QString path;
+        bool inTerms;
+    };
+    const Place places[] = {
+        {"data folder", dataFolder, true},
+        {"cache folder", cacheFolder, true},
+        {"launcher entry", DesktopEntry::entryPath(), false},
+        {"health file", HealthStore::defaultPath(), false},
+    };
+    const QMap<QString, QString> policies = shippedPolicyByLanguage();
+    const QMap<QString, QString> terms = byLanguage([] { return shippedPageUnder("termsOfUseURL"); });
+    const QMap<QString, QString> summaries = byLanguage(privacyStepSummary);
+    ASSERT_GT(policies.size(), 1);
+    for (const QString& language : policies.keys()) {
+        SCOPED_TRACE(language.toStdString());
+        for (const Place& place : places) {
+            const QString written = DesktopFolders::asWritten(place.path);
+            EXPECT_TRUE(policies.value(language).contains(written)) << "the policy names the " << place.what << " " << written.toStdString();
+            if (place.inTerms)
+                EXPECT_TRUE(terms.value(language).contains(written)) << "the terms name the " << place.what << " " << written.toStdString();
+        }
+        for (const auto& [reader, text] : {std::pair{"policy", policies.value(language)}, std::pair{"privacy step", summaries.value(language)}})
+            EXPECT_TRUE(text.contains(QStringLiteral("Accept-Language"))) << reader << " names the language header";
     }
 }
