@@ -1,12 +1,16 @@
 // The ear-test screens in the flow: the tutorial starts the test, the hearing button takes
-// samples while held, the bar buttons pause and stop, and a whole run moves the flow on.
+// samples while held, the bar buttons pause and stop, Esc asks before leaving, and a whole run
+// moves the flow on.
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
+#include <QTest>
 
 #include "HearingFlowSupport.h"
+#include "keyboard/KeyboardTestSupport.h"
 #include "support/AppTestSupport.h"
 #include "hearing/FakeHearingClock.h"
+#include "hearing/HearingTestSupport.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/HearingToneOutputs.h"
 #include "hearing/UserTestController.h"
@@ -18,6 +22,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/health/HealthStore.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/Storyboard.h"
 #include "support/PulseTestSink.h"
@@ -103,7 +108,7 @@ TEST_F(EarTestScreensTest, TheTutorialStartsTheLeftEarWithItsBarAndTitle)
               Localization::localizedString(QStringLiteral("hearing_test.testing_left_ear")));
     EXPECT_TRUE(ear->navigationItem().hidesBackButton());
     EXPECT_TRUE(ear->pauseButton());
-    EXPECT_FALSE(ear->stopButton());
+    EXPECT_TRUE(ear->stopButton());
 }
 
 TEST_F(EarTestScreensTest, WithoutHeadphonesBothEarsAreTestedAtOnce)
@@ -159,17 +164,127 @@ TEST_F(EarTestScreensTest, AWholeLeftRunLeadsToThePageBetweenTheEars)
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0) << "nothing stored between the ears";
 }
 
-TEST_F(EarTestScreensTest, TheStopButtonLeavesTheFlowWithoutAResult)
+/// The remote switch that hides going back: at its default, and on.
+struct BackSwitchCase {
+    const char* name;
+    QByteArray remoteConfiguration;  // empty: the default
+    friend void PrintTo(const BackSwitchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+/// An ear under way, to be left by the stop button or the keyboard.
+class LeavingAStartedEar : public EarTestScreensTest, public testing::WithParamInterface<BackSwitchCase> {
+protected:
+    void SetUp() override
+    {
+        EarTestScreensTest::SetUp();
+        CloudDocumentStore::setSharedForTesting(uploads);
+        if (!GetParam().remoteConfiguration.isEmpty())
+            ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(GetParam().remoteConfiguration));
+        screen.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen.window));
+    }
+    void TearDown() override { HearingTestSupport::finishBackgroundWork(); }
+
+    /// An ear started in a new flow, with samples taken, so there is something that could be stored.
+    EarTestViewController* startEarWithSamples()
+    {
+        EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+        if (!ear || !ear->session() || !ear->session()->testController().isRunning())
+            return nullptr;
+        emit ear->btnIHearIt()->pressed();
+        clock->advance(2'000);
+        emit ear->btnIHearIt()->released();
+        return ear->session()->resultsArray().empty() ? nullptr : ear;
+    }
+    /// A key as the user presses it: to the control with the focus, else to the window.
+    void press(Qt::Key key) { KeyboardTest::pressOnFocus(&screen.window, key); }
+    /// The flow is gone and nothing of the test was kept: no result in the list or in the
+    /// user-defaults store, no upload, no audiogram in the health store, also once the test
+    /// time would have been over.
+    void expectFlowGoneAndNothingStored()
+    {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); })) << "the flow ends";
+        clock->advance(200'000);
+        HearingTestSupport::finishBackgroundWork();
+        EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+        EXPECT_FALSE(UserDefaults::standard().hasStoredValue(QString::fromLatin1(HearingTestsDataManager::kResultsKey)));
+        EXPECT_EQ(uploads->reads, 0);
+        EXPECT_TRUE(uploads->written.isEmpty());
+        EXPECT_TRUE(HealthStore::shared().samples(HealthSampleType::Audiogram).value_or(std::vector<HealthSample>()).empty());
+    }
+
+    std::shared_ptr<HearingTestSupport::CountingDocumentStore> uploads =
+        std::make_shared<HearingTestSupport::CountingDocumentStore>();
+};
+
+TEST_P(LeavingAStartedEar, TabReachesTheStopButtonAndItShowsItsRing)
 {
-    ASSERT_TRUE(AppTestSupport::applyRemoteConfiguration(R"({"hideInTestBackButton": true})"));
-    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+    EarTestViewController* ear = startEarWithSamples();
     ASSERT_TRUE(ear);
     ASSERT_TRUE(ear->stopButton());
-    EXPECT_FALSE(ear->navigationItem().rightBarButtonWidget());
-    ear->stopButton()->click();
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.root->presentedViewController(); }));
-    EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
+    ASSERT_TRUE(KeyboardTest::tabTo(screen.window, ear->stopButton())) << "Tab reaches the stop button";
+    KeyboardTest::expectStopInSightWithRing(screen.window, ear->stopButton(), "ear test");
 }
+
+TEST_P(LeavingAStartedEar, EscAsksAndReturnKeepsTheTestGoing)
+{
+    EarTestViewController* ear = startEarWithSamples();
+    ASSERT_TRUE(ear);
+    const size_t samples = ear->session()->resultsArray().size();
+    press(Qt::Key_Escape);
+    AlertController* question = waitForAlertWithButtons(*ear);
+    ASSERT_TRUE(question) << "Esc asks whether to leave";
+    EXPECT_EQ(question->title(), Localization::localizedString(QStringLiteral("hearing_test.leave.title")));
+    EXPECT_TRUE(ear->session()->isPaused()) << "no tone plays unanswered under the question";
+
+    press(Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ear->presentedViewController() && ScreenTestSupport::transitionsIdle(screen.window); }));
+    EXPECT_EQ(screen.top(), ear) << "the ear's screen stays";
+    EXPECT_FALSE(ear->session()->isPaused());
+    EXPECT_TRUE(ear->session()->testController().confirmPlaying()) << "the tone plays on";
+    EXPECT_EQ(ear->session()->resultsArray().size(), samples) << "the answers so far are kept";
+    emit ear->btnIHearIt()->pressed();
+    clock->advance(1'000);
+    emit ear->btnIHearIt()->released();
+    EXPECT_GT(ear->session()->resultsArray().size(), samples) << "the hearing button takes samples again";
+}
+
+TEST_P(LeavingAStartedEar, TheStopButtonAndEscWithLeaveEndTheFlowAndStoreNothing)
+{
+    const struct {
+        const char* way;
+        std::function<void(EarTestViewController&)> leave;
+    } ways[] = {
+        {"stop button",
+         [](EarTestViewController& ear) {
+             ASSERT_TRUE(ear.stopButton()) << "the stop button shows";
+             QTest::mouseClick(ear.stopButton(), Qt::LeftButton);
+         }},
+        {"Esc, then leave",
+         [this](EarTestViewController& ear) {
+             press(Qt::Key_Escape);
+             AlertController* question = waitForAlertWithButtons(ear);
+             ASSERT_TRUE(question) << "Esc asks whether to leave";
+             ASSERT_EQ(question->actions().size(), 2);
+             QAbstractButton* leave = question->buttonForAction(1);
+             EXPECT_EQ(leave->text(), Localization::localizedString(QStringLiteral("hearing_test.leave.leave")));
+             QTest::mouseClick(leave, Qt::LeftButton);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        EarTestViewController* ear = startEarWithSamples();
+        ASSERT_TRUE(ear);
+        ASSERT_NO_FATAL_FAILURE(way.leave(*ear));
+        ASSERT_NO_FATAL_FAILURE(expectFlowGoneAndNothingStored());
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(screen.window));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackSwitch, LeavingAStartedEar,
+                         testing::Values(BackSwitchCase{"Default", {}},
+                                         BackSwitchCase{"BackHidden", R"({"hideInTestBackButton": true})"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EarTestScreensTest, WithGoingBackHiddenAPausedTestShowsAPlayButtonThatResumesIt)
 {

@@ -15,6 +15,7 @@
 #include "platform/audio/ToneOutput.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/ViewTools.h"
 #include "ui/Button.h"
 #include "ui/ColorPalette.h"
@@ -143,21 +144,20 @@ void EarTestViewController::viewWillAppear(bool animated)
 void EarTestViewController::makeBarButtons()
 {
     NavigationItem& item = navigationItem();
+    // The stop button shows whatever the remote switch says: with no back button, no tab bar and
+    // no close button it is the only way out of a running test short of quitting.
+    auto* left = new QWidget;
+    auto* row = new QHBoxLayout(left);
+    row->setContentsMargins(0, 0, 0, 0);
+    stopButton_ = HTScreenLayout::makeBarButton(QStringLiteral("closeLogo"));
+    connect(stopButton_, &QAbstractButton::clicked, this, &EarTestViewController::forceCloseViewController);
+    // Esc asks first: a stray key must not throw away minutes of answers.
+    KeyboardActivation::closeOnEscape(stopButton_, [this] { askToLeave(); });
+    row->addWidget(stopButton_);
     restartButton_ = HTScreenLayout::makeBarButton(QStringLiteral("restartTestLogo"));
     connect(restartButton_, &QAbstractButton::clicked, this, &EarTestViewController::restartTest);
-    if (RemoteFeatureFlags::getHideInTestBackButton()) {
-        auto* left = new QWidget;
-        auto* row = new QHBoxLayout(left);
-        row->setContentsMargins(0, 0, 0, 0);
-        stopButton_ = HTScreenLayout::makeBarButton(QStringLiteral("closeLogo"));
-        connect(stopButton_, &QAbstractButton::clicked, this, &EarTestViewController::forceCloseViewController);
-        row->addWidget(stopButton_);
-        restartButton_->setParent(left);
-        row->addWidget(restartButton_);
-        item.setLeftBarButtonWidget(left);
-    } else {
-        item.setLeftBarButtonWidget(restartButton_);
-    }
+    row->addWidget(restartButton_);
+    item.setLeftBarButtonWidget(left);
     pauseButton_ = HTScreenLayout::makeBarButton(QStringLiteral("pauseLogo"));
     connect(pauseButton_, &QAbstractButton::clicked, this, [this] {
         if (session_ && session_->isPaused())
@@ -262,6 +262,27 @@ void EarTestViewController::showOutputInterrupted(const QString& reason, bool to
     alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.output.try_again")), AlertAction::Style::Default,
                       [this](const AlertAction&) { resumeTest(); }});
     alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.output.leave")), AlertAction::Style::Cancel,
+                      [this](const AlertAction&) { leaveTest(); }});
+    presentViewController(alert, true);
+}
+
+void EarTestViewController::askToLeave()
+{
+    if (presentedViewController())
+        return;
+    // No tone plays unanswered while the question covers the hearing button.
+    const bool wasPaused = session_ && session_->isPaused();
+    pauseTest();
+    auto* alert = new AlertController(Localization::localizedString(QStringLiteral("hearing_test.leave.title")),
+                                      Localization::localizedString(QStringLiteral("hearing_test.leave.message")),
+                                      AlertController::Style::Alert);
+    // Keeping is the cancel action, so Return and a second Esc both go on with the test.
+    alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.leave.keep")), AlertAction::Style::Cancel,
+                      [this, wasPaused](const AlertAction&) {
+                          if (!wasPaused)
+                              resumeTest();
+                      }});
+    alert->addAction({Localization::localizedString(QStringLiteral("hearing_test.leave.leave")), AlertAction::Style::Destructive,
                       [this](const AlertAction&) { leaveTest(); }});
     presentViewController(alert, true);
 }

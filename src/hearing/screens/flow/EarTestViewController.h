@@ -15,8 +15,9 @@ class HTEarTestProgressView;
 /// to answer, the progress of the run and the hearing button. It runs one EarTestSession: the
 /// tone plays while the screen is shown, holding the button takes samples twice a second, and
 /// when the test time is over the samples go to the test flow, which moves on. The bar buttons
-/// restart the run and pause or resume it (when the remote switch hides going back: stop the
-/// test without a result and restart, and a play button appears once the test is paused).
+/// stop the test without a result, restart the run and pause or resume it (when the remote
+/// switch hides going back, the play button appears only once the test is paused). Esc asks
+/// whether to leave: keeping the test is the default answer; leaving is the stop button's.
 /// Leaving the screen or the application pauses it; while paused the screen says so and the
 /// hearing button is dimmed. When the tone output fails or changes, an alert says why and offers
 /// to start the ear again or to leave the test; when no tone of the run played, it says the
@@ -43,7 +44,7 @@ public:
     Button* btnIHearIt() { return view() ? btnIHearIt_ : nullptr; }
     /// The progress shown, 0 to 1.
     double progress() const;
-    /// The bar buttons: restart, pause or play, and the stop button when going back is hidden.
+    /// The bar buttons: stop, restart, and pause or play.
     Button* restartButton() const { return restartButton_; }
     Button* pauseButton() const { return pauseButton_; }
     Button* stopButton() const { return stopButton_; }
@@ -57,6 +58,9 @@ public:
     void restartTest();
     /// Leaves the flow without a result.
     void forceCloseViewController();
+    /// Esc: pauses and asks whether to leave the test; keeping it (the default) goes on where it
+    /// was, leaving is leaveTest().
+    void askToLeave();
     /// The alert's way out: leaves the hearing-test container (or goes back out of another
     /// container) without a result.
     void leaveTest();
