@@ -117,14 +117,9 @@ void RecordKeepingService::addRecord(const QVariantMap& readings, const QDateTim
 bool RecordKeepingService::renameRecord(const QString& fileName, const QString& name)
 {
     snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
-    for (int i = 0; i < records.itemsCount(); ++i) {
-        const std::shared_ptr<snmRecordModel> record = records.itemAtIndex(i);
-        if (record->fileName == fileName) {
-            record->recordName = name;
-            records.saveRecords();
-            return true;
-        }
-    }
+    for (int i = 0; i < records.itemsCount(); ++i)
+        if (records.itemAtIndex(i)->fileName == fileName)
+            return records.renameItemAtIndex(i, name);
     return false;
 }
 

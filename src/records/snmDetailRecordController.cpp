@@ -28,6 +28,7 @@
 #include "records/RecordMapLook.h"
 #include "records/RecordNameAlert.h"
 #include "records/RecordsExport.h"
+#include "records/snmRecordsDataManager.h"
 #include "records/snmRecordsLocationDataManager.h"
 #include "records/snmRecordsViewController.h"
 #include "ui/Button.h"
@@ -135,6 +136,8 @@ void snmDetailRecordController::viewDidLoad()
             snmSpectrum::sharedInstance().setInputFile(fileUrl_);
         showAudioDuration();
     });
+    connect(&snmRecordsDataManager::sharedInstance(), &snmRecordsDataManager::listLoaded, this,
+            &snmDetailRecordController::followListLoaded);
     connect(new TapGestureRecognizer(lblTitle_), &GestureRecognizer::action, this, &snmDetailRecordController::changeName);
     // The title renames from the keyboard too: Tab reaches it, Space or Return asks for the name.
     KeyboardActivation::install(lblTitle_, [this] { changeName(); });
@@ -220,12 +223,8 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     recordModel_ = std::move(record);
     if (!recordModel_)
         return;
-    const snmRecordModel& r = *recordModel_;
-    lblDate_->setText(r.displayName());
-    lblLeft_->setText(r.minSound ? QString::asprintf("MIN %li", long(*r.minSound)) : QString::asprintf("PEAK %li", long(r.peakSound.value_or(0))));
-    lblMiddle_->setText(QString::asprintf("MAX %li", long(r.maxSound.value_or(0))));
-    lblRight_->setText(QString::asprintf("AVG %li", long(r.avgSound.value_or(0))));
-    fileUrl_ = r.filePath(QStringLiteral(".caf"));
+    showRecordTexts();
+    fileUrl_ = recordModel_->filePath(QStringLiteral(".caf"));
 
     snmSpectrum& spectrum = snmSpectrum::sharedInstance();
     spectrum.setAxisColor(PaletteColor(ColorPalette::colorWithHex(kAxisColour)));
@@ -235,6 +234,39 @@ void snmDetailRecordController::setRecordModel(std::shared_ptr<snmRecordModel> r
     spectrum.clearPlot();
     placeSpectrum();
     showAudioDuration();
+}
+
+void snmDetailRecordController::showRecordTexts()
+{
+    const snmRecordModel& r = *recordModel_;
+    lblDate_->setText(r.displayName());
+    lblLeft_->setText(r.minSound ? QString::asprintf("MIN %li", long(*r.minSound)) : QString::asprintf("PEAK %li", long(r.peakSound.value_or(0))));
+    lblMiddle_->setText(QString::asprintf("MAX %li", long(r.maxSound.value_or(0))));
+    lblRight_->setText(QString::asprintf("AVG %li", long(r.avgSound.value_or(0))));
+    const QString title = titleText();
+    lblTitle_->setText(title);
+    setTitle(title);
+}
+
+void snmDetailRecordController::followListLoaded()
+{
+    if (!recordModel_)
+        return;
+    snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+    if (std::shared_ptr<snmRecordModel> record = records.itemAtIndex(records.indexOfItem(*recordModel_))) {
+        // The same files: only the texts can differ (the list's name or readings of it).
+        recordModel_ = std::move(record);
+        showRecordTexts();
+        return;
+    }
+    // Another writer's list lacks it (deleted there): renaming it here would reach nothing.
+    qCWarning(lcRecordDetails) << "The record shown is no longer listed; back to the list:" << recordModel_->fileName;
+    stopPlaying();
+    if (presentedViewController())
+        dismissViewControllerAnimated(false);
+    InformationMessage::show(Localization::localizedString(QStringLiteral("records.record_gone")));
+    if (NavigationController* navigation = navigationController(); navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(true);
 }
 
 void snmDetailRecordController::showAudioDuration()
@@ -294,8 +326,9 @@ void snmDetailRecordController::renameRecordWithName(const QString& name)
 {
     if (rvc_)
         rvc_->updateSelectedRecordWithNewName(name);
-    lblTitle_->setText(name);
-    setTitle(name);
+    // The list renamed this screen's record: the player row shows the new name too.
+    if (recordModel_)
+        showRecordTexts();
 }
 
 void snmDetailRecordController::viewWillAppear(bool animated)

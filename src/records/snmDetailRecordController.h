@@ -20,7 +20,9 @@ class snmRecordsViewController;
 /// input shown before). Playing feeds the record's ".caf" file through the application's
 /// one audio chain instead of the microphone; leaving the screen gives the chain back to the
 /// microphone. The bar's share button offers the record's audio, its lossless copy and its CSV
-/// files, only those that exist.
+/// files, only those that exist. When the record list is loaded again (a settings file that reads
+/// again), the screen keeps its record by its file name; a record no longer listed takes the
+/// user back to the list, with a word on why.
 /// Main thread only.
 class snmDetailRecordController : public ViewController {
     Q_OBJECT
@@ -79,6 +81,10 @@ protected:
 
 private:
     void updateTime();
+    /// The record's name or date and its readings in the player row, and its title in the bar.
+    void showRecordTexts();
+    /// Finds this screen's record in the list loaded again.
+    void followListLoaded();
     /// Seconds of the record's audio (0 without it).
     double fileDuration() const;
     void placeSpectrum();

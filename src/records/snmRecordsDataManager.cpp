@@ -1,5 +1,6 @@
 #include "records/snmRecordsDataManager.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 #include "services/snmEventManager.h"
@@ -27,16 +28,23 @@ QStringList deletionMarksOfBothRuns(const QVariantMap& stored, const QVariantMap
     return marks;
 }
 
+QString fileNameOf(const QVariant& entry)
+{
+    return isRecordItemArray(entry) ? snmRecordModel::initWithArray(entry.toList()).fileName : QString();
+}
+
 /// The list from a settings file that reads again (`stored`) and this run's (`thisRun`), both
 /// whole stores: every stored entry, then this run's records the stored list lacks, leaving out
-/// records either marked for deletion.
-QVariant mergeRecordListsReadAgain(const QVariantMap& stored, const QVariantMap& thisRun)
+/// records either marked for deletion. A stored record that this run renamed (`renamed`: file
+/// names) takes this run's name.
+QVariant mergeRecordListsReadAgain(const QVariantMap& stored, const QVariantMap& thisRun, const QSet<QString>& renamed)
 {
     const QStringList deleted = deletionMarksOfBothRuns(stored, thisRun);
-    auto fileNameOf = [](const QVariant& entry) {
-        return isRecordItemArray(entry) ? snmRecordModel::initWithArray(entry.toList()).fileName : QString();
-    };
     const QString storeKey = QString::fromLatin1(snmRecordsDataManager::kStoreKey);
+    QHash<QString, QString> thisRunsNames;
+    for (const QVariant& entry : thisRun.value(storeKey).toList())
+        if (const QString fileName = fileNameOf(entry); !fileName.isEmpty() && renamed.contains(fileName))
+            thisRunsNames.insert(fileName, snmRecordModel::initWithArray(entry.toList()).recordName);
     QVariantList merged;
     QStringList listed;
     for (const QVariant& entry : stored.value(storeKey).toList()) {
@@ -44,7 +52,13 @@ QVariant mergeRecordListsReadAgain(const QVariantMap& stored, const QVariantMap&
         if (!fileName.isEmpty() && deleted.contains(fileName))
             continue;
         listed.append(fileName);
-        merged.append(entry);
+        if (thisRunsNames.contains(fileName)) {
+            snmRecordModel record = snmRecordModel::initWithArray(entry.toList());
+            record.recordName = thisRunsNames.value(fileName);
+            merged.append(QVariant(record.storedItemArray()));
+        } else {
+            merged.append(entry);
+        }
     }
     for (const QVariant& entry : thisRun.value(storeKey).toList()) {
         const QString fileName = fileNameOf(entry);
@@ -59,7 +73,11 @@ snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 {
     return SharedInstance<snmRecordsDataManager>::get([] {
         auto* manager = new snmRecordsDataManager;
-        UserDefaults::setReadAgainMerge(QString::fromLatin1(kStoreKey), mergeRecordListsReadAgain);
+        UserDefaults::setReadAgainMerge(QString::fromLatin1(kStoreKey),
+                                        [renamed = manager->renamed_](const QVariantMap& stored, const QVariantMap& thisRun) {
+                                            QMutexLocker lock(&renamed->mutex);
+                                            return mergeRecordListsReadAgain(stored, thisRun, renamed->fileNames);
+                                        });
         UserDefaults::setReadAgainMerge(QString::fromLatin1(RecordFilesCleanup::kMarksKey),
                                         [](const QVariantMap& stored, const QVariantMap& thisRun) {
                                             return QVariant(deletionMarksOfBothRuns(stored, thisRun));
@@ -72,6 +90,19 @@ snmRecordsDataManager& snmRecordsDataManager::sharedInstance()
 std::shared_ptr<snmRecordModel> snmRecordsDataManager::itemAtIndex(int index) const
 {
     return index >= 0 && index < records_.size() ? records_[index] : nullptr;
+}
+
+int snmRecordsDataManager::indexOfItem(const snmRecordModel& record) const
+{
+    for (int i = 0; i < records_.size(); ++i)
+        if (records_[i].get() == &record)
+            return i;
+    if (record.fileName.isEmpty())
+        return -1;
+    for (int i = 0; i < records_.size(); ++i)
+        if (records_[i]->fileName == record.fileName)
+            return i;
+    return -1;
 }
 
 QList<snmRecordModel> snmRecordsDataManager::records() const
@@ -101,6 +132,22 @@ bool snmRecordsDataManager::removeItemAtIndex(int index)
     return true;
 }
 
+bool snmRecordsDataManager::renameItemAtIndex(int index, const QString& name)
+{
+    if (index < 0 || index >= records_.size())
+        return false;
+    // Noted before the write, which may merge a settings file that reads again, and after
+    // watchStore(), which forgets the renames made in another store.
+    watchStore();
+    {
+        QMutexLocker lock(&renamed_->mutex);
+        renamed_->fileNames.insert(records_[index]->fileName);
+    }
+    records_[index]->recordName = name;
+    saveRecords();
+    return true;
+}
+
 void snmRecordsDataManager::removeAllItems()
 {
     QStringList fileNames;
@@ -124,9 +171,14 @@ void snmRecordsDataManager::watchStore()
     if (watchedStore_ == &store)
         return;
     if (watchedStore_)
-        QObject::disconnect(watchedStore_, nullptr, &storeWatch_, nullptr);
+        QObject::disconnect(watchedStore_, nullptr, this, nullptr);
     watchedStore_ = &store;
-    QObject::connect(&store, &UserDefaults::valueChanged, &storeWatch_, [this](const QString& key) {
+    {
+        // Renames belong to the store they were made in (a test's relaunch opens another).
+        QMutexLocker lock(&renamed_->mutex);
+        renamed_->fileNames.clear();
+    }
+    QObject::connect(&store, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (!writing_ && key == QLatin1String(kStoreKey)
             && UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey)) != lastStored_) {
             qCWarning(lcRecords) << "The stored record list changed (the settings file reads again): loaded again";
@@ -158,8 +210,6 @@ void snmRecordsDataManager::loadRecords()
     watchStore();
     const QVariant stored = UserDefaults::standard().objectForKey(QString::fromLatin1(kStoreKey));
     lastStored_ = stored;
-    if (!stored.isValid())
-        return;
     for (const QVariant& item : stored.toList()) {
         if (!isRecordItemArray(item)) {
             qCWarning(lcRecords) << "A stored entry is no record item array; it is kept as it is:" << item;
@@ -168,4 +218,5 @@ void snmRecordsDataManager::loadRecords()
         }
         records_.append(std::make_shared<snmRecordModel>(snmRecordModel::initWithArray(item.toList())));
     }
+    emit listLoaded();
 }

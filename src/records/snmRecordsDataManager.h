@@ -1,7 +1,9 @@
 #pragma once
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 
 #include <memory>
@@ -16,11 +18,14 @@
 /// Removing records leaves their files and marks them for deletion; the start-up clean-up
 /// (RecordFilesCleanup) deletes them.
 /// A settings file that could not be read at the start and reads again later brings its list
-/// back together with this run's: the stored records (with their names), the records this run
-/// saved, without the ones either run deleted. The list in memory is then loaded again, so the
-/// next write does not put back the rows this run rebuilt from the files.
+/// back together with this run's: the stored records (with their names, or the name this run
+/// gave one of them), the records this run saved, without the ones either run deleted. The list
+/// in memory is then loaded again, so the next write does not put back the rows this run rebuilt
+/// from the files; listLoaded() tells the screens, which find their records again by
+/// indexOfItem().
 /// Main thread only; records() hands other threads a copy.
-class snmRecordsDataManager {
+class snmRecordsDataManager : public QObject {
+    Q_OBJECT
 public:
     static constexpr auto kStoreKey = "records";
 
@@ -31,6 +36,10 @@ public:
     /// The record at `index`, or none outside 0 .. count - 1. Changes to it are stored by
     /// saveRecords().
     std::shared_ptr<snmRecordModel> itemAtIndex(int index) const;
+    /// Where `record` is now: the same record object, else the record with its file name (the
+    /// list was loaded again meanwhile); -1 when it is gone. A record without a file name is
+    /// found only as the same object.
+    int indexOfItem(const snmRecordModel& record) const;
     /// A copy of every record, for work on another thread.
     QList<snmRecordModel> records() const;
 
@@ -39,6 +48,9 @@ public:
     /// Removes the record at `index`, stores the list and counts a deleted record; false for an
     /// index out of range (nothing changes).
     bool removeItemAtIndex(int index);
+    /// Gives the record at `index` the user's name `name` and stores the list; a settings file
+    /// that reads again later keeps that name. False for an index out of range.
+    bool renameItemAtIndex(int index, const QString& name);
     /// Empties the list and stores it; counts nothing.
     void removeAllItems();
     /// Appends records found on disk without a list entry, in order, and stores the list;
@@ -48,10 +60,23 @@ public:
     /// Writes every record's stored item array (snmRecordModel::storedItemArray), then the
     /// entries that are no record, under "records" and synchronises the store.
     void saveRecords();
-    /// Replaces the list with the stored one.
+    /// Replaces the list with the stored one, then emits listLoaded().
     void loadRecords();
 
+signals:
+    /// The list was replaced by the stored one: record objects and row indexes held from before
+    /// are stale.
+    void listLoaded();
+
 private:
+    /// The file names of the records renamed since the store in use was opened. The read-again
+    /// merge reads them on the thread that writes the store; the manager fills them on the main
+    /// thread.
+    struct RenamedThisRun {
+        QMutex mutex;
+        QSet<QString> fileNames;
+    };
+
     snmRecordsDataManager() = default;
     /// Loads the list again when the stored one changes under it; follows the store in use.
     void watchStore();
@@ -62,6 +87,6 @@ private:
     // synchronize() that its own later write made stale must not reload the list.
     QVariant lastStored_;
     bool writing_ = false;     // its own write is under way
-    QObject storeWatch_;       // receives the store's changes on the main thread
     QPointer<UserDefaults> watchedStore_;
+    const std::shared_ptr<RenamedThisRun> renamed_ = std::make_shared<RenamedThisRun>();
 };

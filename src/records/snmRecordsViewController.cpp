@@ -119,6 +119,8 @@ void snmRecordsViewController::viewDidLoad()
     setupSchemeDependentUI();
     // A record whose audio was cut short shows its length once it has been completed.
     connect(&RecordAudioCompletion::shared(), &RecordAudioCompletion::completed, this, [this] { tableView_->reloadData(); });
+    // Rows built from the list as it was would delete or play another record.
+    connect(&recordsDataManager(), &snmRecordsDataManager::listLoaded, this, &snmRecordsViewController::reloadRows);
 }
 
 void snmRecordsViewController::setupSchemeDependentUI()
@@ -259,10 +261,10 @@ TableViewCell* snmRecordsViewController::cellForRowAtIndexPath(TableView*, const
     auto* cell = new snmRecordsTableViewCell();
     cell->setReuseIdentifier(QStringLiteral("MyCell1"));
     cell->setDelegate(this);
-    if (const auto record = recordsDataManager().itemAtIndex(indexPath.row))
+    if (const auto record = recordsDataManager().itemAtIndex(indexPath.row)) {
         cell->setupWithRecord(*record, indexPath);
-    const int row = indexPath.row;
-    connect(cell, &snmRecordsTableViewCell::deleteRequested, this, [this, row] { deleteRow(row); });
+        connect(cell, &snmRecordsTableViewCell::deleteRequested, this, [this, record] { deleteRecord(*record); });
+    }
     return cell;
 }
 
@@ -301,10 +303,18 @@ void snmRecordsViewController::stopPlayback()
         lastPlayed_->stopPlaying();
 }
 
+void snmRecordsViewController::reloadRows()
+{
+    stopPlayback();
+    currentSelectedRow_.reset();
+    tableView_->reloadData();
+    updateTableBackgroundView();
+}
+
 void snmRecordsViewController::showDetailsForRecord(int row)
 {
-    lastOpenedRow_ = row;
     const auto record = recordsDataManager().itemAtIndex(row);
+    lastOpened_ = record;
     ViewController* details = RecordsScenes::makeDetailScreen(record, this);
     if (!details) {
         qCWarning(lcRecordsList) << "No detail screen for records";
@@ -314,11 +324,12 @@ void snmRecordsViewController::showDetailsForRecord(int row)
         navigation->pushViewController(details, true);
 }
 
-void snmRecordsViewController::deleteRow(int row)
+void snmRecordsViewController::deleteRecord(const snmRecordModel& record)
 {
     closeHelp();
     snmEventTracer::addEvent(QStringLiteral("Delete_row"));
     stopPlayback();
+    const int row = recordsDataManager().indexOfItem(record);
     if (!recordsDataManager().removeItemAtIndex(row))
         return;
     if (currentSelectedRow_ == row)
@@ -357,12 +368,9 @@ void snmRecordsViewController::removeAll()
 
 void snmRecordsViewController::updateSelectedRecordWithNewName(const QString& name)
 {
-    const auto record = recordsDataManager().itemAtIndex(lastOpenedRow_);
-    if (!record)
+    if (!lastOpened_ || !recordsDataManager().renameItemAtIndex(recordsDataManager().indexOfItem(*lastOpened_), name))
         return;
-    record->recordName = name;
     snmEventTracer::addEvent(QStringLiteral("Record_renamed"));
-    recordsDataManager().saveRecords();
     tableView_->reloadData();
 }
 

@@ -20,6 +20,8 @@ class snmRecordsDataManager;
 /// offers the heat map of record places, the export of all records as one ZIP archive and,
 /// when the remote switch allows, removing all records.
 ///
+/// Rows act on their record, not on their row number: a list loaded again (a settings file that
+/// reads again) reloads the rows, and a delete or rename finds its record by indexOfItem().
 /// The export runs on a worker thread over a copy of the list taken on the main thread; the
 /// archive is then handed to the share service, and the archive and its folder are deleted
 /// once sharing ends. A failed export is reported and nothing is shared.
@@ -54,8 +56,10 @@ public:
     void removeAll();
     void openHeatMap();
     void showDetailsForRecord(int row);
-    void deleteRow(int row);
-    /// Renames the record of the row last opened (the detail screen's rename).
+    /// Deletes `record` (a row's delete button); nothing when it is no longer listed.
+    void deleteRecord(const snmRecordModel& record);
+    /// Renames the record last opened (the detail screen's rename); nothing when it is no
+    /// longer listed.
     void updateSelectedRecordWithNewName(const QString& name);
 
     // TableViewDataSource, TableViewDelegate
@@ -81,6 +85,8 @@ private:
     void prepareZipAndStartExport();
     void exportFinished(const RecordsExport::Result& result);
     void stopPlayback();
+    /// Rows afresh from the list, with no row playing or enlarged.
+    void reloadRows();
     /// The note (while shown), the rows below it, and what lies over them.
     void layoutListArea();
 
@@ -95,6 +101,6 @@ private:
     QWidget* barButtons_ = nullptr;
     QPointer<snmRecordsTableViewCell> lastPlayed_;
     std::optional<int> currentSelectedRow_;
-    int lastOpenedRow_ = -1;
+    std::shared_ptr<snmRecordModel> lastOpened_;
     bool exporting_ = false;
 };

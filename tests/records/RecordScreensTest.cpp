@@ -18,6 +18,7 @@
 #include "platform/device/DeviceProfile.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Localization.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/location/LocationManager.h"
 #include "platform/maps/MapServiceAddresses.h"
 #include "platform/maps/MapView.h"
@@ -31,6 +32,8 @@
 #include "records/MapSourceAlert.h"
 #include "records/RecordAudioCompletion.h"
 #include "records/RecordDuration.h"
+#include "records/RecordFilesCleanup.h"
+#include "records/RecordKeepingService.h"
 #include "records/RecordsExport.h"
 #include "records/snmDetailRecordController.h"
 #include "records/snmHeatMapViewController.h"
@@ -132,6 +135,131 @@ protected:
     }
 
     ViewController* top() const { return navigation->topViewController(); }
+
+    /// What another run's settings file holds of Den ("dddd").
+    enum class DenThere { Absent, Listed, Deleted };
+
+    /// Another run's settings file lists Attic, Bath and Cellar ("aaaa", "bbbb", "cccc"), and Den
+    /// as `den` says. This start cannot read it (something else is at its path for a while): this
+    /// run lists Cellar rebuilt from its files, without its name, and Den.
+    void startWithAnotherRunsSettingsUnreadable(DenThere den)
+    {
+        snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+        addRecord("aaaa", "Attic", {".caf"}, 0);
+        addRecord("bbbb", "Bath", {".caf"}, 1);
+        addRecord("cccc", "Cellar", {".caf"}, 2);
+        if (den != DenThere::Absent)
+            addRecord("dddd", "Den", {".caf"}, 3);
+        if (den == DenThere::Deleted)
+            ASSERT_TRUE(records.removeItemAtIndex(3));
+        UserDefaults::standard().setString("YES", "deleteRowHelp");
+        settingsPath = UserDefaults::standard().filePath();
+        ASSERT_TRUE(UserDefaults::standard().synchronize());
+        UserDefaults::resetStandardForTesting();
+        ASSERT_TRUE(QFile::rename(settingsPath, settingsPath + ".away"));
+        ASSERT_TRUE(QDir().mkpath(settingsPath));
+        records.loadRecords();
+        ASSERT_EQ(records.itemsCount(), 0);
+        UserDefaults::standard().setString("YES", "deleteRowHelp");
+        addRecord("cccc", "", {".caf"}, 2);
+        addRecord("dddd", "Den", {".caf"}, 3);
+    }
+
+    /// The settings file reads again: the store's next write brings its list back with this run's.
+    void settingsReadAgain()
+    {
+        ASSERT_TRUE(QDir(settingsPath).removeRecursively());
+        ASSERT_TRUE(QFile::rename(settingsPath + ".away", settingsPath));
+        UserDefaults::standard().setString("YES", "SHOWED_LOCATION_HINT_KEY");
+        ASSERT_TRUE(UserDefaults::standard().synchronize());
+    }
+
+    /// "<file name>=<name>" of every record listed now.
+    static QStringList listedRecords()
+    {
+        const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+        QStringList listed;
+        for (int i = 0; i < records.itemsCount(); ++i)
+            listed.append(records.itemAtIndex(i)->fileName + "=" + records.itemAtIndex(i)->recordName);
+        return listed;
+    }
+
+    /// "<file name>=<name>" of every record in the settings file on disk.
+    QStringList recordsInSettingsFile() const
+    {
+        QFile file(settingsPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return {"unreadable"};
+        QStringList stored;
+        const std::optional<QVariant> values = PropertyList::parse(file.readAll());
+        for (const QVariant& entry : values.value_or(QVariant()).toMap().value(snmRecordsDataManager::kStoreKey).toList()) {
+            const snmRecordModel record = snmRecordModel::initWithArray(entry.toList());
+            stored.append(record.fileName + "=" + record.recordName);
+        }
+        return stored;
+    }
+
+    /// The names the list's rows show, and those its records should show.
+    static std::pair<QStringList, QStringList> shownAndListedNames(const snmRecordsViewController& list)
+    {
+        const snmRecordsDataManager& records = snmRecordsDataManager::sharedInstance();
+        QStringList shown, listed;
+        for (int row = 0; row < list.tableView()->numberOfRowsInSection(0); ++row) {
+            auto* cell = qobject_cast<snmRecordsTableViewCell*>(list.tableView()->cellForRowAtIndexPath({0, row}));
+            shown.append(cell ? cell->lblDate()->text() : QString());
+        }
+        for (int i = 0; i < records.itemsCount(); ++i)
+            listed.append(records.itemAtIndex(i)->displayName());
+        return {shown, listed};
+    }
+
+    /// The list's row that shows `name`.
+    static snmRecordsTableViewCell* rowShowing(const snmRecordsViewController& list, const QString& name)
+    {
+        for (int row = 0; row < list.tableView()->numberOfRowsInSection(0); ++row)
+            if (auto* cell = qobject_cast<snmRecordsTableViewCell*>(list.tableView()->cellForRowAtIndexPath({0, row}));
+                cell && cell->lblDate()->text() == name)
+                return cell;
+        return nullptr;
+    }
+
+    /// Opens the details of the list's row that shows `name`.
+    snmDetailRecordController* openDetails(snmRecordsViewController& list, const QString& name)
+    {
+        snmRecordsTableViewCell* row = rowShowing(list, name);
+        const std::optional<IndexPath> indexPath = row ? list.tableView()->indexPathForCell(row) : std::nullopt;
+        if (!indexPath)
+            return nullptr;
+        list.didSelectRowAtIndexPath(list.tableView(), *indexPath);
+        return ScreenTestSupport::waitForTransitions(*window) ? qobject_cast<snmDetailRecordController*>(top()) : nullptr;
+    }
+
+    /// Renames the record through the details' title, as a click on it does.
+    void renameThroughTitle(snmDetailRecordController& details, const QString& name)
+    {
+        QTest::mouseClick(details.lblTitle(), Qt::LeftButton, {}, details.lblTitle()->rect().center());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(details.presentedViewController()); }));
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));  // an alert on its way in takes no clicks
+        auto* alert = qobject_cast<AlertController*>(details.presentedViewController());
+        alert->textFields().first()->clear();
+        QTest::keyClicks(alert->textFields().first(), name);
+        QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return details.presentedViewController() == nullptr; }));
+    }
+
+    /// Den's details opened from the list, then the settings file reads again.
+    void openDenDetailsThenReadSettingsAgain(DenThere den)
+    {
+        ASSERT_NO_FATAL_FAILURE(startWithAnotherRunsSettingsUnreadable(den));
+        recordsList = show(new snmRecordsViewController());
+        denDetails = openDetails(*recordsList, "Den");
+        ASSERT_NE(denDetails, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settingsReadAgain());
+    }
+
+    QString settingsPath;
+    snmRecordsViewController* recordsList = nullptr;
+    snmDetailRecordController* denDetails = nullptr;
 
     std::shared_ptr<RecordingShareService> sharing;
     std::unique_ptr<Window> window;
@@ -301,6 +429,7 @@ TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([] { return snmRecordsDataManager::sharedInstance().itemAtIndex(0)->recordName == "Garden"; }));
     EXPECT_EQ(details->lblTitle()->text(), "Garden");
+    EXPECT_EQ(details->lblDate()->text(), "Garden") << "the player row under the graph shows the new name at once";
     EXPECT_EQ(UserDefaults::standard().arrayForKey("records").first().toList().at(7), "Garden");
 }
 
@@ -334,6 +463,77 @@ TEST_F(RecordScreens, TheDetailTitleIsTheBarsTappableTitleCutShortWhenLong)
     QTest::keyClicks(alert->textFields().first(), "Garden");
     QTest::mouseClick(alert->buttonForAction(0), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return title->text() == "Garden"; }));
+}
+
+TEST_F(RecordScreens, AfterTheSettingsFileReadsAgainARowsDeleteTakesTheRecordItShows)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAnotherRunsSettingsUnreadable(DenThere::Absent));
+    auto* list = show(new snmRecordsViewController());
+    ASSERT_NE(rowShowing(*list, "Den"), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(settingsReadAgain());
+    ASSERT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Cellar", "dddd=Den"}));
+    const auto [shownAfterReading, listedAfterReading] = shownAndListedNames(*list);
+    EXPECT_EQ(shownAfterReading, listedAfterReading) << "the rows follow the list read again";
+
+    snmRecordsTableViewCell* den = rowShowing(*list, "Den");
+    ASSERT_NE(den, nullptr);
+    den->setDeleteButtonShown(true);
+    QTest::mouseClick(den->btnDelete(), Qt::LeftButton);
+    EXPECT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Cellar"}));
+    EXPECT_EQ(recordsInSettingsFile(), listedRecords());
+    EXPECT_TRUE(RecordFilesCleanup::markedForDeletion().contains("dddd"));
+    EXPECT_FALSE(RecordFilesCleanup::markedForDeletion().contains("bbbb")) << "no other record's files go";
+    const auto [shown, listed] = shownAndListedNames(*list);
+    EXPECT_EQ(shown, listed);
+}
+
+TEST_F(RecordScreens, AfterTheSettingsFileReadsAgainTheOpenDetailsKeepAndRenameTheirRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(openDenDetailsThenReadSettingsAgain(DenThere::Absent));
+    ASSERT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Cellar", "dddd=Den"}));
+    EXPECT_EQ(denDetails->recordModel().get(), snmRecordsDataManager::sharedInstance().itemAtIndex(3).get())
+        << "the listed record, by its file name";
+
+    ASSERT_NO_FATAL_FAILURE(renameThroughTitle(*denDetails, "Garden"));
+    EXPECT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Cellar", "dddd=Garden"}));
+    EXPECT_EQ(recordsInSettingsFile(), listedRecords());
+    EXPECT_EQ(denDetails->lblTitle()->text(), "Garden");
+    EXPECT_EQ(denDetails->lblDate()->text(), "Garden");
+    const auto [shown, listed] = shownAndListedNames(*recordsList);
+    EXPECT_EQ(shown, listed);
+}
+
+TEST_F(RecordScreens, DetailsWhoseRecordTheSettingsFileReadAgainDeletedGoBackToTheListAndSayWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(openDenDetailsThenReadSettingsAgain(DenThere::Deleted));
+    ASSERT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Cellar"}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return top() == recordsList && ScreenTestSupport::transitionsIdle(*window); }))
+        << "back to the list";
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }));
+    EXPECT_EQ(overlay->labelText(), Localization::localizedString("records.record_gone"));
+    EXPECT_NE(overlay->labelText(), "records.record_gone");
+    const auto [shown, listed] = shownAndListedNames(*recordsList);
+    EXPECT_EQ(shown, listed);
+}
+
+TEST_F(RecordScreens, ThisRunsRenamesOfRecordsTheSettingsFileAlsoListsSurviveItsReadingAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithAnotherRunsSettingsUnreadable(DenThere::Listed));
+    auto* list = show(new snmRecordsViewController());
+    const QString cellarShown = snmRecordsDataManager::sharedInstance().itemAtIndex(0)->displayName();
+    snmDetailRecordController* details = openDetails(*list, cellarShown);
+    ASSERT_NE(details, nullptr);
+    ASSERT_NO_FATAL_FAILURE(renameThroughTitle(*details, "Wine cellar"));
+    // The main screen's name prompt (for a record saved while it was open) renames through the list too.
+    ASSERT_TRUE(RecordKeepingService::shared().renameRecord("dddd", "Study"));
+    ASSERT_EQ(listedRecords(), QStringList({"cccc=Wine cellar", "dddd=Study"}));
+
+    ASSERT_NO_FATAL_FAILURE(settingsReadAgain());
+    EXPECT_EQ(listedRecords(), QStringList({"aaaa=Attic", "bbbb=Bath", "cccc=Wine cellar", "dddd=Study"}));
+    EXPECT_EQ(recordsInSettingsFile(), listedRecords()) << "written to the file as merged";
+    EXPECT_EQ(details->lblTitle()->text(), "Wine cellar");
 }
 
 TEST_F(RecordScreens, PlayingARecordWhoseAudioIsDamagedSaysSo)
