@@ -64,11 +64,11 @@ void FullScreenArticleTransitionAnimator::animateTransition(TransitionContext& c
             animator.addFrameAnimation(snapshot, barFrame.translated(0, 300));
             animator.addAlphaAnimation(to->fullscreenBar(), 1.0);
         },
-        [&context, snapshotGuard, filler](bool) {
+        [context = context.shared_from_this(), snapshotGuard, filler](bool) {
             if (snapshotGuard)
                 snapshotGuard->deleteLater();
             if (filler)
                 filler->deleteLater();
-            context.completeTransition(true);
+            context->completeTransition(true);
         });
 }

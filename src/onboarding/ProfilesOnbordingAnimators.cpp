@@ -66,14 +66,14 @@ void ProfilesOnbordingAnimator::animateTransition(TransitionContext& context)
             if (animation)
                 a.addFrameAnimation(animation, animation->geometry().translated(0, -fromView->height()));
         },
-        [&context, half, finalFrame, guardTo, guardFrom, picture, incomingGuard](bool) {
+        [context = context.shared_from_this(), half, finalFrame, guardTo, guardFrom, picture, incomingGuard](bool) {
             ViewPropertyAnimator::animate(
                 half, 0, TimingCurve::easeInOut(),
                 [&](ViewPropertyAnimator& a) {
                     if (incomingGuard)
                         a.addFrameAnimation(incomingGuard, finalFrame);
                 },
-                [&context, guardTo, guardFrom, picture](bool) {
+                [context, guardTo, guardFrom, picture](bool) {
                     if (guardTo) {
                         guardTo->btnNext()->show();
                         guardTo->lblTitle()->show();
@@ -84,7 +84,7 @@ void ProfilesOnbordingAnimator::animateTransition(TransitionContext& context)
                         guardFrom->btnNext()->hide();
                     if (picture)
                         picture->deleteLater();
-                    context.completeTransition(true);
+                    context->completeTransition(true);
                 });
         });
 }
@@ -114,5 +114,5 @@ void SimpleProfilesOnbordingAnimator::animateTransition(TransitionContext& conte
             a.addFrameAnimation(fromView, fromFrame.translated(-fromFrame.width(), 0));
             a.addFrameAnimation(incoming, finalFrame);
         },
-        [&context](bool) { context.completeTransition(true); });
+        [context = context.shared_from_this()](bool) { context->completeTransition(true); });
 }

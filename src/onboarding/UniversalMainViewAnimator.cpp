@@ -75,7 +75,7 @@ QPointF revealCentreIn(QWidget* view, QWidget* space)
 
 /// Everything one reveal works on, shared by its chained stages.
 struct RevealRun {
-    TransitionContext* context = nullptr;
+    std::shared_ptr<TransitionContext> context;
     double d = 0.3;
     bool slidesBars = false;
     QRect finalFrame;
@@ -250,7 +250,7 @@ void UniversalMainViewAnimator::animateTransition(TransitionContext& context)
     }
 
     auto run = std::make_shared<RevealRun>();
-    run->context = &context;
+    run->context = context.shared_from_this();
     run->d = firstAnimationDuration_;
     run->slidesBars = slidesBars_;
     run->observeStage = stageObserver_;

@@ -30,9 +30,9 @@ void FadeInAnimator::animateTransition(TransitionContext& context)
             animator.addAlphaAnimation(incoming, 1.0);
             animator.addAlphaAnimation(fromView, 0.0);
         },
-        [&context, incomingGuard](bool) {
+        [context = context.shared_from_this(), incomingGuard](bool) {
             if (incomingGuard)
                 incomingGuard->show();
-            context.completeTransition(true);
+            context->completeTransition(true);
         });
 }

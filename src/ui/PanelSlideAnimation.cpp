@@ -16,8 +16,8 @@ std::shared_ptr<ViewPropertyAnimator> PanelSlideAnimation::slide(TransitionConte
 {
     auto animator = std::make_shared<ViewPropertyAnimator>(duration_, TimingCurve::easeOut());
     animator->addFrameAnimation(panel, target);
-    animator->addCompletion([&context](ViewPropertyAnimator::Position) {
-        context.completeTransition(!context.transitionWasCancelled());
+    animator->addCompletion([context = context.shared_from_this()](ViewPropertyAnimator::Position) {
+        context->completeTransition(!context->transitionWasCancelled());
     });
     return animator;
 }

@@ -36,10 +36,10 @@ void SimpleSlideAnimator::animateTransition(TransitionContext& context)
             animator.addFrameAnimation(snapshot, centredAt(snapshot, QRectF(finalFrame).center()));
             animator.addFrameAnimation(fromView, fromTarget);
         },
-        [&context, incomingGuard, snapshot](bool) {
+        [context = context.shared_from_this(), incomingGuard, snapshot](bool) {
             if (incomingGuard)
                 incomingGuard->show();
             snapshot->deleteLater();
-            context.completeTransition(true);
+            context->completeTransition(true);
         });
 }

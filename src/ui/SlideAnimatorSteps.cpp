@@ -63,7 +63,7 @@ void runSplitSlide(TransitionContext& context, const SplitSlide& slide)
             if (outgoingTop)
                 animator.addFrameAnimation(outgoingTop, outgoingTop->geometry().translated(-outgoingTop->width(), 0));
         },
-        [&context, slide, incoming, outgoingBottom](bool) {
+        [context = context.shared_from_this(), slide, incoming, outgoingBottom](bool) {
             ViewPropertyAnimator::animate(
                 slide.secondDuration, 0, TimingCurve::easeInOut(),
                 [&](ViewPropertyAnimator& animator) {
@@ -72,12 +72,12 @@ void runSplitSlide(TransitionContext& context, const SplitSlide& slide)
                     for (const auto& [picture, target] : slide.secondPhaseMoves)
                         animator.addFrameAnimation(picture, target);
                 },
-                [&context, slide, incoming](bool) {
+                [context, slide, incoming](bool) {
                     if (incoming)
                         incoming->show();
                     for (QWidget* view : slide.temporary)
                         view->deleteLater();
-                    context.completeTransition(true);
+                    context->completeTransition(true);
                 });
         });
 }

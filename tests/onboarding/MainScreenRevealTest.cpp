@@ -1,5 +1,6 @@
 // The reveal of the main screen on a fake main screen: the buttons and bars end as they were,
-// the transition completes, also when a stage is cut short, and anything else appears at once.
+// the transition completes, also when a stage is cut short or the reveal is finished at its
+// limit between two stages, and anything else appears at once.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,6 +12,8 @@
 
 #include "onboarding/UniversalMainViewAnimator.h"
 #include "platform/views/NavigationController.h"
+#include "platform/views/TransitionContext.h"
+#include "platform/views/TransitionInputGuard.h"
 #include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "platform/views/Window.h"
@@ -81,6 +84,23 @@ public:
 
 private:
     std::shared_ptr<AnimatedTransitioning> animator_;
+};
+
+/// Runs `inner` and keeps a weak pointer to the context it gets, to see how long it lives.
+class ContextWatcher : public AnimatedTransitioning {
+public:
+    explicit ContextWatcher(std::shared_ptr<AnimatedTransitioning> inner) : inner_(std::move(inner)) {}
+    double transitionDuration(const TransitionContext& context) const override { return inner_->transitionDuration(context); }
+    void animateTransition(TransitionContext& context) override
+    {
+        watched = context.weak_from_this();
+        inner_->animateTransition(context);
+    }
+
+    std::weak_ptr<TransitionContext> watched;
+
+private:
+    std::shared_ptr<AnimatedTransitioning> inner_;
 };
 
 class MainScreenRevealTest : public ::testing::Test {
@@ -187,6 +207,37 @@ TEST_F(MainScreenRevealTest, AStageCutShortJumpsToTheEndAndCompletes)
                                   [&](ViewPropertyAnimator& a) { a.addAlphaAnimation(splash->view(), 1); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; })) << "the transition still completes";
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    expectRestored(main);
+}
+
+TEST_F(MainScreenRevealTest, ARevealFinishedAtItsLimitBetweenTwoStagesRunsItsLaterStagesAndCompletesOnce)
+{
+    using namespace std::chrono_literals;
+    TransitionInputGuard::useManualClockForTesting();
+    ViewPropertyAnimator::holdClockForTesting();
+    auto reveal = std::make_shared<UniversalMainViewAnimator>();
+    int stagesStarted = 0;
+    reveal->setStageObserver([&](ViewPropertyAnimator&) { ++stagesStarted; });
+    auto watcher = std::make_shared<ContextWatcher>(reveal);
+    FakeMainScreen* main = present(watcher);
+    ASSERT_EQ(stagesStarted, 1);
+
+    // The splash fades (D/4); the ring and the dot start growing.
+    ViewPropertyAnimator::advanceClockForTesting(0.1);
+    ASSERT_EQ(stagesStarted, 3);
+    // The main thread stalls past the limit, the reveal's 0.9 s and 3 s more.
+    TransitionInputGuard::advanceClockForTesting(3900ms);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completions == 1; })) << "the transition is finished at its limit";
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    QCoreApplication::processEvents();  // the presentation lets go of its context by now
+    EXPECT_FALSE(watcher->watched.expired()) << "the stages still to run hold the context";
+
+    // The later stages run on and end the reveal; their completion of the context does nothing.
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        ViewPropertyAnimator::advanceClockForTesting(0.2);
+        return watcher->watched.expired();
+    })) << "the last stage lets go of the context";
+    EXPECT_EQ(stagesStarted, 6);
     expectRestored(main);
 }
 

@@ -91,7 +91,7 @@ struct Transition {
     ViewController* from;
     ViewController* to;
     std::optional<bool> completed;
-    std::unique_ptr<TransitionContext> context;
+    std::shared_ptr<TransitionContext> context;
 
     Transition(ViewController* outgoing, ViewController* incoming, int bottomInset = 0) : from(outgoing), to(incoming)
     {
@@ -110,7 +110,7 @@ struct Transition {
         setup.toView = to->view();
         setup.initialFromFrame = setup.finalFromFrame = window.rect();
         setup.finalToFrame = window.rect();
-        context = std::make_unique<TransitionContext>(setup, [this](bool done) { completed = done; });
+        context = std::make_shared<TransitionContext>(setup, [this](bool done) { completed = done; });
     }
     ~Transition() { delete to; }
 

@@ -4,6 +4,23 @@
 
 #include "platform/audio/AudioLog.h"
 
+namespace {
+
+PulseMainLoop::ConnectionState stateOf(pa_context_state_t state)
+{
+    if (state == PA_CONTEXT_READY)
+        return PulseMainLoop::ConnectionState::Ready;
+    return PA_CONTEXT_IS_GOOD(state) ? PulseMainLoop::ConnectionState::Connecting : PulseMainLoop::ConnectionState::Down;
+}
+
+std::atomic<PulseMainLoop::StateReadHook>& stateReadHook()
+{
+    static std::atomic<PulseMainLoop::StateReadHook> hook{nullptr};
+    return hook;
+}
+
+}  // namespace
+
 PulseMainLoop::PulseMainLoop(const QString& clientName)
     : clientName_(clientName.toUtf8())
     , mainloop_(pa_threaded_mainloop_new())
@@ -27,15 +44,15 @@ bool PulseMainLoop::beginConnectLocked()
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
-    ready_ = false;
+    state_ = ConnectionState::Connecting;
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), clientName_.constData());
     pa_context_set_state_callback(context_, &PulseMainLoop::contextStateChanged, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         lastError_ = QString::fromUtf8(pa_strerror(pa_context_errno(context_)));
-        connectedOrConnecting_ = false;
+        state_ = ConnectionState::Down;
         return false;
     }
-    connectedOrConnecting_ = PA_CONTEXT_IS_GOOD(pa_context_get_state(context_));
+    state_ = stateOf(pa_context_get_state(context_));
     return true;
 }
 
@@ -54,9 +71,17 @@ bool PulseMainLoop::isConnecting() const
     return state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state);
 }
 
-bool PulseMainLoop::isConnectedOrConnecting() const
+PulseMainLoop::ConnectionState PulseMainLoop::connectionState() const
 {
-    return connectedOrConnecting_.load();
+    const ConnectionState state = state_.load();
+    if (const StateReadHook hook = stateReadHook().load())
+        hook(*this, state);
+    return state;
+}
+
+void PulseMainLoop::setStateReadHookForTesting(StateReadHook hook)
+{
+    stateReadHook().store(hook);
 }
 
 bool PulseMainLoop::connect(int timeoutMs)
@@ -93,13 +118,7 @@ void PulseMainLoop::disconnect()
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
-    ready_ = false;
-    connectedOrConnecting_ = false;
-}
-
-bool PulseMainLoop::isConnected() const
-{
-    return ready_.load();
+    state_ = ConnectionState::Down;
 }
 
 bool PulseMainLoop::connectionLost() const
@@ -111,8 +130,7 @@ void PulseMainLoop::contextStateChanged(pa_context* context, void* userdata)
 {
     auto* self = static_cast<PulseMainLoop*>(userdata);
     const pa_context_state_t state = pa_context_get_state(context);
-    self->connectedOrConnecting_ = PA_CONTEXT_IS_GOOD(state);
-    const bool wasReady = self->ready_.exchange(state == PA_CONTEXT_READY);
+    const bool wasReady = self->state_.exchange(stateOf(state)) == ConnectionState::Ready;
     if (wasReady && !PA_CONTEXT_IS_GOOD(state))
         self->lost_ = true;
     if (state == PA_CONTEXT_READY) {

@@ -47,19 +47,26 @@ public:
     bool connectAsync();
     /// True while a connection attempt is under way (neither ready nor failed yet).
     bool isConnecting() const;
-    /// True while the context is ready or a connection attempt is under way, in one reading and
-    /// without the loop's lock: an attempt that completes meanwhile never reads as neither (as
-    /// isConnected() followed by isConnecting() can), and frequent readers never hold up the
-    /// PulseAudio thread.
-    bool isConnectedOrConnecting() const;
+
+    /// What the connection is: ready, an attempt under way, or neither (never connected, failed,
+    /// lost or disconnected).
+    enum class ConnectionState { Down, Connecting, Ready };
+    /// The connection's state in one reading, without the loop's lock. A caller that tells ready
+    /// from connecting from neither classifies this one value: an attempt that completes between
+    /// two readings (isConnected() and then isConnecting()) reads as neither, and a watcher would
+    /// take the server for gone and replace the connection that had just come up. Frequent
+    /// readers never hold up the PulseAudio thread.
+    ConnectionState connectionState() const;
+    /// True while the context is ready or a connection attempt is under way (one reading).
+    bool isConnectedOrConnecting() const { return connectionState() != ConnectionState::Down; }
     /// Called on the PulseAudio thread, with the lock held, each time a context becomes ready.
     /// Set before connecting.
     void setReadyHook(std::function<void()> hook) { readyHook_ = std::move(hook); }
     /// Disconnects the context; streams made on it fail.
     void disconnect();
 
-    /// True while the context is ready.
-    bool isConnected() const;
+    /// True while the context is ready (one reading).
+    bool isConnected() const { return connectionState() == ConnectionState::Ready; }
     /// True when the context was ready and then failed or ended (the server went away), until
     /// the next successful connect().
     bool connectionLost() const;
@@ -95,6 +102,11 @@ public:
     /// still stands), releases it and sets it to null. No callback of it runs afterwards.
     static void releaseStreamLocked(pa_stream*& stream);
 
+    /// Test seam: `hook` runs right after every reading of connectionState(), with the loop and
+    /// the state read, on the reading thread; null removes it.
+    using StateReadHook = void (*)(const PulseMainLoop& loop, ConnectionState read);
+    static void setStateReadHookForTesting(StateReadHook hook);
+
     /// PulseAudio thread: wakes every waitLocked() caller.
     void signal() const;
 
@@ -112,8 +124,7 @@ private:
     QString lastError_;
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
-    std::atomic<bool> ready_{false};
-    std::atomic<bool> connectedOrConnecting_{false};  // the context's state is "good"
+    std::atomic<ConnectionState> state_{ConnectionState::Down};
     std::atomic<bool> lost_{false};
     std::atomic<int> pendingInterruption_{-1};
     std::function<void()> readyHook_;

@@ -40,10 +40,10 @@ void BuiltInModalAnimator::animateTransition(TransitionContext& context)
             else
                 animator.addAlphaAnimation(moving, presenting_ ? 1.0 : 0.0);
         },
-        [&context, guard, cover](bool) {
+        [context = context.shared_from_this(), guard, cover](bool) {
             // A faded-out view gets its alpha back for the next time it is shown.
             if (guard && !cover)
                 ViewTools::setAlpha(guard, 1.0);
-            context.completeTransition(!context.transitionWasCancelled());
+            context->completeTransition(!context->transitionWasCancelled());
         });
 }

@@ -56,8 +56,9 @@ private:
     bool removesPresenter_;
 };
 
-// Animators hold on to the context by reference until they complete it, so a context lives
-// until then even when its presentation is gone.
+// A context lives until it is completed even when its presentation is gone, and one idle pass
+// more, as the animator that completes it is still on the call stack. Stages of an animator that
+// run after it was completed (at the input guard's limit) hold the context themselves.
 std::set<std::shared_ptr<TransitionContext>>& liveContexts()
 {
     static std::set<std::shared_ptr<TransitionContext>> contexts;

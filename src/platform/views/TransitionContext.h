@@ -19,8 +19,14 @@ class ViewPropertyAnimator;
 /// presentation that keeps it on screen). Views keep their own parents: the outgoing view stays
 /// where it is, beneath the container.
 ///
+/// A context is always made shared. Its owners let go of it once it is completed, and it can be
+/// completed without its animator (a transition finished at its input guard's limit, a
+/// navigation change that cannot wait): a stage of an animator that calls the context after
+/// animateTransition() has returned holds it through `shared_from_this()`, and its completion
+/// then does nothing.
+///
 /// Main thread only.
-class TransitionContext {
+class TransitionContext : public std::enable_shared_from_this<TransitionContext> {
 public:
     enum class Key { From, To };
 

@@ -8,6 +8,8 @@ class ViewPropertyAnimator;
 
 /// Animates one transition between two screens. The animator adds the incoming view to the
 /// context's container, animates, and must call completeTransition() on the context when done.
+/// Its stages that run later hold the context by `context.shared_from_this()`, never by
+/// reference: the transition may have been ended, and the context let go of, before they run.
 /// Main thread only.
 class AnimatedTransitioning {
 public:

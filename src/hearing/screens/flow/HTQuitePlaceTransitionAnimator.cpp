@@ -117,7 +117,7 @@ std::shared_ptr<ViewPropertyAnimator> HTQuitePlaceTransitionAnimator::makeAnimat
 
     QPointer<QWidget> pageGuard(page);
     const QList<QPointer<QWidget>> newParts(fadingIn.begin(), fadingIn.end());
-    animator->addCompletion([&context, copies, pageGuard, newParts, background, oldPage](ViewPropertyAnimator::Position) {
+    animator->addCompletion([context = context.shared_from_this(), copies, pageGuard, newParts, background, oldPage](ViewPropertyAnimator::Position) {
         for (const auto& copy : copies)
             delete copy.data();
         if (pageGuard)
@@ -126,7 +126,7 @@ std::shared_ptr<ViewPropertyAnimator> HTQuitePlaceTransitionAnimator::makeAnimat
             if (part)
                 ViewTools::setAlpha(part, 1.0);
         oldPage.restore();
-        context.completeTransition(true);
+        context->completeTransition(true);
     });
     return animator;
 }

@@ -46,14 +46,14 @@ std::shared_ptr<ViewPropertyAnimator> HTTopStepBarTransitionAnimator::makeAnimat
     QPointer<QWidget> newBarGuard(newBar);
     QPointer<QWidget> oldPictureGuard(oldPicture);
     QPointer<QWidget> newPictureGuard(newPicture);
-    animator->addCompletion([&context, oldBarGuard, newBarGuard, oldPictureGuard, newPictureGuard](ViewPropertyAnimator::Position) {
+    animator->addCompletion([context = context.shared_from_this(), oldBarGuard, newBarGuard, oldPictureGuard, newPictureGuard](ViewPropertyAnimator::Position) {
         delete oldPictureGuard.data();
         delete newPictureGuard.data();
         if (oldBarGuard)
             oldBarGuard->show();
         if (newBarGuard)
             newBarGuard->show();
-        context.completeTransition(true);
+        context->completeTransition(true);
     });
     return animator;
 }

@@ -120,12 +120,15 @@ PulseAudioOutputRoute::Snapshot PulseAudioOutputRoute::snapshot() const
 
 void PulseAudioOutputRoute::watchConnection()
 {
-    if (pulse_.isConnected()) {
+    switch (pulse_.connectionState()) {
+    case PulseMainLoop::ConnectionState::Ready:
         reportedUnreachable_ = false;
         return;
-    }
-    if (pulse_.isConnecting())
+    case PulseMainLoop::ConnectionState::Connecting:
         return;
+    case PulseMainLoop::ConnectionState::Down:
+        break;
+    }
     if (!std::exchange(reportedUnreachable_, true))
         qCWarning(lcOutputRoute).noquote() << "No audio server answers; the output route keeps its last values";
     pulse_.connectAsync();

@@ -223,13 +223,16 @@ void PulseAudioRouteSession::noteServerUnreachable(const QString& message)
 
 void PulseAudioRouteSession::watchConnection()
 {
-    if (pulse_.isConnected()) {
+    switch (pulse_.connectionState()) {
+    case PulseMainLoop::ConnectionState::Ready:
         if (std::exchange(serverUnreachable_, false))
             qCInfo(lcRoutes) << "Audio server answers again; audio inputs are tracked again";
         return;
-    }
-    if (pulse_.isConnecting())
+    case PulseMainLoop::ConnectionState::Connecting:
         return;
+    case PulseMainLoop::ConnectionState::Down:
+        break;
+    }
     noteServerUnreachable(pulse_.connectionLost()
                               ? QStringLiteral("The audio server went away; no audio input is available until it answers again")
                               : QStringLiteral("No audio server answers (%1); no audio input is available until one does")

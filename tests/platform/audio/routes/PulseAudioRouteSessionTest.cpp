@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/CaptureStream.h"
+#include "platform/audio/PulseMainLoop.h"
+#include "platform/audio/routes/PulseAudioOutputRoute.h"
 #include "platform/audio/routes/PulseAudioRouteSession.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -208,6 +212,74 @@ TEST_F(RestartedServer, InputsVanishWithTheServerAndReturnWithIt)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !session.availableInputs().isEmpty(); }));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return changes.contains(AudioSession::NewDeviceAvailable); }));
     EXPECT_TRUE(changes.allOnMainThread());
+}
+
+// A hung server that lets its client's connection come up in the middle of a watcher's look:
+// right after the look has read "connecting", the server goes on and the attempt completes.
+struct AttemptCompletingMidLook {
+    static inline PrivatePulseServer* server = nullptr;
+    static inline QString client;  // the connection watched
+    static inline int readings = 0;  // on the main thread, since the attempt completed
+    static inline bool completed = false;
+    static inline bool cameUp = false;  // the attempt was ready when the look went on
+    static inline bool inHook = false;
+
+    explicit AttemptCompletingMidLook(PrivatePulseServer& hung, const QString& watched)
+    {
+        server = &hung;
+        client = watched;
+        readings = 0;
+        completed = cameUp = false;
+        PulseMainLoop::setStateReadHookForTesting(&hook);
+    }
+    ~AttemptCompletingMidLook() { PulseMainLoop::setStateReadHookForTesting(nullptr); }
+
+    static void hook(const PulseMainLoop& loop, PulseMainLoop::ConnectionState read)
+    {
+        if (inHook || !MainQueue::isMainThread() || loop.clientName() != client)
+            return;
+        if (completed) {
+            ++readings;
+            return;
+        }
+        if (read != PulseMainLoop::ConnectionState::Connecting)
+            return;
+        inHook = true;
+        server->resume();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(cameUp = loop.connectionState() == PulseMainLoop::ConnectionState::Ready)
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        completed = true;
+        inHook = false;
+    }
+};
+
+TEST_F(RestartedServer, AConnectionThatComesUpWhileTheWatchLooksIsKept)
+{
+    struct Case {
+        const char* watcher;
+        QString client;
+        std::function<std::shared_ptr<void>()> make;
+        const char* noServerLine;  // what the watcher logs when it takes the server for gone
+    };
+    const Case cases[] = {
+        {"inputs", QStringLiteral("Sonarium routes"), [] { return std::make_shared<PulseAudioRouteSession>(); },
+         "no audio input is available until one does"},
+        {"output", QStringLiteral("Sonarium output route"), [] { return std::make_shared<PulseAudioOutputRoute>(); },
+         "the output route keeps its last values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.watcher);
+        ASSERT_TRUE(server.hang());
+        const AttemptCompletingMidLook midLook(server, c.client);
+        TestSupport::LogCapture log;
+        const std::shared_ptr<void> watcher = c.make();
+        // The look that saw the attempt complete, and the next one.
+        ASSERT_TRUE(TestSupport::waitUntil([] { return AttemptCompletingMidLook::readings >= 1; }));
+        ASSERT_TRUE(AttemptCompletingMidLook::cameUp) << "the attempt completed during a look";
+        EXPECT_FALSE(log.contains(c.noServerLine)) << "the server that has just answered is not taken for gone";
+    }
 }
 
 }  // namespace
