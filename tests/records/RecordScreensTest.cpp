@@ -297,6 +297,7 @@ TEST_F(RecordScreens, TheExportIsThisAccountsOnlyAndItsSheetSaysWhereItIsEvenWhe
         if (label->isVisible())
             shown.append(label->text());
     EXPECT_TRUE(shown.join('\n').contains(archive)) << shown.join('\n').toStdString();
+    EXPECT_TRUE(window->grab().toImage().save(ScreenTestSupport::grabPath("records-export-sheet.png")));
 
     const int cancel = int(sheet->actions().size()) - 1;
     ASSERT_EQ(sheet->actions().at(cancel).style, AlertAction::Style::Cancel);
