@@ -18,6 +18,7 @@
 #include "platform/foundation/Localization.h"
 #include "platform/issuereport/IssueReportService.h"
 #include "records/DetailedRecordValuesData.h"
+#include "records/RecordDuration.h"
 #include "ui/Fonts.h"
 
 Q_LOGGING_CATEGORY(lcReport, "sonarium.records.report")
@@ -301,9 +302,7 @@ std::optional<QString> PDFNoiseReport::savePdfToTempFolder() const
 
 QString PDFNoiseReport::durationText(double seconds)
 {
-    if (std::isnan(seconds) || !std::isfinite(seconds) || seconds < 0)
-        return QStringLiteral("0 sec");
-    const long long total = static_cast<long long>(seconds);
+    const long long total = RecordDuration::wholeSeconds(seconds);
     const long long hours = total / 3600;
     const long long rest = total % 3600;
     QString text;

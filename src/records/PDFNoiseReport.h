@@ -84,7 +84,8 @@ public:
     /// private to this user, or the write failed (logged).
     std::optional<QString> savePdfToTempFolder() const;
 
-    /// "1 h, 2 min, 5 sec", "59 sec", "1 min, 0 sec"; not a number reads "0 sec".
+    /// "1 h, 2 min, 5 sec", "59 sec", "1 min, 0 sec" of RecordDuration::wholeSeconds(); not a
+    /// number reads "0 sec".
     static QString durationText(double seconds);
     /// The address broken once, at the comma where the first line comes closest to half the
     /// length (a tie takes the longer first line); the other commas stay.

@@ -8,7 +8,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
+#include <unistd.h>
 
+#include <minizip/ioapi.h>
 #include <minizip/zip.h>
 
 #include "platform/dates/DateTemplateFormatter.h"
@@ -153,6 +156,22 @@ QString addExportEntry(zipFile zip, const ExportEntry& entry, bool& unreadable)
     return error;
 }
 
+/// minizip's file opener for a new archive: the file is created this account's only (0600) before
+/// a byte is written, so records never lie open to others in a shared downloads folder, not even
+/// while the archive is being written. The rest of minizip's standard file functions work on it.
+voidpf ZCALLBACK openNewPrivateArchive(voidpf, const void* filename, int mode)
+{
+    if (!(mode & ZLIB_FILEFUNC_MODE_CREATE))
+        return nullptr;
+    const int fd = FileSystem::createPrivateFile(QFile::decodeName(static_cast<const char*>(filename)));
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, "w+b");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 /// Writes `entries` into a new archive at `path` (through a temporary name, so a failed archive
 /// never stands under the real name). Answers an error text, empty on success; entries whose
 /// file cannot be read go to `missing`.
@@ -160,7 +179,10 @@ QString writeArchive(const QString& path, const QList<ExportEntry>& entries, QSt
 {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
-    zipFile zip = zipOpen64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE);
+    zlib_filefunc64_def files;
+    fill_fopen64_filefunc(&files);
+    files.zopen64_file = &openNewPrivateArchive;
+    zipFile zip = zipOpen2_64(QFile::encodeName(partial).constData(), APPEND_STATUS_CREATE, nullptr, &files);
     if (!zip)
         return QStringLiteral("cannot create %1").arg(partial);
     QString error;

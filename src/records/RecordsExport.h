@@ -9,7 +9,7 @@
 /// The export of all records as one ZIP archive "sonariumExport_<today by the template
 /// "d-MM-y">.zip" in a folder of the user's (the downloads folder unless told otherwise; a name
 /// taken already gets " (2)", " (3)", ...). The archive stays there: the user finds it again
-/// after sharing it. It holds, for every record with audio, in list order, its files named by
+/// after sharing it. It is this account's only (0600) from its creation on. It holds, for every record with audio, in list order, its files named by
 /// its title: "<title>_extended.csv", "<title>_extended_logarithm.csv" (when they exist),
 /// "<title>.caf" and "<title>.csv", streamed from the records' own files (no copies are made).
 /// Entries carry bare file names, flagged as UTF-8, in ZIP64 form when 4 GiB or larger.

@@ -102,6 +102,8 @@ void snmDetailRecordController::loadView()
 {
     auto* root = new QWidget();
     mapView_ = new MapView(root);
+    // Shown once the record has a place: a map of nowhere would only fetch tiles for nothing.
+    mapView_->hide();
     lblTitle_ = new BarTitleLabel(root);  // taken over by the navigation bar as its title view
     lblDate_ = new Label(root);
     lblLeft_ = new Label(root);
@@ -303,6 +305,7 @@ void snmDetailRecordController::updateView()
             const MapCoordinate coordinate{place->placeLatitude(), place->placeLongitude()};
             mapView_->setRegion(coordinate, kDetailMapSpanMetres);
             mapView_->addPin({coordinate, title, QString()});
+            mapView_->show();
         }
     }
     lblTitle_->setText(title);

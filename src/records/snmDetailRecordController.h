@@ -14,7 +14,8 @@ class QSlider;
 class SpectrumStripHost;
 class snmRecordsViewController;
 
-/// One saved record: a map with a pin at the place recorded nearest in time to its save, the
+/// One saved record: a map with a pin at the place recorded nearest in time to its save (no map
+/// at all for a record without a place), the
 /// record's name (click it to rename), its readings and audio length, and the live spectrum of
 /// its audio while it plays (an empty plot before it first plays, never the spectrum of the
 /// input shown before). Playing feeds the record's ".caf" file through the application's
@@ -36,7 +37,7 @@ public:
     std::shared_ptr<snmRecordModel> recordModel() const { return recordModel_; }
     /// The list screen that opened this one; it stores renames.
     void setRvc(snmRecordsViewController* list) { rvc_ = list; }
-    /// Fills the title and puts the pin on the map.
+    /// Fills the title and puts the pin on the map, which shows only when there is a place.
     void updateView();
 
     void changeName();

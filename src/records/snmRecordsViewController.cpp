@@ -420,7 +420,7 @@ void snmRecordsViewController::exportFinished(const RecordsExport::Result& resul
         return;
     }
     // The archive stays where it was written: "Open with" hands it to a program that reads it
-    // after the share ends, and the user can find it again. The user is told where it is, and
+    // after the share ends, and the user can find it again. The sheet says where it is, and
     // which files it lacks.
     QString message = Localization::localizedString(QStringLiteral("records.export_saved")).replace(QStringLiteral("%@"), result.archivePath);
     if (result.isPartial())
@@ -428,11 +428,10 @@ void snmRecordsViewController::exportFinished(const RecordsExport::Result& resul
                    + Localization::localizedString(QStringLiteral("records.export_partial"))
                          .replace(QStringLiteral("%@"), result.missing.join(QStringLiteral(", ")));
     QPointer<snmRecordsViewController> self(this);
-    ShareService::shared().share({{result.archivePath}, Localization::localizedString(QStringLiteral("records.export_all"))},
-                                 this, [self, message](bool) {
-                                     if (!self)
-                                         return;
-                                     self->exporting_ = false;
-                                     InformationMessage::show(message);
-                                 });
+    ShareService::shared().share(
+        {{result.archivePath}, Localization::localizedString(QStringLiteral("records.export_all")), {}, {}, message}, this,
+        [self](bool) {
+            if (self)
+                self->exporting_ = false;
+        });
 }

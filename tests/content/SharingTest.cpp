@@ -12,6 +12,7 @@
 
 #include "content/FeedItem.h"
 #include "content/HTMLPreviewViewController.h"
+#include "platform/foundation/Localization.h"
 #include "platform/registry/ServiceSlot.h"
 #include "platform/share/DesktopShareService.h"
 #include "platform/views/AlertController.h"
@@ -82,7 +83,7 @@ TEST_F(DesktopLinkSheet, CopyLinkPutsTheWebLinksOnTheClipboardAndAnswersOnce)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link.toString()) << "only the web link is copied";
 }
 
-TEST_F(DesktopLinkSheet, OpenInBrowserAnswersYesOnlyWhenTheBrowserLauncherSucceeds)
+TEST_F(DesktopLinkSheet, OpenInBrowserAnswersYesOnlyWhenTheBrowserLauncherSucceedsAndOtherwiseSaysSo)
 {
     // A stand-in xdg-open as the whole PATH: it exits with the case's status, or is missing.
     struct Case {
@@ -90,19 +91,35 @@ TEST_F(DesktopLinkSheet, OpenInBrowserAnswersYesOnlyWhenTheBrowserLauncherSuccee
         std::optional<int> exitStatus;  ///< none: no launcher to start
         bool handedOn;
     } const cases[] = {{"exits 0", 0, true}, {"exits 3", 3, false}, {"missing", std::nullopt, false}};
+    const QUrl link(QStringLiteral("https://sonarium.app/blog/loud"));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.launcher);
         TestSupport::StandInOpener launcher(TestSupport::StandInOpener::Path::Whole);
         if (c.exitStatus)
             launcher.exitWith(*c.exitStatus);
         QList<bool> answers;
-        sharing.share({{}, QStringLiteral("How loud is too loud?"), {QUrl(QStringLiteral("https://sonarium.app/blog/loud"))}}, root,
-                      [&](bool shared) { answers.append(shared); });
-        ASSERT_NE(sheet(), nullptr) << c.launcher;
+        sharing.share({{}, QStringLiteral("How loud is too loud?"), {link}}, root, [&](bool shared) { answers.append(shared); });
+        ASSERT_NE(sheet(), nullptr);
         ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
         QTest::mouseClick(sheet()->buttonForAction(1), Qt::LeftButton);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); })) << c.launcher;
-        EXPECT_EQ(answers, QList<bool>{c.handedOn}) << c.launcher;
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; })) << "the sheet closed";
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !answers.isEmpty(); }));
+        EXPECT_EQ(answers, QList<bool>{c.handedOn});
+        if (c.handedOn) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; })) << "the sheet closed";
+            TestSupport::spin(200);  // time an alert would have to come up
+            EXPECT_EQ(root->presentedViewController(), nullptr) << "nothing to tell";
+            continue;
+        }
+        // The user is told, in the browser sheet's words, with the address to copy.
+        const QString notOpened = Localization::localizedString(QStringLiteral("browser.not_opened"));
+        AlertController* told = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return (told = sheet()) != nullptr && told->message() == notOpened; }));
+        EXPECT_EQ(told->title(), link.toString());
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(window));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(told->buttonForAction(0), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return root->presentedViewController() == nullptr; }));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), link.toString()) << "its first action copies the address";
     }
 }
 

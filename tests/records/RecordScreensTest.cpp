@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cmath>
@@ -30,6 +34,7 @@
 #include "platform/views/NavigationController.h"
 #include "platform/views/Window.h"
 #include "records/MapSourceAlert.h"
+#include "records/PDFNoiseReport.h"
 #include "records/RecordAudioCompletion.h"
 #include "records/RecordDuration.h"
 #include "records/RecordFilesCleanup.h"
@@ -52,6 +57,7 @@
 #include "support/PulseTestSink.h"
 #include "platform/foundation/Localization.h"
 #include "platform/views/ProgressOverlay.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/MouseDriver.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/Button.h"
@@ -391,11 +397,42 @@ TEST_F(RecordScreens, ExportingSharesOneArchiveThatStaysAndSaysWhereItIsAndWhatI
     EXPECT_TRUE(archive.endsWith(".zip"));
     EXPECT_EQ(sharing->existedWhenShared, QList<bool>{true});
     EXPECT_TRUE(QFile::exists(archive)) << "an opener started by the share reads it later";
-    const ProgressOverlay* overlay = nullptr;
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(window.get())) != nullptr; }));
-    EXPECT_TRUE(overlay->labelText().contains(archive)) << overlay->labelText().toStdString();
-    EXPECT_TRUE(overlay->labelText().contains("Same (2).csv")) << "the missing file is named";
+    EXPECT_TRUE(request.message.contains(archive)) << request.message.toStdString();
+    EXPECT_TRUE(request.message.contains("Same (2).csv")) << "the missing file is named";
     EXPECT_FALSE(list->isExporting());
+}
+
+TEST_F(RecordScreens, TheExportIsThisAccountsOnlyAndItsSheetSaysWhereItIsEvenWhenCancelled)
+{
+    ServiceSlot<ShareService>::set(std::make_shared<DesktopShareService>());
+    addRecord("aaaa", "Office", {".caf", ".csv"});
+    auto* list = show(new snmRecordsViewController());
+    QTest::mouseClick(list->shareButton(), Qt::LeftButton);
+    AlertController* sheet = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (sheet = qobject_cast<AlertController*>(list->presentedViewController())); }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    const QDir downloads(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    const QStringList archives = downloads.entryList({"sonariumExport_*"}, QDir::Files);
+    ASSERT_EQ(archives.size(), 1) << archives.join(", ").toStdString();
+    const QString archive = downloads.filePath(archives.first());
+    const auto privateMode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(archive).constData(), &info) == 0 && (info.st_mode & 0777) == 0600;
+    };
+    EXPECT_TRUE(privateMode()) << "readable by this account only while the sheet is open";
+    QStringList shown;
+    for (const QLabel* label : sheet->view()->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown.append(label->text());
+    EXPECT_TRUE(shown.join('\n').contains(archive)) << shown.join('\n').toStdString();
+    EXPECT_TRUE(window->grab().toImage().save(ScreenTestSupport::grabPath("records-export-sheet.png")));
+
+    const int cancel = int(sheet->actions().size()) - 1;
+    ASSERT_EQ(sheet->actions().at(cancel).style, AlertAction::Style::Cancel);
+    QTest::mouseClick(sheet->buttonForAction(cancel), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !list->isExporting() && list->presentedViewController() == nullptr; }));
+    EXPECT_TRUE(QFile::exists(archive)) << "kept where the sheet said";
+    EXPECT_TRUE(privateMode()) << "and still this account's only";
 }
 
 TEST_F(RecordScreens, TheDetailScreenRenamesThroughTheListAndPinsTheNearestPlace)
@@ -851,6 +888,68 @@ TEST_F(RecordScreens, TheMapSourceButtonStoresAnotherTileServer)
 
     MapSourceAlert::storeTileServer("  ");
     EXPECT_FALSE(UserDefaults::standard().hasStoredValue(MapServiceAddresses::kTileServerKey)) << "empty: back to the built-in server";
+}
+
+TEST_F(RecordScreens, ARecordWithoutAPlaceShowsNoMapAndAsksForNoTiles)
+{
+    LoopbackHttpServer tiles(LoopbackHttpServer::answering(404, "no tiles here"));
+    UserDefaults::standard().setString(tiles.url("/").toString() + "{z}/{x}/{y}.png", MapServiceAddresses::kTileServerKey);
+    addRecord("aaaa", "Office", {".caf", ".csv"});
+    // Without a place first; then, with one saved, the same record's map shows and asks for its tiles.
+    for (const bool withPlace : {false, true}) {
+        SCOPED_TRACE(withPlace ? "with a place" : "without a place");
+        if (withPlace)
+            addPlace(48.0, 11.0, 0);
+        auto* list = show(new snmRecordsViewController());
+        list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        auto* details = qobject_cast<snmDetailRecordController*>(top());
+        ASSERT_NE(details, nullptr);
+        window->grab();
+        if (withPlace) {
+            EXPECT_TRUE(details->mapView()->isVisible());
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return tiles.requestCount() > 0; }));
+        } else {
+            EXPECT_FALSE(details->mapView()->isVisible());
+            TestSupport::spin(300);  // time a tile request would have to arrive
+            EXPECT_EQ(tiles.requestCount(), 0);
+        }
+    }
+}
+
+TEST_F(RecordScreens, ALengthReadsTheSameWholeSecondsInTheListTheDetailsTheStoreAndTheReport)
+{
+    // Whole seconds of "mm:ss", "h:mm:ss" and the report's "h h, m min, s sec".
+    const auto secondsOf = [](QString text) {
+        text.replace(" h, ", ":").replace(" min, ", ":").remove(" sec");
+        qint64 total = 0;
+        for (const QString& part : text.split(':'))
+            total = total * 60 + part.toLongLong();
+        return total;
+    };
+    struct Case {
+        double seconds;
+        qint64 whole;  // nearest, a half up
+    } const cases[] = {{29.4, 29}, {29.5, 30}, {29.96, 30}, {59.5, 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        snmRecordsDataManager::sharedInstance().removeAllItems();
+        const QString audio = QDir(FileSystem::documentsDirectory()).filePath("aaaa.caf");
+        QFile::remove(audio);
+        ASSERT_TRUE(TestSupport::writeWavFile(audio, std::vector<float>(size_t(std::llround(c.seconds * 44100)), 0.1f), 1));
+        addRecord("aaaa", "Office", {".csv"});
+        auto* list = show(new snmRecordsViewController());
+        auto* row = qobject_cast<snmRecordsTableViewCell*>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(secondsOf(row->lblTime()->text()), c.whole) << "list: " << row->lblTime()->text().toStdString();
+        list->didSelectRowAtIndexPath(list->tableView(), {0, 0});
+        ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+        auto* details = qobject_cast<snmDetailRecordController*>(top());
+        ASSERT_NE(details, nullptr);
+        EXPECT_EQ(secondsOf(details->lblTime()->text()), c.whole) << "details: " << details->lblTime()->text().toStdString();
+        EXPECT_EQ(secondsOf(RecordDuration::storedText(c.seconds)), c.whole) << "store";
+        EXPECT_EQ(secondsOf(PDFNoiseReport::durationText(c.seconds)), c.whole) << "report";
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
@@ -129,6 +130,17 @@ bool FileSystem::writeFileAtomically(const QString& path, const QByteArray& byte
         return false;
     }
     return true;
+}
+
+int FileSystem::createPrivateFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        qCWarning(lcFiles) << "Cannot create" << path << ":" << qt_error_string(error);
+        errno = error;
+    }
+    return fd;
 }
 
 void FileSystem::setBeforeCommitHookForTesting(std::function<void()> hook)

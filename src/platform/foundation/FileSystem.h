@@ -26,6 +26,12 @@ QString temporaryDirectory();
 /// last). Answers false and logs the reason when any step fails; the old file is then untouched.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, bool privateFile = true);
 
+/// Creates a new file at `path` readable and writable by this account only (0600 from the first
+/// moment, so no one else can open it meanwhile), for reading and writing. Never an existing
+/// file and never through a link planted under the name. Answers the open descriptor (the
+/// caller closes it), or -1 with a logged reason (errno set).
+int createPrivateFile(const QString& path);
+
 /// Test hook run after the temporary file is written and synced, just before the rename
 /// (crash-consistency tests kill the process there). Empty by default.
 void setBeforeCommitHookForTesting(std::function<void()> hook);

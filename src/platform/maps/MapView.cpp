@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
+#include "platform/foundation/SharedInstances.h"
 #include "platform/maps/BoundedReply.h"
 #include "platform/maps/MapServiceAddresses.h"
 #include "platform/views/KeyboardActivation.h"
@@ -42,15 +44,23 @@ QString serverTag(const QString& server)
 }
 }  // namespace
 
-MapView::MapView(QWidget* parent)
-    : QWidget(parent),
-      tiles_(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-tiles"),
-             kTileMemoryBudgetBytes, kTileDiskBudgetBytes, kTileCacheDays)
+MapView::MapView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Tab reaches the map (the arrow keys move it) and the kit's ring shows it has the focus.
     KeyboardActivation::install(this, [] {});
     setCursor(Qt::OpenHandCursor);
+}
+
+TileCache& MapView::tileCache()
+{
+    static std::unique_ptr<TileCache> shared;
+    if (!shared) {
+        shared = std::make_unique<TileCache>(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-tiles"),
+                                             kTileMemoryBudgetBytes, kTileDiskBudgetBytes, kTileCacheDays);
+        SharedInstances::registerReset([] { shared.reset(); });  // each test's fresh cache folder
+    }
+    return *shared;
 }
 
 void MapView::setRegion(const MapCoordinate& centre, double spanMetres)
@@ -210,9 +220,10 @@ QString MapView::tileAddress(const QString& serverTemplate, int x, int y, int zo
 QPixmap MapView::tile(int x, int y)
 {
     const QString key = QStringLiteral("%1/%2/%3/%4").arg(serverTag(MapServiceAddresses::tileServer())).arg(zoom_).arg(x).arg(y);
-    if (const std::optional<QPixmap> known = tiles_.find(key))
+    if (const std::optional<QPixmap> known = tileCache().find(key))
         return *known;
-    queueTileFetch(x, y, zoom_, key);
+    if (!failedTiles_.contains(key))
+        queueTileFetch(x, y, zoom_, key);
     return {};
 }
 
@@ -246,9 +257,9 @@ void MapView::startTileFetches()
                 failure = QStringLiteral("not a picture");
             if (!failure.isEmpty()) {
                 qCWarning(lcMap).noquote() << "Map tile" << key << "not loaded:" << failure;
-                tiles_.storeFailure(key);  // drawn plain; not asked again for this view
+                failedTiles_.insert(key);  // drawn plain; not asked again for this view
             } else {
-                tiles_.store(key, pixmap, bytes);
+                tileCache().store(key, pixmap, bytes);
             }
             update();  // paints the tile and starts the next fetch
         });

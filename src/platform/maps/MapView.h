@@ -39,11 +39,12 @@ struct HeatPoint {
 /// server's attribution is shown in the lower right corner. Following the tile servers' usage
 /// policy, requests carry the application's User-Agent, at most kMaxTileRequests run at once,
 /// only tiles in view are asked for (a tile that scrolled away before its turn is not fetched),
-/// and fetched tiles are kept (TileCache: kTileMemoryBudgetBytes of pictures in memory,
-/// kTileDiskBudgetBytes of files in CacheLocation/map-tiles, least recently used dropped first)
-/// and read from there first, for kTileCacheDays days. A tile answer over kMaxTileBytes or not
-/// complete within kTileTimeLimitMs is cut off. A tile that cannot be fetched leaves its square
-/// plain (logged).
+/// and fetched tiles are kept (tileCache(), one for every view of the process:
+/// kTileMemoryBudgetBytes of pictures in memory, kTileDiskBudgetBytes of files in
+/// CacheLocation/map-tiles, least recently used dropped first) and read from there first, for
+/// kTileCacheDays days. A tile answer over kMaxTileBytes or not complete within
+/// kTileTimeLimitMs is cut off. A tile that cannot be fetched leaves its square plain (logged)
+/// and is not asked for again by this view.
 ///
 /// The shown region is a centre and a whole zoom level; setRegion() picks the level that shows
 /// a span in metres in the view. The heat layer draws each point as a Gaussian blob whose
@@ -90,6 +91,10 @@ public:
     static MapCoordinate coordinateForWorldPoint(const QPointF& point, int zoom);
     /// The address of tile (x, y, zoom) from the tile-server template; empty without a server.
     static QString tileAddress(const QString& serverTemplate, int x, int y, int zoom);
+
+    /// The process's one cache of map tiles, shared by every map view: all views' tiles count
+    /// against the same budgets, and the tile folder is read once.
+    static TileCache& tileCache();
 
     /// Moves the shown region by `delta` points (the map follows a drag of `delta`).
     void panBy(const QPointF& delta);
@@ -139,7 +144,7 @@ private:
     bool dragging_ = false;
 
     QNetworkAccessManager network_;
-    TileCache tiles_;
     QList<TileRequest> waitingTiles_;
     QSet<QString> fetchingTiles_;
+    QSet<QString> failedTiles_;
 };

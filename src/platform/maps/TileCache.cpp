@@ -62,11 +62,6 @@ void TileCache::store(const QString& key, const QPixmap& picture, const QByteArr
     trimDisk();
 }
 
-void TileCache::storeFailure(const QString& key)
-{
-    memory_.insert(key, new QPixmap(), 1);
-}
-
 void TileCache::keepInMemory(const QString& key, const QPixmap& picture)
 {
     const qint64 cost = std::max<qint64>(1, qint64(picture.width()) * picture.height() * std::max(picture.depth(), 8) / 8);

@@ -16,22 +16,19 @@
 /// or diskBytes() (find() reads single files but never the folder), into a list of the files by
 /// last use, which every later read, write and removal keeps up to date: a full cache drops its
 /// oldest files without reading the folder again. A file older than the freshness limit is
-/// fetched again. A tile that could not be fetched is remembered in memory only, so it is not
-/// asked for again while it stays there. The tiles say where the user looked: the folders are
-/// this account's only (0700), the files 0600.
+/// fetched again. The tiles say where the user looked: the folders are this account's only
+/// (0700), the files 0600. One cache per folder: two over the same folder would each count only
+/// their own files and together pass the budget (MapView::tileCache() is the maps' one cache).
 /// Main thread only.
 class TileCache {
 public:
     /// `diskBudgetBytes` 0 keeps nothing on disk.
     TileCache(const QString& folder, qint64 memoryBudgetBytes, qint64 diskBudgetBytes, int freshDays);
 
-    /// The tile under `key`: none when it must be fetched; a null picture for a tile that could
-    /// not be fetched.
+    /// The tile under `key`: none when it must be fetched.
     std::optional<QPixmap> find(const QString& key);
     /// Keeps a fetched tile: `picture` in memory, `bytes` (the file as fetched) on disk.
     void store(const QString& key, const QPixmap& picture, const QByteArray& bytes);
-    /// Remembers that `key` could not be fetched.
-    void storeFailure(const QString& key);
 
     qint64 memoryBytes() const { return memory_.totalCost(); }
     /// What the tile files take on disk, as this cache counts them.

@@ -17,6 +17,7 @@
 #include "platform/registry/ServiceSlot.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/DesktopBrowser.h"
+#include "platform/views/ViewControllerLookup.h"
 
 Q_LOGGING_CATEGORY(lcShare, "sonarium.platform.share")
 
@@ -38,7 +39,7 @@ void DesktopShareService::share(const Request& request, ViewController* presente
         finish(false);
         return;
     }
-    auto* sheet = new AlertController(request.title, QString(), AlertController::Style::ActionSheet);
+    auto* sheet = new AlertController(request.title, request.message, AlertController::Style::ActionSheet);
     if (!request.files.isEmpty())
         addFileActions(sheet, request, finish);
     if (!links.isEmpty()) {
@@ -48,7 +49,13 @@ void DesktopShareService::share(const Request& request, ViewController* presente
                               finish(true);
                           }});
         sheet->addAction({Localization::localizedString(QStringLiteral("share.open_in_browser")), AlertAction::Style::Default,
-                          [links, finish](const AlertAction&) { openInBrowser(links, finish); }});
+                          [links, finish](const AlertAction&) {
+                              openInBrowser(links, [links, finish](bool opened) {
+                                  if (!opened)
+                                      tellNoBrowserOpened(links);
+                                  finish(opened);
+                              });
+                          }});
     }
     sheet->addAction({Localization::localizedString(QStringLiteral("Cancel")), AlertAction::Style::Cancel,
                       [finish](const AlertAction&) { finish(false); }});
@@ -140,6 +147,25 @@ void DesktopShareService::copyLinks(const QList<QUrl>& links)
     for (const QUrl& link : links)
         lines.append(link.toString());
     QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void DesktopShareService::tellNoBrowserOpened(const QList<QUrl>& links)
+{
+    // The browser sheet's words; here the addresses stand above them, as the alert's title, and
+    // "Copy link" puts them on the clipboard. On whatever screen is in front once the answer came.
+    ViewController* front = ViewControllerLookup::currentViewController();
+    if (!front)
+        return;  // no window to say it in; DesktopBrowser logged it
+    QStringList addresses;
+    for (const QUrl& link : links)
+        addresses.append(link.toString());
+    auto* alert = new AlertController(addresses.join(QLatin1Char('\n')),
+                                      Localization::localizedString(QStringLiteral("browser.not_opened")),
+                                      AlertController::Style::Alert);
+    alert->addAction({Localization::localizedString(QStringLiteral("share.copy_link")), AlertAction::Style::Default,
+                      [links](const AlertAction&) { copyLinks(links); }});
+    alert->addAction({Localization::localizedString(QStringLiteral("Close")), AlertAction::Style::Cancel, {}});
+    front->presentViewController(alert, true);
 }
 
 void DesktopShareService::openInBrowser(const QList<QUrl>& links, const std::function<void(bool)>& opened)

@@ -7,7 +7,8 @@
 
 class AlertController;
 
-/// The desktop's sharing: an action sheet titled with the request's title offering
+/// The desktop's sharing: an action sheet titled with the request's title (its message below)
+/// offering
 /// "Save a copy..." and "Open with" for files, "Copy link" and "Open in browser" for web links,
 /// and "Cancel". Main thread only.
 class DesktopShareService : public ShareService {
@@ -29,6 +30,11 @@ public:
     /// runs later, once, on the main thread: false when a launcher could not start or exited with
     /// a failure status.
     static void openInBrowser(const QList<QUrl>& links, const std::function<void(bool opened)>& opened);
+
+    /// Tells the user that no browser opened `links`, as the in-app browser sheet does
+    /// ("browser.not_opened"): an alert over the screen in front, titled with the addresses,
+    /// offering "Copy link" and "Close".
+    static void tellNoBrowserOpened(const QList<QUrl>& links);
 
 private:
     static void addFileActions(AlertController* sheet, const Request& request, const std::function<void(bool)>& finish);

@@ -13,8 +13,8 @@ class ViewController;
 /// (a file dialog: one file is saved under a chosen name, several into a chosen folder; each
 /// file is offered under its name in the request, or its own file name) and
 /// "Open with" (each file in the desktop's default application); for links "Copy link" (to the
-/// clipboard) and "Open in browser" (the desktop's browser). Only http and https links are
-/// offered. The completion runs once, on the main thread, when the user is done: true when the
+/// clipboard) and "Open in browser" (the desktop's browser; when none took them, the user is
+/// told so). Only http and https links are offered. The completion runs once, on the main thread, when the user is done: true when the
 /// items were handed on, false when cancelled or failed.
 ///
 /// shared() is the desktop implementation unless start-up or a test registers another one
@@ -30,6 +30,8 @@ public:
         /// stored under an identifier is offered under the name the user knows it by); a file
         /// without one keeps its own name.
         QStringList fileNames = {};
+        /// Shown under the title (where the files are, say); none when empty.
+        QString message = {};
     };
     using Completion = std::function<void(bool handedOn)>;
 

@@ -180,6 +180,39 @@ TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
     EXPECT_EQ(map->grab().toImage().pixelColor(150, 100), tileColour);
 }
 
+/// The bytes of all tile files in the cache folder.
+qint64 tileFolderBytes()
+{
+    QDirIterator files(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/map-tiles"),
+                       {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
+    qint64 bytes = 0;
+    while (files.hasNext())
+        bytes += files.nextFileInfo().size();
+    return bytes;
+}
+
+TEST(MapViewTiles, AllMapViewsKeepTheirTilesInTheOneCacheOfTheProcess)
+{
+    LoopbackHttpServer server(LoopbackHttpServer::answering(200, solidTile(QColor(0x40, 0xa0, 0x60)), {{"Content-Type", "image/png"}}));
+    UserDefaults::standard().setString(server.url("/").toString() + "{z}/{x}/{y}.png", MapServiceAddresses::kTileServerKey);
+
+    // Two views of different places at the same time, as the heat map and a record's details.
+    const auto berlin = shownMap();
+    const auto paris = shownMap();
+    paris->setRegion({48.8566, 2.3522}, 5000);
+    const int inView = tilesInView(*berlin) + tilesInView(*paris);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        berlin->repaint();
+        paris->repaint();
+        return keptTiles() >= inView;
+    }));
+    TileCache& cache = MapView::tileCache();
+    EXPECT_GE(cache.memoryBytes(), qint64(inView) * MapView::kTileSize * MapView::kTileSize * 4)
+        << "both views' pictures count against the one memory budget";
+    EXPECT_EQ(cache.diskBytes(), tileFolderBytes()) << "the one disk budget counts every file in the folder";
+    EXPECT_EQ(cache.folderScans(), 1) << "the folder is read once";
+}
+
 TEST(MapViewTiles, ATileAnswerOverTheSizeCapIsRefusedAndLogged)
 {
     // A readable picture followed by padding past the cap: only the cap keeps it off the map.
