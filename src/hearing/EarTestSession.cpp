@@ -47,7 +47,7 @@ void EarTestSession::start()
     if (const QString problem = outputProblem(); !problem.isEmpty()) {
         qCWarning(lcEarTestSession) << "The ear test does not start on this output:" << problem;
         setPaused(true);
-        emit outputInterrupted(problem, controller_->hasPlayed());
+        emit outputInterrupted(problem, runLoss());
         return;
     }
     controller_->startTest();
@@ -79,7 +79,7 @@ void EarTestSession::pauseTest()
 void EarTestSession::resumeTest()
 {
     if (const QString problem = outputProblem(); !problem.isEmpty()) {
-        emit outputInterrupted(problem, controller_->hasPlayed());
+        emit outputInterrupted(problem, runLoss());
         return;
     }
     if (controller_->hasStarted())
@@ -101,6 +101,7 @@ void EarTestSession::setPaused(bool paused)
 void EarTestSession::restartTest()
 {
     pauseTest();
+    runSetAside_ = runSetAside_ || controller_->hasPlayed();
     controller_->resetTest();
     results_.clear();
 }
@@ -127,6 +128,13 @@ QString EarTestSession::outputProblem() const
     return key.isEmpty() ? QString() : Localization::localizedString(key);
 }
 
+EarTestSession::RunLoss EarTestSession::runLoss() const
+{
+    if (controller_->hasPlayed())
+        return RunLoss::HeardRun;
+    return runSetAside_ ? RunLoss::EarlierRun : RunLoss::Nothing;
+}
+
 void EarTestSession::followOutputRoute()
 {
     if (paused_ || !controller_->isRunning())
@@ -143,16 +151,21 @@ void EarTestSession::followOutputRoute()
     testOutputFailed(problem);
 }
 
-void EarTestSession::testOutputFailed(const QString& reason)
+void EarTestSession::testOutputFailed(const QString& failure)
 {
+    // What the route reads of the output now, when it cannot carry the ear, says more than the
+    // stream's failure: headphones gone, rather than the tone moved off them.
+    const QString problem = outputProblem();
+    const QString reason = problem.isEmpty() ? failure : problem;
     // What the listener heard since the last check is unknown, so this ear's run starts again.
-    const bool tonePlayed = controller_->hasPlayed();
+    const RunLoss loss = runLoss();
+    runSetAside_ = runSetAside_ || controller_->hasPlayed();
     releaseHearingButton();
     controller_->resetTest();
     results_.clear();
     emit progressChanged(controller_->getProgress());
     setPaused(true);
-    emit outputInterrupted(reason, tonePlayed);
+    emit outputInterrupted(reason, loss);
 }
 
 void EarTestSession::testFinished()

@@ -37,6 +37,14 @@ public:
     static constexpr int kSampleIntervalMs = 500;
     static constexpr int kProgressIntervalMs = 1000;
 
+    /// What an interruption took from the listener, so the screen can say so truly.
+    enum class RunLoss {
+        HeardRun,    ///< a tone of this run played: the run's answers are dropped
+        Nothing,     ///< no tone of this ear has played: nothing is lost
+        EarlierRun,  ///< no tone played since this ear's last run was set aside (its answers went then)
+    };
+    Q_ENUM(RunLoss)
+
     /// Tones through `output` (default: HearingToneOutputs::make()).
     EarTestSession(TestEar ear, std::shared_ptr<UserTestController> flow, std::unique_ptr<ToneOutput> output = {},
                    QObject* parent = nullptr);
@@ -70,9 +78,9 @@ signals:
     void pausedChanged(bool paused);
     /// The run was stopped, or could not start, because the tone output failed, changed or cannot
     /// carry the ear (`reason`, a text for the user): the session is paused and this ear starts
-    /// again on resume. `tonePlayed` is false when no tone of this run has played (the ear
-    /// never started, or did not start again), so nothing the listener heard is lost.
-    void outputInterrupted(const QString& reason, bool tonePlayed);
+    /// again on resume. `loss` says what the listener lost: the run they heard, nothing (the ear
+    /// never started), or nothing more (the ear did not start again after its run was set aside).
+    void outputInterrupted(const QString& reason, EarTestSession::RunLoss loss);
 
 private:
     void testFinished() override;
@@ -81,6 +89,7 @@ private:
     void setPaused(bool paused);
     /// Why the current output cannot carry this ear's test, for the user; empty when it can.
     QString outputProblem() const;
+    RunLoss runLoss() const;
     void followOutputRoute();
 
     const TestEar ear_;
@@ -91,4 +100,5 @@ private:
     std::unique_ptr<HearingTestTimer> updateProgressTimer_;
     bool started_ = false;
     bool paused_ = false;
+    bool runSetAside_ = false;  // a run of this ear played and its answers were dropped
 };

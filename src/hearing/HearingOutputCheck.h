@@ -37,18 +37,20 @@ inline QString problemKey(TestEar ear)
     const QStringList ports = route->currentOutputPortTypes();
     if (ports.isEmpty())
         return {};
+    // The kind of output first: when the headphones went away, the volume of the output that
+    // took over says nothing of what happened.
+    const bool headphones = Utils::usingExternalOutput(ports, {});
+    if (ear == TestEar::Both && headphones)
+        return QStringLiteral("hearing_test.output.headphones_appeared");
+    if (ear != TestEar::Both && !headphones)
+        return QStringLiteral("hearing_test.output.headphones_gone");
+    // One channel (a headset's call profile) plays this ear's tone into both ears.
+    if (ear != TestEar::Both && route->outputChannelCount() == 1)
+        return QStringLiteral("hearing_test.output.mono");
     if (route->outputMuted())
         return QStringLiteral("hearing_test.output.muted");
     if (!isVolumeInWindow(route->outputVolume()))
         return QStringLiteral("hearing_test.output.volume_changed");
-    const bool headphones = Utils::usingExternalOutput(ports, {});
-    if (ear == TestEar::Both)
-        return headphones ? QStringLiteral("hearing_test.output.headphones_appeared") : QString();
-    if (!headphones)
-        return QStringLiteral("hearing_test.output.headphones_gone");
-    // One channel (a headset's call profile) plays this ear's tone into both ears.
-    if (route->outputChannelCount() == 1)
-        return QStringLiteral("hearing_test.output.mono");
     return {};
 }
 

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
-#include <mutex>
+#include <optional>
 
 #include "FakeHearingClock.h"
+#include "SinkMonitorRecording.h"
 #include "ToneMeasurements.h"
 #include "hearing/NativeTestController.h"
 #include "platform/audio/PulseMainLoop.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kNullSinkTimeoutMs = 5000;
 
-/// A stereo float null sink and a recording of its monitor, both gone when destroyed.
+/// A stereo float null sink of its own and a recording of its monitor, both gone when destroyed.
 class StereoNullSinkRecorder {
 public:
     StereoNullSinkRecorder() : loop_(QStringLiteral("Sonarium hearing test sink"))
@@ -53,69 +53,32 @@ public:
         if (!loop_.waitForOperationLocked(operation, kNullSinkTimeoutMs) || answer.index < 0)
             return;
         module_ = answer.index;
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 44100, 2};
-        monitor_ = pa_stream_new(loop_.context(), "hearing test monitor", &spec, nullptr);
-        pa_stream_set_read_callback(monitor_, &StereoNullSinkRecorder::readCallback, this);
-        const QByteArray source = (sinkName_ + QStringLiteral(".monitor")).toUtf8();
-        pa_buffer_attr attributes;
-        std::memset(&attributes, 0xff, sizeof attributes);
-        attributes.fragsize = 1024 * 8;
-        if (pa_stream_connect_record(monitor_, source.constData(), &attributes, PA_STREAM_ADJUST_LATENCY) < 0
-            || !loop_.waitForStreamReadyLocked(monitor_, kNullSinkTimeoutMs))
-            PulseMainLoop::releaseStreamLocked(monitor_);
+        recording_.emplace(sinkName_);
     }
 
     ~StereoNullSinkRecorder()
     {
         if (!loop_.context())
             return;
+        recording_.reset();
         PulseMainLoop::Lock lock(loop_);
-        PulseMainLoop::releaseStreamLocked(monitor_);
         if (module_ >= 0)
             loop_.waitForOperationLocked(pa_context_unload_module(loop_.context(), uint32_t(module_), nullptr, nullptr),
                                          kNullSinkTimeoutMs);
     }
 
-    bool isReady() const { return monitor_ != nullptr; }
+    bool isReady() const { return recording_ && recording_->isRecording(); }
     QString sinkName() const { return sinkName_; }
 
     /// Channel `channel` of what was recorded so far.
-    std::vector<float> channel(int channel)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::vector<float> samples;
-        for (size_t i = size_t(channel); i < recorded_.size(); i += 2)
-            samples.push_back(recorded_[i]);
-        return samples;
-    }
-    size_t frames()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return recorded_.size() / 2;
-    }
+    std::vector<float> channel(int channel) { return recording_->channel(channel); }
+    size_t frames() { return recording_->frames(); }
 
 private:
-    static void readCallback(pa_stream* stream, size_t, void* userdata)
-    {
-        auto* self = static_cast<StereoNullSinkRecorder*>(userdata);
-        const void* data = nullptr;
-        size_t bytes = 0;
-        while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0 && bytes > 0) {
-            if (data) {
-                const auto* samples = static_cast<const float*>(data);
-                std::lock_guard<std::mutex> lock(self->mutex_);  // a test's recorder, not an audio path
-                self->recorded_.insert(self->recorded_.end(), samples, samples + bytes / sizeof(float));
-            }
-            pa_stream_drop(stream);
-        }
-    }
-
     PulseMainLoop loop_;
     QString sinkName_;
     int64_t module_ = -1;
-    pa_stream* monitor_ = nullptr;
-    std::mutex mutex_;
-    std::vector<float> recorded_;
+    std::optional<SinkMonitorRecording> recording_;
 };
 
 }  // namespace

@@ -13,8 +13,11 @@
 
 #include "FakeHearingClock.h"
 #include "HearingTestSupport.h"
+#include "SinkMonitorRecording.h"
+#include "ToneMeasurements.h"
 #include "hearing/EarTestSession.h"
 #include "hearing/HearingOutputCheck.h"
+#include "hearing/HearingTestClock.h"
 #include "hearing/HearingTestsDataManager.h"
 #include "hearing/HearingToneOutputs.h"
 #include "hearing/UserTestController.h"
@@ -448,6 +451,19 @@ TEST_F(EarTestOnServerOutputTest, HeadphonesGoneBetweenTheEarsStopTheSecondEarAn
     EXPECT_EQ(HearingTestsDataManager::sharedInstance().itemsCount(), 0);
 }
 
+TEST_F(EarTestOnServerOutputTest, HeadphonesUnloadedMidEarAreToldAsGoneWhenTheServerMovesTheTone)
+{
+    // The outputs that may take over (the speakers, the server's own null sink) play at full
+    // volume, outside the window the volume step set.
+    ASSERT_TRUE(pactl({QStringLiteral("set-sink-volume"), kSpeakers, QStringLiteral("100%")}));
+    startEarTest(TestEar::Left);
+    answerFor(20);
+    ASSERT_TRUE(pactl({QStringLiteral("unload-module"), QString::number(phonesModule)}));
+    ASSERT_TRUE(waitForInterruption());
+    EXPECT_EQ(interruptions, QStringList{Localization::localizedString(QStringLiteral("hearing_test.output.headphones_gone"))});
+    expectNothingKeptOrStored();
+}
+
 TEST_F(EarTestOnServerOutputTest, HeadphonesBackAsANewDeviceBetweenTheEarsCarryTheSecondEar)
 {
     startEarTest(TestEar::Left);
@@ -501,6 +517,94 @@ TEST_F(EarTestOnServerOutputTest, TheTonePlaysOnTheOutputTheFlowChecked)
                        QStringLiteral("sink_properties=device.intended_roles=test")}));
     ASSERT_TRUE(pactl({QStringLiteral("load-module"), QStringLiteral("module-intended-roles")}));
     startEarTest(TestEar::Left);
+    EXPECT_EQ(toneSinkIndex(), serverSinkIndex(server.address(), kPhones));
+}
+
+namespace {
+
+/// The ear test on the private server's headphones in real time: the hearing test's own clock
+/// and timers (none moved by hand), the tone read back from the headphones' monitor. A sink
+/// that nothing else plays into renders in large blocks (a null sink's are 2 s), so the server
+/// may ask for no audio for longer than a second after a tone starts.
+class EarToneInRealTimeTest : public EarTestOnServerOutputTest {
+protected:
+    static constexpr int kRate = 44100;
+    static constexpr size_t kToneSeconds = 5;
+    /// A window that holds a whole pulse (290 ms on, 450 ms off) wherever it lies.
+    static constexpr size_t kPulseWindow = kRate * 8 / 10;
+    static constexpr float kToneThreshold = 0.003f;  // the first pulse is at -40 dBFS
+
+    void SetUp() override
+    {
+        EarTestOnServerOutputTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        HearingTestClock::setSourceForTesting(nullptr);
+        clock.reset();
+    }
+
+    /// After `ear` was started (or resumed), keeps it running until its tone has sounded on
+    /// `monitor` for 5 s from its first sound after frame `from`; answers whether it sounded the
+    /// whole time (a pulse in every window) and the ear ran on without an interruption.
+    testing::AssertionResult toneSoundsFiveSeconds(SinkMonitorRecording& monitor, TestEar ear, size_t from)
+    {
+        const int channel = ear == TestEar::Right ? 1 : 0;
+        std::vector<float> samples;
+        size_t onset = 0;
+        TestSupport::waitUntil([&] {
+            samples = monitor.channel(channel);
+            onset = from;
+            while (onset < samples.size() && std::abs(samples[onset]) < kToneThreshold)
+                ++onset;
+            return !interruptions.isEmpty() || onset + kToneSeconds * kRate <= samples.size();
+        });
+        if (!interruptions.isEmpty())
+            return testing::AssertionFailure() << "interrupted: " << qPrintable(interruptions.join(u'|'));
+        if (onset + kToneSeconds * kRate > samples.size())
+            return testing::AssertionFailure() << "the monitor holds " << (samples.size() - std::min(onset, samples.size())) / kRate
+                                               << " s of tone";
+        if (session->isPaused() || !session->testController().confirmPlaying())
+            return testing::AssertionFailure() << "the ear no longer runs";
+        for (size_t at = onset; at + kPulseWindow <= onset + kToneSeconds * kRate; at += kRate / 5) {
+            if (ToneMeasurements::peak(samples, at, at + kPulseWindow) < kToneThreshold)
+                return testing::AssertionFailure() << "no tone " << double(at - onset) / kRate << " s after it began";
+        }
+        return testing::AssertionSuccess();
+    }
+};
+
+}  // namespace
+
+TEST_F(EarToneInRealTimeTest, TenStartsInARowEachPlayTheirToneOnOnTheHeadphones)
+{
+    SinkMonitorRecording monitor(kPhones);
+    ASSERT_TRUE(monitor.isRecording());
+    flow = UserTestController::create();
+    flow->startTestWithNavigationController(nullptr, std::make_shared<HTHeadphonesDescription>(HTHeadphonesDescription::OnEar));
+    // Each start is a new ear screen, as between the ears; the ears take turns, so the tail of
+    // one start is never read as the next one's tone.
+    for (int start = 0; start < 10; ++start) {
+        const TestEar ear = start % 2 == 0 ? TestEar::Left : TestEar::Right;
+        session.reset();
+        const size_t from = monitor.frames();
+        beginEarSession(ear);
+        ASSERT_TRUE(toneSoundsFiveSeconds(monitor, ear, from)) << "start " << start;
+    }
+}
+
+TEST_F(EarToneInRealTimeTest, AnEarStartsAgainOnHeadphonesLoadedAgainAsANewSinkAndIsHeardThere)
+{
+    startEarTest(TestEar::Left);
+    ASSERT_TRUE(pactl({QStringLiteral("unload-module"), QString::number(phonesModule)}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !interruptions.isEmpty(); }));
+    ASSERT_GE(loadSink(kPhones, QStringLiteral("sink_properties=device.form_factor=headphone")), 0);
+    ASSERT_TRUE(useOutput(kPhones));
+    SinkMonitorRecording monitor(kPhones);
+    ASSERT_TRUE(monitor.isRecording());
+    interruptions.clear();
+    session->resumeTest();
+    ASSERT_FALSE(session->isPaused());
+    EXPECT_TRUE(toneSoundsFiveSeconds(monitor, TestEar::Left, 0));
     EXPECT_EQ(toneSinkIndex(), serverSinkIndex(server.address(), kPhones));
 }
 

@@ -11,7 +11,7 @@ using ToneRenderCallback = std::function<void(float* const* channels, int channe
 /// What a tone output does now, as the main thread sees it.
 enum class ToneOutputState {
     Stopped,  ///< never started, paused or stopped
-    Opening,  ///< started; the device does not play yet
+    Opening,  ///< started; the device does not play yet (or, for a moment after a move, plays elsewhere)
     Playing,  ///< the device takes what the callback renders
     Failed,   ///< started, but the device cannot play, stopped taking audio or changed
 };
@@ -25,7 +25,7 @@ enum class ToneOutputFailure {
     OpenTimedOut, ///< the server did not start playing in time
     Ended,        ///< the server ended the playback (it went away)
     Moved,        ///< the playback was moved to another device
-    Stalled,      ///< the server stopped asking for audio (it hangs)
+    Stalled,      ///< the server stopped playing the stream (it hangs, or its position stands still)
 };
 
 /// What a tone output does now and, when it failed, why: read together, so that a Failed state

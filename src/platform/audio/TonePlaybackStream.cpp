@@ -12,6 +12,15 @@ namespace {
 constexpr size_t kToneFrameBytes = sizeof(float) * TonePlaybackStream::kChannels;
 constexpr uint32_t kToneLatencyFrames = 2048;  // ~46 ms queued at the server
 constexpr int64_t kToneNsPerMs = 1000000;
+
+/// When the next timing question is due (wall time: the loop's timers take it; a stream whose
+/// connection failed has no context for the loop's monotonic ones).
+timeval nextTimingQuestion()
+{
+    timeval when;
+    pa_gettimeofday(&when);
+    return *pa_timeval_add(&when, pa_usec_t(TonePlaybackStream::kTimingQueryMs) * PA_USEC_PER_MSEC);
+}
 }  // namespace
 
 TonePlaybackStream::TonePlaybackStream(QString sinkName)
@@ -52,12 +61,12 @@ bool TonePlaybackStream::start(QString& error)
         // Paused on the device named now: the stream is still there; play on from it.
         wanted_ = true;
         silenced_.store(false);
-        lastRenderNs_.store(now);  // the server takes a moment to ask again after a cork
+        progress_.restart(now);  // the position stood still while corked
         if (corkSent_)
             sendCorkLocked(false);
         return true;
     }
-    PulseMainLoop::releaseStreamLocked(stream_);
+    releaseStreamLocked();
     failure_.store(Failure::None);
     ready_.store(false);
     silenced_.store(false);
@@ -110,8 +119,17 @@ void TonePlaybackStream::openStreamLocked()
         < 0) {
         failureError_.store(pa_context_errno(loop_->context()));
         failure_.store(Failure::Refused);
-        PulseMainLoop::releaseStreamLocked(stream_);
+        releaseStreamLocked();
     }
+}
+
+void TonePlaybackStream::releaseStreamLocked()
+{
+    if (timingTimer_) {
+        pa_threaded_mainloop_get_api(loop_->mainloop())->time_free(timingTimer_);
+        timingTimer_ = nullptr;
+    }
+    PulseMainLoop::releaseStreamLocked(stream_);
 }
 
 void TonePlaybackStream::pause()
@@ -129,7 +147,7 @@ void TonePlaybackStream::stop()
         return;
     streamWanted_.store(false);
     PulseMainLoop::Lock lock(*loop_);
-    PulseMainLoop::releaseStreamLocked(stream_);
+    releaseStreamLocked();
     ready_.store(false);
     corkSent_ = false;
 }
@@ -156,21 +174,29 @@ ToneOutputStatus TonePlaybackStream::status() const
     if (!wanted_)
         return {ToneOutputState::Stopped, startRefusal_, {}};
     const auto errorText = [this] { return QString::fromUtf8(pa_strerror(failureError_.load())); };
-    switch (failure_.load()) {
+    const Failure failure = failure_.load();
+    switch (failure) {
     case Failure::Refused:
         return {ToneOutputState::Failed, ToneOutputFailure::Refused, QStringLiteral("The audio server refused the tone stream: %1").arg(errorText())};
     case Failure::Ended:
         return {ToneOutputState::Failed, ToneOutputFailure::Ended, QStringLiteral("The audio server ended the tone stream: %1").arg(errorText())};
     case Failure::Moved:
-        return {ToneOutputState::Failed, ToneOutputFailure::Moved, QStringLiteral("The sound output changed to another device")};
     case Failure::None:
         break;
     }
+    const int64_t now = monotonicNowNs();
+    const QString named = deviceName_ ? deviceName_() : QString();
+    if (failure == Failure::Moved) {
+        // It plays elsewhere, so it is not Playing; until the source names the new output it
+        // counts as opening, so that what the source then reads is what the listener is told.
+        if ((named.isEmpty() || named == sinkName_) && now - movedAtNs_.load() <= kMoveSettleMs * kToneNsPerMs)
+            return {ToneOutputState::Opening, ToneOutputFailure::None, {}};
+        return {ToneOutputState::Failed, ToneOutputFailure::Moved, QStringLiteral("The sound output changed to another device")};
+    }
     // An empty name on either side is the server's default output, whichever device that is.
-    if (const QString named = deviceName_ ? deviceName_() : QString(); !named.isEmpty() && !sinkName_.isEmpty() && named != sinkName_)
+    if (!named.isEmpty() && !sinkName_.isEmpty() && named != sinkName_)
         return {ToneOutputState::Failed, ToneOutputFailure::Moved,
                 QStringLiteral("The sound output changed to another device (%1)").arg(named)};
-    const int64_t now = monotonicNowNs();
     if (!ready_.load()) {
         if (!loop_->isConnectedOrConnecting())
             return {ToneOutputState::Failed, ToneOutputFailure::NoServer, QStringLiteral("No audio server answers")};
@@ -179,8 +205,19 @@ ToneOutputStatus TonePlaybackStream::status() const
                     QStringLiteral("The audio server did not open the tone stream within %1 s").arg(kOpenTimeoutMs / 1000)};
         return {ToneOutputState::Opening, ToneOutputFailure::None, {}};
     }
-    if (now - lastRenderNs_.load() > kStallMs * kToneNsPerMs)
-        return {ToneOutputState::Failed, ToneOutputFailure::Stalled, QStringLiteral("The audio server stopped playing the tone")};
+    switch (progress_.verdict(now)) {
+    case TonePlaybackProgress::Verdict::NoAnswer:
+        return {ToneOutputState::Failed, ToneOutputFailure::Stalled,
+                QStringLiteral("The audio server has not answered for %1 s").arg(TonePlaybackProgress::kNoAnswerMs / 1000)};
+    case TonePlaybackProgress::Verdict::Stuck:
+        return {ToneOutputState::Failed, ToneOutputFailure::Stalled,
+                QStringLiteral("The audio server says it plays the tone, but its playback position stands still")};
+    case TonePlaybackProgress::Verdict::HeldBack:
+        return {ToneOutputState::Failed, ToneOutputFailure::Stalled,
+                QStringLiteral("The audio server has not played the tone for %1 s").arg(TonePlaybackProgress::kHeldBackMs / 1000)};
+    case TonePlaybackProgress::Verdict::Playing:
+        break;
+    }
     return {ToneOutputState::Playing, ToneOutputFailure::None, {}};
 }
 
@@ -197,7 +234,12 @@ void TonePlaybackStream::stateCallback(pa_stream* stream, void* userdata)
         // The server may have given another queue length than asked for.
         if (const pa_buffer_attr* attributes = pa_stream_get_buffer_attr(stream))
             self->queueFrames_ = std::max<uint64_t>(kToneLatencyFrames, attributes->tlength / kToneFrameBytes);
-        self->lastRenderNs_.store(monotonicNowNs());
+        self->progress_.restart(monotonicNowNs());
+        if (!self->timingTimer_) {
+            pa_mainloop_api* api = pa_threaded_mainloop_get_api(self->loop_->mainloop());
+            const timeval when = nextTimingQuestion();
+            self->timingTimer_ = api->time_new(api, &when, &TonePlaybackStream::timingTimerCallback, self);
+        }
         self->ready_.store(true);
     } else if (!PA_STREAM_IS_GOOD(state)) {
         self->failureError_.store(pa_context_errno(pa_stream_get_context(stream)));
@@ -209,12 +251,44 @@ void TonePlaybackStream::movedCallback(pa_stream*, void* userdata)
 {
     // Whether the asked-for device went away or the default output changed, the tone now plays
     // somewhere the listener did not set up for it.
-    static_cast<TonePlaybackStream*>(userdata)->failure_.store(Failure::Moved);
+    auto* self = static_cast<TonePlaybackStream*>(userdata);
+    self->movedAtNs_.store(monotonicNowNs());
+    self->failure_.store(Failure::Moved);
+}
+
+void TonePlaybackStream::timingTimerCallback(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* userdata)
+{
+    static_cast<TonePlaybackStream*>(userdata)->askTimingLocked();
+    const timeval when = nextTimingQuestion();
+    api->time_restart(event, &when);
+}
+
+void TonePlaybackStream::askTimingLocked()
+{
+    // One question at a time: an unanswered one is what tells a hung server.
+    if (pa_stream_get_state(stream_) != PA_STREAM_READY || progress_.isAsking())
+        return;
+    if (pa_operation* operation = pa_stream_update_timing_info(stream_, &TonePlaybackStream::timingCallback, this)) {
+        progress_.noteAsked(monotonicNowNs());
+        pa_operation_unref(operation);
+    }
+}
+
+void TonePlaybackStream::timingCallback(pa_stream* stream, int success, void* userdata)
+{
+    auto* self = static_cast<TonePlaybackStream*>(userdata);
+    if (stream != self->stream_)
+        return;
+    const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
+    if (!timing) {
+        self->progress_.noteEmptyAnswer();
+        return;
+    }
+    self->progress_.noteAnswer(monotonicNowNs(), timing->read_index, timing->playing != 0, timing->sink_usec);
 }
 
 void TonePlaybackStream::render(size_t bytes)
 {
-    lastRenderNs_.store(monotonicNowNs(), std::memory_order_relaxed);
     void* data = nullptr;
     size_t size = bytes;
     if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)

@@ -7,9 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/TonePlaybackProgress.h"
 #include "platform/audio/ToneOutput.h"
 
 struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
+struct timeval;
 class PulseMainLoop;
 
 /// A tone output to the desktop's audio server: a stereo 32-bit float playback stream at
@@ -30,11 +34,16 @@ class PulseMainLoop;
 /// status() says Opening until the server plays it, and Failed when it refuses, does not answer
 /// within kOpenTimeoutMs, ends the stream (the server went away), moves it to another device
 /// (the asked-for device went away), plays on a device the source no longer names (the output
-/// changed under it), or stops asking for audio for kStallMs (a hung server). While stopped it
-/// says why start() last refused (no server answers). pause() fades the sound out over kFadeFrames; the render corks
-/// the stream once it has written a full server queue of silence after the fade, so the fade has
-/// been played however late the server plays (counted in frames, never in time). resume()
-/// uncorks and fades in. stop() closes the stream at once (what was queued is dropped).
+/// changed under it), or no longer plays it (TonePlaybackProgress: the server leaves a timing
+/// question unanswered, or the stream's playback position stands still while the server says it
+/// plays or for far longer than any device's block). Right after a move it says Opening for up
+/// to kMoveSettleMs while the source still names the old device: the source soon names the new
+/// output, and what it then reads (headphones gone, say) tells the listener more than the move.
+/// While stopped it says why start() last refused (no server answers). pause() fades the sound
+/// out over kFadeFrames; the render corks the stream once it has written a full server queue of
+/// silence after the fade, so the fade has been played however late the server plays (counted
+/// in frames, never in time). resume() uncorks and fades in. stop() closes the stream at once
+/// (what was queued is dropped).
 ///
 /// Threads: main thread, except the render callback (PulseAudio thread, loop's lock held).
 class TonePlaybackStream final : public ToneOutput {
@@ -44,7 +53,8 @@ public:
     static constexpr uint32_t kMaxRenderFrames = 1024;
     static constexpr uint32_t kFadeFrames = 441;  // 10 ms
     static constexpr int kOpenTimeoutMs = 5000;
-    static constexpr int kStallMs = 1000;
+    static constexpr int kMoveSettleMs = 1000;
+    static constexpr int kTimingQueryMs = 100;
 
     /// Answers the server's name of the device to play on now (empty: the server's default
     /// output). Main thread.
@@ -72,7 +82,11 @@ private:
     static void writeCallback(pa_stream* stream, size_t bytes, void* userdata);
     static void stateCallback(pa_stream* stream, void* userdata);
     static void movedCallback(pa_stream* stream, void* userdata);
+    static void timingTimerCallback(pa_mainloop_api* api, pa_time_event* event, const timeval* when, void* userdata);
+    static void timingCallback(pa_stream* stream, int success, void* userdata);
     void openStreamLocked();  // under the loop's lock, any thread
+    void releaseStreamLocked();  // under the loop's lock, any thread
+    void askTimingLocked();   // PulseAudio thread
     void render(size_t bytes);  // PulseAudio thread
     void sendCorkLocked(bool corked);  // under the loop's lock, any thread
 
@@ -81,6 +95,7 @@ private:
     QString sinkName_;  // the stream's device, named when it opens: written on the main thread under the loop's lock
     pa_stream* stream_ = nullptr;  // under the loop's lock
     bool corkSent_ = false;        // under the loop's lock
+    pa_time_event* timingTimer_ = nullptr;  // asks for the stream's timing while it is open; under the loop's lock
     ToneRenderCallback callback_;
     std::vector<float> scratch_;  // planar: kChannels × kMaxRenderFrames
     float* scratchChannels_[kChannels] = {};
@@ -95,7 +110,8 @@ private:
     std::atomic<bool> ready_{false};
     std::atomic<Failure> failure_{Failure::None};
     std::atomic<int> failureError_{0};
-    std::atomic<int64_t> lastRenderNs_{0};
+    std::atomic<int64_t> movedAtNs_{0};
+    TonePlaybackProgress progress_;
     std::atomic<bool> silenced_{false};  // the fade's target: out (true) or in
     float fadeLevel_ = 0.0f;              // PulseAudio thread
     uint64_t silentFramesAfterFade_ = 0;  // PulseAudio thread

@@ -70,6 +70,24 @@ protected:
         });
         return alert;
     }
+    /// A one-ear test on an offline output (`output`) that fails after 20 s of answers.
+    EarTestViewController* earWhoseToneStopped()
+    {
+        HearingToneOutputs::setMakerForTesting([this] {
+            auto made = std::make_unique<OfflineToneOutput>();
+            output = made.get();
+            return made;
+        });
+        EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
+        if (!ear || !output)
+            return nullptr;
+        emit ear->btnIHearIt()->pressed();
+        clock->advance(20'000);
+        EXPECT_FALSE(ear->session()->resultsArray().empty());
+        output->failWhileRunning(QStringLiteral("The audio server ended the tone stream"));
+        clock->advance(1'000);
+        return ear;
+    }
     PaletteColor hearingButtonColor(EarTestViewController& ear)
     {
         return static_cast<PBStyledButton*>(ear.btnIHearIt())->backgroundColor();
@@ -83,6 +101,7 @@ protected:
 
     std::shared_ptr<FakeHearingClock> clock = FakeHearingClock::install();
     std::shared_ptr<HearingFlowSupport::FakeOutputRoute> route = std::make_shared<HearingFlowSupport::FakeOutputRoute>();
+    OfflineToneOutput* output = nullptr;  // the ear's output, once earWhoseToneStopped() made it
     FlowWindow screen;
 };
 
@@ -370,19 +389,8 @@ TEST_F(EarTestScreensTest, AToneOutputThatCannotStartSaysSoInTheUsersLanguageAnd
 
 TEST_F(EarTestScreensTest, AnOutputFailingMidTestSaysSoAndTheEarStartsAgain)
 {
-    OfflineToneOutput* output = nullptr;
-    HearingToneOutputs::setMakerForTesting([&output] {
-        auto made = std::make_unique<OfflineToneOutput>();
-        output = made.get();
-        return made;
-    });
-    EarTestViewController* ear = startTest(HTHeadphonesDescription::OnEar);
-    ASSERT_TRUE(ear && output);
-    emit ear->btnIHearIt()->pressed();
-    clock->advance(20'000);
-    ASSERT_FALSE(ear->session()->resultsArray().empty());
-    output->failWhileRunning(QStringLiteral("The audio server ended the tone stream"));
-    clock->advance(1'000);
+    EarTestViewController* ear = earWhoseToneStopped();
+    ASSERT_TRUE(ear);
     AlertController* alert = waitForAlertWithButtons(*ear);
     ASSERT_TRUE(alert);
     // The tone played: it stopped, and what was heard since the last check is lost.
@@ -397,6 +405,34 @@ TEST_F(EarTestScreensTest, AnOutputFailingMidTestSaysSoAndTheEarStartsAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !ear->presentedViewController(); }));
     EXPECT_FALSE(ear->session()->isPaused());
     EXPECT_TRUE(ear->session()->testController().isRunning());
+}
+
+TEST_F(EarTestScreensTest, ARetryWhileTheOutputStillFailsSaysTheToneDidNotStartAgain)
+{
+    EarTestViewController* ear = earWhoseToneStopped();
+    ASSERT_TRUE(ear);
+    AlertController* stopped = waitForAlertWithButtons(*ear);
+    ASSERT_TRUE(stopped);
+    ASSERT_EQ(stopped->title(), Localization::localizedString(QStringLiteral("hearing_test.output.title")));
+
+    // The listener tries again while the output still cannot play.
+    output->refuseStart(QStringLiteral("Connection refused"), ToneOutputFailure::NoServer);
+    stopped->buttonForAction(0)->click();
+    AlertController* retry = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        retry = dynamic_cast<AlertController*>(ear->presentedViewController());
+        return retry && retry != stopped && retry->buttonForAction(0) && !retry->isBeingPresented();
+    }));
+    EXPECT_EQ(retry->message().section('\n', 0, 0),
+              Localization::localizedString(QStringLiteral("hearing_test.output.reason.no_server")));
+    // A tone did play before, and its answers were set aside when it stopped: nothing more is
+    // lost, but "nothing is lost" would not be true.
+    EXPECT_EQ(retry->title(), Localization::localizedString(QStringLiteral("hearing_test.output.not_restarted_title")));
+    EXPECT_TRUE(retry->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.not_restarted_message"))));
+    EXPECT_FALSE(retry->message().contains(Localization::localizedString(QStringLiteral("hearing_test.output.not_started_message"))));
+    EXPECT_TRUE(ear->session()->isPaused());
+    EXPECT_TRUE(ear->session()->resultsArray().empty());
+    EXPECT_EQ(ear->progress(), 0.0);
 }
 
 TEST_F(EarTestScreensTest, AOneChannelOutputIsRefusedForATestOfOneEarAtATime)

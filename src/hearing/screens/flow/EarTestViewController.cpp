@@ -247,15 +247,21 @@ void EarTestViewController::showPaused(bool paused)
     }
 }
 
-void EarTestViewController::showOutputInterrupted(const QString& reason, bool tonePlayed)
+void EarTestViewController::showOutputInterrupted(const QString& reason, EarTestSession::RunLoss loss)
 {
     if (presentedViewController())
         return;
-    // Without a tone nothing stopped and nothing heard is lost.
-    const QString title = tonePlayed ? QStringLiteral("hearing_test.output.title")
-                                     : QStringLiteral("hearing_test.output.not_started_title");
-    const QString message = tonePlayed ? QStringLiteral("hearing_test.output.message")
-                                       : QStringLiteral("hearing_test.output.not_started_message");
+    // Only a run that played stopped and lost what was heard; a retry that could not start
+    // again loses nothing more, but the run it follows was set aside.
+    QString title = QStringLiteral("hearing_test.output.title");
+    QString message = QStringLiteral("hearing_test.output.message");
+    if (loss == EarTestSession::RunLoss::Nothing) {
+        title = QStringLiteral("hearing_test.output.not_started_title");
+        message = QStringLiteral("hearing_test.output.not_started_message");
+    } else if (loss == EarTestSession::RunLoss::EarlierRun) {
+        title = QStringLiteral("hearing_test.output.not_restarted_title");
+        message = QStringLiteral("hearing_test.output.not_restarted_message");
+    }
     auto* alert = new AlertController(Localization::localizedString(title),
                                       reason + QStringLiteral("\n\n") + Localization::localizedString(message),
                                       AlertController::Style::Alert);

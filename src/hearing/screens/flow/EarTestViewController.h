@@ -78,7 +78,7 @@ private:
     void makeBarButtons();
     void paintHearingButton(unsigned color);
     void showPaused(bool paused);
-    void showOutputInterrupted(const QString& reason, bool tonePlayed);
+    void showOutputInterrupted(const QString& reason, EarTestSession::RunLoss loss);
 
     TestEar testEar_ = TestEar::Left;
     std::unique_ptr<EarTestSession> session_;
