@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "dosimeter/DecibelmetrViewController.h"
 #include "dosimeter/NotificationView.h"
 #include "keyboard/KeyboardTestSupport.h"
 #include "meter/MainScreenFixture.h"
@@ -184,10 +183,7 @@ TEST_F(EscapeOnMainScreens, EscClosesTheAppsOkNoticesOpenedFromTheKeyboard)
 
     // The noise alert's "?" beside its start-over switch (the information dialog).
     tabItem(1)->didTapped();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->dosimeterContainer()->isVisible(); }));
-    DecibelmetrViewController* dosimeter = nullptr;
-    for (ViewController* child : screen->childViewControllers())
-        dosimeter = dosimeter ? dosimeter : qobject_cast<DecibelmetrViewController*>(child);
+    DecibelmetrViewController* dosimeter = KeyboardTest::shownDosimeter(screen);
     ASSERT_NE(dosimeter, nullptr);
     NotificationView* editor = dosimeter->notificationView();
     ASSERT_TRUE(KeyboardTest::tabTo(*window, dosimeter->notificationButton()));
