@@ -9,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/KeyboardActivation.h"
 #include "platform/views/Switch.h"
 #include "ui/Label.h"
 #include "ui/PBAppearance.h"
@@ -164,6 +165,9 @@ void snmTableViewCellWithSwitcher::prepareSwitch(bool on, bool withQuestionSign,
         mark->setTextAlignment(Qt::AlignCenter);
         mark->setText(QStringLiteral("?"));
         mark->setGeometry(0, 0, kMarkSize, kMarkSize);
+        // A click on the mark is a click on its row (which explains the setting); the keyboard
+        // reaches the mark too, and Space or Return on it does the same.
+        KeyboardActivation::install(questionSign_, [this] { emit tapped(); });
         questionSign_->show();
     }
     layoutSubviews();

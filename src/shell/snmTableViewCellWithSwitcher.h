@@ -5,8 +5,9 @@ class PBStyledView;
 class Switch;
 
 /// A settings row with a switch bound to one stored setting, and for three settings a "?" mark
-/// before it (the row's tap explains the setting). Every switch stores its own state the moment
-/// it is flipped, and the store is synchronised at once:
+/// before it (the row's tap explains the setting; Tab reaches the mark, and Space or Return on
+/// it acts as that tap). Every switch stores its own state the moment it is flipped, and the
+/// store is synchronised at once:
 ///
 /// | prepare method                           | setting                          | stored values |
 /// | prepareAndShowSwitch                     | "runAtStartup"                   | "YES" / "NO"  |

@@ -1,5 +1,6 @@
 // Alerts from the keyboard: the focus starts on the default action, Return answers the focused
-// button (or, in a text field, the default action), Esc the cancel action.
+// button (or, in a text field, the default action), Esc the cancel action, or the only action
+// of a notice however it is marked.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -52,7 +53,7 @@ struct AlertShape {
 
 class AlertKeys : public ::testing::TestWithParam<AlertShape> {};
 
-TEST_P(AlertKeys, TheFocusStartsOnTheDefaultActionReturnAnswersItAndEscTheCancel)
+TEST_P(AlertKeys, TheFocusStartsOnTheDefaultActionReturnAnswersItAndEscTheWayOut)
 {
     const AlertShape& shape = GetParam();
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
@@ -102,9 +103,17 @@ const AlertShape kAlertShapes[] = {
     {"PlainDestructiveAndCancel",
      {{"Delete", AlertAction::Style::Destructive}, {"Keep", AlertAction::Style::Default}, {"Cancel", AlertAction::Style::Cancel}},
      -1, "Keep", "Cancel"},
-    {"PlainOnly",
+    // A notice with one action closes on Esc whatever the action's style; a lone destructive
+    // action is never chosen by Esc.
+    {"OkOnlyPlain",
      {{"OK", AlertAction::Style::Default}},
-     -1, "OK", ""},
+     -1, "OK", "OK"},
+    {"OkOnlyCancel",
+     {{"OK", AlertAction::Style::Cancel}},
+     -1, "OK", "OK"},
+    {"DestructiveOnly",
+     {{"Erase", AlertAction::Style::Destructive}},
+     -1, "Erase", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AlertKeys, ::testing::ValuesIn(kAlertShapes),

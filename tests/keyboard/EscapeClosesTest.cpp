@@ -6,16 +6,23 @@
 
 #include <functional>
 
+#include "dosimeter/NotificationView.h"
+#include "keyboard/KeyboardTestSupport.h"
 #include "meter/MainScreenFixture.h"
 #include "meter/MainScreenView.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/NavigationController.h"
 #include "platform/views/TableViewCell.h"
+#include "platform/views/ViewControllerLookup.h"
+#include "services/Localised.h"
 #include "shell/DbMeasurePopupDataManager.h"
 #include "shell/FeatureScreens.h"
 #include "shell/InAppBrowser.h"
 #include "shell/snmNavigationTabBar.h"
 #include "shell/snmNavigationTabBarItem.h"
+#include "shell/snmRealSettingsViewController.h"
+#include "shell/snmTableViewCellWithSwitcher.h"
+#include "ui/StyledViews.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/PopupTableTapAnywhereView.h"  // PopupTableView.h needs it whole
 #include "ui/PopupTableView.h"
@@ -108,7 +115,7 @@ TEST_F(EscapeOnMainScreens, EscClosesAListOpenedOnAPushedScreenBeforeTheScreenGo
     EXPECT_TRUE(TestSupport::waitUntil([&] { return stack()->topViewController() == screen; })) << "the second goes back";
 }
 
-TEST_F(EscapeOnMainScreens, EscChoosesTheCancelActionOfAnAlertAndLeavesAnAlertWithoutOne)
+TEST_F(EscapeOnMainScreens, EscChoosesTheCancelActionOfAnAlertAndTheOnlyActionOfANotice)
 {
     QStringList chosen;
     const auto record = [&chosen](const AlertAction& action) { chosen.append(action.title); };
@@ -129,9 +136,64 @@ TEST_F(EscapeOnMainScreens, EscChoosesTheCancelActionOfAnAlertAndLeavesAnAlertWi
     ASSERT_TRUE(TestSupport::waitUntil([&] { return presented() == notice; }));
     ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     pressEscape(*window);
-    EXPECT_FALSE(notice->isBeingDismissed()) << "an alert without a cancel action waits for an answer";
-    EXPECT_EQ(presented(), notice);
-    EXPECT_EQ(chosen.size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return chosen.size() == 2; })) << "Esc answers a notice's only action";
+    EXPECT_EQ(chosen.last(), QStringLiteral("OK"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return presented() == nullptr; }));
+}
+
+/// The notices the app shows with one "OK" (marked as a plain action), opened from the keyboard
+/// as a user does, each closed by Esc with the screen under it left as it was.
+TEST_F(EscapeOnMainScreens, EscClosesTheAppsOkNoticesOpenedFromTheKeyboard)
+{
+    const auto frontAlert = [] { return qobject_cast<AlertController*>(ViewControllerLookup::currentViewController()); };
+    const auto openAndEscape = [&](const char* what, const std::function<void()>& openWithKeys, ViewController* under) {
+        SCOPED_TRACE(what);
+        openWithKeys();
+        AlertController* notice = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return (notice = frontAlert()) && ScreenTestSupport::transitionsIdle(*window); }))
+            << what << " opens its notice";
+        ASSERT_EQ(notice->actions().size(), 1);
+        EXPECT_EQ(notice->actions().first().style, AlertAction::Style::Default);
+        pressEscape(*window);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !frontAlert() && ScreenTestSupport::transitionsIdle(*window); }))
+            << "Esc closes the notice of the " << what;
+        EXPECT_EQ(ViewControllerLookup::currentViewController(), under) << "and only the notice";
+    };
+
+    // The settings' "?" marks: Tab reaches them, Space opens their help.
+    tabItem(4)->didTapped();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return stack()->topViewController() != screen; }));
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+    auto* settings = qobject_cast<snmRealSettingsViewController*>(stack()->topViewController());
+    ASSERT_NE(settings, nullptr);
+    for (const char* rowTitle : {"lossless_recording", "exportRow"}) {
+        const std::optional<IndexPath> row = settings->indexPathOfRowTitled(localised(QString::fromLatin1(rowTitle)));
+        ASSERT_TRUE(row.has_value()) << rowTitle;
+        auto* cell = qobject_cast<snmTableViewCellWithSwitcher*>(settings->tableView()->cellForRowAtIndexPath(*row));
+        ASSERT_TRUE(cell && cell->questionSign()) << rowTitle << " has a \"?\"";
+        QWidget* mark = cell->questionSign();
+        openAndEscape(rowTitle, [&] {
+            ASSERT_TRUE(KeyboardTest::tabTo(*window, mark)) << "Tab reaches the \"?\" of " << rowTitle;
+            EXPECT_TRUE(KeyboardActivation::isFocusRingShown(mark));
+            KeyboardTest::pressOnFocus(window.get(), Qt::Key_Space);
+        }, settings);
+    }
+    stack()->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
+
+    // The noise alert's "?" beside its start-over switch (the information dialog).
+    tabItem(1)->didTapped();
+    DecibelmetrViewController* dosimeter = KeyboardTest::shownDosimeter(screen);
+    ASSERT_NE(dosimeter, nullptr);
+    NotificationView* editor = dosimeter->notificationView();
+    ASSERT_TRUE(KeyboardTest::tabTo(*window, dosimeter->notificationButton()));
+    KeyboardTest::pressOnFocus(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(editor->isVisible());
+    openAndEscape("noise alert's start-over help", [&] {
+        ASSERT_TRUE(KeyboardTest::tabTo(*window, editor->btnStartOverHelp()));
+        KeyboardTest::pressOnFocus(window.get(), Qt::Key_Space);
+    }, ViewControllerLookup::currentViewController());
+    EXPECT_TRUE(editor->isVisible()) << "the editor under the notice stays";
 }
 
 }  // namespace

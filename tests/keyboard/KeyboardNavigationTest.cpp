@@ -210,10 +210,7 @@ TEST_F(KeyboardOnMainScreens, TheNoiseAlertEditorKeepsTabInsideAndEscCancelsIt)
     snmNavigationTabBarItem* dosimeterItem = tabItem(1);
     ASSERT_NE(dosimeterItem, nullptr);
     activate(dosimeterItem, Qt::Key_Space);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->dosimeterContainer()->isVisible(); }));
-    DecibelmetrViewController* dosimeter = nullptr;
-    for (ViewController* child : screen->childViewControllers())
-        dosimeter = dosimeter ? dosimeter : qobject_cast<DecibelmetrViewController*>(child);
+    DecibelmetrViewController* dosimeter = shownDosimeter(screen);
     ASSERT_NE(dosimeter, nullptr);
     NotificationView* editor = dosimeter->notificationView();
     activate(dosimeter->notificationButton(), Qt::Key_Space);

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QTest>
 
+#include "dosimeter/DecibelmetrViewController.h"
+#include "meter/snmMainViewController.h"
 #include "platform/views/KeyboardActivation.h"
 #include "platform/views/TableViewCell.h"
 #include "platform/views/TapGestureRecognizer.h"
@@ -118,6 +120,17 @@ inline void expectEveryControlReachedByTab(Window& window, QWidget* area, const 
     }
     for (QWidget* control : controls)
         EXPECT_TRUE(reached.contains(control)) << screenName << ": Tab never reaches " << qPrintable(describeControl(control));
+}
+
+/// The dosimeter shown over the meter `screen`, once its container shows; none when it does not.
+inline DecibelmetrViewController* shownDosimeter(snmMainViewController* screen)
+{
+    if (!TestSupport::waitUntil([&] { return screen->dosimeterContainer()->isVisible(); }))
+        return nullptr;
+    for (ViewController* child : screen->childViewControllers())
+        if (auto* dosimeter = qobject_cast<DecibelmetrViewController*>(child))
+            return dosimeter;
+    return nullptr;
 }
 
 /// Moves the focus to `control` with Tab alone; answers whether it got there.

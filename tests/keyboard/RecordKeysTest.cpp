@@ -16,6 +16,7 @@
 #include "platform/foundation/FileSystem.h"
 #include "platform/location/LocationManager.h"
 #include "platform/views/AlertController.h"
+#include "platform/views/NavigationBar.h"
 #include "platform/views/NavigationController.h"
 #include "records/RecordPlayer.h"
 #include "records/snmDetailRecordController.h"
@@ -39,6 +40,19 @@ class RecordKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(openTheListForTheFirstTime());
+        // The first visit's hint lies over the rows; Esc takes it away, as a tap does.
+        const QPointer<QWidget> hint = list->helpOverlay();
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return hint.isNull(); })) << "Esc takes the hint away";
+    }
+
+    void TearDown() override { window.reset(); }
+
+    /// Two saved records, the list opened on them from a screen below it (so it has a Back
+    /// button): its first visit shows the hint over the rows.
+    void openTheListForTheFirstTime()
+    {
         LocationManager::setSourceFactory([](QObject*) { return nullptr; });
         AppStartup::registerComponents();
         addRecord(QStringLiteral("keys1"), QStringLiteral("First"));
@@ -46,21 +60,17 @@ protected:
         list = new snmRecordsViewController();
         window = std::make_unique<Window>();
         window->resize(DeviceProfile::current().mainScreenBounds().toSize());
-        navigation = new NavigationController(list);
+        navigation = new NavigationController(new ViewController);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
+        navigation->pushViewController(list, false);
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         ASSERT_TRUE(TestSupport::waitUntil([&] { return list->appearanceState() == ViewController::AppearanceState::Appeared; }));
-        // The first visit's hint lies over the rows; Esc takes it away, as a tap does.
         const QPointer<QWidget> hint = list->helpOverlay();
         ASSERT_FALSE(hint.isNull());
         ASSERT_TRUE(TestSupport::waitUntil([&] { return ViewTools::alpha(hint) >= 0.99; })) << "the hint fades in";
-        QTest::keyClick(window.get(), Qt::Key_Escape);
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return hint.isNull(); })) << "Esc takes the hint away";
     }
-
-    void TearDown() override { window.reset(); }
 
     /// A record whose audio is a real file kKeyRecordSeconds long.
     static void addRecord(const QString& fileName, const QString& name)
@@ -85,6 +95,32 @@ protected:
     NavigationController* navigation = nullptr;
     std::unique_ptr<Window> window;
 };
+
+class RecordKeysWithTheHint : public RecordKeys {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openTheListForTheFirstTime()); }
+};
+
+TEST_F(RecordKeysWithTheHint, TabFromBackReachesTheFirstRowAndItsPlayButtonWhileTheHintShows)
+{
+    QWidget* back = navigation->navigationBar()->backButton();
+    ASSERT_TRUE(tabTo(*window, back));
+    snmRecordsTableViewCell* first = row(0);
+    ASSERT_NE(first, nullptr);
+    QList<QWidget*> stops;
+    for (pressOnFocus(window.get(), Qt::Key_Tab); QApplication::focusWidget() != back && stops.size() < 50;
+         pressOnFocus(window.get(), Qt::Key_Tab)) {
+        stops.append(QApplication::focusWidget());
+        expectStopInSightWithRing(*window, stops.last(), "records with the hint");
+    }
+    QStringList described;
+    for (QWidget* stop : stops)
+        described.append(describeControl(stop));
+    EXPECT_TRUE(stops.contains(first)) << "Tab from Back reaches: " << qPrintable(described.join(QStringLiteral("; ")));
+    EXPECT_TRUE(stops.contains(first->btnPlayStop())) << "and the first row's play button";
+    EXPECT_TRUE(stops.contains(list->helpOverlay())) << "and the hint, which Space takes away";
+    EXPECT_FALSE(list->helpOverlay() == nullptr) << "the hint still shows";
+}
 
 TEST_F(RecordKeys, DeleteOnARowRevealsItsDeleteButtonEscTakesItBackAndSpaceDeletesTheRecord)
 {

@@ -18,6 +18,8 @@
 #include "engine/recorder/snmRecorder.h"
 #include "meter/snmMainViewController.h"
 #include "meter/gauges/CircleLoaderGaugeViewController.h"
+#include "platform/device/DeviceProfile.h"
+#include "ui/gauges/SSCircleLoaderView.h"
 #include "ui/Label.h"
 #include "onboarding/OnboardingLaunch.h"
 #include "onboarding/PrivacyPolicyViewController.h"
@@ -208,6 +210,63 @@ TEST_F(FirstStartTest, ANewUserClicksThroughOnboardingToTheMeasuringMainScreenAn
     }, 30000);
     ASSERT_NE(again, nullptr);
     EXPECT_FALSE(onboardingSeen) << "the second start goes straight to the main screen";
+}
+
+/// How the main screen's gauge is laid out: the frame of its circle's view, the ring's radius
+/// and the font of the level's digits.
+struct GaugeLayout {
+    QSize gaugeSize;
+    QRect circleFrame;
+    double ringRadius = 0;
+    QFont centreFont;
+};
+
+GaugeLayout gaugeLayoutOf(snmMainViewController* screen)
+{
+    auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    if (!gauge)
+        return {};
+    const SSCircleLoaderView* circle = gauge->circleLoaderView();
+    return {gauge->view()->size(), circle->geometry(), circle->dbRadius(), gauge->lblCenter()->font()};
+}
+
+TEST_F(FirstStartTest, AFirstStartAtTabletSizeLaysTheGaugeOutAsEveryLaterStartDoes)
+{
+    const auto launchAsTablet = [this] {
+        DeviceProfile::setCurrent(DeviceProfile::preset(QStringLiteral("iPad Pro 11")));
+        launch();
+    };
+    const auto settledLayout = [this](snmMainViewController* screen) {
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            return ScreenTestSupport::transitionsIdle(*window) && screen->view()->size() == QSize(834, 1194);
+        }));
+        QCoreApplication::sendPostedEvents();
+        return gaugeLayoutOf(screen);
+    };
+    launchAsTablet();
+    ASSERT_EQ(window->size(), QSize(834, 1194)) << "the first start runs at the tablet's size";
+    walkOnboarding("OK");
+    snmMainViewController* screen = mainScreenAsRoot();
+    ASSERT_NE(screen, nullptr);
+    const GaugeLayout first = settledLayout(screen);
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("first-start-tablet-meter.png")));
+    ASSERT_GT(first.ringRadius, 0);
+    const auto* gauge = dynamic_cast<CircleLoaderGaugeViewController*>(screen->gaugeViewController());
+    EXPECT_LE(2 * (first.ringRadius + gauge->circleLoaderView()->dbLineWidth()), first.circleFrame.width())
+        << "the ring fits its view from side to side";
+
+    window.reset();
+    ScreenTestSupport::flushDeferredDeletes();
+    AppTestSupport::relaunch();
+    launchAsTablet();
+    snmMainViewController* again = mainScreenAsRoot();
+    ASSERT_NE(again, nullptr);
+    const GaugeLayout later = settledLayout(again);
+    window->grab().save(ScreenTestSupport::grabPath(QStringLiteral("second-start-tablet-meter.png")));
+    EXPECT_EQ(first.gaugeSize, later.gaugeSize);
+    EXPECT_EQ(first.circleFrame, later.circleFrame);
+    EXPECT_DOUBLE_EQ(first.ringRadius, later.ringRadius);
+    EXPECT_EQ(first.centreFont.pointSizeF(), later.centreFont.pointSizeF()) << "the level's digits are as large";
 }
 
 TEST_F(FirstStartTest, ContinuingWhileThePrivacyStepFadesInStillAsksForTheMicrophone)

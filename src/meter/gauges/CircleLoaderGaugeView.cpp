@@ -46,11 +46,16 @@ void CircleLoaderGaugeView::layoutSubviews()
         placeTitledValue(c.title, c.value, c.x, rowTop, column, titleHeight, readingHeight);
     const int rowBottom = rowTop + titleHeight + readingHeight;
 
-    // The circle's frame; the circle inside is 0.8 of its height across.
-    const int circleTop = rowBottom + int(lcCircleViewTopIndent.constant());
+    // The circle's frame; the circle inside is 0.8 of its height across. Where the room is
+    // taller than the width allows (a tablet's gauge column is narrower than its screen), the
+    // frame keeps to the height whose circle fits the width, centred in the room.
+    int circleTop = rowBottom + int(lcCircleViewTopIndent.constant());
     const int left = int(lcCircleViewLeftPadding.constant());
-    const int circleHeight = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
+    const int room = std::max(0, h - circleTop - int(lcCircleViewBottomIndent.constant()));
     const int circleWidth = std::max(0, w - left - int(lcCircleViewRightPadding.constant()));
+    const double across = circleLoaderView->heightProportion();
+    const int circleHeight = across > 0 ? std::min(room, int(circleWidth / across)) : room;
+    circleTop += (room - circleHeight) / 2;
     circleLoaderView->setGeometry(left, circleTop, circleWidth, circleHeight);
 
     // The current level is centred in the circle; the weighting sits just above its digits and

@@ -137,6 +137,17 @@ int AlertController::defaultActionIndex() const
     return actions_.isEmpty() ? -1 : 0;
 }
 
+int AlertController::escapeActionIndex() const
+{
+    if (const int cancel = firstActionOf(AlertAction::Style::Cancel); cancel >= 0)
+        return cancel;
+    // A lone acknowledgement ("OK") is the alert's only way out, however it is marked; a lone
+    // destructive action is a choice Esc must not make.
+    if (actions_.size() == 1 && actions_.first().style != AlertAction::Style::Destructive)
+        return 0;
+    return -1;
+}
+
 int AlertController::firstActionOf(AlertAction::Style style) const
 {
     for (int i = 0; i < actions_.size(); ++i)
@@ -212,7 +223,7 @@ QWidget* AlertController::buildCard(const QList<int>& actionIndexes, bool withTe
         auto* button = new AlertButton(action.title, font, color, look.separator,
                                        sheet ? kSheetButtonHeight : kAlertButtonHeight, card);
         connect(button, &QAbstractButton::clicked, this, [this, index] { choose(index); });
-        if (action.style == AlertAction::Style::Cancel)
+        if (index == escapeActionIndex())
             KeyboardActivation::closeOnEscape(button);
         buttons_[index] = button;
         buttons.append(button);

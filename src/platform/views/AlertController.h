@@ -29,7 +29,7 @@ struct AlertAction {
 /// unless its window asks for the light look.
 /// Keyboard: once shown, the focus is on the default action's button (the first text field
 /// instead, where there is one); Return activates the focused button, Return in a text field
-/// the default action, Esc the cancel action.
+/// the default action, Esc the cancel action (escapeActionIndex()).
 /// Main thread only.
 class AlertController : public ViewController {
     Q_OBJECT
@@ -48,6 +48,9 @@ public:
     /// destructive, else the cancel action (so a destructive choice is the default only where
     /// every action is destructive: then the first).
     int defaultActionIndex() const;
+    /// The action Esc answers: the cancel action, else the only action when it is not
+    /// destructive (a notice's "OK"); -1 when Esc leaves the alert open.
+    int escapeActionIndex() const;
     /// Alerts only: adds a text field, set up by `configure` (placeholder, echo mode, text). The
     /// first one has the keyboard focus once the alert is on screen.
     void addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure);

@@ -187,14 +187,23 @@ QScrollArea* outermostListBetween(const QWidget* control, const QWidget* contain
 
 /// Whether the user sees `control` in `area` where a click would reach it: inside the area and
 /// not under another view (a screen shown over it, a panel in front). A row of a scrolled list
-/// counts where its list stands, as Tab scrolls it into sight.
+/// counts where it shows in the list; one scrolled out of it counts where its list stands, as
+/// Tab scrolls it into sight. (Judged row by row, a hint that covers the lower rows leaves the
+/// rows above it reachable.)
 bool isInSight(const QWidget* control, QWidget* area)
 {
     if (control->width() <= 0 || control->height() <= 0)
         return false;  // folded to nothing, as a list row a setting hides
-    const QScrollArea* list = outermostListBetween(control, area);
-    const QWidget* shown = list ? static_cast<const QWidget*>(list) : control;
-    const QRect visible = QRect(shown->mapTo(area, QPoint(0, 0)), shown->size()).intersected(area->rect());
+    const QWidget* shown = control;
+    QRect visible(control->mapTo(area, QPoint(0, 0)), control->size());
+    if (const QScrollArea* list = outermostListBetween(control, area)) {
+        const QWidget* viewport = list->viewport();
+        const QRect inList = QRect(control->mapTo(viewport, QPoint(0, 0)), control->size()).intersected(viewport->rect());
+        shown = inList.isEmpty() ? static_cast<const QWidget*>(list) : control;
+        visible = inList.isEmpty() ? QRect(list->mapTo(area, QPoint(0, 0)), list->size())
+                                   : QRect(viewport->mapTo(area, inList.topLeft()), inList.size());
+    }
+    visible = visible.intersected(area->rect());
     if (visible.isEmpty())
         return false;  // outside the window, as a page scrolled away
     // What a click in the middle of it reaches: it, something inside it, or (where it lets the
