@@ -11,6 +11,8 @@
 #include "platform/foundation/Localization.h"
 #include "platform/foundation/MainQueue.h"
 #include "platform/foundation/UserDefaults.h"
+#include "services/StoredSettingDefaults.h"
+#include "services/snmEventTracer.h"
 #include "ui/ColorPalette.h"
 
 Q_LOGGING_CATEGORY(lcDosimeterPresenter, "sonarium.dosimeter.presenter")
@@ -257,10 +259,12 @@ void DecibelmetrPresenter::notificationViewActionWithType(int action)
             if (!self || !valid)
                 return;
             self->notificationService_.storeInfo(self->localTimerInfo_);
-            if (self->localTimerInfo_.active)
+            if (self->localTimerInfo_.active) {
                 qCInfo(lcDosimeterPresenter).nospace()
                     << "Noise alert saved: above " << self->localTimerInfo_.maxDBValue << " dB for "
                     << self->localTimerInfo_.waitingSeconds << " s; it counts only while Sonarium is not the active window";
+                self->keepMeasuringInTheBackground();
+            }
             self->view_->updateNotificationButton(self->localTimerInfo_.active);
             self->view_->hideNotificationView();
         });
@@ -277,6 +281,14 @@ void DecibelmetrPresenter::notificationViewActionWithType(int action)
     default:
         break;
     }
+}
+
+void DecibelmetrPresenter::keepMeasuringInTheBackground()
+{
+    UserDefaults& store = UserDefaults::standard();
+    store.setString(QStringLiteral("YES"), QString::fromLatin1(SettingKey::runInBackground));
+    store.synchronize();
+    snmEventTracer::addEvent(QStringLiteral("enableBackgroundWork"));
 }
 
 void DecibelmetrPresenter::validateLocalTimerInfo(std::function<void(bool valid)> completion)

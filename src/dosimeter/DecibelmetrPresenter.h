@@ -76,6 +76,9 @@ private:
     const NoiseTable* shownTable() const;
     void setupLocalTimerInfo();
     void setupNotificationData();
+    /// An alert counts only while measuring goes on out of sight: saving one that is on turns on
+    /// "Keep measuring in the background" (a refused or cancelled edit leaves it alone).
+    void keepMeasuringInTheBackground();
     /// The number in `text`, kept within [minimum, maximum] (told to the screen when clamped).
     qint64 fieldValue(int field, const QString& text, qint64 minimum, qint64 maximum);
 

@@ -38,7 +38,6 @@ constexpr int kStandardButtonHeight = 36;
 constexpr int kAlarmButtonSide = 36;
 constexpr int kSecondReloadDelayMs = 2000;
 
-const QString kBackgroundRunKey = QStringLiteral("RUN_IN_BACKGROUND_KEY");
 const QString kStartOverSwitchKey = QStringLiteral("START_OVER_BACKGROUND_KEY");
 const QString kRatingShownKey = QStringLiteral("shownBagging5starsDosimeter");
 
@@ -102,11 +101,6 @@ void DecibelmetrViewController::viewDidLoad()
         if (!self || !self->presenter_)
             return;
         self->presenter_->notificationViewActivationsChanged(on);
-        // The alert needs measuring to go on out of sight; switching it off leaves that choice alone.
-        if (on) {
-            storeSwitch(kBackgroundRunKey, QStringLiteral("YES"));
-            snmEventTracer::addEvent(QStringLiteral("enableBackgroundWork"));
-        }
     });
     notificationView_->setOnStartOverBlock([self](bool on) {
         if (!self || !self->presenter_)

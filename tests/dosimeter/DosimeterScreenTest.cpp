@@ -411,14 +411,9 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     EXPECT_EQ(editor->noiseTextField()->text(), QStringLiteral("85"));
 
     UserDefaults& store = UserDefaults::standard();
-    const QString runInBackground = QStringLiteral("RUN_IN_BACKGROUND_KEY");
-    store.setString(QStringLiteral("NO"), runInBackground);
     QTest::mouseClick(editor->activationSwitch(), Qt::LeftButton);  // on
-    EXPECT_EQ(store.stringForKey(runInBackground), QStringLiteral("YES"));
     EXPECT_EQ(delivery->authorizationRequests, 1);
-    store.setString(QStringLiteral("NO"), runInBackground);
     QTest::mouseClick(editor->activationSwitch(), Qt::LeftButton);  // off
-    EXPECT_EQ(store.stringForKey(runInBackground), QStringLiteral("NO")) << "switching the alert off keeps background capture off";
 
     const QString startOver = QStringLiteral("START_OVER_BACKGROUND_KEY");
     QTest::mouseClick(editor->switchStartOver(), Qt::LeftButton);
@@ -436,6 +431,59 @@ TEST_F(DosimeterScreen, TheEditorFillsItsFieldsAndItsSwitchesStoreOnlyWhatTheyMe
     EXPECT_TRUE(editor->minutesTextField()->text().isEmpty());
     EXPECT_EQ(screen.presenter()->localTimerInfo().waitingSeconds, 0);
     EXPECT_FALSE(editor->unitLabel(1)->isVisibleTo(editor)) << "the placeholder carries the unit";
+}
+
+TEST_F(DosimeterScreen, OnlyASavedAlertThatIsOnTurnsOnMeasuringInTheBackground)
+{
+    enum class Ending { Saved, Refused, Cancelled };
+    struct Case {
+        const char* name;
+        bool authorized;
+        qint64 storedLevel;
+        Ending ending;
+        const char* runInBackground;  // afterwards
+    };
+    const Case cases[] = {
+        {"saved", true, 85, Ending::Saved, "YES"},
+        {"notifications denied", false, 85, Ending::Refused, "NO"},
+        {"no level", true, 0, Ending::Refused, "NO"},
+        {"cancelled", true, 85, Ending::Cancelled, "NO"},
+    };
+    const QString runInBackground = QStringLiteral("RUN_IN_BACKGROUND_KEY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delivery->authorized = c.authorized;
+        NoiseTimerInfo stored;
+        stored.maxDBValue = c.storedLevel;
+        NotificationService(nullptr).storeInfo(stored);
+        UserDefaults::standard().setString(QStringLiteral("NO"), runInBackground);
+        DecibelmetrViewController& screen = show();
+        NotificationView* editor = screen.notificationView();
+        QTest::mouseClick(screen.notificationButton(), Qt::LeftButton);
+        ASSERT_TRUE(editor->isVisible());
+        QTest::mouseClick(editor->activationSwitch(), Qt::LeftButton);  // on
+        EXPECT_EQ(UserDefaults::standard().stringForKey(runInBackground), QStringLiteral("NO")) << "not by the switch itself";
+
+        switch (c.ending) {
+        case Ending::Saved:
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !editor->isVisible(); }));
+            EXPECT_TRUE(NotificationService(nullptr).currentTimerInfo()->active);
+            break;
+        case Ending::Refused:
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return qobject_cast<AlertController*>(screen.presentedViewController()); }))
+                << "the refusal is shown";
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_FALSE(NotificationService(nullptr).currentTimerInfo()->active);
+            break;
+        case Ending::Cancelled:
+            QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+            EXPECT_FALSE(editor->isVisible());
+            break;
+        }
+        EXPECT_EQ(UserDefaults::standard().stringForKey(runInBackground), QString::fromLatin1(c.runInBackground));
+    }
 }
 
 TEST_F(DosimeterScreen, TheEditorSaysWhenTheAlertCountsAndWhatItsSwitchTurnsOn)

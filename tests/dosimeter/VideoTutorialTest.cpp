@@ -283,9 +283,14 @@ TEST_F(VideoTutorial, AVideoOverTheCapStopsAtItAndIsNotFetchedAgainUntilItsAddre
     constexpr qint64 kTestCap = 64 * 1024;
     TutorialVideoCache::setMaxFolderBytesForTesting(kTestCap);
     const auto capBack = qScopeGuard([] { TutorialVideoCache::setMaxFolderBytesForTesting(0); });
-    // Far over the cap and under the download's own limit: without the cap it would come whole.
-    const QByteArray video(32 * 1024 * 1024, 'v');
-    LoopbackHttpServer server(LoopbackHttpServer::answering(200, video, {{"Content-Type", "video/mp4"}}));
+    // Far over the cap, and sent a byte at a time: the transfer ends before its end only when the
+    // client stops it, however fast or slow the client reads.
+    const QByteArray video(1024 * 1024, 'v');
+    LoopbackHttpServer server([&video](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response answer{200, video, {{"Content-Type", "video/mp4"}}};
+        answer.trickleIntervalMs = 1;
+        return answer;
+    });
     QList<QUrl> failed;
     QObject::connect(&TutorialVideoCache::shared(), &TutorialVideoCache::videoFailed, screen,
                      [&](const QUrl& url, const QString&) { failed.append(url); });
@@ -295,7 +300,7 @@ TEST_F(VideoTutorial, AVideoOverTheCapStopsAtItAndIsNotFetchedAgainUntilItsAddre
     screen->showTutorialVideoIfNeeded();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return failed.size() == 1; }));
     EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_LT(server.bytesSent(), video.size() / 2) << "the transfer stopped early";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return server.answersCutShort() == 1; })) << "the client stopped the transfer";
     EXPECT_FALSE(QFile::exists(TutorialVideoCache::copyPathFor(address)));
     EXPECT_FALSE(screen->presentedViewController());
 

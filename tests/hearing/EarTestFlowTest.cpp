@@ -177,8 +177,7 @@ TEST_F(EarTestFlowTest, FullRunStoresAndUploadsOneResult)
     auto* between = dynamic_cast<StepScreen*>(top());
     ASSERT_TRUE(between);
     between->flow->startRightEarTest();
-    TestSupport::spin(50);
-    ASSERT_TRUE(earScreen());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return earScreen() != nullptr; }));
     EXPECT_EQ(top()->sceneIdentifier(), QString::fromLatin1(UserTestController::kRightEarScene));
     runEarToTheEnd();
     EXPECT_EQ(top()->sceneIdentifier(), QString::fromLatin1(UserTestController::kFinishedScene));

@@ -23,7 +23,9 @@ TEST_P(HealthExportMarkShown, CoversTheCurrentScreenAndFades)
     const int childrenBefore = int(view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
 
     HealthExportMarks::showOverCurrentScreen(GetParam());
-    TestSupport::spin(50);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return int(view->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size()) == childrenBefore + 1;
+    })) << "the mark is over the screen";
     const QImage shot = window.grab().toImage();
     shot.save(ScreenTestSupport::grabPath(GetParam() ? QStringLiteral("health-mark-success.png")
                                                      : QStringLiteral("health-mark-failure.png")));

@@ -116,9 +116,8 @@ TEST_F(LandscapeHandOver, LyingFlatKeepsTheAnalyserButClearsLandscape)
 {
     turnToLandscape();
     turn(UIDeviceOrientation::FaceUp);
-    TestSupport::spin(300);
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !MainScreenState::shared().landscapeShown; }));
     EXPECT_TRUE(analyserShown());
-    EXPECT_FALSE(MainScreenState::shared().landscapeShown);
 }
 
 TEST_F(LandscapeHandOver, APushedScreenHearsOnlyTheTurnBack)

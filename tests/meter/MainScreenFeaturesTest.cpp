@@ -26,6 +26,7 @@
 #include "onboarding/ChooseGaugeStyleViewController.h"
 #include "platform/views/AlertController.h"
 #include "platform/views/ContentSizeCategory.h"
+#include "platform/views/ViewPropertyAnimator.h"
 #include "platform/views/ViewTools.h"
 #include "support/ScreenTestSupport.h"
 #include "ui/Button.h"
@@ -347,7 +348,7 @@ TEST_P(BottomMenuGrabTest, QuestionAndChoicesFitInsideTheShownPanel)
     panel->show();
     panel->showView();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return std::abs(panel->y() - panel->shownY()) < 0.5; }));
-    TestSupport::spin(300);  // the spring settles
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ViewPropertyAnimator::isAnimatingView(panel); })) << "the spring settles";
 
     EXPECT_TRUE(host.rect().contains(panel->geometry()));
     QList<QWidget*> parts{panel->topTextLabel(), panel->closeView()};

@@ -461,11 +461,10 @@ TEST_F(ProfileScreens, AddingFromAnOfferWhoseInputWentMakesNoProfile)
     ASSERT_TRUE(popup);
     routes->inputs = {Ports::phoneMicrophone()};
     choose(popup, 0);  // add
-    TestSupport::spin(200);
+    const ProgressOverlay* overlay = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (overlay = ProgressOverlay::overlayForView(&window)) != nullptr; }));
     EXPECT_FALSE(home->presentedViewController()) << "no naming question";
     EXPECT_TRUE(service().profiles().isEmpty());
-    const ProgressOverlay* overlay = ProgressOverlay::overlayForView(&window);
-    ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->labelText(), Localization::localizedString("popup.microphone_not_connected"));
 }
 

@@ -201,7 +201,7 @@ TEST_P(AnalyserLive, TheProfilesListOpenedFromTheAnalyserGivesTheWholeWindowBack
     stack->popViewControllerAnimated(true);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !stack->isTransitioning() && stack->topViewController() == screen; }));
     EXPECT_TRUE(stack->isNavigationBarHidden()) << "no empty bar over the analyser";
-    TestSupport::spin(300);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return analyser->view()->geometry() == analyserArea; }));
     EXPECT_EQ(analyser->view()->geometry(), analyserArea) << "the analyser fills the window as before";
     EXPECT_EQ(screen->view()->mapTo(window.get(), QPoint(0, 0)), QPoint(0, 0));
 

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/audio/CafRepair.h"
 
@@ -29,13 +31,27 @@ public:
     }
     ~HeldCafRepairs()
     {
-        release();
+        releaseAndJoin();
         CafRepair::setRepairHookForTesting({});
     }
     HeldCafRepairs(const HeldCafRepairs&) = delete;
     HeldCafRepairs& operator=(const HeldCafRepairs&) = delete;
 
     void release() { state_->gate.release(1000); }
+    /// Runs `repair` on a thread of its own (one while this lives). Whatever ends the test, an
+    /// assertion that leaves it early included, the thread is released and joined.
+    void runOnItsOwnThread(std::function<void()> repair)
+    {
+        Q_ASSERT(!worker_.joinable());
+        worker_ = std::thread(std::move(repair));
+    }
+    /// Releases every held completion and waits for the thread of runOnItsOwnThread() to end.
+    void releaseAndJoin()
+    {
+        release();
+        if (worker_.joinable())
+            worker_.join();
+    }
     int attempts() const { return state_->attempts; }
     bool holding() const { return state_->holding; }
     bool heldTooLong() const { return state_->heldTooLong; }
@@ -48,6 +64,7 @@ private:
         std::atomic<bool> heldTooLong{false};
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::thread worker_;
 };
 
 }  // namespace TestSupport

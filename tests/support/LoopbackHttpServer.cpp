@@ -89,21 +89,27 @@ int LoopbackHttpServer::requestCount() const
     return int(requests_.size());
 }
 
-qint64 LoopbackHttpServer::bytesSent() const
+int LoopbackHttpServer::answersCutShort() const
 {
     QMutexLocker lock(&mutex_);
-    return bytesSent_;
+    return answersCutShort_;
 }
 
 void LoopbackHttpServer::serve(QTcpSocket* socket)
 {
     auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64 bytes) {
-        QMutexLocker lock(&mutex_);
-        bytesSent_ += bytes;
+    // The answer's size once it is made, and the bytes of it the system took so far.
+    auto answerBytes = std::make_shared<qint64>(0);
+    auto sentBytes = std::make_shared<qint64>(0);
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [sentBytes](qint64 bytes) { *sentBytes += bytes; });
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket, answerBytes, sentBytes] {
+        if (*sentBytes < *answerBytes) {
+            QMutexLocker lock(&mutex_);
+            ++answersCutShort_;
+        }
+        socket->deleteLater();
     });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answerBytes] {
         buffer->append(socket->readAll());
         Request request;
         if (!parseRequest(*buffer, request))
@@ -120,6 +126,7 @@ void LoopbackHttpServer::serve(QTcpSocket* socket)
             bytes += name + ": " + value + "\r\n";
         bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
         bytes += response.body;
+        *answerBytes = bytes.size();
         if (response.trickleIntervalMs <= 0) {
             socket->write(bytes);
             socket->disconnectFromHost();

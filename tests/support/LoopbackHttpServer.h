@@ -49,9 +49,9 @@ public:
     /// The requests received so far, in order. Any thread.
     QList<Request> requests() const;
     int requestCount() const;
-    /// The bytes of all answers the system took from the server so far (a client that stops
-    /// reading and closes leaves the rest unsent). Any thread.
-    qint64 bytesSent() const;
+    /// The answers whose client closed the connection before the whole answer was sent (a
+    /// download that stopped). Counted once the server has seen the close. Any thread.
+    int answersCutShort() const;
 
 private:
     void serve(class QTcpSocket* socket);
@@ -63,5 +63,5 @@ private:
     mutable QMutex mutex_;
     Handler handler_;
     QList<Request> requests_;
-    qint64 bytesSent_ = 0;
+    int answersCutShort_ = 0;
 };

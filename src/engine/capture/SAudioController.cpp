@@ -303,6 +303,11 @@ int SAudioController::getRecorderPeakPowerForChannel()
     return int(std::trunc(recorder_->averagePower()));
 }
 
+uint64_t SAudioController::recordFramesWritten() const
+{
+    return recorder_ ? recorder_->framesWritten() : 0;
+}
+
 void SAudioController::startProcessingFileFrom(float percent)
 {
     if (!fileInput_ || !auFilePlayer_)

@@ -115,6 +115,8 @@ public:
     /// record's recorder has not metered any input yet (its floor would read some 20 dB low in
     /// the dB-A and dB-C formulas).
     int getRecorderPeakPowerForChannel();
+    /// Frames the record's AAC file holds so far; 0 without a record (for tests and diagnostics).
+    uint64_t recordFramesWritten() const;
 
     /// File input: stop, move to `percent` (0..100) of the file, start. Microphone: nothing.
     void startProcessingFileFrom(float percent);

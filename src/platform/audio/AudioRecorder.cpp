@@ -90,6 +90,11 @@ bool AudioRecorder::reopenIfInterrupted()
     return openStream();
 }
 
+bool AudioRecorder::isStreamOpening() const
+{
+    return stream_->isOpening();
+}
+
 bool AudioRecorder::openStream()
 {
     deliveredAtLastLook_.reset();  // a new stream gets until the next look to deliver

@@ -91,6 +91,8 @@ public:
     bool hasWriteFailed() const { return writeFailed_.load(); }
     /// Frames written to the file so far (complete after stop()).
     uint64_t framesWritten() const { return framesWritten_.load(); }
+    /// True while the current stream waits for the server's answer (for tests and diagnostics).
+    bool isStreamOpening() const;
     /// Times the encoder was woken to take audio (for tests and diagnostics).
     uint32_t encoderWakeups() const { return encoderWakeups_.load(std::memory_order_relaxed); }
     QString path() const { return path_; }

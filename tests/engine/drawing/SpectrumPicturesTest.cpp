@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DrawingTestSupport.h"
 #include "engine/spectrum/axes/SonogramScaleLayout.h"
@@ -14,6 +15,7 @@
 #include "spectrumview/snmSpectrum.h"
 #include "platform/audio/AudioSession.h"
 #include "support/LogCapture.h"
+#include "support/MeterTicks.h"
 #include "support/PulseTestSink.h"
 #include "support/TestSupport.h"
 #include "ui/ColorPalette.h"
@@ -275,7 +277,18 @@ TEST_F(SpectrumPictures, CapturedToneDrawsItsPeakAtThe1kHzPosition)
             return !points.empty() && std::abs(highest(points).x() - logX(1000)) <= 2.5
                    && highest(points).y() > 100 * pixelsPerDb();
         }));
-    TestSupport::spin(1000);  // let the 15-frame average forget the start of the stream
+    // Every tick with new audio reads the window once more into the 15-read average: after more
+    // such ticks than it spans, it holds nothing from the start of the stream. (Ticks between
+    // two looks count as one: the wait only gets longer.)
+    size_t ticks = 0;
+    std::vector<QPointF> last = geometry().mainData();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        if (geometry().mainData() != last) {
+            last = geometry().mainData();
+            ++ticks;
+        }
+        return ticks >= TestSupport::kMeterSettlingTicks;
+    }));
     spectrum_->stopAnimation();
     EXPECT_NEAR(highest(geometry().mainData()).x(), logX(1000), 2.5);
     savePicture(host_, QStringLiteral("line-1khz-captured"));

@@ -22,6 +22,7 @@
 #include "spectrumview/UISpectrumView.h"
 #include "engine/spectrum/Weighting.h"
 #include "spectrumview/snmSpectrum.h"
+#include "platform/audio/AudioRecorder.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/UserDefaults.h"
@@ -170,7 +171,7 @@ TEST_F(MeasuringRoad, ReadingsOfACapturedToneFollowTheReadingRules)
     std::vector<QVariantMap> readings;
     for (int k = 0; k < 4; ++k) {
         readings.push_back(recorder.getReadingsWithFileRecord(true));
-        TestSupport::spin(200);
+        ASSERT_NO_FATAL_FAILURE(TestSupport::waitForMeterTicks(1));  // each reading of its own tick
     }
     const int peak = readings[0].value("peak").toInt();
     EXPECT_LT(peak, 120);
@@ -206,12 +207,29 @@ TEST_F(MeasuringRoad, RecordIsAnAacCafOfTheMeasuredLengthAndItsMeteringFollowsTh
         return FileRecorderManager::sharedRecoder().currentRecordHasReadings();
     }));
 
-    TestSupport::spin(1000);
-    const int quietMetering = spectrum.getRecorderPeakPowerForChannel();
+    // Each reading of the metering ends its interval. The record's audio is read in intervals of
+    // a tenth of a second, each read once the record has taken it (an interval without audio
+    // would keep the reading before it); the loudest is the input's level: a busy machine may
+    // let the test sink's playback run dry, and its silence only lowers an interval.
+    SAudioController* audio = spectrum.spectrumView()->audioController();
+    const auto loudestIntervalOver = [&](uint64_t frames) {
+        constexpr uint64_t kIntervalFrames = 4410;
+        int loudest = int(AudioRecorder::kMeterFloorDb);
+        for (uint64_t taken = 0; taken < frames; taken += kIntervalFrames) {
+            const uint64_t from = audio->recordFramesWritten();
+            if (!TestSupport::waitUntil([&] { return audio->recordFramesWritten() >= from + kIntervalFrames; })) {
+                ADD_FAILURE() << "the record stopped taking audio";
+                break;
+            }
+            loudest = std::max(loudest, spectrum.getRecorderPeakPowerForChannel());
+        }
+        return loudest;
+    };
+    spectrum.getRecorderPeakPowerForChannel();
+    const int quietMetering = loudestIntervalOver(44100);  // a second of the quiet tone
     playTone(0.2);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return spectrum.getRecorderPeakPowerForChannel() > quietMetering + 15; }));
-    TestSupport::spin(500);
-    const int loudMetering = spectrum.getRecorderPeakPowerForChannel();
+    const int loudMetering = loudestIntervalOver(22050);
     snmRecorder::sharedInstance().stopRecording();
     const double recordedSeconds = recording.elapsed() / 1000.0;
 

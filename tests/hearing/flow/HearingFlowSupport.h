@@ -24,7 +24,11 @@ public:
         setVolume(value);
         return true;
     }
-    QStringList currentOutputPortTypes() const override { return portTypes; }
+    QStringList currentOutputPortTypes() const override
+    {
+        ++portTypeReads;
+        return portTypes;
+    }
     int outputChannelCount() const override { return channels; }
     bool outputMuted() const override { return muted; }
     QString outputDeviceName() const override { return deviceName; }
@@ -50,6 +54,8 @@ public:
     int channels = 2;
     bool muted = false;
     QString deviceName;
+    /// How often the port types were read: each check of the route reads them once.
+    mutable int portTypeReads = 0;
 };
 
 /// An input session with no inputs: only the output route decides whether headphones are in.

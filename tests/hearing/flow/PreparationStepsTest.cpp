@@ -106,15 +106,20 @@ TEST_F(PreparationStepsTest, ContinueFollowsTheHeadphonesWithinTheRouteCheck)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return connectStep->btnOption1()->isEnabled(); }));
     EXPECT_FALSE(connectStep->btnOption2()->isEnabled());
 
+    // The step reads the route at each check and shows what it read at once.
+    const auto nextRouteCheck = [&] {
+        const int reads = route->portTypeReads;
+        return TestSupport::waitUntil([&] { return route->portTypeReads > reads; });
+    };
     route->setPortTypes({AudioOutputRoute::Speaker});  // unplugged
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !connectStep->btnOption1()->isEnabled(); },
-                                       HTConnectEarphonesViewController::kRouteCheckIntervalMs + 1000));
+    ASSERT_TRUE(nextRouteCheck());
+    EXPECT_FALSE(connectStep->btnOption1()->isEnabled());
     EXPECT_TRUE(connectStep->btnOption2()->isEnabled());
     EXPECT_DOUBLE_EQ(ViewTools::alpha(connectStep->btnOption1()), 0.5);
 
     route->setPortTypes({AudioOutputRoute::BluetoothA2DP});
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return connectStep->btnOption1()->isEnabled(); },
-                                       HTConnectEarphonesViewController::kRouteCheckIntervalMs + 1000));
+    ASSERT_TRUE(nextRouteCheck());
+    EXPECT_TRUE(connectStep->btnOption1()->isEnabled());
 }
 
 TEST_F(PreparationStepsTest, WithoutTheRemoteSwitchTheTestWithoutHeadphonesIsNotOffered)
@@ -269,7 +274,7 @@ TEST_F(PreparationStepsTest, TypedHeadphonesNameIsReadableInBothSchemesAndFollow
     for (const char* scheme : {PBAppearance::kWhiteSchemeId, PBAppearance::kDefaultSchemeId, PBAppearance::kWhiteSchemeId}) {
         SCOPED_TRACE(scheme);
         PBAppearance::appearance().setSchemeWithId(QString::fromLatin1(scheme));
-        TestSupport::spin(50);
-        EXPECT_GE(bestContrastOfFieldPixels(screen.window, field), 4.5);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return bestContrastOfFieldPixels(screen.window, field) >= 4.5; }))
+            << bestContrastOfFieldPixels(screen.window, field);
     }
 }

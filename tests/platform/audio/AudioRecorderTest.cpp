@@ -175,22 +175,15 @@ TEST_F(AudioRecorderTest, AStreamTheServerKeepsOpenWithoutAudioIsReplacedWhenAsk
     ASSERT_TRUE(waitUntil([&] { return recorder->framesWritten() > looked + 16384; }));
     EXPECT_FALSE(recorder->reopenIfInterrupted()) << "its audio still flows";
 
-    // A suspended source keeps its streams open and feeds them nothing. (The first look after
-    // suspending may still see the last audio come in.)
+    // A suspended source keeps its streams open and feeds them nothing: a look that finds
+    // nothing came since the one before replaces the stream. (The first looks after suspending
+    // may still see the last audio come in.)
     ASSERT_TRUE(sink_.suspendSource(true));
-    const auto looksUntilReopened = [&] {
-        int looks = 0;
-        while (looks < 10) {
-            spin(300);
-            ++looks;
-            if (recorder->reopenIfInterrupted())
-                return looks;
-        }
-        return 0;
-    };
-    const int first = looksUntilReopened();
-    EXPECT_TRUE(first >= 1 && first <= 2) << "nothing came since the last look; looks: " << first;
-    EXPECT_EQ(looksUntilReopened(), 2) << "a new stream is judged from its second look on";
+    ASSERT_TRUE(waitUntil([&] { return recorder->reopenIfInterrupted(); })) << "a stream fed nothing is replaced";
+    // The new stream is judged from its second look on, once the server has made it.
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isStreamOpening(); }));
+    EXPECT_FALSE(recorder->reopenIfInterrupted()) << "the first look at a new stream only takes note";
+    EXPECT_TRUE(recorder->reopenIfInterrupted()) << "nothing came since that look";
 
     ASSERT_TRUE(sink_.suspendSource(false));
     const uint64_t before = recorder->framesWritten();

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioFileReader.h"
@@ -142,17 +141,16 @@ TEST(CafCutShort, ALongRepairHoldsUpNoRepairOfAnotherFile)
     const QString quick = TestSupport::tempPath("quick-cut.caf");
     ASSERT_FALSE(TestSupport::writeCutToneCaf(slow, 3.0, 100, 90).isEmpty());
     ASSERT_FALSE(TestSupport::writeCutToneCaf(quick, 3.0, 100, 90).isEmpty());
-    TestSupport::HeldCafRepairs repairs(slow);
     std::atomic<int> slowOutcome{-1};
-    std::thread slowRepair([&] { slowOutcome = int(CafRepair::repairIfCutShort(slow)); });
+    TestSupport::HeldCafRepairs repairs(slow);
+    repairs.runOnItsOwnThread([&] { slowOutcome = int(CafRepair::repairIfCutShort(slow)); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
 
     EXPECT_EQ(CafRepair::repairIfCutShort(quick), CafRepair::Outcome::Repaired);
     EXPECT_TRUE(repairs.holding()) << "done while the other file's repair still runs";
     AudioFileReader reader;
     EXPECT_TRUE(reader.open(quick)) << "and it reads meanwhile";
-    repairs.release();
-    slowRepair.join();
+    repairs.releaseAndJoin();
     EXPECT_FALSE(repairs.heldTooLong());
     EXPECT_EQ(slowOutcome, int(CafRepair::Outcome::Repaired));
 }
@@ -169,7 +167,7 @@ TEST(CafCutShort, OnlyCopiesNoRepairIsWritingCountAsLeftOver)
     ASSERT_FALSE(killedCut.isEmpty());
     ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(killed), killedCut));
     TestSupport::HeldCafRepairs repairs(running);
-    std::thread runningRepair([&] { CafRepair::repairIfCutShort(running); });
+    repairs.runOnItsOwnThread([&] { CafRepair::repairIfCutShort(running); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return repairs.holding(); }));
     ASSERT_TRUE(writeBytes(CafRepair::completingCopyPath(running), "being written"));
 
@@ -177,8 +175,7 @@ TEST(CafCutShort, OnlyCopiesNoRepairIsWritingCountAsLeftOver)
     EXPECT_FALSE(QFile::exists(CafRepair::completingCopyPath(killed)));
     EXPECT_EQ(TestSupport::fileBytes(killed), killedCut) << "the original stays as it was";
     EXPECT_TRUE(QFile::exists(CafRepair::completingCopyPath(running))) << "the running repair's copy is left to it";
-    repairs.release();
-    runningRepair.join();
+    repairs.releaseAndJoin();
     EXPECT_FALSE(CafRepair::isCutShort(running));
 }
 

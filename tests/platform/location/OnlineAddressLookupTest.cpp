@@ -95,6 +95,10 @@ TEST_F(OnlineAddressLookupTest, RequestsForDifferentPlacesGoOutAtLeastASecondApa
         arrivals.append(clock.elapsed());
         return LoopbackHttpServer::Response{200, kBerlinAnswer, {}};
     });
+    // The first request goes out while it is asked for and each later one a second after the one
+    // before, so the i-th cannot arrive before i seconds after the asking. Counted from the asking,
+    // not from the arrival before (which a busy machine may delay), no gap can look short.
+    const qint64 asked = clock.elapsed();
     const auto answers = {ask(52.5, 13.4), ask(48.1, 11.5), ask(40.7, -74.0)};
     ASSERT_TRUE(TestSupport::waitUntil([&] {
         return std::all_of(answers.begin(), answers.end(), [](const auto& a) { return a->answered; });
@@ -102,7 +106,7 @@ TEST_F(OnlineAddressLookupTest, RequestsForDifferentPlacesGoOutAtLeastASecondApa
     QMutexLocker lock(&mutex);
     ASSERT_EQ(arrivals.size(), 3);
     for (qsizetype i = 1; i < arrivals.size(); ++i)
-        EXPECT_GE(arrivals[i] - arrivals[i - 1], OnlineAddressLookup::kMinimumRequestSpacingMs - 50) << i;
+        EXPECT_GE(arrivals[i] - asked, i * OnlineAddressLookup::kMinimumRequestSpacingMs) << i;
 }
 
 TEST_F(OnlineAddressLookupTest, AFailedOrEmptyAnswerGivesNoPlaceAndIsAskedAgainLater)

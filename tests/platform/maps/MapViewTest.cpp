@@ -174,10 +174,9 @@ TEST(MapViewTiles, TilesComeFromTheServerInTheSettingAreKeptOnDiskAndCredited)
     EXPECT_GT(map->grab().toImage().pixelColor(295, 295).lightness(), tileColour.lightness() + 60);
 
     map = shownMap();  // a new view of the same place reads the disk cache
-    map->grab();
-    TestSupport::spin(200);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return map->grab().toImage().pixelColor(150, 100) == tileColour; }))
+        << "the kept tiles are drawn";
     EXPECT_EQ(server.requestCount(), requests);
-    EXPECT_EQ(map->grab().toImage().pixelColor(150, 100), tileColour);
 }
 
 /// The bytes of all tile files in the cache folder.

@@ -100,7 +100,8 @@ TEST_F(LongPressAndTap, AShortClickIsATapNotALongPress)
 {
     mouse.press({20, 300}, 0);
     mouse.release({20, 300}, 100);
-    TestSupport::spin(700);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !tapStates.states.isEmpty(); }));
+    TestSupport::spin(700);  // a long press would have begun by now
     EXPECT_TRUE(pressStates.states.isEmpty());
     EXPECT_EQ(tapStates.states, QList<State>{State::Ended});
 }

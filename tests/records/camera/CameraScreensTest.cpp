@@ -170,9 +170,10 @@ TEST(CameraScreen, APhotoReachesTheShareScreenWithItsOverlayAndOutline)
     EXPECT_GT(meanBrightness(photo, QRect(10, 330, 40, 20)), 235);
     auto* preview = share->previewContainer()->findChild<UIImageViewWithRectangle*>();
     ASSERT_NE(preview, nullptr);
-    TestSupport::spin(50);
+    const auto border = [&] { return OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)); };
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return preview->rectangleLayer().path.boundingRect() == border(); }));
     EXPECT_EQ(preview->rectangleLayer().name, QStringLiteral("rectLayer"));
-    EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), OverlayPreviewBorder::rectangle(preview->size(), QSizeF(720, 1280)));
+    EXPECT_EQ(preview->rectangleLayer().path.boundingRect(), border());
     EXPECT_FALSE(share->backgroundView()->image().isNull());
 
     // A second item replaces the first preview.

@@ -98,9 +98,8 @@ TEST_F(PushRequestQueueTest, RequestsWaitWithoutEndpointSurviveARestartAndGoOutI
     queue_->addRequest(std::make_shared<PushwooshSetTagRequest>(QVariantMap{{PushwooshSetTagRequest::didTapHearingTest(), false}}));
     queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(PushwooshPostEventRequest::viewShownKey(),
                                                                    QVariantMap{{QStringLiteral("view_name"), QStringLiteral("spectrum")}}));
-    TestSupport::spin(300);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return queue_->queueState() == RequestQueueState::waiting; }));
     EXPECT_EQ(queue_->queuedRequestCount(), 3) << "no endpoint: nothing is sent, nothing is dropped";
-    EXPECT_EQ(queue_->queueState(), RequestQueueState::waiting);
 
     relaunch();
     EXPECT_EQ(queue_->queuedRequestCount(), 3) << "the queue was stored";
@@ -118,8 +117,7 @@ TEST_F(PushRequestQueueTest, RequestsWaitWithoutEndpointSurviveARestartAndGoOutI
 TEST_F(PushRequestQueueTest, OnlyTheEndpointKeyWrittenOnAWorkerReachesTheQueue)
 {
     queue_->addRequest(std::make_shared<PushwooshPostEventRequest>(PushwooshPostEventRequest::firstStartKey(), QVariantMap()));
-    TestSupport::spin(100);
-    ASSERT_EQ(queue_->queueState(), RequestQueueState::waiting);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return queue_->queueState() == RequestQueueState::waiting; }));
     TestSupport::QueuedCallCounter counter;
     queue_->installEventFilter(&counter);
 
