@@ -91,7 +91,7 @@ TEST_F(MeasuringTickTest, AutosaveComesStrictlyAfterTheAutoSaveTime)
     ASSERT_EQ(snmRecordsDataManager::sharedInstance().itemsCount(), 1);
     const auto record = snmRecordsDataManager::sharedInstance().itemAtIndex(0);
     EXPECT_EQ(record->lastDate, started);
-    EXPECT_EQ(record->recordLength, QStringLiteral("01:00"));
+    EXPECT_EQ(record->recordLength, QStringLiteral("01:01")) << "60.5 s, to the nearest second";
     EXPECT_EQ(record->fileName, firstRecord);
     EXPECT_EQ(MainScreenState::shared().recordStartDate, now) << "the new record counts from the save";
     EXPECT_TRUE(screen->btnPlay()->isSelected());
