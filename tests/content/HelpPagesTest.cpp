@@ -278,6 +278,8 @@ TEST_F(HelpScreens, SettingsHelpFollowsTheSchemeAlsoWhileItShows)
     stack->setViewControllers({new ViewController(), help}, false);
     root->presentViewController(stack, false);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return help->webView()->toPlainText().contains(QStringLiteral("big number")); }));
+    // The loading overlay fades out after the page is in; until it has gone it tints the page.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return NativeUniversalLoadingView::currentLoadingView() == nullptr; }));
     // The page's ground, beside its text, in the window as shown.
     const auto pageGround = [&] {
         WebView* page = help->webView();
