@@ -266,6 +266,8 @@ TEST_F(LandscapeHandOver, MeasuringGoesOnUnderTheChartOpenedInLandscapeAndAfterT
     EXPECT_TRUE(TestSupport::waitUntil([&] { return gauge->lblTime()->text() == QStringLiteral("00:30"); }))
         << gauge->lblTime()->text().toStdString();
 
+    // A dismissal is refused while the chart still slides in.
+    ASSERT_TRUE(ScreenTestSupport::waitForTransitions(*window));
     chart->dismissViewControllerAnimated(false);
     ASSERT_TRUE(TestSupport::waitUntil([] { return MainScreenState::shared().mainScreenVisible; }));
     turn(UIDeviceOrientation::Portrait);
